@@ -1,0 +1,24 @@
+// FechaHora: a local calendar date and time of one-second resolution, for any year.
+#pragma once
+
+namespace modelo {
+
+struct FechaHora {
+    int anio = 2000;
+    int mes = 1; // 1..12
+    int dia = 1;
+    int hora = 0;
+    int minuto = 0;
+    int segundo = 0;
+
+    // The local clock now.
+    static FechaHora Ahora();
+
+    // hour + minute / 60 + second / 3600, as the sun wants it.
+    double HoraDecimal() const { return hora + minuto / 60.0 + segundo / 3600.0; }
+    int DiaDelAnio() const;
+
+    friend bool operator==(const FechaHora&, const FechaHora&) = default;
+};
+
+} // namespace modelo

@@ -1,0 +1,59 @@
+// Sinusoidal declination over a 365-day year and an hour angle of 15° per hour.
+#include "modelo/Sol.h"
+
+#include "modelo/Angulos.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace modelo {
+
+namespace {
+
+constexpr std::array<int, 12> kDiasPorMes{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr double kDeclinacionMaxima = 0.40927970959267024; // 23.45° in radians
+constexpr double kDosPi = 6.283185307179586;
+
+bool EsBisiesto(int anio) {
+    return anio % 4 == 0 && (anio % 100 != 0 || anio % 400 == 0);
+}
+
+} // namespace
+
+int DiaDelAnio(int anio, int mes, int dia) {
+    mes = std::clamp(mes, 1, 12);
+    int total = 0;
+    for (int m = 1; m < mes; ++m) {
+        total += kDiasPorMes[m - 1];
+    }
+    total += dia;
+    if (EsBisiesto(anio) && mes > 2) {
+        total += 1;
+    }
+    return total;
+}
+
+PosicionSolar PosicionSol(double latitud, double diaDelAnio, double hora) {
+    const double declinacion = kDeclinacionMaxima * std::sin((diaDelAnio - 81.0) * kDosPi / 365.0);
+    const double phi = latitud * kPi / 180.0;
+    const double omega = (hora / 12.0 - 1.0) * kPi;
+    // Rounding can push the sine a hair past ±1 when the sun stands at the zenith.
+    const double senoElevacion =
+        std::clamp(std::cos(omega) * (std::cos(declinacion) * std::cos(phi)) +
+                       std::sin(declinacion) * std::sin(phi),
+                   -1.0, 1.0);
+    const double elevacion = std::asin(senoElevacion);
+    const double k = (std::sin(elevacion) * std::sin(phi) - std::sin(declinacion)) /
+                     (std::cos(elevacion) * std::cos(phi));
+    // k ≥ 1, k ≤ -1 and a k that is not a number all give due south.
+    const double azimut = (k >= 1.0 || !(k > -1.0)) ? 0.0 : std::acos(k);
+
+    PosicionSolar r{azimut * 180.0 / kPi, elevacion * 180.0 / kPi};
+    if (hora < 12.0) {
+        r.azimut = -r.azimut;
+    }
+    return r;
+}
+
+} // namespace modelo

@@ -1,0 +1,18 @@
+// Sun position: day of the year, and the sun's azimuth and elevation on a circular path.
+#pragma once
+
+namespace modelo {
+
+// Day of the year, 1 for 1 January. Gregorian leap years. A month outside 1..12 is taken as
+// the nearest of January or December, so every input has a defined answer.
+int DiaDelAnio(int anio, int mes, int dia);
+
+struct PosicionSolar {
+    double azimut;    // degrees from due south, positive towards the west
+    double elevacion; // degrees above the horizon, negative below it
+};
+
+// `hora` is decimal local clock time used as solar time: 12.0 is the culmination.
+PosicionSolar PosicionSol(double latitud, double diaDelAnio, double hora);
+
+} // namespace modelo

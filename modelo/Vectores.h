@@ -1,0 +1,22 @@
+// Three-component double vectors, planes, and the helpers that measure and intersect them.
+#pragma once
+
+#include <array>
+
+namespace modelo {
+
+using Vector3 = std::array<double, 3>;
+// a·x + b·y + c·z + d = 0; (a, b, c) is the normal, of any length.
+using Plano = std::array<double, 4>;
+
+double Distancia(const Vector3& p, const Vector3& q);
+double Modulo(const Vector3& v);
+
+// False, leaving `resultado` untouched, when the line is parallel to the plane.
+bool InterseccionRectaPlano(const Plano& plano, const Vector3& punto, const Vector3& direccion,
+                            Vector3& resultado);
+
+// False when the points coincide; `resultado` then holds the zero difference.
+bool VectorUnitario(const Vector3& inicio, const Vector3& fin, Vector3& resultado);
+
+} // namespace modelo

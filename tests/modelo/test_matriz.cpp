@@ -1,0 +1,108 @@
+// CMatriz: the four product branches against the full product, and row extraction.
+#include "modelo/Matriz.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using modelo::CMatriz;
+
+CMatriz Identidad() {
+    return CMatriz({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+}
+
+// Reference product, all terms, summed in double.
+CMatriz ProductoCompleto(const CMatriz& a, const CMatriz& b) {
+    CMatriz r;
+    for (int j = 0; j < 4; ++j) {
+        for (int i = 0; i < 4; ++i) {
+            double s = 0.0;
+            for (int k = 0; k < 4; ++k) {
+                s += static_cast<double>(a.elementos[4 * k + i]) * b.elementos[4 * j + k];
+            }
+            r.elementos[4 * j + i] = static_cast<float>(s);
+        }
+    }
+    return r;
+}
+
+const CMatriz kAfin({0.3f, 0.1f, -0.2f, 0, 0.7f, 0.9f, 0.4f, 0, -0.5f, 0.25f, 1.5f, 0, 3, -2, 7,
+                     1});
+const CMatriz kOtraAfin({2, 0, 0, 0, 0.5f, 1, 0, 0, 0, 0.125f, 3, 0, -1, 4, 0.5f, 1});
+const CMatriz kProyectiva({1.2f, 0, 0, 0, 0, 2.4f, 0, 0, 0, 0, -1.02f, -1, 0, 0, -0.2f, 0});
+const CMatriz kCasiAfin({1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 1, 1, 1, 0.999999f});
+
+struct CasoProducto {
+    const char* nombre;
+    CMatriz izquierda;
+    CMatriz derecha;
+};
+
+class ProductoMatriz : public testing::TestWithParam<CasoProducto> {};
+
+TEST_P(ProductoMatriz, IgualAlProductoCompleto) {
+    const auto& c = GetParam();
+    const CMatriz r = c.izquierda * c.derecha;
+    const CMatriz esperado = ProductoCompleto(c.izquierda, c.derecha);
+    for (int e = 0; e < 16; ++e) {
+        EXPECT_FLOAT_EQ(r.elementos[e], esperado.elementos[e]) << "elemento " << e;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ramas, ProductoMatriz,
+                         testing::Values(CasoProducto{"AmbasAfines", kAfin, kOtraAfin},
+                                         CasoProducto{"IzquierdaAfin", kAfin, kProyectiva},
+                                         CasoProducto{"DerechaAfin", kProyectiva, kAfin},
+                                         CasoProducto{"NingunaAfin", kProyectiva, kCasiAfin},
+                                         CasoProducto{"CasiAfinNoEsAfin", kCasiAfin, kAfin}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(Matriz, ProductoDeAfinesTieneFilaInferiorExacta) {
+    const CMatriz r = kAfin * kOtraAfin;
+    EXPECT_EQ(r.elementos[3], 0.0f);
+    EXPECT_EQ(r.elementos[7], 0.0f);
+    EXPECT_EQ(r.elementos[11], 0.0f);
+    EXPECT_EQ(r.elementos[15], 1.0f);
+}
+
+TEST(Matriz, AfinPorProyectivaConservaLaFilaInferiorDeLaDerecha) {
+    const CMatriz r = kAfin * kProyectiva;
+    for (int e : {3, 7, 11, 15}) {
+        EXPECT_EQ(r.elementos[e], kProyectiva.elementos[e]);
+    }
+}
+
+TEST(Matriz, LaIdentidadDevuelveElOtroOperandoExacto) {
+    for (const CMatriz& m : {kAfin, kProyectiva, kCasiAfin}) {
+        EXPECT_EQ((Identidad() * m).elementos, m.elementos);
+        EXPECT_EQ((m * Identidad()).elementos, m.elementos);
+    }
+}
+
+TEST(Matriz, SesgoLlevaElCuboUnidadAlIntervaloCeroUno) {
+    const CMatriz sesgo({0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1});
+    const auto aplicar = [&](float x, float y, float z) {
+        std::array<float, 4> r{};
+        for (int i = 0; i < 4; ++i) {
+            std::array<float, 4> fila{};
+            sesgo.ObtenerFila(i, fila);
+            r[i] = fila[0] * x + fila[1] * y + fila[2] * z + fila[3];
+        }
+        return r;
+    };
+    EXPECT_EQ(aplicar(-1, -1, -1), (std::array<float, 4>{0, 0, 0, 1}));
+    EXPECT_EQ(aplicar(1, 1, 1), (std::array<float, 4>{1, 1, 1, 1}));
+    std::array<float, 4> fila0{};
+    sesgo.ObtenerFila(0, fila0);
+    EXPECT_EQ(fila0, (std::array<float, 4>{0.5f, 0, 0, 0.5f}));
+}
+
+TEST(Matriz, FilaFueraDeRangoNoEscribe) {
+    for (int i : {-1, 4, 100}) {
+        std::array<float, 4> fila{9, 9, 9, 9};
+        kAfin.ObtenerFila(i, fila);
+        EXPECT_EQ(fila, (std::array<float, 4>{9, 9, 9, 9})) << "fila " << i;
+    }
+}
+
+} // namespace
