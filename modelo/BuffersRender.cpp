@@ -1,0 +1,97 @@
+// Flattening the placed scene into the render arrays, and measuring and centring it.
+#include "modelo/BuffersRender.h"
+
+#include <cstddef>
+
+namespace modelo {
+
+namespace {
+
+// Exact size with no spare capacity, and the old block freed before the new one is taken.
+template <class T> void DimensionarExacto(std::vector<T>& v, std::size_t n) {
+    v.clear();
+    v.shrink_to_fit();
+    v.resize(n);
+}
+
+} // namespace
+
+void CBuffersRender::RellenarBuffers(CEscena& escena) {
+    AplanarEscena(escena);
+    CentrarEscena(escena);
+}
+
+void CBuffersRender::AplanarEscena(const CEscena& escena) {
+    std::size_t triangulos = 0;
+    for (int i = 0; i < escena.numCuerpos(); ++i) {
+        triangulos += escena.mallas[escena.mallaCuerpo[i]].caras.size();
+    }
+    DimensionarExacto(bufferVertices, 9 * triangulos);
+    DimensionarExacto(bufferNormales, 9 * triangulos);
+    DimensionarExacto(bufferColores, 9 * triangulos);
+    DimensionarExacto(bufferIndices, 3 * triangulos);
+
+    std::size_t j = 0;
+    for (int i = 0; i < escena.numCuerpos(); ++i) {
+        const CMalla& malla = escena.mallas[escena.mallaCuerpo[i]];
+        const CTransformacion& propia = escena.transformaciones[i];
+        const int padre = escena.padreCuerpo[i];
+        const CTransformacion* const colocacionPadre =
+            padre >= 0 ? &escena.transformaciones[padre] : nullptr;
+        const auto colocarPunto = [&](const Vector3& p) {
+            const Vector3 q = propia.TransformarPunto(p);
+            return colocacionPadre ? colocacionPadre->TransformarPunto(q) : q;
+        };
+        const auto colocarNormal = [&](const Vector3& n) {
+            const Vector3 q = propia.TransformarNormal(n);
+            return colocacionPadre ? colocacionPadre->TransformarNormal(q) : q;
+        };
+        for (std::size_t k = 0; k < malla.caras.size(); ++k) {
+            const Vector3 normal = colocarNormal(malla.normales[k]);
+            const Color& color = escena.colores[malla.colorCara[k]];
+            for (const int v : malla.caras[k]) {
+                const Vector3 punto = colocarPunto(malla.vertices[v]);
+                for (int c = 0; c < 3; ++c) {
+                    bufferVertices[3 * j + c] = punto[c];
+                    bufferNormales[3 * j + c] = normal[c];
+                    bufferColores[3 * j + c] = color[c];
+                }
+                bufferIndices[j] = static_cast<std::uint32_t>(j);
+                ++j;
+            }
+        }
+    }
+}
+
+void CBuffersRender::CentrarEscena(CEscena& escena) {
+    const std::size_t esquinas = bufferVertices.size() / 3;
+    Vector3 centro{0.0, 0.0, 0.0};
+    for (std::size_t j = 0; j < esquinas; ++j) {
+        for (int c = 0; c < 3; ++c) {
+            centro[c] += bufferVertices[3 * j + c];
+        }
+    }
+    if (esquinas > 0) {
+        for (double& c : centro) {
+            c /= static_cast<double>(esquinas);
+        }
+    }
+    double radio = 0.0;
+    for (std::size_t j = 0; j < esquinas; ++j) {
+        const Vector3 esquina{bufferVertices[3 * j], bufferVertices[3 * j + 1],
+                              bufferVertices[3 * j + 2]};
+        const double d = Distancia(centro, esquina);
+        if (d >= radio) {
+            radio = d;
+        }
+    }
+    for (std::size_t j = 0; j < esquinas; ++j) {
+        for (int c = 0; c < 3; ++c) {
+            bufferVertices[3 * j + c] -= centro[c];
+        }
+    }
+    escena.centro = centro;
+    escena.radio = radio;
+}
+
+} // namespace modelo

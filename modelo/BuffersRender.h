@@ -1,0 +1,31 @@
+// CBuffersRender: the scene flattened into world-space arrays, one indexed draw per pass.
+#pragma once
+
+#include "modelo/Escena.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace modelo {
+
+// Corners are not shared: each triangle carries its own face normal and colour on its three
+// corners. Every array is sized exactly to the scene (192 bytes per triangle in all).
+class CBuffersRender {
+public:
+    std::vector<double> bufferVertices;       // 9 per triangle, centred on the scene's centro
+    std::vector<double> bufferNormales;       // 9 per triangle, the face normal three times
+    std::vector<float> bufferColores;         // 9 per triangle, the face colour three times
+    std::vector<std::uint32_t> bufferIndices; // 0, 1, 2, ..., 3T − 1
+
+    int numTriangulos() const { return static_cast<int>(bufferIndices.size() / 3); }
+
+    // AplanarEscena, then CentrarEscena: what every rebuild runs.
+    void RellenarBuffers(CEscena& escena);
+    // Bodies in order, each corner through its own placement and then its parent's.
+    void AplanarEscena(const CEscena& escena);
+    // Writes centro (plain mean of the corners) and radio into the scene, then shifts the
+    // corners so that centro is the origin.
+    void CentrarEscena(CEscena& escena);
+};
+
+} // namespace modelo
