@@ -1,0 +1,38 @@
+// CDialogoDefinicionPaneles: "Distribución de paneles", the panel and each slope's rows.
+#pragma once
+
+#include "dialogos/DialogoEdicion.h"
+
+namespace modelo {
+class CVertiente;
+}
+
+class CDialogoDefinicionPaneles : public CDialogoEdicion {
+    Q_OBJECT
+
+public:
+    explicit CDialogoDefinicionPaneles(QWidget* parent = nullptr);
+
+    // Metres and degrees; the starts are percentages of the row separation. The command sets
+    // them all before opening.
+    double altoPanel = 0.0;
+    double anchoPanel = 0.0;
+    double inclinacionDerecha = 0.0;
+    double orientacionDerecha = 0.0;
+    double separacionDerecha = 0.0;
+    double inclinacionIzquierda = 0.0;
+    double orientacionIzquierda = 0.0;
+    double separacionIzquierda = 0.0;
+    double inicioDerecha = 0.0;
+    double inicioIzquierda = 0.0;
+    double separacionPaneles = 0.0;
+};
+
+// The panel size and gap come from the right slope; each side's rows from its own slope, the
+// start as a fraction times 100.
+void CargarDesdeVertientes(CDialogoDefinicionPaneles& dialogo, const modelo::CVertiente& derecha,
+                           const modelo::CVertiente& izquierda);
+// The panel size and gap go into both slopes; each side's rows into its own, the start divided
+// by 100. Panel positions are left for the layout to redo.
+void GuardarEnVertientes(const CDialogoDefinicionPaneles& dialogo, modelo::CVertiente& derecha,
+                         modelo::CVertiente& izquierda);

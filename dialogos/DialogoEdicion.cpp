@@ -1,0 +1,84 @@
+// The shared editing dialog: fill on opening, validate and store on "OK", buttons and rows.
+#include "dialogos/DialogoEdicion.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShowEvent>
+
+CDialogoEdicion::CDialogoEdicion(QWidget* parent, const QString& titulo) : QDialog(parent) {
+    setWindowTitle(titulo);
+}
+
+void CDialogoEdicion::AgregarCampo(QLineEdit* edit, double& miembro, std::optional<Rango> rango) {
+    campos_.emplace_back(edit, miembro, rango);
+}
+
+std::optional<FalloValidacion> CDialogoEdicion::Validar() const {
+    for (const CampoNumerico& campo : campos_) {
+        QString mensaje = campo.Error();
+        if (!mensaje.isEmpty()) {
+            return FalloValidacion{campo.Edit(), std::move(mensaje)};
+        }
+    }
+    return std::nullopt;
+}
+
+void CDialogoEdicion::accept() {
+    if (const std::optional<FalloValidacion> fallo = Validar()) {
+        QMessageBox::warning(this, windowTitle(), fallo->mensaje);
+        fallo->edit->setFocus(Qt::OtherFocusReason);
+        fallo->edit->selectAll();
+        return;
+    }
+    for (const CampoNumerico& campo : campos_) {
+        campo.Guardar();
+    }
+    GuardarOtros();
+    QDialog::accept();
+}
+
+QLayout* CDialogoEdicion::CrearBotones() {
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("ok"));
+    ok->setDefault(true);
+    auto* cancelar = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelar->setObjectName(QStringLiteral("cancel"));
+    connect(ok, &QPushButton::clicked, this, &CDialogoEdicion::accept);
+    connect(cancelar, &QPushButton::clicked, this, &CDialogoEdicion::reject);
+
+    auto* fila = new QHBoxLayout;
+    fila->addStretch();
+    fila->addWidget(ok);
+    fila->addWidget(cancelar);
+    return fila;
+}
+
+void CDialogoEdicion::showEvent(QShowEvent* evento) {
+    // Each opening shows the members as the command left them; a window restored by the
+    // system keeps what the user typed.
+    if (!evento->spontaneous()) {
+        for (const CampoNumerico& campo : campos_) {
+            campo.Mostrar();
+        }
+        MostrarOtros();
+    }
+    QDialog::showEvent(evento);
+}
+
+QLineEdit* AgregarFilaNumerica(QWidget* padre, QGridLayout* rejilla, int fila,
+                               const QString& etiqueta, const QString& unidad,
+                               const QString& nombre) {
+    auto* rotulo = new QLabel(etiqueta, padre);
+    auto* edit = new QLineEdit(padre);
+    edit->setObjectName(nombre);
+    edit->setAlignment(Qt::AlignRight);
+    rotulo->setBuddy(edit);
+    rejilla->addWidget(rotulo, fila, 0);
+    rejilla->addWidget(edit, fila, 1);
+    rejilla->addWidget(new QLabel(unidad, padre), fila, 2);
+    return edit;
+}

@@ -1,0 +1,57 @@
+// CDialogoEdicion: the modal editing dialog the three commands share: numeric fields checked in
+// exchange order on "OK", members written only when every field is valid.
+#pragma once
+
+#include "dialogos/CampoNumerico.h"
+
+#include <QDialog>
+
+#include <optional>
+#include <vector>
+
+class QGridLayout;
+class QLayout;
+class QLineEdit;
+
+// The first field that would be refused and why.
+struct FalloValidacion {
+    QLineEdit* edit;
+    QString mensaje;
+};
+
+class CDialogoEdicion : public QDialog {
+    Q_OBJECT
+
+public:
+    // The first field, in exchange order, that does not parse or lies out of its range.
+    std::optional<FalloValidacion> Validar() const;
+
+    // "OK": on a bad field, tells the user, selects the field and stays open with the members
+    // untouched; otherwise writes every member and closes.
+    void accept() override;
+
+protected:
+    CDialogoEdicion(QWidget* parent, const QString& titulo);
+
+    // Ties an edit to its member; call in exchange order.
+    void AgregarCampo(QLineEdit* edit, double& miembro, std::optional<Rango> rango = std::nullopt);
+
+    // "OK" (the default) and "Cancel", right-aligned in a row. Create them after the fields, so
+    // that they close the tab order.
+    QLayout* CrearBotones();
+
+    // Values that are not numeric fields: shown on opening, stored on a valid "OK".
+    virtual void MostrarOtros() {}
+    virtual void GuardarOtros() {}
+
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    std::vector<CampoNumerico> campos_;
+};
+
+// A right-aligned numeric edit in row `fila` of `rejilla`, between its label and its unit.
+// `padre` is the widget the grid lays out; the edit joins the tab order when it is created.
+QLineEdit* AgregarFilaNumerica(QWidget* padre, QGridLayout* rejilla, int fila,
+                               const QString& etiqueta, const QString& unidad,
+                               const QString& nombre);
