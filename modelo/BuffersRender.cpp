@@ -30,6 +30,7 @@ void CBuffersRender::AplanarEscena(const CEscena& escena) {
     DimensionarExacto(bufferNormales, 9 * triangulos);
     DimensionarExacto(bufferColores, 9 * triangulos);
     DimensionarExacto(bufferIndices, 3 * triangulos);
+    ++generacion;
 
     std::size_t j = 0;
     for (int i = 0; i < escena.numCuerpos(); ++i) {

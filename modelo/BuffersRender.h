@@ -16,6 +16,8 @@ public:
     std::vector<double> bufferNormales;       // 9 per triangle, the face normal three times
     std::vector<float> bufferColores;         // 9 per triangle, the face colour three times
     std::vector<std::uint32_t> bufferIndices; // 0, 1, 2, ..., 3T − 1
+    // Counts the fills, so that a GL copy of the arrays knows when it is stale.
+    std::uint64_t generacion = 0;
 
     int numTriangulos() const { return static_cast<int>(bufferIndices.size() / 3); }
 
