@@ -1,0 +1,250 @@
+// "Dimensiones de la nave": its rows, fill-in, read-back, refusals in member order, cancel.
+#include "dialogos/DialogoDefinicionNave.h"
+
+#include "Ayudas.h"
+#include "modelo/Nave.h"
+
+#include <QTest>
+
+namespace {
+
+// Members as a building the user might have: each shows differently.
+void Poner(CDialogoDefinicionNave& dialogo) {
+    dialogo.alto = 5.0;
+    dialogo.ancho = 10.5;
+    dialogo.largo = 20.0;
+    dialogo.orientacion = -45.25;
+    dialogo.inclinacionTejado = 12.0;
+}
+
+bool SinCambios(const CDialogoDefinicionNave& dialogo) {
+    return dialogo.alto == 5.0 && dialogo.ancho == 10.5 && dialogo.largo == 20.0 &&
+           dialogo.orientacion == -45.25 && dialogo.inclinacionTejado == 12.0;
+}
+
+} // namespace
+
+class PruebaDialogoNave : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rotulos_data();
+    void rotulos();
+    void ordenTabulacion();
+    void muestraLosMiembros();
+    void okGuarda_data();
+    void okGuarda();
+    void introEsOk();
+    void rechazo_data();
+    void rechazo();
+    void cancelarNoGuarda_data();
+    void cancelarNoGuarda();
+    void idaYVueltaConLaNave();
+};
+
+void PruebaDialogoNave::rotulos_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("etiqueta");
+    QTest::addColumn<QString>("unidad");
+
+    QTest::newRow("largo") << "largo"
+                           << "Largo"
+                           << "m";
+    QTest::newRow("ancho") << "ancho"
+                           << "Ancho"
+                           << "m";
+    QTest::newRow("alto") << "alto"
+                          << "Alto"
+                          << "m";
+    QTest::newRow("orientacion") << "orientacion"
+                                 << "Orientación"
+                                 << "º";
+    QTest::newRow("inclinacion") << "inclinacionTejado"
+                                 << "Inclinación tejado"
+                                 << "º";
+}
+
+void PruebaDialogoNave::rotulos() {
+    QFETCH(QString, nombre);
+    QFETCH(QString, etiqueta);
+    QFETCH(QString, unidad);
+
+    const CDialogoDefinicionNave dialogo;
+    QCOMPARE(dialogo.windowTitle(), QStringLiteral("Dimensiones de la nave"));
+    QLineEdit* edit = Edit(dialogo, nombre);
+    QCOMPARE(Fila(dialogo, edit), std::make_pair(etiqueta, unidad));
+    QVERIFY(edit->alignment() & Qt::AlignRight);
+}
+
+void PruebaDialogoNave::ordenTabulacion() {
+    CDialogoDefinicionNave dialogo;
+    QCOMPARE(OrdenTabulacion(dialogo), QStringList({"largo", "ancho", "alto", "orientacion",
+                                                    "inclinacionTejado", "ok", "cancel"}));
+    auto* ok = dialogo.findChild<QPushButton*>(QStringLiteral("ok"));
+    auto* cancelar = dialogo.findChild<QPushButton*>(QStringLiteral("cancel"));
+    QCOMPARE(ok->text(), QStringLiteral("OK"));
+    QVERIFY(ok->isDefault());
+    QCOMPARE(cancelar->text(), QStringLiteral("Cancel"));
+}
+
+void PruebaDialogoNave::muestraLosMiembros() {
+    CDialogoDefinicionNave dialogo;
+    Poner(dialogo);
+    dialogo.show();
+    QCOMPARE(Edit(dialogo, "alto")->text(), QStringLiteral("5"));
+    QCOMPARE(Edit(dialogo, "ancho")->text(), QStringLiteral("10.5"));
+    QCOMPARE(Edit(dialogo, "largo")->text(), QStringLiteral("20"));
+    QCOMPARE(Edit(dialogo, "orientacion")->text(), QStringLiteral("-45.25"));
+    QCOMPARE(Edit(dialogo, "inclinacionTejado")->text(), QStringLiteral("12"));
+}
+
+void PruebaDialogoNave::okGuarda_data() {
+    QTest::addColumn<Textos>("textos");
+    QTest::addColumn<double>("alto");
+    QTest::addColumn<double>("ancho");
+    QTest::addColumn<double>("largo");
+    QTest::addColumn<double>("orientacion");
+    QTest::addColumn<double>("inclinacion");
+
+    QTest::newRow("sin cambios") << Textos{} << 5.0 << 10.5 << 20.0 << -45.25 << 12.0;
+    QTest::newRow("decimales con coma") << Textos{{"alto", "0,5"}, {"inclinacionTejado", "12,75"}}
+                                        << 0.5 << 10.5 << 20.0 << -45.25 << 12.75;
+    QTest::newRow("longitudes sin rango")
+        << Textos{{"alto", "-3"}, {"ancho", "0"}, {"largo", "1e4"}} << -3.0 << 0.0 << 10000.0
+        << -45.25 << 12.0;
+    QTest::newRow("limites bajos incluidos")
+        << Textos{{"orientacion", "-180"}, {"inclinacionTejado", "0"}} << 5.0 << 10.5 << 20.0
+        << -180.0 << 0.0;
+    QTest::newRow("limites altos incluidos")
+        << Textos{{"orientacion", " 180 "}, {"inclinacionTejado", "90"}} << 5.0 << 10.5 << 20.0
+        << 180.0 << 90.0;
+}
+
+void PruebaDialogoNave::okGuarda() {
+    QFETCH(Textos, textos);
+    QFETCH(double, alto);
+    QFETCH(double, ancho);
+    QFETCH(double, largo);
+    QFETCH(double, orientacion);
+    QFETCH(double, inclinacion);
+
+    CDialogoDefinicionNave dialogo;
+    Poner(dialogo);
+    dialogo.show();
+    Teclear(dialogo, textos);
+    QCOMPARE(PulsarOk(dialogo), QString());
+    QCOMPARE(dialogo.result(), int(QDialog::Accepted));
+    QVERIFY(!dialogo.isVisible());
+    QCOMPARE(dialogo.alto, alto);
+    QCOMPARE(dialogo.ancho, ancho);
+    QCOMPARE(dialogo.largo, largo);
+    QCOMPARE(dialogo.orientacion, orientacion);
+    QCOMPARE(dialogo.inclinacionTejado, inclinacion);
+}
+
+void PruebaDialogoNave::introEsOk() {
+    CDialogoDefinicionNave dialogo;
+    Poner(dialogo);
+    dialogo.show();
+    Edit(dialogo, "largo")->setText(QStringLiteral("40"));
+    QTest::keyClick(Edit(dialogo, "largo"), Qt::Key_Return);
+    QCOMPARE(dialogo.result(), int(QDialog::Accepted));
+    QCOMPARE(dialogo.largo, 40.0);
+}
+
+void PruebaDialogoNave::rechazo_data() {
+    QTest::addColumn<Textos>("textos");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("mensaje");
+
+    const QString noNumero = QStringLiteral("Introduzca un número.");
+    QTest::newRow("orientacion 200") << Textos{{"orientacion", "200"}} << "orientacion"
+                                     << "Introduzca un número entre -180 y 180.";
+    QTest::newRow("inclinacion -1") << Textos{{"inclinacionTejado", "-1"}} << "inclinacionTejado"
+                                    << "Introduzca un número entre 0 y 90.";
+    QTest::newRow("largo abc") << Textos{{"largo", "abc"}} << "largo" << noNumero;
+    QTest::newRow("alto vacio") << Textos{{"alto", ""}} << "alto" << noNumero;
+    QTest::newRow("ancho nan") << Textos{{"ancho", "nan"}} << "ancho" << noNumero;
+    // Member order, not the order of the rows: "Ancho" is checked before "Largo" above it.
+    QTest::newRow("ancho antes que largo")
+        << Textos{{"largo", "abc"}, {"ancho", "1.2.3"}} << "ancho" << noNumero;
+    QTest::newRow("longitud antes que angulo")
+        << Textos{{"orientacion", "-200"}, {"inclinacionTejado", "95"}, {"largo", "x"}} << "largo"
+        << noNumero;
+    QTest::newRow("orientacion antes que inclinacion")
+        << Textos{{"inclinacionTejado", "95"}, {"orientacion", "-200"}} << "orientacion"
+        << "Introduzca un número entre -180 y 180.";
+}
+
+void PruebaDialogoNave::rechazo() {
+    QFETCH(Textos, textos);
+    QFETCH(QString, campo);
+    QFETCH(QString, mensaje);
+
+    CDialogoDefinicionNave dialogo;
+    Poner(dialogo);
+    dialogo.show();
+    dialogo.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialogo));
+    Teclear(dialogo, textos);
+    // A valid field typed before the bad one must not slip through either.
+    Edit(dialogo, "alto")->setText(textos.value("alto", "7"));
+
+    const std::optional<FalloValidacion> fallo = dialogo.Validar();
+    QVERIFY(fallo.has_value());
+    QCOMPARE(fallo->edit, Edit(dialogo, campo));
+    QCOMPARE(PulsarOk(dialogo), mensaje);
+
+    QVERIFY(dialogo.isVisible());
+    QCOMPARE(dialogo.result(), int(QDialog::Rejected));
+    QVERIFY(SinCambios(dialogo));
+    QLineEdit* edit = Edit(dialogo, campo);
+    QCOMPARE(dialogo.focusWidget(), edit);
+    QCOMPARE(edit->selectedText(), edit->text());
+}
+
+void PruebaDialogoNave::cancelarNoGuarda_data() {
+    QTest::addColumn<QString>("modo");
+    QTest::newRow("boton Cancel") << "cancel";
+    QTest::newRow("tecla Escape") << "escape";
+    QTest::newRow("cerrar la ventana") << "cerrar";
+}
+
+void PruebaDialogoNave::cancelarNoGuarda() {
+    QFETCH(QString, modo);
+
+    CDialogoDefinicionNave dialogo;
+    Poner(dialogo);
+    dialogo.show();
+    Teclear(dialogo, {{"alto", "8"}, {"largo", "40"}, {"orientacion", "30"}});
+    if (modo == "cancel") {
+        QTest::mouseClick(dialogo.findChild<QPushButton*>("cancel"), Qt::LeftButton);
+    } else if (modo == "escape") {
+        QTest::keyClick(Edit(dialogo, "largo"), Qt::Key_Escape);
+    } else {
+        dialogo.close();
+    }
+    QVERIFY(!dialogo.isVisible());
+    QCOMPARE(dialogo.result(), int(QDialog::Rejected));
+    QVERIFY(SinCambios(dialogo));
+}
+
+void PruebaDialogoNave::idaYVueltaConLaNave() {
+    modelo::CNave nave;
+    CDialogoDefinicionNave dialogo;
+    CargarDesdeNave(dialogo, nave);
+    dialogo.show();
+    QCOMPARE(Edit(dialogo, "alto")->text(), QStringLiteral("5"));
+    QCOMPARE(Edit(dialogo, "inclinacionTejado")->text(), QStringLiteral("12"));
+    Teclear(dialogo, {{"largo", "40"}, {"orientacion", "30,5"}});
+    QCOMPARE(PulsarOk(dialogo), QString());
+    GuardarEnNave(dialogo, nave);
+    QCOMPARE(nave.alto, 5.0);
+    QCOMPARE(nave.ancho, 10.0);
+    QCOMPARE(nave.largo, 40.0);
+    QCOMPARE(nave.orientacion, 30.5);
+    QCOMPARE(nave.inclinacionTejado, 12.0);
+}
+
+QTEST_MAIN(PruebaDialogoNave)
+#include "test_dialogo_nave.moc"

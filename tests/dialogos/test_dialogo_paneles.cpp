@@ -1,0 +1,347 @@
+// "Distribución de paneles": groups and rows, the slopes in and out (start ×100 and ÷100), the
+// refusals in member order, cancel.
+#include "dialogos/DialogoDefinicionPaneles.h"
+
+#include "Ayudas.h"
+#include "modelo/Vertiente.h"
+
+#include <QGroupBox>
+#include <QTest>
+
+namespace {
+
+// Two slopes that differ in every value the dialog carries.
+struct Vertientes {
+    modelo::CVertiente derecha;
+    modelo::CVertiente izquierda;
+
+    Vertientes() {
+        izquierda.orientacion = 60.0;
+        izquierda.inclinacion = 30.0;
+        izquierda.separacionFilas = 2.5;
+        izquierda.inicio = 0.25;
+        izquierda.anchoPanel = 2.0;
+        izquierda.altoPanel = 1.25;
+        izquierda.separacionPaneles = 0.1;
+    }
+};
+
+// The members the dialog holds for Vertientes(), to see that a refusal leaves them all.
+bool SinCambios(const CDialogoDefinicionPaneles& d) {
+    return d.altoPanel == 0.5 && d.anchoPanel == 1.0 && d.separacionPaneles == 0.2 &&
+           d.inclinacionDerecha == 45.0 && d.orientacionDerecha == 90.0 &&
+           d.separacionDerecha == 0.75 && d.inicioDerecha == 50.0 &&
+           d.inclinacionIzquierda == 30.0 && d.orientacionIzquierda == 60.0 &&
+           d.separacionIzquierda == 2.5 && d.inicioIzquierda == 25.0;
+}
+
+// A member by the name of its edit.
+double Miembro(const CDialogoDefinicionPaneles& d, const QString& nombre) {
+    const QMap<QString, double> miembros{
+        {"altoPanel", d.altoPanel},
+        {"anchoPanel", d.anchoPanel},
+        {"separacionPaneles", d.separacionPaneles},
+        {"inclinacionDerecha", d.inclinacionDerecha},
+        {"orientacionDerecha", d.orientacionDerecha},
+        {"separacionDerecha", d.separacionDerecha},
+        {"inicioDerecha", d.inicioDerecha},
+        {"inclinacionIzquierda", d.inclinacionIzquierda},
+        {"orientacionIzquierda", d.orientacionIzquierda},
+        {"separacionIzquierda", d.separacionIzquierda},
+        {"inicioIzquierda", d.inicioIzquierda},
+    };
+    if (!miembros.contains(nombre)) {
+        qFatal("no member named %s", qPrintable(nombre));
+    }
+    return miembros.value(nombre);
+}
+
+} // namespace
+
+class PruebaDialogoPaneles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rotulos_data();
+    void rotulos();
+    void grupos();
+    void ordenTabulacion();
+    void muestraLasVertientes_data();
+    void muestraLasVertientes();
+    void okGuardaEnLasVertientes();
+    void okAdmite_data();
+    void okAdmite();
+    void rechazo_data();
+    void rechazo();
+    void cancelarNoGuarda_data();
+    void cancelarNoGuarda();
+};
+
+void PruebaDialogoPaneles::rotulos_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("grupo");
+    QTest::addColumn<QString>("etiqueta");
+    QTest::addColumn<QString>("unidad");
+
+    QTest::newRow("anchoPanel") << "anchoPanel"
+                                << "Panel"
+                                << "Ancho"
+                                << "m";
+    QTest::newRow("altoPanel") << "altoPanel"
+                               << "Panel"
+                               << "Alto"
+                               << "m";
+    QTest::newRow("separacionPaneles") << "separacionPaneles"
+                                       << "Panel"
+                                       << "Separacion"
+                                       << "m";
+    for (const QString lado : {"Derecha", "Izquierda"}) {
+        const QString grupo = "Vertiente " + lado;
+        const QByteArray fila = lado.toUtf8();
+        QTest::newRow(("orientacion" + fila).constData())
+            << "orientacion" + lado << grupo << "Orientacion"
+            << "º";
+        QTest::newRow(("inclinacion" + fila).constData())
+            << "inclinacion" + lado << grupo << "Inclinación"
+            << "º";
+        QTest::newRow(("separacion" + fila).constData())
+            << "separacion" + lado << grupo << "Separacion"
+            << "m";
+        QTest::newRow(("inicio" + fila).constData()) << "inicio" + lado << grupo << "Inicio"
+                                                     << "%";
+    }
+}
+
+void PruebaDialogoPaneles::rotulos() {
+    QFETCH(QString, nombre);
+    QFETCH(QString, grupo);
+    QFETCH(QString, etiqueta);
+    QFETCH(QString, unidad);
+
+    const CDialogoDefinicionPaneles dialogo;
+    QLineEdit* edit = Edit(dialogo, nombre);
+    auto* caja = qobject_cast<QGroupBox*>(edit->parentWidget());
+    QVERIFY(caja != nullptr);
+    QCOMPARE(caja->title(), grupo);
+    QCOMPARE(Fila(dialogo, edit), std::make_pair(etiqueta, unidad));
+    QVERIFY(edit->alignment() & Qt::AlignRight);
+}
+
+void PruebaDialogoPaneles::grupos() {
+    const CDialogoDefinicionPaneles dialogo;
+    QCOMPARE(dialogo.windowTitle(), QStringLiteral("Distribución de paneles"));
+    const auto padre = [&](const char* nombre) {
+        auto* caja = qobject_cast<QGroupBox*>(Edit(dialogo, nombre)->parentWidget());
+        return qobject_cast<QGroupBox*>(caja->parentWidget());
+    };
+    QCOMPARE(padre("inicioDerecha")->title(), QStringLiteral("Distribución"));
+    QCOMPARE(padre("inicioIzquierda")->title(), QStringLiteral("Distribución"));
+    QCOMPARE(padre("anchoPanel"), nullptr);
+}
+
+void PruebaDialogoPaneles::ordenTabulacion() {
+    CDialogoDefinicionPaneles dialogo;
+    QCOMPARE(OrdenTabulacion(dialogo),
+             QStringList({"anchoPanel", "altoPanel", "separacionPaneles", "orientacionDerecha",
+                          "inclinacionDerecha", "separacionDerecha", "inicioDerecha",
+                          "orientacionIzquierda", "inclinacionIzquierda", "separacionIzquierda",
+                          "inicioIzquierda", "ok", "cancel"}));
+    QVERIFY(dialogo.findChild<QPushButton*>("ok")->isDefault());
+}
+
+void PruebaDialogoPaneles::muestraLasVertientes_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("texto");
+
+    // The panel comes from the right slope even though the left one has its own.
+    QTest::newRow("anchoPanel") << "anchoPanel"
+                                << "1";
+    QTest::newRow("altoPanel") << "altoPanel"
+                               << "0.5";
+    QTest::newRow("separacionPaneles") << "separacionPaneles"
+                                       << "0.2";
+    QTest::newRow("orientacionDerecha") << "orientacionDerecha"
+                                        << "90";
+    QTest::newRow("inclinacionDerecha") << "inclinacionDerecha"
+                                        << "45";
+    QTest::newRow("separacionDerecha") << "separacionDerecha"
+                                       << "0.75";
+    QTest::newRow("inicio por defecto al 50") << "inicioDerecha"
+                                              << "50";
+    QTest::newRow("orientacionIzquierda") << "orientacionIzquierda"
+                                          << "60";
+    QTest::newRow("inclinacionIzquierda") << "inclinacionIzquierda"
+                                          << "30";
+    QTest::newRow("separacionIzquierda") << "separacionIzquierda"
+                                         << "2.5";
+    QTest::newRow("inicioIzquierda") << "inicioIzquierda"
+                                     << "25";
+}
+
+void PruebaDialogoPaneles::muestraLasVertientes() {
+    QFETCH(QString, nombre);
+    QFETCH(QString, texto);
+
+    const Vertientes vertientes;
+    CDialogoDefinicionPaneles dialogo;
+    CargarDesdeVertientes(dialogo, vertientes.derecha, vertientes.izquierda);
+    dialogo.show();
+    QCOMPARE(Edit(dialogo, nombre)->text(), texto);
+}
+
+void PruebaDialogoPaneles::okGuardaEnLasVertientes() {
+    Vertientes vertientes;
+    CDialogoDefinicionPaneles dialogo;
+    CargarDesdeVertientes(dialogo, vertientes.derecha, vertientes.izquierda);
+    dialogo.show();
+    Teclear(dialogo, {{"inicioDerecha", "25"}, {"inicioIzquierda", "0,5"}, {"altoPanel", "0,6"}});
+    QCOMPARE(PulsarOk(dialogo), QString());
+    QCOMPARE(dialogo.result(), int(QDialog::Accepted));
+    GuardarEnVertientes(dialogo, vertientes.derecha, vertientes.izquierda);
+
+    const modelo::CVertiente& d = vertientes.derecha;
+    const modelo::CVertiente& i = vertientes.izquierda;
+    QCOMPARE(d.inicio, 0.25);
+    QCOMPARE(i.inicio, 0.005);
+    // Both slopes end with the one panel the dialog showed.
+    for (const modelo::CVertiente* v : {&d, &i}) {
+        QCOMPARE(v->altoPanel, 0.6);
+        QCOMPARE(v->anchoPanel, 1.0);
+        QCOMPARE(v->separacionPaneles, 0.2);
+    }
+    QCOMPARE(d.orientacion, 90.0);
+    QCOMPARE(d.inclinacion, 45.0);
+    QCOMPARE(d.separacionFilas, 0.75);
+    QCOMPARE(i.orientacion, 60.0);
+    QCOMPARE(i.inclinacion, 30.0);
+    QCOMPARE(i.separacionFilas, 2.5);
+}
+
+void PruebaDialogoPaneles::okAdmite_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<double>("valor");
+
+    QTest::newRow("coma decimal") << "altoPanel"
+                                  << "0,5" << 0.5;
+    QTest::newRow("panel de ancho 0") << "anchoPanel"
+                                      << "0" << 0.0;
+    QTest::newRow("separacion maxima") << "separacionPaneles"
+                                       << "1000" << 1000.0;
+    QTest::newRow("inclinacion 90") << "inclinacionDerecha"
+                                    << "90" << 90.0;
+    QTest::newRow("orientacion -180") << "orientacionIzquierda"
+                                      << "-180" << -180.0;
+    QTest::newRow("orientacion 180") << "orientacionDerecha"
+                                     << "180" << 180.0;
+    QTest::newRow("inicio 100") << "inicioIzquierda"
+                                << "100" << 100.0;
+    QTest::newRow("inicio 0") << "inicioDerecha"
+                              << "0" << 0.0;
+}
+
+void PruebaDialogoPaneles::okAdmite() {
+    QFETCH(QString, nombre);
+    QFETCH(QString, texto);
+    QFETCH(double, valor);
+
+    const Vertientes vertientes;
+    CDialogoDefinicionPaneles dialogo;
+    CargarDesdeVertientes(dialogo, vertientes.derecha, vertientes.izquierda);
+    dialogo.show();
+    Edit(dialogo, nombre)->setText(texto);
+    QCOMPARE(PulsarOk(dialogo), QString());
+    QCOMPARE(dialogo.result(), int(QDialog::Accepted));
+    QCOMPARE(Miembro(dialogo, nombre), valor);
+}
+
+void PruebaDialogoPaneles::rechazo_data() {
+    QTest::addColumn<Textos>("textos");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("mensaje");
+
+    const QString noNumero = QStringLiteral("Introduzca un número.");
+    const QString angulo = QStringLiteral("Introduzca un número entre 0 y 90.");
+    const QString orientacion = QStringLiteral("Introduzca un número entre -180 y 180.");
+    const QString longitud = QStringLiteral("Introduzca un número entre 0 y 1000.");
+    const QString porcentaje = QStringLiteral("Introduzca un número entre 0 y 100.");
+
+    QTest::newRow("inclinacion 95")
+        << Textos{{"inclinacionDerecha", "95"}} << "inclinacionDerecha" << angulo;
+    QTest::newRow("orientacion -200")
+        << Textos{{"orientacionIzquierda", "-200"}} << "orientacionIzquierda" << orientacion;
+    QTest::newRow("separacion -1")
+        << Textos{{"separacionDerecha", "-1"}} << "separacionDerecha" << longitud;
+    QTest::newRow("inicio 150") << Textos{{"inicioIzquierda", "150"}} << "inicioIzquierda"
+                                << porcentaje;
+    QTest::newRow("ancho abc") << Textos{{"anchoPanel", "abc"}} << "anchoPanel" << noNumero;
+    QTest::newRow("panel de 1000,5")
+        << Textos{{"separacionPaneles", "1000,5"}} << "separacionPaneles" << longitud;
+    // Several bad fields: the first in member order is reported, not the first in the tab order.
+    QTest::newRow("todos a la vez") << Textos{{"anchoPanel", "abc"},
+                                              {"inclinacionDerecha", "95"},
+                                              {"orientacionDerecha", "-200"},
+                                              {"separacionDerecha", "-1"},
+                                              {"inicioDerecha", "150"}}
+                                    << "anchoPanel" << noNumero;
+    QTest::newRow("alto antes que ancho")
+        << Textos{{"anchoPanel", "abc"}, {"altoPanel", "-1"}} << "altoPanel" << longitud;
+    QTest::newRow("inclinacion antes que orientacion")
+        << Textos{{"orientacionDerecha", "-200"}, {"inclinacionDerecha", "95"}}
+        << "inclinacionDerecha" << angulo;
+    QTest::newRow("vertiente izquierda antes que inicio derecho")
+        << Textos{{"inicioDerecha", "150"}, {"separacionIzquierda", "-1"}} << "separacionIzquierda"
+        << longitud;
+    QTest::newRow("inicio antes que separacion de paneles")
+        << Textos{{"separacionPaneles", "abc"}, {"inicioIzquierda", "150"}} << "inicioIzquierda"
+        << porcentaje;
+}
+
+void PruebaDialogoPaneles::rechazo() {
+    QFETCH(Textos, textos);
+    QFETCH(QString, campo);
+    QFETCH(QString, mensaje);
+
+    const Vertientes vertientes;
+    CDialogoDefinicionPaneles dialogo;
+    CargarDesdeVertientes(dialogo, vertientes.derecha, vertientes.izquierda);
+    dialogo.show();
+    dialogo.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialogo));
+    Teclear(dialogo, textos);
+
+    QCOMPARE(PulsarOk(dialogo), mensaje);
+    QVERIFY(dialogo.isVisible());
+    QCOMPARE(dialogo.result(), int(QDialog::Rejected));
+    QVERIFY(SinCambios(dialogo));
+    QLineEdit* edit = Edit(dialogo, campo);
+    QCOMPARE(dialogo.focusWidget(), edit);
+    QCOMPARE(edit->selectedText(), edit->text());
+}
+
+void PruebaDialogoPaneles::cancelarNoGuarda_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("boton Cancel") << false;
+    QTest::newRow("tecla Escape") << true;
+}
+
+void PruebaDialogoPaneles::cancelarNoGuarda() {
+    QFETCH(bool, escape);
+
+    const Vertientes vertientes;
+    CDialogoDefinicionPaneles dialogo;
+    CargarDesdeVertientes(dialogo, vertientes.derecha, vertientes.izquierda);
+    dialogo.show();
+    Teclear(dialogo, {{"altoPanel", "2"}, {"inicioDerecha", "10"}, {"inicioIzquierda", "abc"}});
+    if (escape) {
+        QTest::keyClick(Edit(dialogo, "inicioDerecha"), Qt::Key_Escape);
+    } else {
+        QTest::mouseClick(dialogo.findChild<QPushButton*>("cancel"), Qt::LeftButton);
+    }
+    QVERIFY(!dialogo.isVisible());
+    QCOMPARE(dialogo.result(), int(QDialog::Rejected));
+    QVERIFY(SinCambios(dialogo));
+}
+
+QTEST_MAIN(PruebaDialogoPaneles)
+#include "test_dialogo_paneles.moc"
