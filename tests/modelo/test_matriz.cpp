@@ -3,7 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace {
+
+// Cases print as their names in test listings.
+template <class Caso>
+requires requires(const Caso& c) {
+    c.nombre;
+}
+void PrintTo(const Caso& caso, std::ostream* os) {
+    *os << caso.nombre;
+}
 
 using modelo::CMatriz;
 
@@ -104,5 +116,47 @@ TEST(Matriz, FilaFueraDeRangoNoEscribe) {
         EXPECT_EQ(fila, (std::array<float, 4>{9, 9, 9, 9})) << "fila " << i;
     }
 }
+
+TEST(Matriz, ElProductoAplicaPrimeroLaDerecha) {
+    const CMatriz traslacion({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1});
+    const CMatriz escala({2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1});
+    // Scale, then translate: (1, 0, 0) goes to (3, 0, 0), so the translation stays 1.
+    const CMatriz escalaYTraslada = traslacion * escala;
+    EXPECT_EQ(escalaYTraslada.elementos[0], 2.0f);
+    EXPECT_EQ(escalaYTraslada.elementos[12], 1.0f);
+    // Translate, then scale: the translation is scaled too.
+    EXPECT_EQ((escala * traslacion).elementos[12], 2.0f);
+}
+
+// Left row 0 is (1e8, 1, -1e8, -1e8); right column 0 is (1, 1, 1, 0), column 3 (1, 1, 0, e15).
+// Summed in float, 1e8 + 1 rounds back to 1e8 and entry 0 comes out 0 (entry 12 too when e15
+// is 1); summed in double and rounded once, both are exact. The bottom rows pick the branch.
+struct CasoPrecision {
+    const char* nombre;
+    float inferiorIzquierda; // element 15 of the left matrix
+    float inferiorDerecha;   // element 15 of the right matrix
+};
+
+class PrecisionProducto : public testing::TestWithParam<CasoPrecision> {};
+
+TEST_P(PrecisionProducto, SumaEnDobleYRedondeaUnaVez) {
+    const auto& c = GetParam();
+    const CMatriz izquierda(
+        {1e8f, 0, 0, 0, 1, 1, 0, 0, -1e8f, 0, 1, 0, -1e8f, 0, 0, c.inferiorIzquierda});
+    const CMatriz derecha({1, 1, 1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 1, 0, c.inferiorDerecha});
+    ASSERT_EQ(izquierda.EsAfin(), c.inferiorIzquierda == 1.0f);
+    ASSERT_EQ(derecha.EsAfin(), c.inferiorDerecha == 1.0f);
+    const CMatriz r = izquierda * derecha;
+    EXPECT_EQ(r.elementos[0], 1.0f);
+    // Column 3, row 0: 1e8 + 1 + 0 + (-1e8) · element 15 of the right.
+    EXPECT_EQ(r.elementos[12], static_cast<float>(1e8 + 1 - 1e8 * c.inferiorDerecha));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ramas, PrecisionProducto,
+                         testing::Values(CasoPrecision{"AmbasAfines", 1, 1},
+                                         CasoPrecision{"IzquierdaAfin", 1, 2},
+                                         CasoPrecision{"DerechaAfin", 2, 1},
+                                         CasoPrecision{"NingunaAfin", 2, 2}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace
