@@ -76,6 +76,8 @@ QLineEdit* AgregarFilaNumerica(QWidget* padre, QGridLayout* rejilla, int fila,
     auto* edit = new QLineEdit(padre);
     edit->setObjectName(nombre);
     edit->setAlignment(Qt::AlignRight);
+    // Room for a value such as "-180.25" with the frame, however narrow the group.
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10);
     rotulo->setBuddy(edit);
     rejilla->addWidget(rotulo, fila, 0);
     rejilla->addWidget(edit, fila, 1);
