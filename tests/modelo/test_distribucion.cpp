@@ -229,6 +229,14 @@ INSTANTIATE_TEST_SUITE_P(
                     1e-12,
                     {{0, 0.7499999999999997, 0.15585148716257313}}},
         CasoEjemplo{"Inicio0Orientacion30", ConOrientacion(30, 0), 104, 18, 1e-12, {}},
+        // Here the corner row's length comes out −1.4e-14: its floor is −1, counted as none.
+        CasoEjemplo{"Inicio0LongitudNegativa",
+                    ConOrientacion(2.5, 0),
+                    107,
+                    7,
+                    1e-9,
+                    {{0, 0.20508954848239114, 4.3699428635200785},
+                     {1, 1.4039474143806103, 4.422286128358482}}},
         // Rows at x = 0 (length ~0), 1, 2, 3; the row at exactly x = 4 = largo is not visited
         // (it would add 4 panels). Powers of two keep every value exact.
         CasoEjemplo{"FilaEnElExtremoNoSeVisita",
@@ -333,6 +341,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoReferencia{"Inicio0Orientacion60", ConOrientacion(60, 0)},
                     CasoReferencia{"Inicio1Orientacion45", ConOrientacion(45, 1)},
                     CasoReferencia{"InicioCasiUnoOrientacion5", ConOrientacion(5, 0.99)},
+                    // Corner rows whose length rounds a hair below zero.
+                    CasoReferencia{"Inicio0Orientacion2_5", ConOrientacion(2.5, 0)},
+                    CasoReferencia{"Inicio0Orientacion12_5", ConOrientacion(12.5, 0)},
                     CasoReferencia{"FilasJuntasOrientacion15",
                                    {20, kVertientePorDefecto, 15, 1, 0.2, 0.3, 0.5}},
                     CasoReferencia{"FilasSeparadasOrientacion91",

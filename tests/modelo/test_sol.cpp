@@ -106,6 +106,15 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSol{"Dia1000", 40.4, 1000, 15, 55.109167218951455, 30.551862132303278, 1e-9}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
+TEST(Sol, AlMediodiaElAzimutConservaSuSigno) {
+    // Day 100 at noon leaves k a few roundings below 1, so acos gives about +2e-6°; only the
+    // morning (hour < 12) is turned east.
+    const auto r = PosicionSol(40.4, 100, 12.0);
+    EXPECT_GE(r.azimut, 0.0);
+    EXPECT_LT(r.azimut, 1e-5);
+    EXPECT_LT(PosicionSol(40.4, 100, 11.999).azimut, 0.0);
+}
+
 TEST(Sol, PeriodoDe365Dias) {
     for (const double hora : {7.25, 12.0, 16.5}) {
         for (const double dia : {1.0, 100.0, 172.0, 300.0}) {
