@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -429,6 +431,44 @@ TEST(Distribucion, Menos90CubreLoMismoQue90) {
         EXPECT_NEAR(menos90.posicionY[k], a90.posicionY[k] + 1.0, 1e-12) << "panel " << k;
     }
 }
+
+// KNOWN FAULT, reported, left failing on purpose: an orientation whose angle in radians is
+// below the 1e-10 that replaces an exact 0 goes through the row formulas as it is. The feet
+// then lie near −B / θ (−3e17 m at 1e-15°), x = cos θ · s + p loses every digit, and the
+// panels land off the slope (by 13 m at 1e-15°) or all on one spot (1e-17° to 1e-300°); a
+// subnormal angle (1e-310°) gives no panels at all. These are the rows along the eave of 0°
+// and should be laid as 0° is, within the ~1e-5 m of rounding that 0° itself carries.
+struct CasoDiminuta {
+    const char* nombre;
+    double orientacion;
+};
+
+class OrientacionDiminuta : public testing::TestWithParam<CasoDiminuta> {};
+
+TEST_P(OrientacionDiminuta, ComoLasFilasDeCeroGrados) {
+    const Parametros p = ConOrientacion(GetParam().orientacion);
+    CVertiente v = Vertiente(p);
+    EXPECT_EQ(v.CalcularDistribucion(p.largo, p.anchoVertiente), ResultadoDistribucion::Correcta);
+    EsperarCoherente(v);
+    const Referencia cero = DistribucionDeReferencia(ConOrientacion(0));
+    ASSERT_EQ(v.numPaneles, static_cast<int>(cero.anclajes.size()));
+    double desviacion = 0.0;
+    for (int k = 0; k < v.numPaneles; ++k) {
+        desviacion = std::max({desviacion, std::abs(v.posicionX[k] - cero.anclajes[k].x),
+                               std::abs(v.posicionY[k] - cero.anclajes[k].y)});
+    }
+    EXPECT_LE(desviacion, 1e-4) << "largest distance from the 0° anchors, in m";
+}
+
+INSTANTIATE_TEST_SUITE_P(Distribucion, OrientacionDiminuta,
+                         testing::Values(CasoDiminuta{"Grados1e12", 1e-12},
+                                         CasoDiminuta{"Grados1e15", 1e-15},
+                                         CasoDiminuta{"Grados1e17", 1e-17},
+                                         CasoDiminuta{"Grados1e300", 1e-300},
+                                         CasoDiminuta{"AnguloSubnormal", 1e-310},
+                                         // Rounds to exactly 0 rad: the 1e-10 replacement.
+                                         CasoDiminuta{"AnguloCero", 5e-324}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 // --- Degenerate inputs ---------------------------------------------------------------------
 
