@@ -144,8 +144,10 @@ ResultadoDistribucion CVertiente::CalcularDistribucion(double largo, double anch
 
     const OrientacionFilas filas = ReducirOrientacion(orientacion);
     double theta = GradosARadianes(filas.grados);
-    if (theta == 0.0) {
-        theta = 1e-10; // rows along the eave go through the same formulas as all others
+    // Rows along the eave go through the same formulas as all others. Below 1e-10 rad the feet
+    // would lie so far out that the positions lose every digit, so smaller angles count as 0.
+    if (theta < 1e-10) {
+        theta = 1e-10;
     }
     const RecorridoFilas recorrido(a, b, theta, separacion, inicio);
     if (!(recorrido.NumeroFilas() <= kMaxFilas)) {

@@ -432,12 +432,10 @@ TEST(Distribucion, Menos90CubreLoMismoQue90) {
     }
 }
 
-// KNOWN FAULT, reported, left failing on purpose: an orientation whose angle in radians is
-// below the 1e-10 that replaces an exact 0 goes through the row formulas as it is. The feet
-// then lie near −B / θ (−3e17 m at 1e-15°), x = cos θ · s + p loses every digit, and the
-// panels land off the slope (by 13 m at 1e-15°) or all on one spot (1e-17° to 1e-300°); a
-// subnormal angle (1e-310°) gives no panels at all. These are the rows along the eave of 0°
-// and should be laid as 0° is, within the ~1e-5 m of rounding that 0° itself carries.
+// An orientation whose angle in radians is below 1e-10 would put the feet near −B / θ (−3e17 m
+// at 1e-15°), where x = cos θ · s + p loses every digit: panels off the slope or all on one
+// spot, and none at all for a subnormal angle. These are the rows along the eave of 0° and
+// must be laid as 0° is, within the ~1e-5 m of rounding that 0° itself carries.
 struct CasoDiminuta {
     const char* nombre;
     double orientacion;
