@@ -1,0 +1,149 @@
+// Threads over the sun positions; per-panel sums in fixed point so that no order of adding
+// changes a bit, per-instant totals reduced in time order.
+#include "modelo/PerdidasSombra.h"
+
+#include "modelo/CieloDespejado.h"
+#include "modelo/Sombreado.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+namespace modelo {
+
+namespace {
+
+// Per panel and instant the weight without the panel's area and the solar constant,
+// cos incidence × DNI / 1353, lies in [0, 1]; so does its product with the fraction. With
+// 2^43 units to 1, a sum over a leap year at one-minute steps (under 2^20 instants) stays
+// below 2^63, and each term is rounded by less than 6·10^-14: integer sums are exact and the
+// same in any order.
+constexpr double kUnidadesFijas = 8796093022208.0; // 2^43
+
+std::uint64_t AFijo(double x) {
+    return static_cast<std::uint64_t>(std::llround(x * kUnidadesFijas));
+}
+
+struct SumasPanel {
+    std::uint64_t sombreada = 0;
+    std::uint64_t disponible = 0;
+};
+
+} // namespace
+
+PerdidasSombra CalcularPerdidasSombra(const CGeometriaSombreado& geometria,
+                                      const std::vector<MuestraSolar>& muestras,
+                                      const OpcionesPerdidas& opciones) {
+    PerdidasSombra r;
+    const std::size_t n = geometria.paneles.size();
+    r.paneles.resize(n);
+    r.instantes = muestras.size();
+
+    std::vector<std::size_t> conSol;
+    for (std::size_t k = 0; k < muestras.size(); ++k) {
+        if (muestras[k].sol.elevacion > 0.0) {
+            conSol.push_back(k);
+        }
+    }
+    r.instantesConSol = conSol.size();
+    const std::size_t total = conSol.size();
+
+    unsigned hilos = opciones.hilos != 0 ? opciones.hilos : std::thread::hardware_concurrency();
+    hilos =
+        static_cast<unsigned>(std::clamp<std::size_t>(hilos, 1, std::max<std::size_t>(total, 1)));
+
+    std::vector<std::vector<SumasPanel>> sumasHilo(hilos, std::vector<SumasPanel>(n));
+    std::vector<BalanceSombra> porInstante(total); // all panels together, one per instant
+    std::atomic<std::size_t> siguiente{0};
+    std::atomic<std::size_t> hechos{0};
+    std::mutex mutex;
+    std::condition_variable terminado;
+    unsigned activos = hilos;
+
+    const auto trabajar = [&](std::vector<SumasPanel>& sumas) {
+        CSombreado sombreado;
+        std::vector<SombraPanel> sombras;
+        for (;;) {
+            if (opciones.cancelar && opciones.cancelar->load(std::memory_order_relaxed)) {
+                break;
+            }
+            const std::size_t k = siguiente.fetch_add(1);
+            if (k >= total) {
+                break;
+            }
+            const PosicionSolar& sol = muestras[conSol[k]].sol;
+            const Vector3 s = DireccionHaciaSol(sol.azimut, sol.elevacion);
+            const double dniRelativa =
+                IrradianciaDirectaMeinel(sol.elevacion) / kConstanteSolarMeinel;
+            sombreado.Calcular(geometria, s, sombras);
+            BalanceSombra instante;
+            for (std::size_t i = 0; i < n; ++i) {
+                const PanelSombreado& p = geometria.paneles[i];
+                if (sombras[i].estado != EstadoPanel::Iluminado || p.Degenerado()) {
+                    continue; // no direct light on its front: no weight
+                }
+                const double coseno = p.normal[0] * s[0] + p.normal[1] * s[1] + p.normal[2] * s[2];
+                const double peso = coseno * dniRelativa;
+                const double sombreada = sombras[i].fraccion * peso;
+                sumas[i].sombreada += AFijo(sombreada);
+                sumas[i].disponible += AFijo(peso);
+                const double escala = p.Area() * kConstanteSolarMeinel;
+                instante.sombreada += escala * sombreada;
+                instante.disponible += escala * peso;
+            }
+            porInstante[k] = instante;
+            hechos.fetch_add(1, std::memory_order_relaxed);
+        }
+        const std::lock_guard<std::mutex> cerrojo(mutex);
+        if (--activos == 0) {
+            terminado.notify_all();
+        }
+    };
+
+    {
+        std::vector<std::jthread> trabajadores;
+        trabajadores.reserve(hilos);
+        for (unsigned h = 0; h < hilos; ++h) {
+            trabajadores.emplace_back(trabajar, std::ref(sumasHilo[h]));
+        }
+        std::unique_lock<std::mutex> cerrojo(mutex);
+        while (activos > 0) {
+            terminado.wait_for(cerrojo, std::chrono::milliseconds(100));
+            if (opciones.progreso) {
+                cerrojo.unlock();
+                opciones.progreso(hechos.load(), total);
+                cerrojo.lock();
+            }
+        }
+    }
+    r.interrumpido = hechos.load() < total;
+
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t sombreada = 0, disponible = 0;
+        for (const std::vector<SumasPanel>& sumas : sumasHilo) {
+            sombreada += sumas[i].sombreada;
+            disponible += sumas[i].disponible;
+        }
+        const double escala = geometria.paneles[i].Area() * kConstanteSolarMeinel / kUnidadesFijas;
+        r.paneles[i] = {static_cast<double>(sombreada) * escala,
+                        static_cast<double>(disponible) * escala};
+        r.vertientes[static_cast<std::size_t>(geometria.VertienteDe(static_cast<int>(i)))] +=
+            r.paneles[i];
+    }
+    r.total = r.vertientes[0];
+    r.total += r.vertientes[1];
+
+    for (std::size_t k = 0; k < total; ++k) {
+        const MuestraSolar& m = muestras[conSol[k]];
+        const int hora = std::clamp(static_cast<int>(std::floor(m.hora)), 0, kHorasTabla - 1);
+        r.tabla[static_cast<std::size_t>(std::clamp(m.mes, 1, kMesesTabla) - 1)]
+               [static_cast<std::size_t>(hora)] += porInstante[k];
+    }
+    return r;
+}
+
+} // namespace modelo

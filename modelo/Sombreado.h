@@ -1,0 +1,53 @@
+// CSombreado: the exact shaded fraction of every panel for one direction of the sun.
+#pragma once
+
+#include "modelo/GeometriaSombreado.h"
+#include "modelo/Vectores.h"
+
+#include <memory>
+#include <vector>
+
+namespace modelo {
+
+enum class EstadoPanel {
+    Iluminado,  // the sun is on its front face; `fraccion` is the part in shadow
+    DeEspaldas, // its front face is turned away from the sun: no direct light (fraccion 1)
+    SinSol,     // the sun is at or below the horizon: no direct light anywhere (fraccion 1)
+};
+
+struct SombraPanel {
+    double fraccion = 0.0; // shaded part of the panel's area, 0 to 1
+    EstadoPanel estado = EstadoPanel::Iluminado;
+};
+
+// Unit vector towards the sun in the world: azimuth from due south (+x) towards the west (+y).
+Vector3 DireccionHaciaSol(double azimut, double elevacion);
+
+// The shadow on a panel is the union, clipped to the panel, of every other body's part on the
+// sun side of the panel's plane projected along the sun onto that plane: the hall's triangles
+// and the other panels of both slopes (the ground casts nothing). Polygons are exact; the union
+// is Clipper's on integer coordinates of a few nanometres. A grid over the plane square to the
+// sun keeps the work per panel to its neighbours in the sun's line.
+//
+// One object per thread: it keeps its working memory from one call to the next.
+class CSombreado {
+public:
+    CSombreado();
+    ~CSombreado();
+    CSombreado(CSombreado&&) noexcept;
+    CSombreado& operator=(CSombreado&&) noexcept;
+
+    // One entry per panel of `geometria`, in its order. `haciaSol` must be a unit vector.
+    void Calcular(const CGeometriaSombreado& geometria, const Vector3& haciaSol,
+                  std::vector<SombraPanel>& sombras);
+
+private:
+    struct Trabajo;
+    std::unique_ptr<Trabajo> trabajo_;
+};
+
+// Shading of the scene for one sun position, in the order of the geometry's panels.
+std::vector<SombraPanel> CalcularSombreado(const CGeometriaSombreado& geometria, double azimut,
+                                           double elevacion);
+
+} // namespace modelo
