@@ -1,43 +1,33 @@
-// Command-line summary of the default scenario: the panels laid on both slopes and the sun now.
-#include "modelo/FechaHora.h"
-#include "modelo/Nave.h"
-#include "modelo/Sol.h"
-#include "modelo/Vertiente.h"
+// Entry point: the headless modes are chosen before any window system is touched.
+#include "aplicacion/Aplicacion.h"
+#include "vista/RenderSinVentana.h"
 
-#include <array>
 #include <cstdio>
+#include <cstring>
 
-int main() {
-    using namespace modelo;
-    const CNave nave;
-    std::array<CVertiente, 2> vertientes;
-    const char* const nombres[] = {"Vertiente Derecha", "Vertiente Izquierda"};
+namespace {
 
-    std::printf("Nave: largo %.2f m, ancho %.2f m, alto %.2f m, tejado %.1f°, orientación %.1f°\n",
-                nave.largo, nave.ancho, nave.alto, nave.inclinacionTejado, nave.orientacion);
-    std::printf("Alero a %.4f m; vertiente de %.4f m\n", nave.AlturaAlero(),
-                nave.LongitudVertiente());
-    int total = 0;
-    for (std::size_t i = 0; i < vertientes.size(); ++i) {
-        CVertiente& v = vertientes[i];
-        const ResultadoDistribucion r =
-            v.CalcularDistribucion(nave.largo, nave.LongitudVertiente());
-        if (r != ResultadoDistribucion::Correcta) {
-            std::printf("%s: %s\n", nombres[i], DescribirResultado(r));
-            continue;
+void MostrarUso() {
+    std::puts(
+        "Uso:\n"
+        "  tolveapaneles [escenario.esc]   abre el programa, con el escenario dado si lo hay\n"
+        "  tolveapaneles --render ...      dibuja un escenario en un PNG sin pantalla\n"
+        "                                  (tolveapaneles --render --help da sus opciones)\n"
+        "  tolveapaneles --help | -h       muestra esta ayuda");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        const char* modo = argv[1];
+        if (std::strcmp(modo, "--render") == 0) {
+            return vista::EjecutarRenderSinVentana(argc, argv);
         }
-        std::printf("%s: %d paneles en %d filas (filas a %.1f°, paneles inclinados %.1f°)\n",
-                    nombres[i], v.numPaneles, v.numFilas, v.orientacion, v.inclinacion);
-        total += v.numPaneles;
+        if (std::strcmp(modo, "--help") == 0 || std::strcmp(modo, "-h") == 0) {
+            MostrarUso();
+            return 0;
+        }
     }
-    std::printf("Total: %d paneles\n", total);
-
-    const double latitud = 40.4;
-    const FechaHora ahora = FechaHora::Ahora();
-    const PosicionSolar sol = PosicionSol(latitud, ahora.DiaDelAnio(), ahora.HoraDecimal());
-    std::printf("Sol el %02d/%02d/%04d a las %02d:%02d:%02d, latitud %.1f: azimut %.3f°, "
-                "elevación %.3f°%s\n",
-                ahora.dia, ahora.mes, ahora.anio, ahora.hora, ahora.minuto, ahora.segundo, latitud,
-                sol.azimut, sol.elevacion, sol.elevacion <= 0.0 ? " (bajo el horizonte)" : "");
-    return 0;
+    return EjecutarEscritorio(argc, argv);
 }

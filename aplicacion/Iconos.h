@@ -1,0 +1,10 @@
+// The toolbar's icons, drawn by the program itself.
+#pragma once
+
+#include <QIcon>
+
+enum class Icono { Nuevo, Abrir, Guardar, Nave, Paneles, FechaHora };
+
+// One 32 × 32 picture (and its double for dense screens) of the command's kind: a blank sheet,
+// an open folder, a diskette, a blue box-shaped building, a calculator, a clock face.
+QIcon IconoBarra(Icono icono);

@@ -1,0 +1,96 @@
+// CTolveaPanelesView: the GL view that owns the scenario, draws its shadowed frame and turns the
+// mouse into camera moves.
+#pragma once
+
+#include "modelo/Escenario.h"
+#include "vista/Renderizador.h"
+
+#include <QOpenGLWidget>
+#include <QPoint>
+#include <QString>
+#include <QSurfaceFormat>
+
+class CTolveaPanelesView : public QOpenGLWidget {
+    Q_OBJECT
+
+public:
+    // Drag modes of modoRaton.
+    enum ModoRaton : int { kNinguno = 0, kIzquierdo = 1, kDerecho = 2, kAmbos = 3 };
+
+    // The frame uses the fixed-function pipeline: a compatibility context of at least 2.1,
+    // 24-bit depth, double-buffered. The program also makes it the default format, so that
+    // the window's own composition context shares with it.
+    static QSurfaceFormat FormatoSuperficie();
+    // Whether a context of that format can be had here: empty, or the message for the user.
+    // A window must not hold the view where it cannot: Qt then fails as soon as it paints.
+    static QString ProbarOpenGL();
+    // The program's message box: the application's name as caption, one OK button.
+    static void MostrarMensaje(QWidget* dueno, const QString& mensaje);
+
+    // Builds the default scenario; the GL comes later, with the window.
+    explicit CTolveaPanelesView(QWidget* parent = nullptr);
+    ~CTolveaPanelesView() override;
+
+    // Commands change the scenario here and then call Repintar.
+    modelo::CEscenario& escenario() { return escenario_; }
+    const modelo::CEscenario& escenario() const { return escenario_; }
+
+    // Asks for one frame; requests made before it is drawn merge into it.
+    void Repintar() { update(); }
+
+    // Reads a ".esc" file into the scenario and repaints; on any failure tells the user
+    // "Error en el fichero" and leaves the scenario as it was.
+    bool AbrirFichero(const QString& ruta);
+    // Writes the scenario to a ".esc" file; on failure tells the user as AbrirFichero does.
+    bool GuardarFichero(const QString& ruta);
+
+    double aspecto() const { return aspecto_; }
+    int anchoVentana() const { return anchoVentana_; }
+    int altoVentana() const { return altoVentana_; }
+    QPoint ultimoPunto() const { return ultimoPunto_; }
+    int modoRaton() const { return modoRaton_; }
+
+public slots:
+    // "&Nuevo": the default scenario again, at the present moment.
+    void OnArchivoNuevo();
+    // "&Abrir..." and "&Guardar": a file dialog for "Escenarios (*.esc)", then AbrirFichero or
+    // GuardarFichero.
+    void OnArchivoAbrir();
+    void OnArchivoGuardar();
+    // "Nave", "Paneles", "Fecha y hora": the editing commands. They reach the view through the
+    // menu and toolbar already; their dialogs are wired in with the editing commands, and until
+    // then they do nothing.
+    void OnEditarNave();
+    void OnEditarPaneles();
+    void OnEditarFechaHora();
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int ancho, int alto) override;
+    void paintGL() override;
+    void paintEvent(QPaintEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void wheelEvent(QWheelEvent* evento) override;
+
+private:
+    void LiberarGL();
+    // What went wrong with the GL set-up, for the user, once.
+    void AvisarFalloGL(const QString& mensaje);
+    void ComprobarContexto();
+    // Owner of the boxes and file dialogs: the view when it is in a window.
+    QWidget* Dueno();
+
+    double aspecto_ = 1.0;
+    int anchoVentana_ = 0;
+    int altoVentana_ = 0;
+    modelo::CEscenario escenario_;
+    vista::CRenderizador renderizador_;
+    bool renderizadorListo_ = false; // Inicializar succeeded in the current context
+    bool avisoGLDado_ = false;
+    QPoint ultimoPunto_;
+    int modoRaton_ = kNinguno;
+};
