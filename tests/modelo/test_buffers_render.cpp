@@ -1,0 +1,214 @@
+// CBuffersRender: the scene flattened into exact-size world arrays, measured and centred.
+#include "modelo/BuffersRender.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using modelo::CBuffersRender;
+using modelo::CEscena;
+using modelo::CNave;
+using modelo::CVertiente;
+using modelo::Vector3;
+
+constexpr double kPi = 3.141592653589793;
+
+// The hall with the layout run on both slopes: 108 panels each with the defaults.
+std::array<CVertiente, 2> Distribuidas(const CNave& nave) {
+    std::array<CVertiente, 2> vertientes;
+    for (CVertiente& v : vertientes) {
+        v.CalcularDistribucion(nave.largo, nave.LongitudVertiente());
+    }
+    return vertientes;
+}
+
+CVertiente ConPaneles(std::vector<double> x, std::vector<double> y) {
+    CVertiente v;
+    v.numPaneles = static_cast<int>(x.size());
+    v.posicionX = std::move(x);
+    v.posicionY = std::move(y);
+    return v;
+}
+
+Vector3 Esquina(const CBuffersRender& b, std::size_t j) {
+    return {b.bufferVertices[3 * j], b.bufferVertices[3 * j + 1], b.bufferVertices[3 * j + 2]};
+}
+
+Vector3 EnElMundo(const CEscena& escena, int cuerpo, const Vector3& p) {
+    const Vector3 q = escena.transformaciones[cuerpo].TransformarPunto(p);
+    const int padre = escena.padreCuerpo[cuerpo];
+    return padre >= 0 ? escena.transformaciones[padre].TransformarPunto(q) : q;
+}
+
+void ExpectTamanoExacto(const CBuffersRender& b, std::size_t triangulos) {
+    EXPECT_EQ(b.numTriangulos(), static_cast<int>(triangulos));
+    EXPECT_EQ(b.bufferVertices.size(), 9 * triangulos);
+    EXPECT_EQ(b.bufferNormales.size(), 9 * triangulos);
+    EXPECT_EQ(b.bufferColores.size(), 9 * triangulos);
+    EXPECT_EQ(b.bufferIndices.size(), 3 * triangulos);
+    EXPECT_EQ(b.bufferVertices.capacity(), 9 * triangulos);
+    EXPECT_EQ(b.bufferNormales.capacity(), 9 * triangulos);
+    EXPECT_EQ(b.bufferColores.capacity(), 9 * triangulos);
+    EXPECT_EQ(b.bufferIndices.capacity(), 3 * triangulos);
+}
+
+TEST(BuffersRender, NaveSolaSonCatorceTriangulosY42Esquinas) {
+    CEscena escena(CNave{}, {CVertiente{}, CVertiente{}});
+    CBuffersRender b;
+    b.RellenarBuffers(escena);
+    ExpectTamanoExacto(b, 14);
+    for (std::size_t j = 0; j < b.bufferIndices.size(); ++j) {
+        EXPECT_EQ(b.bufferIndices[j], j);
+    }
+}
+
+// The arrays hold, in order, the hall's corners, then the right slope's, then the left's,
+// each placed in the world and shifted by centro.
+TEST(BuffersRender, CuerposEnOrdenYColocadosEnElMundo) {
+    const CNave nave;
+    CEscena escena(nave, {ConPaneles({2.0}, {1.0}), ConPaneles({4.0, 6.0}, {0.5, 2.0})});
+    CBuffersRender b;
+    b.RellenarBuffers(escena);
+    ExpectTamanoExacto(b, 14 + 2 + 4);
+
+    std::size_t j = 0;
+    for (int cuerpo = 0; cuerpo < 3; ++cuerpo) {
+        const auto& malla = escena.mallas[cuerpo];
+        for (const auto& cara : malla.caras) {
+            for (const int v : cara) {
+                const Vector3 esperada = EnElMundo(escena, cuerpo, malla.vertices[v]);
+                const Vector3 real = Esquina(b, j);
+                for (int c = 0; c < 3; ++c) {
+                    EXPECT_NEAR(real[c] + escena.centro[c], esperada[c], 1e-12)
+                        << "corner " << j << " of body " << cuerpo;
+                }
+                ++j;
+            }
+        }
+    }
+    EXPECT_EQ(j, b.bufferIndices.size());
+
+    // The right slope's first panel follows the hall's 14 triangles: its anchor, worked out by
+    // hand, is corner 42.
+    const double p = 12.0 * kPi / 180.0;
+    const Vector3 anclaje{2.0, std::cos(p), nave.AlturaAlero() + std::sin(p)};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(Esquina(b, 42)[c] + escena.centro[c], anclaje[c], 1e-12);
+    }
+    // Colours: grey walls, red roof, blue panels.
+    for (int t = 0; t < b.numTriangulos(); ++t) {
+        const modelo::Color esperado = t < 10   ? modelo::Color{0.75f, 0.75f, 0.75f}
+                                       : t < 14 ? modelo::Color{1.0f, 0.0f, 0.0f}
+                                                : modelo::Color{0.0f, 0.0f, 1.0f};
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(b.bufferColores[9 * t + c], esperado[c]) << "triangle " << t;
+        }
+    }
+}
+
+TEST(BuffersRender, LasNormalesSeGiranConLaNave) {
+    CNave nave;
+    nave.orientacion = 90.0;
+    CEscena escena(nave, {CVertiente{}, CVertiente{}});
+    CBuffersRender b;
+    b.RellenarBuffers(escena);
+    // Triangle 3 is the wall y = W, facing +y in the hall: a quarter turn makes it face −x.
+    EXPECT_NEAR(b.bufferNormales[9 * 3 + 0], -1.0, 1e-12);
+    EXPECT_NEAR(b.bufferNormales[9 * 3 + 1], 0.0, 1e-12);
+    EXPECT_NEAR(b.bufferNormales[9 * 3 + 2], 0.0, 1e-12);
+}
+
+TEST(BuffersRender, LasTresEsquinasLlevanLaMismaNormalYColor) {
+    const CNave nave;
+    CEscena escena(nave, Distribuidas(nave));
+    CBuffersRender b;
+    b.RellenarBuffers(escena);
+    ASSERT_EQ(b.numTriangulos(), 14 + 2 * 108 + 2 * 108);
+    for (int t = 0; t < b.numTriangulos(); ++t) {
+        for (int esquina = 1; esquina < 3; ++esquina) {
+            for (int c = 0; c < 3; ++c) {
+                ASSERT_EQ(b.bufferNormales[9 * t + 3 * esquina + c], b.bufferNormales[9 * t + c])
+                    << "triangle " << t;
+                ASSERT_EQ(b.bufferColores[9 * t + 3 * esquina + c], b.bufferColores[9 * t + c])
+                    << "triangle " << t;
+            }
+        }
+    }
+}
+
+// centro is the plain mean of the corners; after the shift their mean is the origin and the
+// farthest corner lies exactly radio away.
+struct CasoCentrado {
+    const char* nombre;
+    double orientacionNave;
+    bool conPaneles;
+};
+
+class Centrado : public testing::TestWithParam<CasoCentrado> {};
+
+TEST_P(Centrado, MediaCeroYRadioEsLaMayorDistancia) {
+    CNave nave;
+    nave.orientacion = GetParam().orientacionNave;
+    CEscena escena(nave, GetParam().conPaneles ? Distribuidas(nave) : std::array<CVertiente, 2>{});
+    CBuffersRender b;
+    b.AplanarEscena(escena);
+    const std::vector<double> sinDesplazar = b.bufferVertices;
+    b.CentrarEscena(escena);
+
+    const std::size_t n = b.bufferVertices.size() / 3;
+    Vector3 media{0, 0, 0};
+    Vector3 mediaOriginal{0, 0, 0};
+    double mayor = 0.0;
+    for (std::size_t j = 0; j < n; ++j) {
+        const Vector3 e = Esquina(b, j);
+        mayor = std::max(mayor, std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]));
+        for (int c = 0; c < 3; ++c) {
+            media[c] += e[c] / static_cast<double>(n);
+            mediaOriginal[c] += sinDesplazar[3 * j + c] / static_cast<double>(n);
+            EXPECT_NEAR(b.bufferVertices[3 * j + c], sinDesplazar[3 * j + c] - escena.centro[c],
+                        1e-12);
+        }
+    }
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(media[c], 0.0, 1e-9);
+        EXPECT_NEAR(escena.centro[c], mediaOriginal[c], 1e-9);
+    }
+    EXPECT_NEAR(mayor, escena.radio, 1e-9);
+    EXPECT_GT(escena.centro[2], 0.0); // the ground lies below the origin
+}
+
+INSTANTIATE_TEST_SUITE_P(BuffersRender, Centrado,
+                         testing::Values(CasoCentrado{"NaveSola", 0.0, false},
+                                         CasoCentrado{"ConPaneles", 0.0, true},
+                                         CasoCentrado{"NaveGirada", 37.0, true}),
+                         [](const testing::TestParamInfo<CasoCentrado>& info) {
+                             return info.param.nombre;
+                         });
+
+TEST(BuffersRender, ReconstruirConMenosPanelesEncogeLosBloquesYRecuenta) {
+    const CNave nave;
+    CBuffersRender b;
+    {
+        CEscena escena(nave, Distribuidas(nave));
+        b.RellenarBuffers(escena);
+        ExpectTamanoExacto(b, 14 + 4 * 108);
+    }
+    CEscena menos(nave, {ConPaneles({2.0}, {1.0}), CVertiente{}});
+    b.RellenarBuffers(menos);
+    ExpectTamanoExacto(b, 14 + 2);
+    b.RellenarBuffers(menos); // counted from zero each time, never accumulated
+    ExpectTamanoExacto(b, 14 + 2);
+}
+
+TEST(BuffersRender, CadaRellenoCuentaUnaGeneracion) {
+    CEscena escena(CNave{}, {CVertiente{}, CVertiente{}});
+    CBuffersRender b;
+    const auto antes = b.generacion;
+    b.RellenarBuffers(escena);
+    b.RellenarBuffers(escena);
+    EXPECT_EQ(b.generacion, antes + 2);
+}
+
+} // namespace

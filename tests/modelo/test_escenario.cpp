@@ -1,0 +1,248 @@
+// CEscenario: the default scenario, "&Nuevo", and the model side of the editing commands.
+#include "modelo/Escenario.h"
+
+#include "InstantaneaEscenario.h"
+#include "modelo/Sol.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using modelo::CEscenario;
+using modelo::CObservador;
+using modelo::FechaHora;
+using modelo::ResultadoDistribucion;
+
+constexpr double kPi = 3.141592653589793;
+const FechaHora kSolsticio{2009, 6, 21, 15, 0, 0};
+const FechaHora kInvierno{2011, 12, 21, 9, 30, 15};
+
+// The position a viewpoint must have for its angles and distance.
+void ExpectPosicionDe(const CObservador& o) {
+    const double az = o.azimut * kPi / 180.0;
+    const double el = o.elevacion * kPi / 180.0;
+    EXPECT_DOUBLE_EQ(o.posicion[0], std::cos(az) * o.distancia * std::cos(el));
+    EXPECT_DOUBLE_EQ(o.posicion[1], std::sin(az) * o.distancia * std::cos(el));
+    EXPECT_DOUBLE_EQ(o.posicion[2], std::sin(el) * o.distancia);
+}
+
+void ExpectMismaVista(const CObservador& a, const CObservador& b) {
+    EXPECT_EQ(a.azimut, b.azimut);
+    EXPECT_EQ(a.elevacion, b.elevacion);
+    EXPECT_EQ(a.distancia, b.distancia);
+    EXPECT_EQ(a.posicion, b.posicion);
+    EXPECT_EQ(a.proyeccion.elementos, b.proyeccion.elementos);
+    EXPECT_EQ(a.vista.elementos, b.vista.elementos);
+}
+
+void ExpectEscenarioPorDefecto(const CEscenario& e, const FechaHora& fecha, const FechaHora& hora) {
+    const modelo::CEscena& escena = *e.escena;
+    EXPECT_EQ(e.latitud, 40.4);
+    EXPECT_EQ(e.fecha, fecha);
+    EXPECT_EQ(e.hora, hora);
+    EXPECT_EQ(e.nave.largo, 20.0);
+    for (const modelo::CVertiente& v : e.vertientes) {
+        EXPECT_EQ(v.numPaneles, 0);
+        EXPECT_EQ(v.separacionFilas, 0.75);
+    }
+    EXPECT_EQ(e.buffers.numTriangulos(), 14);
+    ASSERT_GT(escena.radio, 0.0);
+
+    EXPECT_EQ(escena.camara.azimut, -45.0);
+    EXPECT_EQ(escena.camara.elevacion, 45.0);
+    EXPECT_EQ(escena.camara.distancia, 3.0 * escena.radio);
+    ExpectPosicionDe(escena.camara);
+
+    const modelo::PosicionSolar sol = modelo::PosicionSol(
+        40.4, static_cast<double>(modelo::DiaDelAnio(fecha.anio, fecha.mes, fecha.dia)),
+        hora.hora + hora.minuto / 60.0 + hora.segundo / 3600.0);
+    EXPECT_EQ(escena.sol.azimut, sol.azimut);
+    EXPECT_EQ(escena.sol.elevacion, sol.elevacion);
+    EXPECT_EQ(escena.sol.distancia, 5.0 * escena.radio);
+    ExpectPosicionDe(escena.sol);
+}
+
+TEST(Escenario, PorDefecto) {
+    const CEscenario e(kSolsticio, kSolsticio);
+    ExpectEscenarioPorDefecto(e, kSolsticio, kSolsticio);
+}
+
+TEST(Escenario, PorDefectoConElSolBajoElHorizonte) {
+    const FechaHora medianoche{2009, 6, 21, 0, 0, 0};
+    const CEscenario e(medianoche, medianoche);
+    ExpectEscenarioPorDefecto(e, medianoche, medianoche);
+    EXPECT_LT(e.escena->sol.elevacion, 0.0); // not clamped
+}
+
+TEST(Escenario, NuevoDevuelveElEscenarioPorDefecto) {
+    CEscenario e(kSolsticio, kSolsticio);
+    modelo::CNave nave;
+    nave.largo = 33.0;
+    nave.orientacion = 20.0;
+    ASSERT_EQ(e.AplicarPaneles(e.vertientes), ResultadoDistribucion::Correcta);
+    ASSERT_EQ(e.AplicarNave(nave), ResultadoDistribucion::Correcta);
+    e.AplicarFechaHora(10.0, kInvierno, kInvierno);
+    e.escena->camara.azimut = 100.0;
+    e.escena->camara.CalcularPosicion();
+
+    e.Nuevo(kInvierno, kInvierno);
+    ExpectEscenarioPorDefecto(e, kInvierno, kInvierno);
+    EXPECT_TRUE(e.vertientes[0].posicionX.empty());
+
+    const CEscenario nuevo(kInvierno, kInvierno);
+    prueba::InstantaneaEscenario despues = prueba::Instantanea(e);
+    despues.generacion = prueba::Instantanea(nuevo).generacion; // refilled more often, alone
+    prueba::ExpectMismoEscenario(prueba::Instantanea(nuevo), despues);
+}
+
+TEST(Escenario, PanelesEnUnEscenarioNuevoDan108PorVertiente) {
+    CEscenario e(kSolsticio, kSolsticio);
+    ASSERT_EQ(e.AplicarPaneles(e.vertientes), ResultadoDistribucion::Correcta);
+    EXPECT_EQ(e.vertientes[0].numPaneles, 108);
+    EXPECT_EQ(e.vertientes[1].numPaneles, 108);
+    EXPECT_EQ(e.buffers.numTriangulos(), 14 + 2 * 108 + 2 * 108);
+}
+
+TEST(Escenario, PanelesTomaElPanelDeLaPrimeraYLasFilasDeCadaUna) {
+    CEscenario e(kSolsticio, kSolsticio);
+    std::array<modelo::CVertiente, 2> nuevas;
+    nuevas[0].altoPanel = 0.8;
+    nuevas[1].altoPanel = 3.0; // the panel model is the right slope's
+    nuevas[1].anchoPanel = 7.0;
+    nuevas[1].orientacion = 0.0;
+    nuevas[1].inclinacion = 30.0;
+    ASSERT_EQ(e.AplicarPaneles(nuevas), ResultadoDistribucion::Correcta);
+    for (const modelo::CVertiente& v : e.vertientes) {
+        EXPECT_EQ(v.altoPanel, 0.8);
+        EXPECT_EQ(v.anchoPanel, 1.0);
+        EXPECT_EQ(v.separacionPaneles, 0.2);
+    }
+    EXPECT_EQ(e.vertientes[0].orientacion, 90.0);
+    EXPECT_EQ(e.vertientes[1].orientacion, 0.0);
+    EXPECT_EQ(e.vertientes[1].inclinacion, 30.0);
+    EXPECT_EQ(e.vertientes[0].numPaneles, 108);
+    EXPECT_EQ(e.vertientes[1].numPaneles, 112); // rows along the eave: 7 rows of 16
+}
+
+// Both commands rebuild the scene but leave the camera and the sun exactly where they were,
+// whatever the new radius.
+TEST(Escenario, NaveYPanelesConservanCamaraYSol) {
+    CEscenario e(kSolsticio, kSolsticio);
+    e.escena->camara.azimut = 12.0;
+    e.escena->camara.elevacion = 34.0;
+    e.escena->camara.distancia = 56.0;
+    e.escena->camara.CalcularPosicion();
+    e.escena->camara.vista.elementos[5] = 2.5f;
+    const CObservador camara = e.escena->camara;
+    const CObservador sol = e.escena->sol;
+
+    ASSERT_EQ(e.AplicarPaneles(e.vertientes), ResultadoDistribucion::Correcta);
+    ExpectMismaVista(e.escena->camara, camara);
+    ExpectMismaVista(e.escena->sol, sol);
+
+    const double radioAntes = e.escena->radio;
+    modelo::CNave larga;
+    larga.largo = 60.0;
+    ASSERT_EQ(e.AplicarNave(larga), ResultadoDistribucion::Correcta);
+    EXPECT_GT(e.escena->radio, radioAntes);
+    EXPECT_GT(e.vertientes[0].numPaneles, 108); // laid out again on the longer hall
+    EXPECT_EQ(e.vertientes[0].numPaneles, e.vertientes[1].numPaneles);
+    ExpectMismaVista(e.escena->camara, camara);
+    ExpectMismaVista(e.escena->sol, sol);
+}
+
+TEST(Escenario, NaveNoPonePanelesEnVertientesSinEllos) {
+    CEscenario e(kSolsticio, kSolsticio);
+    modelo::CNave ancha;
+    ancha.ancho = 30.0;
+    ASSERT_EQ(e.AplicarNave(ancha), ResultadoDistribucion::Correcta);
+    EXPECT_EQ(e.vertientes[0].numPaneles, 0);
+    EXPECT_EQ(e.vertientes[1].numPaneles, 0);
+    EXPECT_EQ(e.buffers.numTriangulos(), 14);
+    EXPECT_EQ(e.escena->mallas[0].vertices[9][1], 30.0);
+}
+
+// A command whose layout is refused says why and changes nothing at all.
+struct CasoRechazo {
+    const char* nombre;
+    std::function<ResultadoDistribucion(CEscenario&)> aplicar;
+    ResultadoDistribucion esperado;
+};
+
+class DistribucionRechazada : public testing::TestWithParam<CasoRechazo> {};
+
+TEST_P(DistribucionRechazada, DejaElEscenarioComoEstaba) {
+    CEscenario e(kSolsticio, kSolsticio);
+    ASSERT_EQ(e.AplicarPaneles(e.vertientes), ResultadoDistribucion::Correcta);
+    e.escena->camara.azimut = 77.0;
+    e.escena->camara.CalcularPosicion();
+    const prueba::InstantaneaEscenario antes = prueba::Instantanea(e);
+    EXPECT_EQ(GetParam().aplicar(e), GetParam().esperado);
+    prueba::ExpectMismoEscenario(antes, prueba::Instantanea(e));
+}
+
+ResultadoDistribucion TejadoCasiVertical(CEscenario& e) {
+    modelo::CNave nave;
+    nave.inclinacionTejado = 89.9999999;
+    return e.AplicarNave(nave);
+}
+
+ResultadoDistribucion FilasSinSeparacion(CEscenario& e) {
+    std::array<modelo::CVertiente, 2> nuevas;
+    nuevas[0].separacionFilas = 0.0;
+    return e.AplicarPaneles(nuevas);
+}
+
+ResultadoDistribucion SoloLaIzquierdaSinSeparacion(CEscenario& e) {
+    std::array<modelo::CVertiente, 2> nuevas;
+    nuevas[0].orientacion = 0.0; // would change the right slope, if anything were applied
+    nuevas[1].separacionFilas = 0.0;
+    return e.AplicarPaneles(nuevas);
+}
+
+ResultadoDistribucion PanelSinPaso(CEscenario& e) {
+    std::array<modelo::CVertiente, 2> nuevas;
+    nuevas[0].anchoPanel = 0.0;
+    nuevas[0].separacionPaneles = 0.0;
+    return e.AplicarPaneles(nuevas);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Escenario, DistribucionRechazada,
+    testing::Values(CasoRechazo{"TejadoCasiVertical", TejadoCasiVertical,
+                                ResultadoDistribucion::DemasiadosPaneles},
+                    CasoRechazo{"FilasSinSeparacion", FilasSinSeparacion,
+                                ResultadoDistribucion::SeparacionFilasNula},
+                    CasoRechazo{"SoloLaIzquierdaSinSeparacion", SoloLaIzquierdaSinSeparacion,
+                                ResultadoDistribucion::SeparacionFilasNula},
+                    CasoRechazo{"PanelSinPaso", PanelSinPaso,
+                                ResultadoDistribucion::PasoPanelNulo}),
+    [](const testing::TestParamInfo<CasoRechazo>& info) { return info.param.nombre; });
+
+TEST(Escenario, FechaYHoraSoloMuevenElSol) {
+    CEscenario e(kInvierno, kInvierno);
+    ASSERT_EQ(e.AplicarPaneles(e.vertientes), ResultadoDistribucion::Correcta);
+    const prueba::InstantaneaEscenario antes = prueba::Instantanea(e);
+    const CObservador solAntes = e.escena->sol;
+
+    e.AplicarFechaHora(40.4, kSolsticio, kSolsticio);
+    CObservador& sol = e.escena->sol;
+    EXPECT_NEAR(sol.azimut, 79.743, 1e-3);
+    EXPECT_NEAR(sol.elevacion, 48.758, 1e-3);
+    EXPECT_EQ(sol.distancia, solAntes.distancia);
+    ExpectPosicionDe(sol);
+    EXPECT_EQ(e.latitud, 40.4);
+    EXPECT_EQ(e.fecha, kSolsticio);
+    EXPECT_EQ(e.hora, kSolsticio);
+
+    // Put back what the command was meant to change: nothing else may differ.
+    sol = solAntes;
+    e.fecha = kInvierno;
+    e.hora = kInvierno;
+    prueba::ExpectMismoEscenario(antes, prueba::Instantanea(e));
+}
+
+} // namespace

@@ -1,0 +1,492 @@
+// The ".esc" file: its exact bytes, tolerant but all-or-nothing reading, and safe saving.
+#include "modelo/FicheroEscenario.h"
+
+#include "InstantaneaEscenario.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using modelo::CEscenario;
+using modelo::FechaHora;
+using modelo::ResultadoFichero;
+
+constexpr double kPi = 3.141592653589793;
+const FechaHora kSolsticio{2009, 6, 21, 15, 0, 0};
+const FechaHora kInvierno{2011, 12, 21, 9, 30, 15};
+
+// The default hall and slopes, the camera at (−45, 45, 36), the sun at (79.743, 48.758, 60).
+const std::string kTextoPorDefecto = "5.000000\t10.000000\t20.000000\n"
+                                     "12.000000\t0.000000\n"
+                                     "0.500000\t1.000000\t0.200000\n"
+                                     "45.000000\t90.000000\t0.750000\t0.500000\n"
+                                     "0\n"
+                                     "0.500000\t1.000000\t0.200000\n"
+                                     "45.000000\t90.000000\t0.750000\t0.500000\n"
+                                     "0\n"
+                                     "-45.000000\t45.000000\t36.000000\n"
+                                     "79.743000\t48.758000\t60.000000\n"
+                                     "40.400000";
+
+fs::path Fixture(const char* nombre) {
+    return fs::path(TOLVEA_FICHEROS_PRUEBA) / nombre;
+}
+
+std::string Contenido(const fs::path& ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+void Escribir(const fs::path& ruta, std::string_view texto) {
+    std::ofstream f(ruta, std::ios::binary);
+    f.write(texto.data(), static_cast<std::streamsize>(texto.size()));
+}
+
+void PonerVistas(CEscenario& e, double azC, double elC, double dC, double azS, double elS,
+                 double dS) {
+    e.escena->camara.azimut = azC;
+    e.escena->camara.elevacion = elC;
+    e.escena->camara.distancia = dC;
+    e.escena->sol.azimut = azS;
+    e.escena->sol.elevacion = elS;
+    e.escena->sol.distancia = dS;
+}
+
+// The default scenario with the viewpoints of kTextoPorDefecto.
+CEscenario EscenarioDelTexto() {
+    CEscenario e(kSolsticio, kSolsticio);
+    PonerVistas(e, -45.0, 45.0, 36.0, 79.743, 48.758, 60.0);
+    return e;
+}
+
+// A scenario unlike the default in every value the file holds, with panels on both slopes.
+CEscenario EscenarioCambiado() {
+    CEscenario e(kInvierno, kInvierno);
+    modelo::CNave nave;
+    nave.alto = 7.25;
+    nave.ancho = 14.5;
+    nave.largo = 31.0;
+    nave.inclinacionTejado = 9.5;
+    nave.orientacion = -30.0;
+    EXPECT_EQ(e.AplicarNave(nave), modelo::ResultadoDistribucion::Correcta);
+    std::array<modelo::CVertiente, 2> nuevas;
+    nuevas[0].altoPanel = 0.9;
+    nuevas[0].anchoPanel = 1.6;
+    nuevas[0].separacionPaneles = 0.05;
+    nuevas[0].inclinacion = 30.0;
+    nuevas[1].orientacion = 60.0;
+    nuevas[1].separacionFilas = 1.4;
+    nuevas[1].inicio = 0.25;
+    EXPECT_EQ(e.AplicarPaneles(nuevas), modelo::ResultadoDistribucion::Correcta);
+    PonerVistas(e, 100.0, 20.0, 80.0, -33.0, 12.0, 150.0);
+    e.escena->camara.CalcularPosicion();
+    e.escena->sol.CalcularPosicion();
+    e.latitud = 28.125;
+    return e;
+}
+
+// `base` with one line (1 to 11) replaced.
+std::string ConLinea(int linea, const std::string& nueva,
+                     const std::string& base = kTextoPorDefecto) {
+    std::istringstream entrada(base);
+    std::string resultado;
+    std::string actual;
+    for (int n = 1; std::getline(entrada, actual); ++n) {
+        resultado += (n > 1 ? "\n" : "") + (n == linea ? nueva : actual);
+    }
+    return resultado;
+}
+
+std::string Formato(double valor) {
+    std::array<char, 400> texto;
+    std::snprintf(texto.data(), texto.size(), "%f", valor);
+    return texto.data();
+}
+
+TEST(TextoEscenario, BytesExactosDelFormato) {
+    EXPECT_EQ(modelo::TextoEscenario(EscenarioDelTexto()), kTextoPorDefecto);
+    EXPECT_EQ(Contenido(Fixture("por_defecto.esc")), kTextoPorDefecto);
+}
+
+TEST(TextoEscenario, EscenarioPorDefectoTalCual) {
+    const CEscenario e(kSolsticio, kSolsticio);
+    const modelo::CObservador& c = e.escena->camara;
+    const modelo::CObservador& s = e.escena->sol;
+    const std::string camara =
+        Formato(c.azimut) + "\t" + Formato(c.elevacion) + "\t" + Formato(c.distancia);
+    const std::string sol =
+        Formato(s.azimut) + "\t" + Formato(s.elevacion) + "\t" + Formato(s.distancia);
+    EXPECT_EQ(modelo::TextoEscenario(e), ConLinea(10, sol, ConLinea(9, camara)));
+}
+
+// Every value is written as printf's "%f" in the C locale writes it.
+class FormatoDeUnValor : public testing::TestWithParam<double> {};
+
+TEST_P(FormatoDeUnValor, ComoPrintf) {
+    CEscenario e = EscenarioDelTexto();
+    e.nave.alto = GetParam();
+    e.latitud = GetParam();
+    const std::string texto = modelo::TextoEscenario(e);
+    EXPECT_EQ(texto.substr(0, texto.find('\t')), Formato(GetParam()));
+    EXPECT_EQ(texto.substr(texto.rfind('\n') + 1), Formato(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(TextoEscenario, FormatoDeUnValor,
+                         testing::Values(0.0, -0.0, -1e-7, 5e-7, 0.0078125, 2.5, -45.0,
+                                         123456789.123456789, 1e15 + 0.3, 1e300, -1e300, 1.0 / 3.0,
+                                         40.4));
+
+TEST(LeerEscenario, IdaYVueltaConSeisDecimales) {
+    const CEscenario original = EscenarioCambiado();
+    ASSERT_GT(original.vertientes[0].numPaneles, 0);
+    ASSERT_GT(original.vertientes[1].numPaneles, 0);
+    const std::string texto = modelo::TextoEscenario(original);
+
+    CEscenario leido(kSolsticio, kSolsticio);
+    ASSERT_EQ(modelo::LeerEscenario(leido, texto), ResultadoFichero::Correcto);
+    EXPECT_EQ(modelo::TextoEscenario(leido), texto);
+    EXPECT_EQ(leido.vertientes[0].posicionX, original.vertientes[0].posicionX);
+    EXPECT_EQ(leido.vertientes[1].posicionY, original.vertientes[1].posicionY);
+    EXPECT_EQ(leido.buffers.bufferVertices, original.buffers.bufferVertices);
+    EXPECT_EQ(leido.fecha, kSolsticio); // the file holds no date or time
+    EXPECT_EQ(leido.hora, kSolsticio);
+}
+
+TEST(LeerEscenario, LosValoresSeRedondeanASeisDecimales) {
+    CEscenario original = EscenarioDelTexto();
+    original.nave.alto = 5.1234567;
+    original.latitud = 40.00000049;
+    CEscenario leido(kSolsticio, kSolsticio);
+    ASSERT_EQ(modelo::LeerEscenario(leido, modelo::TextoEscenario(original)),
+              ResultadoFichero::Correcto);
+    EXPECT_EQ(leido.nave.alto, 5.123457);
+    EXPECT_EQ(leido.latitud, 40.0);
+}
+
+// The viewpoints and the latitude are the file's; nothing is recomputed from the date.
+TEST(LeerEscenario, SolYCamaraComoDiceElFichero) {
+    CEscenario e(kInvierno, kInvierno);
+    e.latitud = 10.0;
+    ASSERT_EQ(modelo::AbrirEscenario(e, Fixture("por_defecto.esc")), ResultadoFichero::Correcto);
+    const modelo::CObservador& c = e.escena->camara;
+    const modelo::CObservador& s = e.escena->sol;
+    EXPECT_EQ(c.azimut, -45.0);
+    EXPECT_EQ(c.elevacion, 45.0);
+    EXPECT_EQ(c.distancia, 36.0);
+    EXPECT_EQ(s.azimut, 79.743);
+    EXPECT_EQ(s.elevacion, 48.758);
+    EXPECT_EQ(s.distancia, 60.0);
+    for (const modelo::CObservador* o : {&c, &s}) {
+        const double az = o->azimut * kPi / 180.0;
+        const double el = o->elevacion * kPi / 180.0;
+        EXPECT_DOUBLE_EQ(o->posicion[0], std::cos(az) * o->distancia * std::cos(el));
+        EXPECT_DOUBLE_EQ(o->posicion[1], std::sin(az) * o->distancia * std::cos(el));
+        EXPECT_DOUBLE_EQ(o->posicion[2], std::sin(el) * o->distancia);
+    }
+    EXPECT_EQ(e.latitud, 40.4);
+    EXPECT_EQ(e.fecha, kInvierno);
+    EXPECT_EQ(e.hora, kInvierno);
+    EXPECT_EQ(e.buffers.numTriangulos(), 14);
+    EXPECT_GT(e.escena->radio, 0.0);
+}
+
+// Files that differ only in their white space, or in what follows the last value, read alike.
+class MismoEscenario : public testing::TestWithParam<const char*> {};
+
+TEST_P(MismoEscenario, QueElFicheroPorDefecto) {
+    CEscenario esperado(kSolsticio, kSolsticio);
+    ASSERT_EQ(modelo::AbrirEscenario(esperado, Fixture("por_defecto.esc")),
+              ResultadoFichero::Correcto);
+    CEscenario e(kSolsticio, kSolsticio);
+    ASSERT_EQ(modelo::AbrirEscenario(e, Fixture(GetParam())), ResultadoFichero::Correcto);
+    prueba::ExpectMismoEscenario(prueba::Instantanea(esperado), prueba::Instantanea(e));
+}
+
+INSTANTIATE_TEST_SUITE_P(LeerEscenario, MismoEscenario,
+                         testing::Values("crlf.esc", "blancos.esc", "lineas_extra.esc"));
+
+TEST(LeerEscenario, TodoEnUnaLineaConBlancosYSignosMas) {
+    std::string texto = kTextoPorDefecto;
+    for (char& c : texto) {
+        c = (c == '\t' || c == '\n') ? ' ' : c;
+    }
+    texto = "  \t\r\n" + texto.replace(texto.find("12.000000"), 9, "+12.0") + " \n";
+    CEscenario esperado(kSolsticio, kSolsticio);
+    ASSERT_EQ(modelo::LeerEscenario(esperado, kTextoPorDefecto), ResultadoFichero::Correcto);
+    CEscenario e(kSolsticio, kSolsticio);
+    ASSERT_EQ(modelo::LeerEscenario(e, texto), ResultadoFichero::Correcto);
+    prueba::ExpectMismoEscenario(prueba::Instantanea(esperado), prueba::Instantanea(e));
+}
+
+// The count read is only a switch: any count but 0 lays the slope out anew.
+class CuentaLeida : public testing::TestWithParam<const char*> {};
+
+TEST_P(CuentaLeida, VuelveADistribuirLaVertiente) {
+    CEscenario e(kSolsticio, kSolsticio);
+    ASSERT_EQ(modelo::LeerEscenario(e, ConLinea(8, GetParam())), ResultadoFichero::Correcto);
+    EXPECT_EQ(e.vertientes[0].numPaneles, 0);
+    EXPECT_EQ(e.vertientes[1].numPaneles, 108);
+    EXPECT_EQ(e.vertientes[1].posicionX.size(), 108u);
+    EXPECT_EQ(e.buffers.numTriangulos(), 14 + 2 * 108);
+}
+
+INSTANTIATE_TEST_SUITE_P(LeerEscenario, CuentaLeida,
+                         testing::Values("108", "1", "-3", "5000", "2147483647"));
+
+TEST(LeerEscenario, FicheroConPanelesEnLaDerecha) {
+    CEscenario e(kSolsticio, kSolsticio);
+    ASSERT_EQ(modelo::AbrirEscenario(e, Fixture("paneles.esc")), ResultadoFichero::Correcto);
+    EXPECT_EQ(e.vertientes[0].numPaneles, 108);
+    EXPECT_EQ(e.vertientes[1].numPaneles, 0);
+    ASSERT_EQ(e.buffers.numTriangulos(), 14 + 2 * 108);
+    EXPECT_EQ(modelo::TextoEscenario(e), ConLinea(5, "108"));
+}
+
+TEST(LeerEscenario, CuentaCeroQuitaLosPanelesQueHubiera) {
+    CEscenario e = EscenarioCambiado();
+    ASSERT_EQ(modelo::LeerEscenario(e, kTextoPorDefecto), ResultadoFichero::Correcto);
+    for (const modelo::CVertiente& v : e.vertientes) {
+        EXPECT_EQ(v.numPaneles, 0);
+        EXPECT_TRUE(v.posicionX.empty());
+        EXPECT_TRUE(v.posicionY.empty());
+    }
+    EXPECT_EQ(e.buffers.numTriangulos(), 14);
+}
+
+// Values beyond the dialogs' ranges are taken as they are, as long as nothing is laid out.
+TEST(LeerEscenario, TejadoCasiVerticalSinPanelesSeAcepta) {
+    CEscenario e(kSolsticio, kSolsticio);
+    ASSERT_EQ(modelo::LeerEscenario(e, ConLinea(2, "89.9999999\t0")), ResultadoFichero::Correcto);
+    EXPECT_EQ(e.nave.inclinacionTejado, 89.9999999);
+    EXPECT_EQ(e.buffers.numTriangulos(), 14);
+}
+
+// A file refused as a whole: the result says why and the scenario is exactly as it was.
+struct CasoRechazo {
+    const char* nombre;
+    std::string texto;   // read with LeerEscenario, unless
+    const char* fichero; // a fixture or a path, opened with AbrirEscenario
+    ResultadoFichero esperado;
+};
+
+class FicheroRechazado : public testing::TestWithParam<CasoRechazo> {};
+
+TEST_P(FicheroRechazado, DejaElEscenarioComoEstaba) {
+    const CasoRechazo& caso = GetParam();
+    CEscenario e = EscenarioCambiado();
+    const prueba::InstantaneaEscenario antes = prueba::Instantanea(e);
+    const ResultadoFichero r = caso.fichero == nullptr ? modelo::LeerEscenario(e, caso.texto)
+                               : caso.fichero[0] == '/'
+                                   ? modelo::AbrirEscenario(e, caso.fichero)
+                                   : modelo::AbrirEscenario(e, Fixture(caso.fichero));
+    EXPECT_EQ(r, caso.esperado);
+    prueba::ExpectMismoEscenario(antes, prueba::Instantanea(e));
+}
+
+CasoRechazo Texto(const char* nombre, std::string texto) {
+    return {nombre, std::move(texto), nullptr, ResultadoFichero::FormatoIncorrecto};
+}
+
+CasoRechazo Fichero(const char* nombre, const char* fichero, ResultadoFichero esperado) {
+    return {nombre, "", fichero, esperado};
+}
+
+const std::string kPanelesImposibles = ConLinea(2, "89.9999999\t0", ConLinea(5, "108"));
+const std::string kFilasSinSeparacion = ConLinea(7, "45\t90\t0\t0.5", ConLinea(8, "1"));
+
+INSTANTIATE_TEST_SUITE_P(
+    LeerEscenario, FicheroRechazado,
+    testing::Values(Fichero("Truncado", "truncado.esc", ResultadoFichero::FormatoIncorrecto),
+                    Fichero("Basura", "basura.esc", ResultadoFichero::FormatoIncorrecto),
+                    Fichero("NaN", "nan.esc", ResultadoFichero::FormatoIncorrecto),
+                    Fichero("NoExiste", "no_existe.esc", ResultadoFichero::NoSePuedeAbrir),
+                    Fichero("Carpeta", "/", ResultadoFichero::NoSePuedeAbrir),
+                    Fichero("Infinito", "/dev/zero", ResultadoFichero::FormatoIncorrecto),
+                    Texto("Vacio", ""), Texto("SoloBlancos", " \t\r\n \n"),
+                    Texto("SinLatitud", kTextoPorDefecto.substr(0, kTextoPorDefecto.rfind('\n'))),
+                    Texto("LatitudCortada",
+                          kTextoPorDefecto.substr(0, kTextoPorDefecto.size() - 4) + "x"),
+                    Texto("Inf", ConLinea(1, "5.0\tinf\t20.0")),
+                    Texto("MenosInfinity", ConLinea(9, "-infinity\t45\t36")),
+                    Texto("NanEnLaLatitud", ConLinea(11, "nan")),
+                    Texto("Desbordado", ConLinea(10, "79.743\t48.758\t1e999")),
+                    Texto("ComaDecimal", ConLinea(11, "40,4")),
+                    Texto("LetrasTrasElNumero", ConLinea(3, "0.5abc\t1\t0.2")),
+                    Texto("Hexadecimal", ConLinea(3, "0x1p-1\t1\t0.2")),
+                    Texto("DosSignos", ConLinea(3, "+-0.5\t1\t0.2")),
+                    Texto("CuentaConDecimales", ConLinea(5, "108.0")),
+                    Texto("CuentaNoEntera", ConLinea(8, "1.5")),
+                    Texto("CuentaDesbordada", ConLinea(5, "99999999999")),
+                    Texto("CuentaVacia", ConLinea(5, "")),
+                    Texto("NulEnMedio", ConLinea(4, std::string("45\t90\0\t0.75\t0.5", 15))),
+                    CasoRechazo{"PanelesImposibles", kPanelesImposibles, nullptr,
+                                ResultadoFichero::DistribucionRechazada},
+                    CasoRechazo{"FilasSinSeparacion", kFilasSinSeparacion, nullptr,
+                                ResultadoFichero::DistribucionRechazada}),
+    [](const testing::TestParamInfo<CasoRechazo>& info) { return info.param.nombre; });
+
+// Files on disk, each test in a folder of its own.
+class FicheroEnDisco : public testing::Test {
+protected:
+    void SetUp() override {
+        carpeta_ = fs::temp_directory_path() /
+                   ("tolvea_" + std::to_string(::getpid()) + "_" +
+                    testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(carpeta_);
+        fs::create_directories(carpeta_);
+    }
+    void TearDown() override { fs::remove_all(carpeta_); }
+
+    // Everything in the folder, so that a stray temporary shows.
+    std::vector<std::string> Nombres() const {
+        std::vector<std::string> nombres;
+        for (const auto& entrada : fs::directory_iterator(carpeta_)) {
+            nombres.push_back(entrada.path().filename().string());
+        }
+        std::sort(nombres.begin(), nombres.end());
+        return nombres;
+    }
+
+    fs::path carpeta_;
+};
+
+TEST_F(FicheroEnDisco, GuardarYAbrir) {
+    const CEscenario original = EscenarioCambiado();
+    const fs::path ruta = carpeta_ / "nave"; // no extension is added
+    ASSERT_EQ(modelo::GuardarEscenario(original, ruta), ResultadoFichero::Correcto);
+    EXPECT_EQ(Nombres(), std::vector<std::string>{"nave"});
+    EXPECT_EQ(Contenido(ruta), modelo::TextoEscenario(original));
+
+    CEscenario leido(kSolsticio, kSolsticio);
+    ASSERT_EQ(modelo::AbrirEscenario(leido, ruta), ResultadoFichero::Correcto);
+    EXPECT_EQ(modelo::TextoEscenario(leido), modelo::TextoEscenario(original));
+}
+
+TEST_F(FicheroEnDisco, GuardarEncimaReemplazaYConservaLosPermisos) {
+    const fs::path ruta = carpeta_ / "escenario.esc";
+    Escribir(ruta, "contenido anterior, mas largo que un escenario............................"
+                   "..........................................................................."
+                   "..........................................................................."
+                   "...........................................................................");
+    fs::permissions(ruta, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(modelo::GuardarEscenario(EscenarioDelTexto(), ruta), ResultadoFichero::Correcto);
+    EXPECT_EQ(Contenido(ruta), kTextoPorDefecto);
+    EXPECT_EQ(fs::status(ruta).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Nombres(), std::vector<std::string>{"escenario.esc"});
+}
+
+TEST_F(FicheroEnDisco, GuardarPorUnEnlaceReemplazaSuDestino) {
+    const fs::path destino = carpeta_ / "real.esc";
+    Escribir(destino, "viejo");
+    fs::create_symlink(destino, carpeta_ / "enlace.esc");
+    ASSERT_EQ(modelo::GuardarEscenario(EscenarioDelTexto(), carpeta_ / "enlace.esc"),
+              ResultadoFichero::Correcto);
+    EXPECT_TRUE(fs::is_symlink(carpeta_ / "enlace.esc"));
+    EXPECT_EQ(Contenido(destino), kTextoPorDefecto);
+}
+
+TEST_F(FicheroEnDisco, GuardarEnUnaCarpetaQueNoExisteNoDejaNada) {
+    const fs::path ruta = carpeta_ / "no_existe" / "escenario.esc";
+    EXPECT_EQ(modelo::GuardarEscenario(EscenarioDelTexto(), ruta),
+              ResultadoFichero::NoSePuedeAbrir);
+    EXPECT_FALSE(fs::exists(carpeta_ / "no_existe"));
+    EXPECT_TRUE(Nombres().empty());
+}
+
+TEST_F(FicheroEnDisco, GuardarBajoUnFicheroFalla) {
+    const fs::path fichero = carpeta_ / "fichero";
+    Escribir(fichero, "no es una carpeta");
+    EXPECT_EQ(modelo::GuardarEscenario(EscenarioDelTexto(), fichero / "escenario.esc"),
+              ResultadoFichero::NoSePuedeAbrir);
+    EXPECT_EQ(Contenido(fichero), "no es una carpeta");
+    EXPECT_EQ(Nombres(), std::vector<std::string>{"fichero"});
+}
+
+TEST_F(FicheroEnDisco, GuardarSobreUnaCarpetaFalla) {
+    fs::create_directory(carpeta_ / "carpeta.esc");
+    EXPECT_NE(modelo::GuardarEscenario(EscenarioDelTexto(), carpeta_ / "carpeta.esc"),
+              ResultadoFichero::Correcto);
+    EXPECT_TRUE(fs::is_directory(carpeta_ / "carpeta.esc"));
+    EXPECT_EQ(Nombres(), std::vector<std::string>{"carpeta.esc"});
+}
+
+// A write that fails halfway (the file size limit stops it, even for root) keeps the old file
+// whole and leaves no temporary behind.
+TEST_F(FicheroEnDisco, UnaEscrituraFallidaConservaElFicheroAnterior) {
+    const fs::path ruta = carpeta_ / "escenario.esc";
+    Escribir(ruta, "anterior");
+    rlimit limite{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limite), 0);
+    const rlimit corto{100, limite.rlim_max};
+    const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &corto), 0);
+    const ResultadoFichero r = modelo::GuardarEscenario(EscenarioDelTexto(), ruta);
+    ::setrlimit(RLIMIT_FSIZE, &limite);
+    std::signal(SIGXFSZ, senal);
+    EXPECT_EQ(r, ResultadoFichero::ErrorEscritura);
+    EXPECT_EQ(Contenido(ruta), "anterior");
+    EXPECT_EQ(Nombres(), std::vector<std::string>{"escenario.esc"});
+}
+
+TEST_F(FicheroEnDisco, UnFicheroDemasiadoGrandeSeRechazaSinLeerlo) {
+    const fs::path ruta = carpeta_ / "grande.esc";
+    Escribir(ruta, kTextoPorDefecto + std::string(2 * 1024 * 1024, ' '));
+    CEscenario e = EscenarioCambiado();
+    const prueba::InstantaneaEscenario antes = prueba::Instantanea(e);
+    EXPECT_EQ(modelo::AbrirEscenario(e, ruta), ResultadoFichero::FormatoIncorrecto);
+    prueba::ExpectMismoEscenario(antes, prueba::Instantanea(e));
+}
+
+// Writing and reading ignore the process locale, even one whose decimal point is a comma.
+class ConfiguracionRegional {
+public:
+    ConfiguracionRegional() {
+        for (const char* nombre : {"es_ES.UTF-8", "es_ES.utf8", "de_DE.UTF-8", "fr_FR.UTF-8",
+                                   "it_IT.UTF-8", "pt_BR.UTF-8", "ru_RU.UTF-8"}) {
+            if (std::setlocale(LC_ALL, nombre) != nullptr &&
+                std::localeconv()->decimal_point == std::string(",")) {
+                activa_ = true;
+                return;
+            }
+        }
+        std::setlocale(LC_ALL, "C");
+    }
+    ~ConfiguracionRegional() { std::setlocale(LC_ALL, "C"); }
+    ConfiguracionRegional(const ConfiguracionRegional&) = delete;
+    ConfiguracionRegional& operator=(const ConfiguracionRegional&) = delete;
+    bool activa() const { return activa_; }
+
+private:
+    bool activa_ = false;
+};
+
+TEST(FicheroEscenario, NoDependeDeLaConfiguracionRegional) {
+    const ConfiguracionRegional coma;
+    if (!coma.activa()) {
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    }
+    ASSERT_EQ(Formato(0.5), "0,500000"); // the locale is really in force
+    EXPECT_EQ(modelo::TextoEscenario(EscenarioDelTexto()), kTextoPorDefecto);
+    CEscenario e(kInvierno, kInvierno);
+    ASSERT_EQ(modelo::LeerEscenario(e, kTextoPorDefecto), ResultadoFichero::Correcto);
+    EXPECT_EQ(e.nave.inclinacionTejado, 12.0);
+    EXPECT_EQ(e.latitud, 40.4);
+    EXPECT_EQ(modelo::LeerEscenario(e, ConLinea(11, "40,4")), ResultadoFichero::FormatoIncorrecto);
+}
+
+} // namespace
