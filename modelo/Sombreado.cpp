@@ -83,6 +83,10 @@ double AreaConSigno(const Poligono<Punto2>& p) {
     return 0.5 * doble;
 }
 
+// Only what stands more than a nanometre in front of the panel's plane casts a shadow on it.
+// Rounding puts a body lying in that plane (the roof under a flat panel, the next panel of the
+// row) a hair either side of it, and such a body would otherwise seem to cover the panel.
+constexpr double kHolgura = 1e-9;
 // Shadows of less than this part of the panel are slivers of rounding along a shared edge.
 constexpr double kAreaDespreciable = 1e-12;
 // A single shadow this close to the whole panel covers it.
@@ -90,6 +94,7 @@ constexpr double kAreaCompleta = 1.0 - 1e-12;
 // The panel's longer side spans 2^28 integer units: a few nanometres on a metre-sized panel,
 // and coordinates stay below Clipper's limit for its fast 64-bit arithmetic.
 constexpr double kLadoEntero = 268435456.0;
+constexpr double kRedondeoUnion = 1e-7;
 
 // Where a panel stands seen along the sun: its box on the plane square to the sun, and its
 // extent towards the sun.
@@ -147,8 +152,8 @@ void CSombreado::Trabajo::Sombra(const Vector3* esquinas, int n) {
         const Vector3 rel{esquinas[i][0] - r.esquinas[0][0], esquinas[i][1] - r.esquinas[0][1],
                           esquinas[i][2] - r.esquinas[0][2]};
         local.v[i] = {Punto(rel, r.ejeAncho), Punto(rel, r.ejeAlto), Punto(rel, r.normal)};
-        algunoDelante |= local.v[i].d > 0.0;
-        algunoDetras |= local.v[i].d < 0.0;
+        algunoDelante |= local.v[i].d > kHolgura;
+        algunoDetras |= local.v[i].d < kHolgura;
     }
     local.n = n;
     if (!algunoDelante) {
@@ -156,7 +161,7 @@ void CSombreado::Trabajo::Sombra(const Vector3* esquinas, int n) {
     }
     Poligono<PuntoLocal> delante;
     if (algunoDetras) {
-        RecortarSemiplano(local, delante, [](const PuntoLocal& p) { return p.d; });
+        RecortarSemiplano(local, delante, [](const PuntoLocal& p) { return p.d - kHolgura; });
     } else {
         delante = local;
     }
@@ -244,7 +249,13 @@ double CSombreado::Trabajo::AreaSombreada() {
     for (const ClipperLib::Path& p : union_) {
         area += ClipperLib::Area(p); // holes come out negative
     }
-    return area / (escala * escala);
+    // Integer corners put the union's area within about 1e-8 of the panel's: a panel covered
+    // by several shadows together is wholly covered, and slivers are nothing.
+    const double parte = area / (escala * escala) / receptor->Area();
+    if (parte > 1.0 - kRedondeoUnion) {
+        return receptor->Area();
+    }
+    return parte < kRedondeoUnion ? 0.0 : parte * receptor->Area();
 }
 
 CSombreado::CSombreado() : trabajo_(std::make_unique<Trabajo>()) {}

@@ -1,0 +1,129 @@
+// Writing the shading CSV with std::to_chars, so that no locale can change a decimal point.
+#include "modelo/InformeSombras.h"
+
+#include <charconv>
+#include <cstdio>
+#include <optional>
+
+namespace modelo {
+
+namespace {
+
+constexpr const char* kNombresVertiente[2] = {"derecha", "izquierda"};
+constexpr const char* kNombresTotal[3] = {"total_derecha", "total_izquierda", "total"};
+
+void Numero(std::string& s, double x) {
+    char texto[64];
+    const auto r = std::to_chars(texto, texto + sizeof texto, x, std::chars_format::fixed, 6);
+    s.append(texto, r.ptr);
+}
+
+void Numero(std::string& s, const std::optional<double>& x) {
+    if (x) {
+        Numero(s, *x);
+    }
+}
+
+const char* TextoEstado(EstadoPanel e) {
+    switch (e) {
+    case EstadoPanel::Iluminado:
+        return "iluminado";
+    case EstadoPanel::DeEspaldas:
+        return "de_espaldas";
+    case EstadoPanel::SinSol:
+        return "sin_sol";
+    }
+    return "";
+}
+
+// vertiente through centroZ of panel k, each followed by a comma.
+void ColumnasPanel(std::string& s, const CEscenario& escenario, const CGeometriaSombreado& g,
+                   int k) {
+    const int v = g.VertienteDe(k);
+    const int i = g.IndiceEnVertiente(k);
+    s += kNombresVertiente[v];
+    s += ',';
+    s += std::to_string(i);
+    s += ',';
+    Numero(s, escenario.vertientes[v].posicionX[i]);
+    s += ',';
+    Numero(s, escenario.vertientes[v].posicionY[i]);
+    s += ',';
+    for (const double c : g.CentroMundo(k)) {
+        Numero(s, c);
+        s += ',';
+    }
+}
+
+constexpr const char* kCabeceraPanel =
+    "vertiente,indice,posicionX,posicionY,centroX,centroY,centroZ,";
+
+} // namespace
+
+std::string CsvSombreadoInstante(const CEscenario& escenario, const CGeometriaSombreado& g,
+                                 const std::vector<SombraPanel>& sombras) {
+    std::string s = kCabeceraPanel;
+    s += "fraccionSombra,estado\n";
+    double sombreada[3] = {0.0, 0.0, 0.0};
+    double area[3] = {0.0, 0.0, 0.0};
+    for (int k = 0; k < g.NumPaneles(); ++k) {
+        ColumnasPanel(s, escenario, g, k);
+        Numero(s, sombras[k].fraccion);
+        s += ',';
+        s += TextoEstado(sombras[k].estado);
+        s += '\n';
+        const double a = g.paneles[k].Area();
+        sombreada[g.VertienteDe(k)] += sombras[k].fraccion * a;
+        area[g.VertienteDe(k)] += a;
+    }
+    sombreada[2] = sombreada[0] + sombreada[1];
+    area[2] = area[0] + area[1];
+    for (int t = 0; t < 3; ++t) {
+        s += kNombresTotal[t];
+        s += ",,,,,,,";
+        Numero(s, area[t] > 0.0 ? std::optional<double>(sombreada[t] / area[t]) : std::nullopt);
+        s += ",\n";
+    }
+    return s;
+}
+
+std::string CsvPerdidasPaneles(const CEscenario& escenario, const CGeometriaSombreado& g,
+                               const PerdidasSombra& perdidas) {
+    std::string s = kCabeceraPanel;
+    s += "perdidaSombra\n";
+    for (int k = 0; k < g.NumPaneles(); ++k) {
+        ColumnasPanel(s, escenario, g, k);
+        Numero(s, perdidas.paneles[k].Perdida());
+        s += '\n';
+    }
+    const BalanceSombra* totales[3] = {&perdidas.vertientes[0], &perdidas.vertientes[1],
+                                       &perdidas.total};
+    for (int t = 0; t < 3; ++t) {
+        s += kNombresTotal[t];
+        s += ",,,,,,,";
+        Numero(s, totales[t]->Perdida());
+        s += '\n';
+    }
+    return s;
+}
+
+std::string CsvTablaPerdidas(const PerdidasSombra& perdidas) {
+    std::string s = "mes";
+    for (int h = 0; h < kHorasTabla; ++h) {
+        char columna[8];
+        std::snprintf(columna, sizeof columna, ",h%02d", h);
+        s += columna;
+    }
+    s += '\n';
+    for (int m = 0; m < kMesesTabla; ++m) {
+        s += std::to_string(m + 1);
+        for (const BalanceSombra& celda : perdidas.tabla[m]) {
+            s += ',';
+            Numero(s, celda.Perdida());
+        }
+        s += '\n';
+    }
+    return s;
+}
+
+} // namespace modelo

@@ -1,0 +1,34 @@
+// The shading results as CSV text: one row per panel and the totals, and the month × hour table.
+#pragma once
+
+#include "modelo/Escenario.h"
+#include "modelo/GeometriaSombreado.h"
+#include "modelo/PerdidasSombra.h"
+#include "modelo/Sombreado.h"
+
+#include <string>
+#include <vector>
+
+namespace modelo {
+
+// Comma-separated, a header row, "." as the decimal point whatever the locale, six decimals,
+// LF line ends. `geometria` must come from the scenario's scene: the anchors are read from its
+// slopes. Panel rows first, right slope then left, each in layout order; then the rows
+// "total_derecha", "total_izquierda" and "total", with the panel columns left empty.
+
+// Columns: vertiente, indice, posicionX, posicionY, centroX, centroY, centroZ, fraccionSombra,
+// estado ("iluminado", "de_espaldas" or "sin_sol"). The totals give the shaded part of the
+// slopes' panel area, a panel without direct light counting as wholly shaded.
+std::string CsvSombreadoInstante(const CEscenario& escenario, const CGeometriaSombreado& geometria,
+                                 const std::vector<SombraPanel>& sombras);
+
+// Columns: vertiente, indice, posicionX, posicionY, centroX, centroY, centroZ, perdidaSombra
+// (empty for a panel that direct light never reaches in the period).
+std::string CsvPerdidasPaneles(const CEscenario& escenario, const CGeometriaSombreado& geometria,
+                               const PerdidasSombra& perdidas);
+
+// Columns: mes (1 to 12), then h00 to h23 for the hours [h, h + 1): the loss of all panels
+// together; empty where no direct light falls (night, or a month outside the period).
+std::string CsvTablaPerdidas(const PerdidasSombra& perdidas);
+
+} // namespace modelo
