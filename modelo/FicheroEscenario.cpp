@@ -347,8 +347,8 @@ ResultadoFichero GuardarEscenario(const CEscenario& escenario, const std::filesy
     }
     // A file being replaced keeps its permissions.
     struct stat anterior {};
-    bool correcto = ::stat(destino.c_str(), &anterior) != 0 ||
-                    ::fchmod(fd.get(), anterior.st_mode & 07777) == 0;
+    bool correcto =
+        ::stat(destino.c_str(), &anterior) != 0 || ::fchmod(fd.get(), anterior.st_mode & 0777) == 0;
     correcto = correcto && EscribirTodo(fd.get(), TextoEscenario(escenario));
     correcto = correcto && ::fsync(fd.get()) == 0;
     correcto = fd.Cerrar() && correcto;

@@ -116,6 +116,7 @@ struct CasoAnclaje {
     double x0;
     double y0;
     Vector3 mundo;
+    double tolerancia = kTolerancia;
 };
 
 class AnclajeEnElMundo : public testing::TestWithParam<CasoAnclaje> {};
@@ -127,28 +128,21 @@ TEST_P(AnclajeEnElMundo, CaeDondeDiceLaVertiente) {
     const CEscena escena(CNave{}, vertientes);
     const int cuerpo = 1 + caso.vertiente;
     ASSERT_EQ(escena.mallas[cuerpo].numVertices(), 4);
-    ExpectCerca(EnElMundo(escena, cuerpo, escena.mallas[cuerpo].vertices[0]), caso.mundo);
+    ExpectCerca(EnElMundo(escena, cuerpo, escena.mallas[cuerpo].vertices[0]), caso.mundo,
+                caso.tolerancia);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Escena, AnclajeEnElMundo,
-    testing::Values(CasoAnclaje{"DerechaEjemplo",
-                                0,
-                                2.0,
-                                1.0,
-                                {2.0, std::cos(Rad(12.0)), kAlero + std::sin(Rad(12.0))}},
-                    CasoAnclaje{"DerechaEnElAlero", 0, 3.0, 0.0, {3.0, 0.0, kAlero}},
-                    CasoAnclaje{"DerechaEnLaCumbrera", 0, 3.0, kVertiente, {3.0, 5.0, 5.0}},
-                    CasoAnclaje{"IzquierdaEnLaCumbrera", 1, 3.0, 0.0, {3.0, 5.0, 5.0}},
-                    CasoAnclaje{"IzquierdaEnElAlero", 1, 3.0, kVertiente, {3.0, 10.0, kAlero}}),
+    testing::Values(
+        CasoAnclaje{"DerechaEjemplo", 0, 2.0, 1.0, {2.0, 0.9781, 4.1451}, 1e-4},
+        CasoAnclaje{
+            "DerechaExacto", 0, 2.0, 1.0, {2.0, std::cos(Rad(12.0)), kAlero + std::sin(Rad(12.0))}},
+        CasoAnclaje{"DerechaEnElAlero", 0, 3.0, 0.0, {3.0, 0.0, kAlero}},
+        CasoAnclaje{"DerechaEnLaCumbrera", 0, 3.0, kVertiente, {3.0, 5.0, 5.0}},
+        CasoAnclaje{"IzquierdaEnLaCumbrera", 1, 3.0, 0.0, {3.0, 5.0, 5.0}},
+        CasoAnclaje{"IzquierdaEnElAlero", 1, 3.0, kVertiente, {3.0, 10.0, kAlero}}),
     [](const testing::TestParamInfo<CasoAnclaje>& info) { return info.param.nombre; });
-
-TEST(Escena, AnclajeDelEjemploConCuatroDecimales) {
-    std::array<CVertiente, 2> vertientes;
-    vertientes[0] = ConUnPanel(2.0, 1.0);
-    const CEscena escena(CNave{}, vertientes);
-    ExpectCerca(EnElMundo(escena, 1, escena.mallas[1].vertices[0]), {2.0, 0.9781, 4.1451}, 1e-4);
-}
 
 TEST(Escena, AmbasVertientesGiranConLaNave) {
     CNave nave;
