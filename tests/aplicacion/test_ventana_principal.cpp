@@ -1,0 +1,316 @@
+// The main window on a display with GL: menus and their keys, toolbar, caption, maximised start,
+// About box, and the scenario named on the command line.
+#include "aplicacion/Aplicacion.h"
+#include "aplicacion/MainFrm.h"
+#include "modelo/FicheroEscenario.h"
+#include "vista/TolveaPanelesView.h"
+
+#include "VigiaModales.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QSurfaceFormat>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <fstream>
+#include <memory>
+
+namespace {
+
+// Text of every entry of one menu, separators as "-".
+QStringList Entradas(const QMenu& menu) {
+    QStringList textos;
+    for (const QAction* accion : menu.actions()) {
+        textos << (accion->isSeparator() ? QStringLiteral("-") : accion->text());
+    }
+    return textos;
+}
+
+QAction* Accion(const QWidget& ventana, const char* nombre) {
+    auto* accion = ventana.findChild<QAction*>(QString::fromLatin1(nombre));
+    if (accion == nullptr) {
+        qFatal("no action %s", nombre);
+    }
+    return accion;
+}
+
+} // namespace
+
+class PruebaVentanaPrincipal : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() {
+        QSurfaceFormat::setDefaultFormat(CTolveaPanelesView::FormatoSuperficie());
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void menus();
+    void teclas_data();
+    void teclas();
+    void barraHerramientas();
+    void iconosDibujados();
+    void tituloTrasCadaPintada();
+    void maximizada();
+    void nuevo();
+    void salir();
+    void acercaDe();
+    void dialogosDeFichero_data();
+    void dialogosDeFichero();
+    void ficheroEnLineaDeOrdenes();
+    void ficheroIlegibleEnLineaDeOrdenes_data();
+    void ficheroIlegibleEnLineaDeOrdenes();
+
+private:
+    std::unique_ptr<CMainFrame> marco_;
+    QTemporaryDir carpeta_;
+};
+
+void PruebaVentanaPrincipal::initTestCase() {
+    QCoreApplication::setApplicationName(QStringLiteral("TolveaPaneles"));
+    QVERIFY(carpeta_.isValid());
+}
+
+void PruebaVentanaPrincipal::init() {
+    marco_ = IniciarVentanaPrincipal(QString());
+    QVERIFY(QTest::qWaitForWindowExposed(marco_.get()));
+    // Without a window manager nobody else gives it the keyboard.
+    marco_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(marco_.get()));
+    QVERIFY2(marco_->vista()->isValid(), "the view has no GL context");
+}
+
+void PruebaVentanaPrincipal::cleanup() {
+    marco_.reset();
+}
+
+void PruebaVentanaPrincipal::menus() {
+    QList<QMenu*> menus;
+    QStringList titulos;
+    for (QAction* entrada : marco_->menuBar()->actions()) {
+        menus << entrada->menu();
+        titulos << entrada->menu()->title();
+    }
+    QCOMPARE(titulos, QStringList({"&Archivo", "&Editar", "?"}));
+    QCOMPARE(Entradas(*menus[0]), QStringList({"&Nuevo\tCtrl+N", "&Abrir...\tCtrl+A",
+                                               "&Guardar\tCtrl+G", "-", "&Salir"}));
+    QCOMPARE(Entradas(*menus[1]), QStringList({"Nave", "Paneles", "Fecha y hora"}));
+    QCOMPARE(Entradas(*menus[2]), QStringList({"&Acerca de Vuzuzoz 1.0"}));
+    // No status bar, even an empty one.
+    QVERIFY(marco_->findChild<QStatusBar*>() == nullptr);
+}
+
+void PruebaVentanaPrincipal::teclas_data() {
+    QTest::addColumn<QKeySequence>("tecla");
+    QTest::addColumn<QString>("accion");
+
+    QTest::newRow("Ctrl+N") << QKeySequence(Qt::CTRL | Qt::Key_N) << "accionNuevo";
+    QTest::newRow("Ctrl+A") << QKeySequence(Qt::CTRL | Qt::Key_A) << "accionAbrir";
+    QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << "accionAbrir";
+    QTest::newRow("Ctrl+G") << QKeySequence(Qt::CTRL | Qt::Key_G) << "accionGuardar";
+    QTest::newRow("Ctrl+S") << QKeySequence(Qt::CTRL | Qt::Key_S) << "accionGuardar";
+}
+
+void PruebaVentanaPrincipal::teclas() {
+    QFETCH(QKeySequence, tecla);
+    QFETCH(QString, accion);
+
+    const QStringList nombres = {"accionNuevo", "accionAbrir",   "accionGuardar",
+                                 "accionNave",  "accionPaneles", "accionFechaHora"};
+    std::vector<std::unique_ptr<QSignalSpy>> espias;
+    for (const QString& nombre : nombres) {
+        espias.push_back(
+            std::make_unique<QSignalSpy>(Accion(*marco_, qPrintable(nombre)), &QAction::triggered));
+    }
+    VigiaModales vigia; // the file dialogs of Abrir and Guardar
+    QTest::keySequence(marco_.get(), tecla);
+    for (qsizetype i = 0; i < nombres.size(); ++i) {
+        QCOMPARE(espias[i]->count(), nombres[i] == accion ? 1 : 0);
+    }
+}
+
+void PruebaVentanaPrincipal::barraHerramientas() {
+    QToolBar* barra = marco_->barraHerramientas();
+    QCOMPARE(marco_->toolBarArea(barra), Qt::TopToolBarArea);
+    QVERIFY(barra->isMovable());
+    QCOMPARE(barra->allowedAreas(), Qt::AllToolBarAreas);
+    QCOMPARE(barra->iconSize(), QSize(32, 32));
+
+    QStringList consejos;
+    QStringList ayudas;
+    for (QAction* accion : barra->actions()) {
+        QVERIFY(!accion->isSeparator());
+        consejos << accion->toolTip();
+        ayudas << accion->statusTip();
+        const auto* boton = qobject_cast<QToolButton*>(barra->widgetForAction(accion));
+        QVERIFY(boton != nullptr);
+        QCOMPARE(boton->iconSize(), QSize(32, 32));
+        QCOMPARE(boton->toolTip(), accion->toolTip());
+    }
+    QCOMPARE(consejos,
+             QStringList({"Nuevo", "Abrir", "Guardar", "Nave", "Paneles", "Fecha y hora"}));
+    QCOMPARE(ayudas, QStringList({"Crea un nuevo documento", "Abre un documento ya existente",
+                                  "Guarda el documento activo", "Edita las dimensiones de la Nave",
+                                  "Calcula la distribucion de Paneles",
+                                  "Establece la fecha y hora de la simulación"}));
+}
+
+void PruebaVentanaPrincipal::iconosDibujados() {
+    // Six pictures, none blank, no two alike.
+    QList<QImage> imagenes;
+    for (QAction* accion : marco_->barraHerramientas()->actions()) {
+        const QImage imagen = accion->icon().pixmap(QSize(32, 32), 1.0).toImage();
+        QCOMPARE(imagen.size(), QSize(32, 32));
+        int opacos = 0;
+        for (int y = 0; y < imagen.height(); ++y) {
+            for (int x = 0; x < imagen.width(); ++x) {
+                opacos += qAlpha(imagen.pixel(x, y)) > 128 ? 1 : 0;
+            }
+        }
+        QVERIFY2(opacos > 100, qPrintable(accion->toolTip()));
+        for (const QImage& otra : imagenes) {
+            QVERIFY(imagen != otra);
+        }
+        imagenes << imagen;
+    }
+}
+
+void PruebaVentanaPrincipal::tituloTrasCadaPintada() {
+    QTRY_COMPARE(marco_->windowTitle(), QStringLiteral("Vuzuzoz 1.0"));
+    marco_->setWindowTitle(QStringLiteral("otro"));
+    marco_->vista()->Repintar();
+    QTRY_COMPARE(marco_->windowTitle(), QStringLiteral("Vuzuzoz 1.0"));
+}
+
+void PruebaVentanaPrincipal::maximizada() {
+    QVERIFY(marco_->isMaximized());
+}
+
+void PruebaVentanaPrincipal::nuevo() {
+    modelo::CEscenario& escenario = marco_->vista()->escenario();
+    escenario.nave.largo = 35.0;
+    escenario.latitud = -12.0;
+    escenario.escena->camara.azimut = 100.0;
+    Accion(*marco_, "accionNuevo")->trigger();
+    QCOMPARE(escenario.nave.largo, 20.0);
+    QCOMPARE(escenario.latitud, 40.4);
+    QCOMPARE(escenario.escena->camara.azimut, -45.0);
+}
+
+void PruebaVentanaPrincipal::salir() {
+    Accion(*marco_, "accionSalir")->trigger();
+    QTRY_VERIFY(!marco_->isVisible());
+}
+
+void PruebaVentanaPrincipal::acercaDe() {
+    VigiaModales vigia;
+    QStringList textos;
+    QString boton;
+    QSize dibujo;
+    vigia.inspeccionar = [&](QDialog& dialogo) {
+        for (const QLabel* rotulo : dialogo.findChildren<QLabel*>()) {
+            if (rotulo->pixmap().isNull()) {
+                textos << rotulo->text();
+            } else {
+                dibujo = rotulo->pixmap().size();
+            }
+        }
+        const auto* aceptar = dialogo.findChild<QPushButton*>();
+        boton = aceptar->isDefault() ? aceptar->text() : QString();
+    };
+    Accion(*marco_, "accionAcercaDe")->trigger();
+    QCOMPARE(vigia.vistos, QStringList({"Acerca de Vuzuzoz 1.0"}));
+    QVERIFY(textos.contains(QStringLiteral("Vuzuzoz Versión 1.0")));
+    QCOMPARE(textos.size(), 2);
+    QCOMPARE(boton, QStringLiteral("Aceptar"));
+    QCOMPARE(dibujo, QSize(128, 128));
+}
+
+void PruebaVentanaPrincipal::dialogosDeFichero_data() {
+    QTest::addColumn<QString>("accion");
+    QTest::newRow("Abrir") << "accionAbrir";
+    QTest::newRow("Guardar") << "accionGuardar";
+}
+
+void PruebaVentanaPrincipal::dialogosDeFichero() {
+    QFETCH(QString, accion);
+    VigiaModales vigia;
+    QStringList filtros;
+    vigia.inspeccionar = [&](QDialog& dialogo) {
+        if (const auto* ficheros = qobject_cast<QFileDialog*>(&dialogo)) {
+            filtros = ficheros->nameFilters();
+        }
+    };
+    const double largo = marco_->vista()->escenario().nave.largo;
+    Accion(*marco_, qPrintable(accion))->trigger();
+    QCOMPARE(vigia.vistos.size(), 1);
+    QCOMPARE(filtros, QStringList({"Escenarios (*.esc)"}));
+    // Cancelled: nothing happened.
+    QCOMPARE(marco_->vista()->escenario().nave.largo, largo);
+}
+
+void PruebaVentanaPrincipal::ficheroEnLineaDeOrdenes() {
+    modelo::CEscenario guardado;
+    guardado.nave.largo = 32.5;
+    guardado.latitud = -33.25;
+    guardado.ReconstruirEscena();
+    guardado.RellenarBuffers();
+    guardado.AjustarDistancias();
+    guardado.escena->camara.azimut = 12.0;
+    const QString ruta = carpeta_.filePath(QStringLiteral("nave larga.esc"));
+    QCOMPARE(modelo::GuardarEscenario(guardado, ruta.toStdString()),
+             modelo::ResultadoFichero::Correcto);
+
+    marco_.reset();
+    VigiaModales vigia;
+    marco_ = IniciarVentanaPrincipal(ruta);
+    QVERIFY(vigia.vistos.isEmpty());
+    const modelo::CEscenario& leido = marco_->vista()->escenario();
+    QCOMPARE(leido.nave.largo, 32.5);
+    QCOMPARE(leido.latitud, -33.25);
+    QCOMPARE(leido.escena->camara.azimut, 12.0);
+    QVERIFY(marco_->isMaximized());
+}
+
+void PruebaVentanaPrincipal::ficheroIlegibleEnLineaDeOrdenes_data() {
+    QTest::addColumn<QByteArray>("contenido"); // empty: the file does not exist
+    QTest::newRow("no existe") << QByteArray();
+    QTest::newRow("texto") << QByteArray("esto no es un escenario\n");
+    QTest::newRow("cortado") << QByteArray("5.0\t10.0\t20.0\n12.0\t");
+}
+
+void PruebaVentanaPrincipal::ficheroIlegibleEnLineaDeOrdenes() {
+    QFETCH(QByteArray, contenido);
+    const QString ruta = carpeta_.filePath(QStringLiteral("malo.esc"));
+    QFile::remove(ruta);
+    if (!contenido.isEmpty()) {
+        std::ofstream(ruta.toStdString(), std::ios::binary) << contenido.toStdString();
+    }
+
+    marco_.reset();
+    VigiaModales vigia;
+    marco_ = IniciarVentanaPrincipal(ruta);
+    QCOMPARE(vigia.vistos, QStringList({"Error en el fichero"}));
+    const modelo::CEscenario& escenario = marco_->vista()->escenario();
+    QCOMPARE(escenario.nave.largo, 20.0);
+    QCOMPARE(escenario.latitud, 40.4);
+    QCOMPARE(escenario.vertientes[0].numPaneles, 0);
+    QCOMPARE(escenario.escena->camara.azimut, -45.0);
+    QVERIFY(marco_->isVisible());
+}
+
+QTEST_MAIN(PruebaVentanaPrincipal)
+#include "test_ventana_principal.moc"
