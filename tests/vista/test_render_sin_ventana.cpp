@@ -1,8 +1,12 @@
 // The "--render" mode as a user runs it: its flags, the PNG it writes, and its messages.
 #include "vista/RenderSinVentana.h"
 
+#include "modelo/Escenario.h"
+#include "modelo/FicheroEscenario.h"
+
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 #include <QString>
 
@@ -141,6 +145,32 @@ TEST(RenderSinVentana, LasOpcionesDelSolCambianLaImagen) {
             .estado,
         0);
     EXPECT_NE(QImage(QString::fromStdString(manana)), QImage(QString::fromStdString(tarde)));
+}
+
+// Pixels of the panels' colour, lit or dim.
+int PixelesDePanel(const QImage& imagen) {
+    int n = 0;
+    for (int y = 0; y < imagen.height(); ++y) {
+        for (int x = 0; x < imagen.width(); ++x) {
+            const QColor c = imagen.pixelColor(x, y);
+            n += c.red() < 30 && c.green() < 30 && c.blue() > 90;
+        }
+    }
+    return n;
+}
+
+TEST(RenderSinVentana, UnEscenarioGuardadoSeDibujaConSusPaneles) {
+    modelo::CEscenario escenario(modelo::FechaHora{2024, 6, 21, 0, 0, 0},
+                                 modelo::FechaHora{2024, 6, 21, 9, 0, 0});
+    ASSERT_EQ(escenario.AplicarPaneles(escenario.vertientes),
+              modelo::ResultadoDistribucion::Correcta);
+    const std::string esc = Carpeta() + "/con_paneles.esc";
+    ASSERT_EQ(modelo::GuardarEscenario(escenario, esc), modelo::ResultadoFichero::Correcto);
+    const std::string png = Carpeta() + "/con_paneles.png";
+
+    const Ejecucion e = Ejecutar({png, "--escenario", esc, "--tamano", "160x100"});
+    ASSERT_EQ(e.estado, 0) << e.errores;
+    EXPECT_GT(PixelesDePanel(QImage(QString::fromStdString(png))), 500);
 }
 
 TEST(RenderSinVentana, UnEscenarioIlegibleDaElMensajeDelFicheroYEstado1) {
