@@ -132,8 +132,13 @@ struct CSombreado::Trabajo {
     double ka = 0.0, kb = 0.0; // shift of a, b per unit of height d along the sun
     bool completa = false;
     std::vector<Punto2> esquinasSombras; // the shadows' corners, one polygon after another
-    std::vector<int> finSombra;          // end of each polygon in esquinasSombras
-    double areaUnica = 0.0;              // area of the only shadow, when there is one
+    struct PoligonoSombra {
+        int fin; // end of its corners in esquinasSombras
+        double area;
+        Caja2D caja;
+        bool suelta; // its box meets no other shadow's: its area adds without a union
+    };
+    std::vector<PoligonoSombra> sombras;
 
     ClipperLib::Paths caminos;
     ClipperLib::Paths union_;
@@ -217,41 +222,56 @@ void CSombreado::Trabajo::Sombra(const Vector3* esquinas, int n) {
         std::reverse_copy(actual->v.begin(), actual->v.begin() + actual->n,
                           std::back_inserter(esquinasSombras));
     }
-    finSombra.push_back(static_cast<int>(esquinasSombras.size()));
-    areaUnica = std::fabs(area);
+    Caja2D caja{std::max(xMin, 0.0), std::max(yMin, 0.0), std::min(xMax, w), std::min(yMax, h)};
+    sombras.push_back({static_cast<int>(esquinasSombras.size()), std::fabs(area), caja, true});
 }
 
 double CSombreado::Trabajo::AreaSombreada() {
-    if (finSombra.empty()) {
-        return 0.0;
+    // Shadows whose boxes meet no other's cannot overlap: only the rest need the union.
+    double area = 0.0;
+    std::size_t juntas = 0;
+    for (std::size_t k = 0; k < sombras.size(); ++k) {
+        for (std::size_t m = k + 1; m < sombras.size(); ++m) {
+            if (sombras[k].caja.Solapa(sombras[m].caja)) {
+                sombras[k].suelta = sombras[m].suelta = false;
+            }
+        }
+        if (sombras[k].suelta) {
+            area += sombras[k].area;
+        } else {
+            ++juntas;
+        }
     }
-    if (finSombra.size() == 1) {
-        return areaUnica;
+    if (juntas == 0) {
+        return area;
     }
     const double escala = kLadoEntero / std::max(receptor->ancho, receptor->alto);
-    if (caminos.size() < finSombra.size()) {
-        caminos.resize(finSombra.size());
+    if (caminos.size() < juntas) {
+        caminos.resize(juntas);
     }
     clipper.Clear();
     int inicio = 0;
-    for (std::size_t k = 0; k < finSombra.size(); ++k) {
-        ClipperLib::Path& camino = caminos[k];
-        camino.clear();
-        for (int i = inicio; i < finSombra[k]; ++i) {
-            camino.emplace_back(std::llround(esquinasSombras[i].x * escala),
-                                std::llround(esquinasSombras[i].y * escala));
+    std::size_t c = 0;
+    for (const PoligonoSombra& sombra : sombras) {
+        if (!sombra.suelta) {
+            ClipperLib::Path& camino = caminos[c++];
+            camino.clear();
+            for (int i = inicio; i < sombra.fin; ++i) {
+                camino.emplace_back(std::llround(esquinasSombras[i].x * escala),
+                                    std::llround(esquinasSombras[i].y * escala));
+            }
+            clipper.AddPath(camino, ClipperLib::ptSubject, true);
         }
-        inicio = finSombra[k];
-        clipper.AddPath(camino, ClipperLib::ptSubject, true);
+        inicio = sombra.fin;
     }
     clipper.Execute(ClipperLib::ctUnion, union_, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    double area = 0.0;
+    double areaUnion = 0.0;
     for (const ClipperLib::Path& p : union_) {
-        area += ClipperLib::Area(p); // holes come out negative
+        areaUnion += ClipperLib::Area(p); // holes come out negative
     }
     // Integer corners put the union's area within about 1e-8 of the panel's: a panel covered
     // by several shadows together is wholly covered, and slivers are nothing.
-    const double parte = area / (escala * escala) / receptor->Area();
+    const double parte = (area + areaUnion / (escala * escala)) / receptor->Area();
     if (parte > 1.0 - kRedondeoUnion) {
         return receptor->Area();
     }
@@ -316,7 +336,7 @@ void CSombreado::Calcular(const CGeometriaSombreado& geometria, const Vector3& s
         t.kb = Punto(s, r.ejeAlto) / cosIncidencia;
         t.completa = false;
         t.esquinasSombras.clear();
-        t.finSombra.clear();
+        t.sombras.clear();
         const Proyeccion& yo = t.paneles[i];
 
         for (std::size_t m = 0; m < t.naveDeCara.size() && !t.completa; ++m) {
