@@ -1,0 +1,162 @@
+// Frames per second of the shadow-mapped frame at 1280 × 800 on this machine's GL (headless,
+// EGL), against one plain lit pass drawing the same triangles in the same context.
+#include "modelo/Escenario.h"
+#include "vista/ContextoEgl.h"
+#include "vista/Lienzo.h"
+#include "vista/Renderizador.h"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int kAncho = 1280;
+constexpr int kAlto = 800;
+
+// One context, canvas and renderer for every benchmark; the program stops at once without GL.
+class Gl {
+public:
+    Gl() {
+        std::string error;
+        contexto = vista::CContextoEgl::Crear(error);
+        if (contexto) {
+            lienzo = vista::CLienzo::Crear(kAncho, kAlto, error);
+        }
+        if (!lienzo || !renderizador.Inicializar(error)) {
+            std::fprintf(stderr, "bench_render: sin OpenGL: %s\n", error.c_str());
+            std::exit(1);
+        }
+        std::fprintf(stderr, "bench_render: %s\n", contexto->Descripcion().c_str());
+    }
+    std::unique_ptr<vista::CContextoEgl> contexto;
+    std::unique_ptr<vista::CLienzo> lienzo;
+    vista::CRenderizador renderizador;
+};
+
+Gl& ElGl() {
+    static Gl gl;
+    return gl;
+}
+
+// The default hall, or a 600 m × 150 m one, with the default panels on both slopes and a
+// morning sun that casts shadows.
+std::unique_ptr<modelo::CEscenario> Escenario(bool grande) {
+    auto e = std::make_unique<modelo::CEscenario>(modelo::FechaHora{2024, 6, 21, 0, 0, 0},
+                                                  modelo::FechaHora{2024, 6, 21, 9, 0, 0});
+    if (grande) {
+        modelo::CNave nave;
+        nave.largo = 600.0;
+        nave.ancho = 150.0;
+        nave.alto = 25.0;
+        e->AplicarNave(nave);
+    }
+    e->AplicarPaneles(e->vertientes);
+    e->AjustarDistancias();
+    return e;
+}
+
+void Contadores(benchmark::State& state, const modelo::CEscenario& e) {
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["triangulos"] = e.buffers.numTriangulos();
+    state.counters["paneles"] = e.vertientes[0].numPaneles + e.vertientes[1].numPaneles;
+}
+
+void BM_FotogramaConSombras(benchmark::State& state) {
+    Gl& gl = ElGl();
+    const auto e = Escenario(state.range(0) != 0);
+    for (auto _ : state) {
+        gl.renderizador.DibujarEscena(*e->escena, e->buffers, kAncho, kAlto,
+                                      gl.lienzo->Framebuffer());
+        glFinish();
+    }
+    Contadores(state, *e);
+}
+
+// The same triangles in one glDrawElements, lit by the sun with no shadow, under the camera's
+// own view: the floor under the three-pass frame.
+void BM_PasadaSimple(benchmark::State& state) {
+    Gl& gl = ElGl();
+    const auto e = Escenario(state.range(0) != 0);
+    // One frame writes the camera's view into the scene.
+    gl.renderizador.DibujarEscena(*e->escena, e->buffers, kAncho, kAlto, gl.lienzo->Framebuffer());
+
+    GLuint buffers[4];
+    glGenBuffers(4, buffers);
+    const auto subir = [](GLenum destino, GLuint nombre, const auto& v) {
+        glBindBuffer(destino, nombre);
+        glBufferData(destino, static_cast<GLsizeiptr>(v.size() * sizeof(v[0])), v.data(),
+                     GL_STATIC_DRAW);
+    };
+    subir(GL_ARRAY_BUFFER, buffers[0], e->buffers.bufferVertices);
+    subir(GL_ARRAY_BUFFER, buffers[1], e->buffers.bufferNormales);
+    subir(GL_ARRAY_BUFFER, buffers[2], e->buffers.bufferColores);
+    subir(GL_ELEMENT_ARRAY_BUFFER, buffers[3], e->buffers.bufferIndices);
+
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glBindFramebuffer(GL_FRAMEBUFFER, gl.lienzo->Framebuffer());
+    glViewport(0, 0, kAncho, kAlto);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const double r = e->escena->radio;
+    const double d = e->escena->camara.distancia;
+    const double alto = (d - r) * std::tan(12.5 * 3.141592653589793 / 180.0);
+    glFrustum(-alto * kAncho / kAlto, alto * kAncho / kAlto, -alto, alto, d - r, d + r);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(e->escena->camara.vista.elementos.data());
+    const GLfloat sol[4] = {static_cast<GLfloat>(e->escena->sol.posicion[0]),
+                            static_cast<GLfloat>(e->escena->sol.posicion[1]),
+                            static_cast<GLfloat>(e->escena->sol.posicion[2]), 0.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, sol);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glVertexPointer(3, GL_DOUBLE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
+    glNormalPointer(GL_DOUBLE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[2]);
+    glColorPointer(3, GL_FLOAT, 0, nullptr);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    const GLsizei indices = 3 * e->buffers.numTriangulos();
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr);
+        glFinish();
+    }
+    glPopClientAttrib();
+    glPopAttrib();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glDeleteBuffers(4, buffers);
+    Contadores(state, *e);
+}
+
+// Argument 0: the default hall; 1: the large one. Real time: the GL draws on its own threads.
+BENCHMARK(BM_FotogramaConSombras)
+    ->ArgName("grande")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_PasadaSimple)
+    ->ArgName("grande")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
