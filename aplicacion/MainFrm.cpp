@@ -6,6 +6,7 @@
 #include "vista/TolveaPanelesView.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QList>
@@ -159,4 +160,12 @@ CMainFrame::~CMainFrame() = default;
 void CMainFrame::OnAcercaDe() {
     CDialogoAcercaDe dialogo(this);
     dialogo.exec();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* evento) {
+    if (vista_->PreguntarGuardarCambios()) {
+        evento->accept();
+    } else {
+        evento->ignore();
+    }
 }

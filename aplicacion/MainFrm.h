@@ -26,6 +26,10 @@ public slots:
     // "&Acerca de Vuzuzoz 1.0".
     void OnAcercaDe();
 
+protected:
+    // Closing the window, also through "&Salir", first offers to save a changed scenario.
+    void closeEvent(QCloseEvent* evento) override;
+
 private:
     std::unique_ptr<CTolveaPanelesView> vistaFueraDeVentana_; // only without GL
     CTolveaPanelesView* vista_;

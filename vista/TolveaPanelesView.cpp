@@ -1,7 +1,12 @@
-// The view: GL life cycle, the frame and its caption, mouse navigation, the file commands.
+// The view: GL life cycle, the frame and its caption, mouse navigation, the file and editing
+// commands.
 #include "vista/TolveaPanelesView.h"
 
+#include "dialogos/DialogoDefinicionNave.h"
+#include "dialogos/DialogoDefinicionPaneles.h"
+#include "dialogos/DialogoFechaHora.h"
 #include "modelo/FicheroEscenario.h"
+#include "vista/MensajesDistribucion.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,6 +16,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QPushButton>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -169,7 +175,11 @@ QWidget* CTolveaPanelesView::Dueno() {
 }
 
 void CTolveaPanelesView::OnArchivoNuevo() {
+    if (!PreguntarGuardarCambios()) {
+        return;
+    }
     escenario_.Nuevo();
+    modificado_ = false;
     Repintar();
 }
 
@@ -178,6 +188,7 @@ bool CTolveaPanelesView::AbrirFichero(const QString& ruta) {
         MostrarMensaje(Dueno(), QString::fromUtf8(modelo::kMensajeErrorFichero));
         return false;
     }
+    modificado_ = false;
     Repintar();
     return true;
 }
@@ -188,10 +199,37 @@ bool CTolveaPanelesView::GuardarFichero(const QString& ruta) {
         MostrarMensaje(Dueno(), QString::fromUtf8(modelo::kMensajeErrorFichero));
         return false;
     }
+    modificado_ = false;
     return true;
 }
 
+bool CTolveaPanelesView::PreguntarGuardarCambios() {
+    if (!modificado_) {
+        return true;
+    }
+    QMessageBox caja(QMessageBox::Question, QCoreApplication::applicationName(),
+                     QStringLiteral("El escenario ha cambiado. ¿Desea guardar los cambios?"),
+                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, Dueno());
+    // Our own words: what Qt calls "Discard" depends on the desktop and its translation.
+    caja.button(QMessageBox::Save)->setText(QStringLiteral("&Guardar"));
+    caja.button(QMessageBox::Discard)->setText(QStringLiteral("&No guardar"));
+    caja.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancelar"));
+    caja.setDefaultButton(QMessageBox::Save);
+    caja.setEscapeButton(QMessageBox::Cancel); // also closing the box
+    switch (caja.exec()) {
+    case QMessageBox::Save:
+        return GuardarConDialogo();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CTolveaPanelesView::OnArchivoAbrir() {
+    if (!PreguntarGuardarCambios()) {
+        return;
+    }
     const QString ruta =
         QFileDialog::getOpenFileName(Dueno(), QString(), QString(), kFiltroEscenarios);
     if (!ruta.isEmpty()) {
@@ -199,19 +237,75 @@ void CTolveaPanelesView::OnArchivoAbrir() {
     }
 }
 
-void CTolveaPanelesView::OnArchivoGuardar() {
+bool CTolveaPanelesView::GuardarConDialogo() {
+    // Qt's save dialog asks before replacing an existing file.
     const QString ruta =
         QFileDialog::getSaveFileName(Dueno(), QString(), QString(), kFiltroEscenarios);
-    if (!ruta.isEmpty()) {
-        GuardarFichero(ruta);
+    return !ruta.isEmpty() && GuardarFichero(ruta);
+}
+
+void CTolveaPanelesView::OnArchivoGuardar() {
+    GuardarConDialogo();
+}
+
+void CTolveaPanelesView::Cambiado() {
+    modificado_ = true;
+    Repintar();
+}
+
+void CTolveaPanelesView::ConcluirDistribucion(modelo::ResultadoDistribucion resultado,
+                                              const std::array<bool, 2>& distribuidas) {
+    const QString aplicacion = QCoreApplication::applicationName();
+    if (resultado != modelo::ResultadoDistribucion::Correcta) {
+        QMessageBox aviso(QMessageBox::Warning, aplicacion, TextoDistribucionRechazada(resultado),
+                          QMessageBox::Ok, Dueno());
+        aviso.exec();
+        return;
+    }
+    Cambiado();
+    const QString vacias = TextoVertientesSinPaneles(escenario_, distribuidas);
+    if (!vacias.isEmpty()) {
+        QMessageBox informe(QMessageBox::Information, aplicacion, vacias, QMessageBox::Ok, Dueno());
+        informe.exec();
     }
 }
 
-void CTolveaPanelesView::OnEditarNave() {}
+void CTolveaPanelesView::OnEditarNave() {
+    CDialogoDefinicionNave dialogo(Dueno());
+    CargarDesdeNave(dialogo, escenario_.nave);
+    if (dialogo.exec() != QDialog::Accepted) {
+        return;
+    }
+    modelo::CNave nueva = escenario_.nave;
+    GuardarEnNave(dialogo, nueva);
+    // The hall lays out again only the slopes that carry panels.
+    const std::array<bool, 2> distribuidas{escenario_.vertientes[0].numPaneles != 0,
+                                           escenario_.vertientes[1].numPaneles != 0};
+    ConcluirDistribucion(escenario_.AplicarNave(nueva), distribuidas);
+}
 
-void CTolveaPanelesView::OnEditarPaneles() {}
+void CTolveaPanelesView::OnEditarPaneles() {
+    CDialogoDefinicionPaneles dialogo(Dueno());
+    CargarDesdeVertientes(dialogo, escenario_.vertientes[0], escenario_.vertientes[1]);
+    if (dialogo.exec() != QDialog::Accepted) {
+        return;
+    }
+    std::array<modelo::CVertiente, 2> nuevas = escenario_.vertientes;
+    GuardarEnVertientes(dialogo, nuevas[0], nuevas[1]);
+    ConcluirDistribucion(escenario_.AplicarPaneles(nuevas), {true, true});
+}
 
-void CTolveaPanelesView::OnEditarFechaHora() {}
+void CTolveaPanelesView::OnEditarFechaHora() {
+    CDialogoFechaHora dialogo(Dueno());
+    dialogo.latitud = escenario_.latitud;
+    dialogo.fecha = escenario_.fecha;
+    dialogo.hora = escenario_.hora;
+    if (dialogo.exec() != QDialog::Accepted) {
+        return;
+    }
+    escenario_.AplicarFechaHora(dialogo.latitud, dialogo.fecha, dialogo.hora);
+    Cambiado();
+}
 
 void CTolveaPanelesView::mousePressEvent(QMouseEvent* evento) {
     const Qt::MouseButton boton = evento->button();

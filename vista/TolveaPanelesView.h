@@ -1,5 +1,5 @@
-// CTolveaPanelesView: the GL view that owns the scenario, draws its shadowed frame and turns the
-// mouse into camera moves.
+// CTolveaPanelesView: the GL view that owns the scenario, draws its shadowed frame, turns the
+// mouse into camera moves and runs the file and editing commands.
 #pragma once
 
 #include "modelo/Escenario.h"
@@ -9,6 +9,8 @@
 #include <QPoint>
 #include <QString>
 #include <QSurfaceFormat>
+
+#include <array>
 
 class CTolveaPanelesView : public QOpenGLWidget {
     Q_OBJECT
@@ -44,6 +46,15 @@ public:
     // Writes the scenario to a ".esc" file; on failure tells the user as AbrirFichero does.
     bool GuardarFichero(const QString& ruta);
 
+    // Whether the scenario changed since it was created, opened or saved: an accepted "Nave",
+    // "Paneles" or "Fecha y hora" changes it. Orbiting and zooming do not: they are looking at
+    // the model, not changing it (a save still stores the camera as it stands).
+    bool Modificado() const { return modificado_; }
+    // Before an action that would drop a changed scenario: asks whether to save it first.
+    // True when the action may go on: nothing to save, "No guardar", or saved; false on
+    // "Cancelar" and when the save did not happen.
+    bool PreguntarGuardarCambios();
+
     double aspecto() const { return aspecto_; }
     int anchoVentana() const { return anchoVentana_; }
     int altoVentana() const { return altoVentana_; }
@@ -54,12 +65,12 @@ public slots:
     // "&Nuevo": the default scenario again, at the present moment.
     void OnArchivoNuevo();
     // "&Abrir..." and "&Guardar": a file dialog for "Escenarios (*.esc)", then AbrirFichero or
-    // GuardarFichero.
+    // GuardarFichero. Saving over an existing file asks first.
     void OnArchivoAbrir();
     void OnArchivoGuardar();
-    // "Nave", "Paneles", "Fecha y hora": the editing commands. They reach the view through the
-    // menu and toolbar already; their dialogs are wired in with the editing commands, and until
-    // then they do nothing.
+    // "Nave", "Paneles", "Fecha y hora": each dialog filled from the scenario; on "OK" the
+    // change is applied keeping camera and sun, on "Cancel" nothing happens. A layout the model
+    // refuses is explained and changes nothing.
     void OnEditarNave();
     void OnEditarPaneles();
     void OnEditarFechaHora();
@@ -83,6 +94,14 @@ private:
     void ComprobarContexto();
     // Owner of the boxes and file dialogs: the view when it is in a window.
     QWidget* Dueno();
+    // "&Guardar" with its dialog; true when the scenario was written.
+    bool GuardarConDialogo();
+    // After an accepted edit: marks the change and repaints.
+    void Cambiado();
+    // After a layout of the slopes marked in `distribuidas`: a refusal is explained and changed
+    // nothing; otherwise the change stands and any of those slopes left bare is named.
+    void ConcluirDistribucion(modelo::ResultadoDistribucion resultado,
+                              const std::array<bool, 2>& distribuidas);
 
     double aspecto_ = 1.0;
     int anchoVentana_ = 0;
@@ -93,4 +112,5 @@ private:
     bool avisoGLDado_ = false;
     QPoint ultimoPunto_;
     int modoRaton_ = kNinguno;
+    bool modificado_ = false;
 };
