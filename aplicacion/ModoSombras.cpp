@@ -2,21 +2,21 @@
 #include "aplicacion/ModoSombras.h"
 
 #include "modelo/Escenario.h"
+#include "modelo/EscrituraSegura.h"
 #include "modelo/FicheroEscenario.h"
 #include "modelo/GeometriaSombreado.h"
 #include "modelo/InformeSombras.h"
+#include "modelo/LecturaValores.h"
 #include "modelo/PerdidasSombra.h"
 #include "modelo/Sol.h"
 #include "modelo/Sombreado.h"
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 
@@ -124,34 +124,6 @@ private:
     void (*anterior_)(int);
 };
 
-bool LeerEntero(std::string_view texto, int& valor) {
-    const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
-    return r.ec == std::errc{} && r.ptr == texto.data() + texto.size();
-}
-
-bool LeerReal(std::string_view texto, double& valor) {
-    const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
-    return r.ec == std::errc{} && r.ptr == texto.data() + texto.size() && std::isfinite(valor);
-}
-
-// "a<sep>b<sep>c" with whole numbers; `opcional` allows the last one to be missing.
-bool LeerTriple(std::string_view texto, char separador, bool tercerOpcional, int& a, int& b,
-                int& c) {
-    const std::size_t p1 = texto.find(separador);
-    if (p1 == std::string_view::npos) {
-        return false;
-    }
-    const std::size_t p2 = texto.find(separador, p1 + 1);
-    if (!LeerEntero(texto.substr(0, p1), a)) {
-        return false;
-    }
-    if (p2 == std::string_view::npos) {
-        c = 0;
-        return tercerOpcional && LeerEntero(texto.substr(p1 + 1), b);
-    }
-    return LeerEntero(texto.substr(p1 + 1, p2 - p1 - 1), b) && LeerEntero(texto.substr(p2 + 1), c);
-}
-
 std::optional<TipoPeriodo> LeerPeriodo(std::string_view texto) {
     if (texto == "dia" || texto == "día") {
         return TipoPeriodo::Dia;
@@ -165,30 +137,8 @@ std::optional<TipoPeriodo> LeerPeriodo(std::string_view texto) {
     return std::nullopt;
 }
 
-bool EscribirFichero(const std::filesystem::path& ruta, const std::string& texto) {
-    // A failed write must not leave a half file where a complete one stood.
-    std::filesystem::path temporal = ruta;
-    temporal += ".tmp";
-    {
-        std::ofstream f(temporal, std::ios::binary | std::ios::trunc);
-        if (!f || !f.write(texto.data(), static_cast<std::streamsize>(texto.size())) ||
-            !f.flush()) {
-            std::error_code ec;
-            std::filesystem::remove(temporal, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporal, ruta, ec);
-    if (ec) {
-        std::filesystem::remove(temporal, ec);
-        return false;
-    }
-    return true;
-}
-
 bool Escribir(const std::filesystem::path& ruta, const std::string& texto) {
-    if (!EscribirFichero(ruta, texto)) {
+    if (EscribirFicheroSeguro(ruta, texto) != ResultadoEscritura::Correcto) {
         std::fprintf(stderr, "No se puede escribir el fichero \"%s\".\n", ruta.string().c_str());
         return false;
     }
@@ -322,28 +272,24 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
         if (opcion == "--escenario") {
             o.escenario = std::filesystem::path(sValor);
         } else if (opcion == "--latitud") {
-            double lat = 0.0;
-            if (!LeerReal(valor, lat) || lat < -90.0 || lat > 90.0) {
+            const std::optional<double> lat = LeerReal(valor);
+            if (!lat || *lat < -90.0 || *lat > 90.0) {
                 mal("un número de -90 a 90");
                 return r;
             }
-            o.latitud = lat;
+            o.latitud = *lat;
         } else if (opcion == "--fecha") {
-            FechaHora f;
-            if (!LeerTriple(valor, '-', false, f.anio, f.mes, f.dia) ||
-                !PeriodoValido({TipoPeriodo::Dia, f.anio, f.mes, f.dia, 15}) || f.anio < 1) {
+            o.fecha = LeerFecha(valor);
+            if (!o.fecha) {
                 mal("una fecha AAAA-MM-DD que exista");
                 return r;
             }
-            o.fecha = f;
         } else if (opcion == "--hora") {
-            FechaHora h;
-            if (!LeerTriple(valor, ':', true, h.hora, h.minuto, h.segundo) || h.hora < 0 ||
-                h.hora > 23 || h.minuto < 0 || h.minuto > 59 || h.segundo < 0 || h.segundo > 59) {
+            o.hora = LeerHora(valor);
+            if (!o.hora) {
                 mal("una hora HH:MM o HH:MM:SS de 00:00 a 23:59:59");
                 return r;
             }
-            o.hora = h;
         } else if (opcion == "--periodo") {
             o.periodo = LeerPeriodo(valor);
             if (!o.periodo) {
@@ -351,19 +297,20 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
                 return r;
             }
         } else if (opcion == "--paso") {
-            if (!LeerEntero(valor, o.pasoMinutos) || o.pasoMinutos < 1 ||
-                o.pasoMinutos > kPasoMaximoMinutos) {
+            const std::optional<int> paso = LeerEntero(valor);
+            if (!paso || *paso < 1 || *paso > kPasoMaximoMinutos) {
                 mal("minutos enteros de 1 a 1440");
                 return r;
             }
+            o.pasoMinutos = *paso;
             conPaso = true;
         } else if (opcion == "--hilos") {
-            int hilos = 0;
-            if (!LeerEntero(valor, hilos) || hilos < 1 || hilos > 256) {
+            const std::optional<int> hilos = LeerEntero(valor);
+            if (!hilos || *hilos < 1 || *hilos > 256) {
                 mal("un entero de 1 a 256");
                 return r;
             }
-            o.hilos = static_cast<unsigned>(hilos);
+            o.hilos = static_cast<unsigned>(*hilos);
         } else if (opcion == "--salida") {
             o.salida = std::filesystem::path(sValor);
         } else { // --tabla

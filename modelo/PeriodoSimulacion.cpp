@@ -3,15 +3,6 @@
 
 namespace modelo {
 
-namespace {
-
-int DiasDelMes(int anio, int mes) {
-    // The day of the year knows the calendar; the month's length is the step to the next.
-    return mes == 12 ? 31 : DiaDelAnio(anio, mes + 1, 1) - DiaDelAnio(anio, mes, 1);
-}
-
-} // namespace
-
 bool PeriodoValido(const PeriodoSimulacion& p) {
     if (p.pasoMinutos < 1 || p.pasoMinutos > kPasoMaximoMinutos) {
         return false;

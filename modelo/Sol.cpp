@@ -15,11 +15,15 @@ constexpr std::array<int, 12> kDiasPorMes{31, 28, 31, 30, 31, 30, 31, 31, 30, 31
 constexpr double kDeclinacionMaxima = 0.40927970959267024; // 23.45° in radians
 constexpr double kDosPi = 6.283185307179586;
 
+} // namespace
+
 bool EsBisiesto(int anio) {
     return anio % 4 == 0 && (anio % 100 != 0 || anio % 400 == 0);
 }
 
-} // namespace
+int DiasDelMes(int anio, int mes) {
+    return mes == 2 && EsBisiesto(anio) ? 29 : kDiasPorMes[std::clamp(mes, 1, 12) - 1];
+}
 
 int DiaDelAnio(int anio, int mes, int dia) {
     mes = std::clamp(mes, 1, 12);

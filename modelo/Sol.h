@@ -3,6 +3,10 @@
 
 namespace modelo {
 
+bool EsBisiesto(int anio); // Gregorian
+// Days of a month 1..12 of the year.
+int DiasDelMes(int anio, int mes);
+
 // Day of the year, 1 for 1 January. Gregorian leap years. A month outside 1..12 is taken as
 // the nearest of January or December, so every input has a defined answer.
 int DiaDelAnio(int anio, int mes, int dia);

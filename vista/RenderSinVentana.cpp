@@ -3,6 +3,7 @@
 
 #include "modelo/Escenario.h"
 #include "modelo/FicheroEscenario.h"
+#include "modelo/LecturaValores.h"
 #include "vista/ContextoEgl.h"
 #include "vista/Lienzo.h"
 #include "vista/Renderizador.h"
@@ -14,7 +15,7 @@
 #include <QImage>
 #include <QString>
 
-#include <charconv>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -24,6 +25,11 @@
 namespace vista {
 
 namespace {
+
+using modelo::LeerEnteros;
+using modelo::LeerFecha;
+using modelo::LeerHora;
+using modelo::LeerReal;
 
 constexpr const char* kAyuda =
     "Uso: tolveapaneles --render SALIDA.png [opciones]\n"
@@ -70,65 +76,6 @@ void Error(const std::string& texto) {
     std::fprintf(stderr, "tolveapaneles --render: %s\n", texto.c_str());
 }
 
-// Whole text as a base-10 integer.
-bool LeerEntero(std::string_view texto, int& valor) {
-    const char* fin = texto.data() + texto.size();
-    const auto r = std::from_chars(texto.data(), fin, valor);
-    return !texto.empty() && r.ec == std::errc() && r.ptr == fin;
-}
-
-bool LeerReal(std::string_view texto, double& valor) {
-    const char* fin = texto.data() + texto.size();
-    const auto r = std::from_chars(texto.data(), fin, valor);
-    return !texto.empty() && r.ec == std::errc() && r.ptr == fin && std::isfinite(valor);
-}
-
-// Splits "a<sep>b<sep>c" into exactly `n` integers.
-bool LeerEnteros(std::string_view texto, char separador, int n, int* valores) {
-    for (int i = 0; i < n; ++i) {
-        const std::size_t corte = i + 1 < n ? texto.find(separador) : texto.size();
-        if (corte == std::string_view::npos || !LeerEntero(texto.substr(0, corte), valores[i])) {
-            return false;
-        }
-        texto.remove_prefix(i + 1 < n ? corte + 1 : corte);
-    }
-    return true;
-}
-
-bool EsBisiesto(int anio) {
-    return (anio % 4 == 0 && anio % 100 != 0) || anio % 400 == 0;
-}
-
-std::optional<modelo::FechaHora> LeerFecha(std::string_view texto) {
-    int v[3] = {};
-    if (!LeerEnteros(texto, '-', 3, v) || v[0] < 1 || v[0] > 9999 || v[1] < 1 || v[1] > 12) {
-        return std::nullopt;
-    }
-    const int dias[12] = {31, EsBisiesto(v[0]) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (v[2] < 1 || v[2] > dias[v[1] - 1]) {
-        return std::nullopt;
-    }
-    modelo::FechaHora f;
-    f.anio = v[0];
-    f.mes = v[1];
-    f.dia = v[2];
-    return f;
-}
-
-std::optional<modelo::FechaHora> LeerHora(std::string_view texto) {
-    int v[3] = {0, 0, 0};
-    const bool conSegundos = texto.find(':') != texto.rfind(':');
-    if (!LeerEnteros(texto, ':', conSegundos ? 3 : 2, v) || v[0] < 0 || v[0] > 23 || v[1] < 0 ||
-        v[1] > 59 || v[2] < 0 || v[2] > 59) {
-        return std::nullopt;
-    }
-    modelo::FechaHora h;
-    h.hora = v[0];
-    h.minuto = v[1];
-    h.segundo = v[2];
-    return h;
-}
-
 // The flags into `o`; false, with the message already written, on any fault.
 bool LeerOpciones(int argc, char** argv, Opciones& o) {
     for (int i = 2; i < argc; ++i) {
@@ -166,7 +113,7 @@ bool LeerOpciones(int argc, char** argv, Opciones& o) {
             Error("valor no válido para " + n + ": \"" + v + "\" (se espera " + forma + ").");
             return false;
         };
-        double real = 0.0;
+        const std::optional<double> real = LeerReal(valor);
         if (nombre == "--escenario") {
             if (valor.empty()) {
                 return malo("un fichero .esc");
@@ -181,28 +128,28 @@ bool LeerOpciones(int argc, char** argv, Opciones& o) {
                 return malo("HH:MM o HH:MM:SS");
             }
         } else if (nombre == "--latitud") {
-            if (!LeerReal(valor, real) || real < 0.0 || real > 90.0) {
+            if (!real || *real < 0.0 || *real > 90.0) {
                 return malo("un número de 0 a 90");
             }
-            o.latitud = real;
+            o.latitud = *real;
         } else if (nombre == "--tamano") {
-            int lados[2] = {};
-            if (!LeerEnteros(valor, 'x', 2, lados) || lados[0] < 1 || lados[1] < 1 ||
+            std::array<int, 2> lados{};
+            if (!LeerEnteros(valor, 'x', lados) || lados[0] < 1 || lados[1] < 1 ||
                 lados[0] > kLadoMaximo || lados[1] > kLadoMaximo) {
                 return malo("ANCHOxALTO, cada lado de 1 a 16384");
             }
             o.ancho = lados[0];
             o.alto = lados[1];
         } else if (nombre == "--azimut") {
-            if (!LeerReal(valor, real)) {
+            if (!real) {
                 return malo("un número de grados");
             }
-            o.azimut = real;
+            o.azimut = *real;
         } else if (nombre == "--elevacion") {
-            if (!LeerReal(valor, real) || real < 5.0 || real > 90.0) {
+            if (!real || *real < 5.0 || *real > 90.0) {
                 return malo("un número de 5 a 90");
             }
-            o.elevacion = real;
+            o.elevacion = *real;
         } else {
             Error("opción desconocida \"" + n + "\". Vea tolveapaneles --render --help.");
             return false;
