@@ -1,0 +1,813 @@
+// The editing and file commands driven as a user drives them, through their actions and their
+// modal windows on the GL view: OK, Cancel and Escape, refusals, bare slopes, open and save, and
+// the question before a changed scenario is dropped.
+#include "aplicacion/Aplicacion.h"
+#include "aplicacion/MainFrm.h"
+#include "modelo/FicheroEscenario.h"
+#include "vista/TolveaPanelesView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSurfaceFormat>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QToolBar>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// What one modal window gets done to it.
+using Paso = std::function<void(QWidget&)>;
+
+// Answers the modal windows as they come up, one step each, in order, and keeps what each said:
+// a message box its text, any other dialog its title. Each step runs from the event loop, so
+// that a window it opens in turn is answered by the next step. Windows beyond the script are
+// refused and noted as unexpected.
+class Guion {
+public:
+    QStringList vistos;
+
+    explicit Guion(std::vector<Paso> pasos = {}) : pasos_(std::move(pasos)) {
+        reloj_.setInterval(10);
+        QObject::connect(&reloj_, &QTimer::timeout, [this] { Mirar(); });
+        reloj_.start();
+    }
+
+    bool Terminado() const { return siguiente_ == pasos_.size(); }
+
+private:
+    void Mirar() {
+        QWidget* ventana = QApplication::activeModalWidget();
+        if (ventana == nullptr || !ventana->isVisible() || ventana == ultima_) {
+            candidata_ = nullptr;
+            return;
+        }
+        // Only a window still up one tick later: a dialog that a box's answer is about to close
+        // shows through for a moment.
+        if (ventana != candidata_) {
+            candidata_ = ventana;
+            return;
+        }
+        candidata_ = nullptr;
+        ultima_ = ventana;
+        const auto* caja = qobject_cast<QMessageBox*>(ventana);
+        vistos << (caja != nullptr ? caja->text() : ventana->windowTitle());
+        if (siguiente_ == pasos_.size()) {
+            vistos << QStringLiteral("(inesperada)");
+            if (auto* dialogo = qobject_cast<QDialog*>(ventana)) {
+                dialogo->reject();
+            }
+            return;
+        }
+        const Paso paso = pasos_[siguiente_++];
+        QPointer<QWidget> destino = ventana;
+        QTimer::singleShot(0, ventana, [paso, destino] {
+            if (destino) {
+                paso(*destino);
+            }
+        });
+    }
+
+    std::vector<Paso> pasos_;
+    std::size_t siguiente_ = 0;
+    QPointer<QWidget> ultima_;
+    QPointer<QWidget> candidata_;
+    QTimer reloj_;
+};
+
+// Texts to type, by edit object name.
+using Textos = QMap<QString, QString>;
+
+void Pulsar(QWidget& dialogo, const char* boton) {
+    auto* pulsador = dialogo.findChild<QPushButton*>(QString::fromLatin1(boton));
+    QVERIFY2(pulsador != nullptr, boton);
+    QTest::mouseClick(pulsador, Qt::LeftButton);
+}
+
+// Types each text over its edit's contents, then closes the dialog with "ok" or "cancel", or
+// with Escape when `boton` is empty.
+Paso Teclear(Textos textos, const char* boton = "ok") {
+    return [textos, boton](QWidget& dialogo) {
+        for (auto it = textos.cbegin(); it != textos.cend(); ++it) {
+            auto* edit = dialogo.findChild<QLineEdit*>(it.key());
+            QVERIFY2(edit != nullptr, qPrintable(it.key()));
+            edit->selectAll();
+            QTest::keyClicks(edit, it.value());
+        }
+        if (*boton == '\0') {
+            QTest::keyClick(&dialogo, Qt::Key_Escape);
+        } else {
+            Pulsar(dialogo, boton);
+        }
+    };
+}
+
+Paso Momento(const QString& latitud, QDate fecha, QTime hora) {
+    return [=](QWidget& dialogo) {
+        dialogo.findChild<QDateEdit*>(QStringLiteral("fecha"))->setDate(fecha);
+        dialogo.findChild<QTimeEdit*>(QStringLiteral("hora"))->setTime(hora);
+        Teclear({{"latitud", latitud}})(dialogo);
+    };
+}
+
+Paso Responder(QMessageBox::StandardButton boton) {
+    return [boton](QWidget& ventana) {
+        auto* caja = qobject_cast<QMessageBox*>(&ventana);
+        QVERIFY2(caja != nullptr, qPrintable(ventana.windowTitle()));
+        QTest::mouseClick(caja->button(boton), Qt::LeftButton);
+    };
+}
+
+// The file dialog takes `ruta` as if typed, or is cancelled when `ruta` is empty.
+Paso Fichero(const QString& ruta) {
+    return [ruta](QWidget& ventana) {
+        auto* dialogo = qobject_cast<QFileDialog*>(&ventana);
+        QVERIFY2(dialogo != nullptr, qPrintable(ventana.windowTitle()));
+        if (ruta.isEmpty()) {
+            dialogo->reject();
+            return;
+        }
+        // Typed as the user would: selectFile() ignores a name that does not exist yet.
+        auto* nombre = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nombre != nullptr);
+        nombre->setText(ruta);
+        static_cast<QDialog*>(dialogo)->accept(); // as the dialog's own button does
+    };
+}
+
+// Everything of a viewpoint, matrices included.
+std::vector<double> Vista(const modelo::CObservador& o) {
+    std::vector<double> v{o.azimut,      o.elevacion,   o.distancia,
+                          o.posicion[0], o.posicion[1], o.posicion[2]};
+    v.insert(v.end(), o.proyeccion.elementos.begin(), o.proyeccion.elementos.end());
+    v.insert(v.end(), o.vista.elementos.begin(), o.vista.elementos.end());
+    return v;
+}
+
+// What the user modelled, the viewpoints, and whether the scene or its arrays were replaced.
+struct Instantanea {
+    std::vector<double> valores;
+    std::vector<int> cuentas;
+    std::vector<double> posiciones;
+    std::vector<double> camara;
+    std::vector<double> sol;
+    const modelo::CEscena* escena;
+    std::uint64_t generacion;
+    modelo::FechaHora fecha;
+    modelo::FechaHora hora;
+};
+
+Instantanea Tomar(const modelo::CEscenario& e) {
+    Instantanea i{};
+    const modelo::CNave& n = e.nave;
+    i.valores = {n.alto, n.ancho, n.largo, n.inclinacionTejado, n.orientacion, e.latitud};
+    for (const modelo::CVertiente& v : e.vertientes) {
+        i.valores.insert(i.valores.end(), {v.orientacion, v.inclinacion, v.anchoPanel, v.altoPanel,
+                                           v.separacionPaneles, v.separacionFilas, v.inicio});
+        i.cuentas.insert(i.cuentas.end(), {v.numPaneles, v.numFilas});
+        i.posiciones.insert(i.posiciones.end(), v.posicionX.begin(), v.posicionX.end());
+        i.posiciones.insert(i.posiciones.end(), v.posicionY.begin(), v.posicionY.end());
+    }
+    i.camara = Vista(e.escena->camara);
+    i.sol = Vista(e.escena->sol);
+    i.escena = e.escena.get();
+    i.generacion = e.buffers.generacion;
+    i.fecha = e.fecha;
+    i.hora = e.hora;
+    return i;
+}
+
+void CompararIguales(const Instantanea& antes, const Instantanea& despues) {
+    QVERIFY(antes.valores == despues.valores);
+    QVERIFY(antes.cuentas == despues.cuentas);
+    QVERIFY(antes.posiciones == despues.posiciones);
+    QVERIFY(antes.camara == despues.camara);
+    QVERIFY(antes.sol == despues.sol);
+    QCOMPARE(despues.escena, antes.escena);
+    QCOMPARE(despues.generacion, antes.generacion);
+    QVERIFY(antes.fecha == despues.fecha);
+    QVERIFY(antes.hora == despues.hora);
+}
+
+// Counts the frames the view draws.
+class ContadorPintadas : public QObject {
+public:
+    int pintadas = 0;
+    bool eventFilter(QObject*, QEvent* evento) override {
+        pintadas += evento->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+QString SinAtajo(QString texto) {
+    return texto.remove(QLatin1Char('&'));
+}
+
+const QString kPregunta = QStringLiteral("El escenario ha cambiado. ¿Desea guardar los cambios?");
+
+} // namespace
+
+Q_DECLARE_METATYPE(Textos)
+Q_DECLARE_METATYPE(modelo::ResultadoDistribucion)
+
+class PruebaComandos : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() {
+        QSurfaceFormat::setDefaultFormat(CTolveaPanelesView::FormatoSuperficie());
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void panelesEnEscenarioNuevo();
+    void naveConservaVistas();
+    void fechaHoraMueveSoloElSol();
+    void sinAceptarNadaCambia_data();
+    void sinAceptarNadaCambia();
+    void distribucionRechazada_data();
+    void distribucionRechazada();
+    void vertienteSinPaneles_data();
+    void vertienteSinPaneles();
+    void guardarYAbrir();
+    void guardarSobreExistente_data();
+    void guardarSobreExistente();
+    void abrirFicheroMalo();
+    void preguntaAntesDePerder_data();
+    void preguntaAntesDePerder();
+    void navegarNoEsCambiar();
+    void alcanzables_data();
+    void alcanzables();
+
+private:
+    modelo::CEscenario& Escenario() { return marco_->vista()->escenario(); }
+    QAction* Accion(const char* nombre) const;
+    // Runs the action with the modal windows answered by `pasos`; what they showed.
+    QStringList Ejecutar(const char* accion, std::vector<Paso> pasos);
+    // "Paneles" accepted as it comes: the default rows on both slopes.
+    void ColocarPaneles();
+    // A scenario file unlike the default one, its hall 31 m long.
+    QString FicheroPreparado();
+
+    std::unique_ptr<CMainFrame> marco_;
+    QTemporaryDir carpeta_;
+};
+
+void PruebaComandos::initTestCase() {
+    QCoreApplication::setApplicationName(QStringLiteral("TolveaPaneles"));
+    QVERIFY(InstalarTraduccionesQt(*QCoreApplication::instance()));
+    QVERIFY(carpeta_.isValid());
+}
+
+void PruebaComandos::init() {
+    marco_ = IniciarVentanaPrincipal(QString());
+    QVERIFY(QTest::qWaitForWindowExposed(marco_.get()));
+    // Without a window manager nobody else gives it the keyboard.
+    marco_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(marco_.get()));
+    QVERIFY2(marco_->vista()->isValid(), "the view has no GL context");
+    QTest::qWait(50); // the first frames are drawn
+}
+
+void PruebaComandos::cleanup() {
+    marco_.reset();
+}
+
+QAction* PruebaComandos::Accion(const char* nombre) const {
+    auto* accion = marco_->findChild<QAction*>(QString::fromLatin1(nombre));
+    if (accion == nullptr) {
+        qFatal("no action %s", nombre);
+    }
+    return accion;
+}
+
+QStringList PruebaComandos::Ejecutar(const char* accion, std::vector<Paso> pasos) {
+    Guion guion(std::move(pasos));
+    Accion(accion)->trigger();
+    if (!guion.Terminado()) {
+        guion.vistos << QStringLiteral("(faltan ventanas)");
+    }
+    return guion.vistos;
+}
+
+void PruebaComandos::ColocarPaneles() {
+    QCOMPARE(Ejecutar("accionPaneles", {Teclear({})}), QStringList({"Distribución de paneles"}));
+    QCOMPARE(Escenario().vertientes[0].numPaneles, 108);
+    // The renderer writes the matrices of the new scene's viewpoints when it draws it.
+    QTest::qWait(50);
+}
+
+QString PruebaComandos::FicheroPreparado() {
+    modelo::CEscenario otro;
+    otro.nave.largo = 31.0;
+    otro.latitud = 12.5;
+    otro.ReconstruirEscena();
+    otro.RellenarBuffers();
+    otro.AjustarDistancias();
+    const QString ruta = carpeta_.filePath(QStringLiteral("preparado.esc"));
+    if (modelo::GuardarEscenario(otro, ruta.toStdString()) != modelo::ResultadoFichero::Correcto) {
+        qFatal("cannot write %s", qPrintable(ruta));
+    }
+    return ruta;
+}
+
+void PruebaComandos::panelesEnEscenarioNuevo() {
+    const Instantanea antes = Tomar(Escenario());
+    QVERIFY(!marco_->vista()->Modificado());
+    ContadorPintadas contador;
+    marco_->vista()->installEventFilter(&contador);
+    QCOMPARE(Ejecutar("accionPaneles", {Teclear({})}), QStringList({"Distribución de paneles"}));
+    const Instantanea despues = Tomar(Escenario());
+    QCOMPARE(Escenario().vertientes[0].numPaneles, 108);
+    QCOMPARE(Escenario().vertientes[1].numPaneles, 108);
+    QVERIFY(despues.camara == antes.camara);
+    QVERIFY(despues.sol == antes.sol);
+    QVERIFY(despues.generacion != antes.generacion);
+    QVERIFY(marco_->vista()->Modificado());
+    QTRY_VERIFY(contador.pintadas > 0);
+}
+
+void PruebaComandos::naveConservaVistas() {
+    ColocarPaneles();
+    const Instantanea antes = Tomar(Escenario());
+    QCOMPARE(Ejecutar("accionNave", {Teclear({{"largo", "40"}, {"inclinacionTejado", "20,5"}})}),
+             QStringList({"Dimensiones de la nave"}));
+    const modelo::CEscenario& e = Escenario();
+    QCOMPARE(e.nave.largo, 40.0);
+    QCOMPARE(e.nave.inclinacionTejado, 20.5);
+    // Both slopes carried panels: laid out again for the longer, steeper roof.
+    QVERIFY(e.vertientes[0].numPaneles > 108);
+    QCOMPARE(e.vertientes[1].numPaneles, e.vertientes[0].numPaneles);
+    // The camera and the sun where they were, at their old distances.
+    const Instantanea despues = Tomar(e);
+    QVERIFY(despues.camara == antes.camara);
+    QVERIFY(despues.sol == antes.sol);
+    QVERIFY(despues.generacion != antes.generacion);
+    QVERIFY(e.escena->radio > 0.0);
+}
+
+void PruebaComandos::fechaHoraMueveSoloElSol() {
+    const Instantanea antes = Tomar(Escenario());
+    QCOMPARE(Ejecutar("accionFechaHora",
+                      {Momento(QStringLiteral("40.4"), QDate(2023, 6, 21), QTime(15, 0, 0))}),
+             QStringList({"Fecha y hora"}));
+    const modelo::CEscenario& e = Escenario();
+    QCOMPARE(std::round(e.escena->sol.azimut * 1000.0) / 1000.0, 79.743);
+    QCOMPARE(std::round(e.escena->sol.elevacion * 1000.0) / 1000.0, 48.758);
+    QCOMPARE(e.latitud, 40.4);
+    QCOMPARE(e.fecha.mes, 6);
+    QCOMPARE(e.fecha.dia, 21);
+    QCOMPARE(e.hora.hora, 15);
+    // The sun's eye moved with its angles, at its old distance.
+    modelo::CObservador esperado = e.escena->sol;
+    esperado.CalcularPosicion();
+    QVERIFY(e.escena->sol.posicion == esperado.posicion);
+    QCOMPARE(e.escena->sol.distancia, antes.sol[2]);
+    // Nothing else was touched: no rebuild, no refill, the camera as it was.
+    const Instantanea despues = Tomar(e);
+    QVERIFY(despues.valores == antes.valores);
+    QVERIFY(despues.camara == antes.camara);
+    QCOMPARE(despues.escena, antes.escena);
+    QCOMPARE(despues.generacion, antes.generacion);
+    QVERIFY(despues.posiciones == antes.posiciones);
+    QVERIFY(marco_->vista()->Modificado());
+}
+
+void PruebaComandos::sinAceptarNadaCambia_data() {
+    QTest::addColumn<QString>("accion");
+    QTest::addColumn<Textos>("textos");
+    QTest::addColumn<QString>("boton"); // empty: Escape
+
+    const Textos nave{{"largo", "40"}, {"orientacion", "30"}};
+    const Textos paneles{{"anchoPanel", "2"}, {"separacionDerecha", "3"}};
+    const Textos fecha{{"latitud", "10"}};
+    QTest::newRow("Nave Cancel") << "accionNave" << nave << "cancel";
+    QTest::newRow("Nave Escape") << "accionNave" << nave << "";
+    QTest::newRow("Paneles Cancel") << "accionPaneles" << paneles << "cancel";
+    QTest::newRow("Paneles Escape") << "accionPaneles" << paneles << "";
+    QTest::newRow("Fecha y hora Cancel") << "accionFechaHora" << fecha << "cancel";
+    QTest::newRow("Fecha y hora Escape") << "accionFechaHora" << fecha << "";
+}
+
+void PruebaComandos::sinAceptarNadaCambia() {
+    QFETCH(QString, accion);
+    QFETCH(Textos, textos);
+    QFETCH(QString, boton);
+
+    ColocarPaneles(); // with panels, so that a layout would show
+    const Instantanea antes = Tomar(Escenario());
+    const QByteArray nombreBoton = boton.toLatin1();
+    ContadorPintadas contador;
+    marco_->vista()->installEventFilter(&contador);
+    const QStringList vistos =
+        Ejecutar(qPrintable(accion), {Teclear(textos, nombreBoton.constData())});
+    QCOMPARE(vistos.size(), 1);
+    CompararIguales(antes, Tomar(Escenario()));
+    QTest::qWait(50);
+    QCOMPARE(contador.pintadas, 0);
+}
+
+void PruebaComandos::distribucionRechazada_data() {
+    QTest::addColumn<QString>("accion");
+    QTest::addColumn<Textos>("textos");
+    QTest::addColumn<bool>("conPaneles"); // laid out before the command
+    QTest::addColumn<modelo::ResultadoDistribucion>("resultado");
+
+    using R = modelo::ResultadoDistribucion;
+    QTest::newRow("tejado a 90º") << "accionNave" << Textos{{"inclinacionTejado", "90"}} << true
+                                  << R::DemasiadosPaneles;
+    QTest::newRow("filas sin separación") << "accionPaneles" << Textos{{"separacionIzquierda", "0"}}
+                                          << false << R::SeparacionFilasNula;
+    QTest::newRow("paneles sin ancho ni hueco")
+        << "accionPaneles" << Textos{{"anchoPanel", "0"}, {"separacionPaneles", "0"}} << true
+        << R::PasoPanelNulo;
+    QTest::newRow("nave de ancho negativo")
+        << "accionNave" << Textos{{"ancho", "-10"}} << true << R::DatosNoValidos;
+}
+
+void PruebaComandos::distribucionRechazada() {
+    QFETCH(QString, accion);
+    QFETCH(Textos, textos);
+    QFETCH(bool, conPaneles);
+    QFETCH(modelo::ResultadoDistribucion, resultado);
+
+    if (conPaneles) {
+        ColocarPaneles();
+    }
+    const bool modificado = marco_->vista()->Modificado();
+    const Instantanea antes = Tomar(Escenario());
+    QMessageBox::Icon icono = QMessageBox::NoIcon;
+    const Paso aviso = [&icono](QWidget& caja) {
+        icono = qobject_cast<QMessageBox*>(&caja)->icon();
+        Responder(QMessageBox::Ok)(caja);
+    };
+    const QStringList vistos = Ejecutar(qPrintable(accion), {Teclear(textos), aviso});
+    QCOMPARE(vistos.size(), 2);
+    QCOMPARE(vistos[1], QStringLiteral("No se pueden colocar los paneles.\n%1\nEl escenario "
+                                       "queda como estaba.")
+                            .arg(QString::fromUtf8(modelo::DescribirResultado(resultado))));
+    QCOMPARE(icono, QMessageBox::Warning);
+    CompararIguales(antes, Tomar(Escenario()));
+    QCOMPARE(marco_->vista()->Modificado(), modificado);
+}
+
+void PruebaComandos::vertienteSinPaneles_data() {
+    QTest::addColumn<QString>("accion");
+    QTest::addColumn<Textos>("textos");
+    QTest::addColumn<bool>("conPaneles");
+    QTest::addColumn<QStringList>("informe"); // its lines; empty: no box
+    QTest::addColumn<int>("derecha");         // panels afterwards
+    QTest::addColumn<int>("izquierda");
+
+    const QString lejos = QStringLiteral(
+        "%1: sin paneles, porque en sus 20 × 5.11 m no cabe ningún panel de 1 m más 0.2 m de "
+        "separación en filas separadas 1000 m que empiezan al 100 % de esa separación.");
+    QTest::newRow("primera fila fuera, derecha")
+        << "accionPaneles" << Textos{{"separacionDerecha", "1000"}, {"inicioDerecha", "100"}}
+        << false << QStringList{lejos.arg("Vertiente Derecha")} << 0 << 108;
+    QTest::newRow("primera fila fuera, ambas")
+        << "accionPaneles"
+        << Textos{{"separacionDerecha", "1000"},
+                  {"inicioDerecha", "100"},
+                  {"separacionIzquierda", "1000"},
+                  {"inicioIzquierda", "100"}}
+        << false << QStringList{lejos.arg("Vertiente Derecha"), lejos.arg("Vertiente Izquierda")}
+        << 0 << 0;
+    QTest::newRow("panel más ancho que la nave")
+        << "accionPaneles" << Textos{{"anchoPanel", "25"}} << false
+        << QStringList{QStringLiteral("Vertiente Derecha: sin paneles, porque en sus 20 × 5.11 m "
+                                      "no cabe ningún panel de 25 m más 0.2 m de separación en "
+                                      "filas separadas 0.75 m que empiezan al 50 % de esa "
+                                      "separación."),
+                       QStringLiteral("Vertiente Izquierda: sin paneles, porque en sus 20 × 5.11 "
+                                      "m no cabe ningún panel de 25 m más 0.2 m de separación en "
+                                      "filas separadas 0.75 m que empiezan al 50 % de esa "
+                                      "separación.")}
+        << 0 << 0;
+    QTest::newRow("nave de largo 0 con paneles")
+        << "accionNave" << Textos{{"largo", "0"}} << true
+        << QStringList{"Vertiente Derecha: sin paneles, porque la vertiente mide 0 × 5.11 m.",
+                       "Vertiente Izquierda: sin paneles, porque la vertiente mide 0 × 5.11 m."}
+        << 0 << 0;
+    // Slopes without panels are not laid out by "Nave": nothing to tell.
+    QTest::newRow("nave de largo 0 sin paneles")
+        << "accionNave" << Textos{{"largo", "0"}} << false << QStringList{} << 0 << 0;
+}
+
+void PruebaComandos::vertienteSinPaneles() {
+    QFETCH(QString, accion);
+    QFETCH(Textos, textos);
+    QFETCH(bool, conPaneles);
+    QFETCH(QStringList, informe);
+    QFETCH(int, derecha);
+    QFETCH(int, izquierda);
+
+    if (conPaneles) {
+        ColocarPaneles();
+    }
+    const Instantanea antes = Tomar(Escenario());
+    QMessageBox::Icon icono = QMessageBox::NoIcon;
+    std::vector<Paso> pasos{Teclear(textos)};
+    if (!informe.isEmpty()) {
+        pasos.push_back([&icono](QWidget& caja) {
+            icono = qobject_cast<QMessageBox*>(&caja)->icon();
+            Responder(QMessageBox::Ok)(caja);
+        });
+    }
+    const QStringList vistos = Ejecutar(qPrintable(accion), std::move(pasos));
+    QCOMPARE(vistos.size(), informe.isEmpty() ? 1 : 2);
+    if (!informe.isEmpty()) {
+        QCOMPARE(vistos[1], informe.join(QLatin1Char('\n')));
+        QCOMPARE(icono, QMessageBox::Information);
+    }
+    // The change stands.
+    QCOMPARE(Escenario().vertientes[0].numPaneles, derecha);
+    QCOMPARE(Escenario().vertientes[1].numPaneles, izquierda);
+    QVERIFY(Tomar(Escenario()).valores != antes.valores);
+    QVERIFY(marco_->vista()->Modificado());
+}
+
+void PruebaComandos::guardarYAbrir() {
+    ColocarPaneles();
+    modelo::CObservador& camara = Escenario().escena->camara;
+    camara.azimut = 30.0;
+    camara.CalcularPosicion();
+    const QString ruta = carpeta_.filePath(QStringLiteral("con paneles.esc"));
+    QFile::remove(ruta);
+    QCOMPARE(Ejecutar("accionGuardar", {Fichero(ruta)}).size(), 1);
+    QVERIFY(QFile::exists(ruta));
+    QVERIFY(!marco_->vista()->Modificado());
+
+    // Saved: "&Nuevo" asks nothing.
+    QCOMPARE(Ejecutar("accionNuevo", {}), QStringList());
+    QCOMPARE(Escenario().vertientes[0].numPaneles, 0);
+    QCOMPARE(Escenario().escena->camara.azimut, -45.0);
+
+    QCOMPARE(Ejecutar("accionAbrir", {Fichero(ruta)}).size(), 1);
+    QCOMPARE(Escenario().vertientes[0].numPaneles, 108);
+    QCOMPARE(Escenario().vertientes[1].numPaneles, 108);
+    QCOMPARE(Escenario().escena->camara.azimut, 30.0);
+    QVERIFY(!marco_->vista()->Modificado());
+}
+
+void PruebaComandos::guardarSobreExistente_data() {
+    QTest::addColumn<bool>("reemplazar");
+    QTest::newRow("Sí") << true;
+    QTest::newRow("No") << false;
+}
+
+void PruebaComandos::guardarSobreExistente() {
+    QFETCH(bool, reemplazar);
+    const QString ruta = carpeta_.filePath(QStringLiteral("existente.esc"));
+    {
+        QFile viejo(ruta);
+        QVERIFY(viejo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        viejo.write("viejo");
+    }
+    ColocarPaneles();
+    std::vector<Paso> pasos{Fichero(ruta),
+                            Responder(reemplazar ? QMessageBox::Yes : QMessageBox::No)};
+    if (!reemplazar) {
+        pasos.push_back(Fichero(QString())); // back in the file dialog: give up
+    }
+    const QStringList vistos = Ejecutar("accionGuardar", std::move(pasos));
+    QVERIFY2(vistos.size() == (reemplazar ? 2 : 3), qPrintable(vistos.join(" | ")));
+    QVERIFY2(vistos[1].contains(QStringLiteral("ya existe")), qPrintable(vistos[1]));
+
+    QFile fichero(ruta);
+    QVERIFY(fichero.open(QIODevice::ReadOnly));
+    const QByteArray contenido = fichero.readAll();
+    if (reemplazar) {
+        QCOMPARE(contenido, QByteArray::fromStdString(modelo::TextoEscenario(Escenario())));
+    } else {
+        QCOMPARE(contenido, QByteArray("viejo"));
+    }
+    QCOMPARE(marco_->vista()->Modificado(), !reemplazar);
+}
+
+void PruebaComandos::abrirFicheroMalo() {
+    ColocarPaneles();
+    const QString ruta = carpeta_.filePath(QStringLiteral("malo.esc"));
+    {
+        QFile malo(ruta);
+        QVERIFY(malo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        malo.write("5\t10\tveinte\n");
+    }
+    const Instantanea antes = Tomar(Escenario());
+    const QStringList vistos = Ejecutar("accionAbrir", {Responder(QMessageBox::Discard),
+                                                        Fichero(ruta), Responder(QMessageBox::Ok)});
+    QCOMPARE(vistos.size(), 3);
+    QCOMPARE(vistos[2], QStringLiteral("Error en el fichero"));
+    CompararIguales(antes, Tomar(Escenario()));
+    // Nothing was opened: the changes are still unsaved.
+    QVERIFY(marco_->vista()->Modificado());
+}
+
+void PruebaComandos::preguntaAntesDePerder_data() {
+    QTest::addColumn<QString>("accion"); // empty: closing the window
+    QTest::addColumn<QString>("respuesta");
+    QTest::addColumn<bool>("sigue");    // the pending action went on
+    QTest::addColumn<bool>("guardado"); // the scenario was written first
+
+    for (const char* accion : {"accionNuevo", "accionAbrir", ""}) {
+        const QString nombre = *accion == '\0' ? QStringLiteral("cerrar") : QString(accion);
+        QTest::addRow("%s, guardar", qPrintable(nombre)) << accion << "guardar" << true << true;
+        QTest::addRow("%s, guardar cancelado", qPrintable(nombre))
+            << accion << "guardar cancelado" << false << false;
+        QTest::addRow("%s, no guardar", qPrintable(nombre))
+            << accion << "no guardar" << true << false;
+        QTest::addRow("%s, cancelar", qPrintable(nombre)) << accion << "cancelar" << false << false;
+        QTest::addRow("%s, Escape", qPrintable(nombre)) << accion << "Escape" << false << false;
+    }
+}
+
+void PruebaComandos::preguntaAntesDePerder() {
+    QFETCH(QString, accion);
+    QFETCH(QString, respuesta);
+    QFETCH(bool, sigue);
+    QFETCH(bool, guardado);
+
+    const QString preparado = FicheroPreparado();
+    const QString destino = carpeta_.filePath(QStringLiteral("guardado.esc"));
+    QFile::remove(destino);
+    ColocarPaneles();
+
+    QStringList botones;
+    QString titulo;
+    std::vector<Paso> pasos{[&](QWidget& ventana) {
+        auto& caja = *qobject_cast<QMessageBox*>(&ventana);
+        titulo = caja.windowTitle();
+        for (QAbstractButton* boton : caja.buttons()) {
+            botones << SinAtajo(boton->text());
+        }
+        if (respuesta == "Escape") {
+            QTest::keyClick(&caja, Qt::Key_Escape);
+        } else {
+            Responder(respuesta == "cancelar"     ? QMessageBox::Cancel
+                      : respuesta == "no guardar" ? QMessageBox::Discard
+                                                  : QMessageBox::Save)(caja);
+        }
+    }};
+    if (respuesta.startsWith(QStringLiteral("guardar"))) {
+        pasos.push_back(Fichero(guardado ? destino : QString()));
+    }
+    if (sigue && accion == "accionAbrir") {
+        pasos.push_back(Fichero(preparado));
+    }
+
+    Guion guion(std::move(pasos));
+    if (accion.isEmpty()) {
+        marco_->close();
+    } else {
+        Accion(qPrintable(accion))->trigger();
+    }
+    QVERIFY(guion.Terminado());
+    QCOMPARE(guion.vistos.value(0), kPregunta);
+    QVERIFY(!guion.vistos.contains(QStringLiteral("(inesperada)")));
+    QCOMPARE(titulo, QStringLiteral("TolveaPaneles"));
+    botones.sort();
+    QCOMPARE(botones, QStringList({"Cancelar", "Guardar", "No guardar"}));
+
+    QCOMPARE(QFile::exists(destino), guardado);
+    if (guardado) {
+        modelo::CEscenario leido;
+        QCOMPARE(modelo::AbrirEscenario(leido, destino.toStdString()),
+                 modelo::ResultadoFichero::Correcto);
+        QCOMPARE(leido.vertientes[0].numPaneles, 108);
+    }
+    const modelo::CEscenario& e = Escenario();
+    if (!sigue) {
+        QVERIFY(marco_->isVisible());
+        QCOMPARE(e.vertientes[0].numPaneles, 108);
+        QVERIFY(marco_->vista()->Modificado());
+        return;
+    }
+    if (accion.isEmpty()) {
+        QVERIFY(!marco_->isVisible());
+    } else {
+        QCOMPARE(e.nave.largo, accion == "accionAbrir" ? 31.0 : 20.0);
+        QCOMPARE(e.vertientes[0].numPaneles, 0);
+        QVERIFY(!marco_->vista()->Modificado());
+    }
+}
+
+void PruebaComandos::navegarNoEsCambiar() {
+    CTolveaPanelesView* vista = marco_->vista();
+    const double azimut = Escenario().escena->camara.azimut;
+    QTest::mousePress(vista, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(vista, QPoint(180, 140));
+    QTest::mouseRelease(vista, Qt::LeftButton, {}, QPoint(180, 140));
+    QWheelEvent rueda(QPointF(100, 100), vista->mapToGlobal(QPointF(100, 100)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(vista, &rueda);
+    QVERIFY(Escenario().escena->camara.azimut != azimut);
+    QVERIFY(!vista->Modificado());
+    Guion guion;
+    marco_->close();
+    QVERIFY(guion.vistos.isEmpty());
+    QVERIFY(!marco_->isVisible());
+}
+
+void PruebaComandos::alcanzables_data() {
+    QTest::addColumn<QString>("accion");
+    QTest::addColumn<QString>("via"); // "menú", "barra" or "tecla"
+    QTest::addColumn<QKeySequence>("tecla");
+    QTest::addColumn<QString>("ventana"); // the first modal window it brings up
+
+    const struct {
+        const char* accion;
+        const char* ventana;
+        std::vector<QKeySequence> teclas;
+    } ordenes[] = {
+        {"accionNuevo", "pregunta", {QKeySequence(Qt::CTRL | Qt::Key_N)}},
+        {"accionAbrir",
+         "pregunta",
+         {QKeySequence(Qt::CTRL | Qt::Key_O), QKeySequence(Qt::CTRL | Qt::Key_A)}},
+        {"accionGuardar",
+         "fichero",
+         {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::Key_G)}},
+        {"accionNave", "Dimensiones de la nave", {}},
+        {"accionPaneles", "Distribución de paneles", {}},
+        {"accionFechaHora", "Fecha y hora", {}},
+    };
+    for (const auto& orden : ordenes) {
+        QTest::addRow("%s menú", orden.accion)
+            << orden.accion << "menú" << QKeySequence() << orden.ventana;
+        QTest::addRow("%s barra", orden.accion)
+            << orden.accion << "barra" << QKeySequence() << orden.ventana;
+        for (const QKeySequence& tecla : orden.teclas) {
+            QTest::addRow("%s %s", orden.accion, qPrintable(tecla.toString()))
+                << orden.accion << "tecla" << tecla << orden.ventana;
+        }
+    }
+}
+
+void PruebaComandos::alcanzables() {
+    QFETCH(QString, accion);
+    QFETCH(QString, via);
+    QFETCH(QKeySequence, tecla);
+    QFETCH(QString, ventana);
+
+    ColocarPaneles(); // a changed scenario: "&Nuevo" and "&Abrir..." ask first
+    // The keys reach only the active window, which the closed dialog may have left unset.
+    marco_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(marco_.get()));
+    QAction* orden = Accion(qPrintable(accion));
+    QString vista;
+    Guion guion({[&vista](QWidget& w) {
+        if (qobject_cast<QFileDialog*>(&w) != nullptr) {
+            vista = QStringLiteral("fichero");
+        } else if (auto* caja = qobject_cast<QMessageBox*>(&w)) {
+            vista = caja->text() == kPregunta ? QStringLiteral("pregunta") : caja->text();
+            QTest::keyClick(caja, Qt::Key_Escape);
+            return;
+        } else {
+            vista = w.windowTitle();
+        }
+        qobject_cast<QDialog*>(&w)->reject();
+    }});
+    if (via == "tecla") {
+        QTest::keySequence(marco_.get(), tecla);
+    } else if (via == "barra") {
+        QTest::mouseClick(marco_->barraHerramientas()->widgetForAction(orden), Qt::LeftButton);
+    } else {
+        QMenu* menu = nullptr;
+        for (QAction* entrada : marco_->menuBar()->actions()) {
+            if (entrada->menu() != nullptr && entrada->menu()->actions().contains(orden)) {
+                menu = entrada->menu();
+            }
+        }
+        QVERIFY(menu != nullptr);
+        menu->popup(marco_->mapToGlobal(QPoint(20, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(orden).center());
+    }
+    QTRY_COMPARE(vista, ventana);
+    QVERIFY(guion.Terminado());
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(Escenario().vertientes[0].numPaneles, 108);
+}
+
+QTEST_MAIN(PruebaComandos)
+#include "test_comandos.moc"
