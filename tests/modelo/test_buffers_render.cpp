@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 namespace {
@@ -145,6 +147,10 @@ struct CasoCentrado {
     double orientacionNave;
     bool conPaneles;
 };
+
+void PrintTo(const CasoCentrado& c, std::ostream* os) {
+    *os << c.nombre;
+}
 
 class Centrado : public testing::TestWithParam<CasoCentrado> {};
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 namespace {
@@ -119,6 +121,10 @@ struct CasoAnclaje {
     double tolerancia = kTolerancia;
 };
 
+void PrintTo(const CasoAnclaje& c, std::ostream* os) {
+    *os << c.nombre;
+}
+
 class AnclajeEnElMundo : public testing::TestWithParam<CasoAnclaje> {};
 
 TEST_P(AnclajeEnElMundo, CaeDondeDiceLaVertiente) {
@@ -162,6 +168,10 @@ struct CasoPanel {
     std::array<Vector3, 4> esquinas; // anchor (2, 1), width 1, height 0.5
     Vector3 normal;
 };
+
+void PrintTo(const CasoPanel& c, std::ostream* os) {
+    *os << c.nombre;
+}
 
 class PanelEnSuVertiente : public testing::TestWithParam<CasoPanel> {};
 

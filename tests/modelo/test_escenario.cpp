@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <functional>
 
@@ -171,6 +173,10 @@ struct CasoRechazo {
     std::function<ResultadoDistribucion(CEscenario&)> aplicar;
     ResultadoDistribucion esperado;
 };
+
+void PrintTo(const CasoRechazo& c, std::ostream* os) {
+    *os << c.nombre;
+}
 
 class DistribucionRechazada : public testing::TestWithParam<CasoRechazo> {};
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -282,6 +284,10 @@ struct CasoRechazo {
     const char* fichero; // a fixture or a path, opened with AbrirEscenario
     ResultadoFichero esperado;
 };
+
+void PrintTo(const CasoRechazo& c, std::ostream* os) {
+    *os << c.nombre;
+}
 
 class FicheroRechazado : public testing::TestWithParam<CasoRechazo> {};
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -27,6 +29,10 @@ struct CasoCielo {
     double masaAire; // 1 / (cos z + 0.50572 (96.07995 − z)^−1.6364), by hand
     double dni;      // 1353 · 0.7^(AM^0.678)
 };
+
+void PrintTo(const CasoCielo& c, std::ostream* os) {
+    *os << "z = " << c.zenit;
+}
 
 class CieloDespejado : public testing::TestWithParam<CasoCielo> {};
 
@@ -54,6 +60,10 @@ struct CasoPeriodo {
     PeriodoSimulacion periodo;
     std::size_t instantes; // 0: not a valid period
 };
+
+void PrintTo(const CasoPeriodo& c, std::ostream* os) {
+    *os << c.nombre;
+}
 
 class Periodos : public testing::TestWithParam<CasoPeriodo> {};
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -34,6 +36,10 @@ struct CasoFilas {
     double elevacion;
     double azimut; // from due south, the panels' own azimuth
 };
+
+void PrintTo(const CasoFilas& c, std::ostream* os) {
+    *os << c.nombre;
+}
 
 class FilasParalelas : public testing::TestWithParam<CasoFilas> {
 protected:
@@ -245,6 +251,10 @@ struct CasoRayos {
     double azimut, elevacion;
     double orientacionNave;
 };
+
+void PrintTo(const CasoRayos& c, std::ostream* os) {
+    *os << c.nombre;
+}
 
 class ContraRayos : public testing::TestWithParam<CasoRayos> {};
 

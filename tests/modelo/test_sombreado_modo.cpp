@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +18,10 @@ struct CasoArgumentos {
     std::vector<std::string_view> argumentos;
     bool correcto;
 };
+
+void PrintTo(const CasoArgumentos& c, std::ostream* os) {
+    *os << c.nombre;
+}
 
 class ArgumentosSombras : public testing::TestWithParam<CasoArgumentos> {};
 
