@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QSurfaceFormat>
 #include <QTranslator>
 
@@ -29,6 +30,8 @@ ArgumentosEscritorio LeerArgumentos(const QStringList& argumentos) {
 }
 
 bool InstalarTraduccionesQt(QCoreApplication& aplicacion) {
+    // Month and day names in the date picker follow the default locale, not the translation.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     auto traductor = std::make_unique<QTranslator>();
     if (!traductor->load(QStringLiteral("qtbase_es"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -17,7 +17,8 @@ struct ArgumentosEscritorio {
 };
 ArgumentosEscritorio LeerArgumentos(const QStringList& argumentos);
 
-// Qt's own dialogs and buttons speak Spanish; false when the translation cannot be found.
+// Qt's own dialogs, buttons and dates speak Spanish, whatever the desktop's language; false when
+// the translation cannot be found.
 bool InstalarTraduccionesQt(QCoreApplication& aplicacion);
 
 // The main window shown maximised, with the scenario of `fichero` when it names one: if that

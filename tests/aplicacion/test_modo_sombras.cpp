@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
