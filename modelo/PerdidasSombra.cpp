@@ -113,12 +113,16 @@ PerdidasSombra CalcularPerdidasSombra(const CGeometriaSombreado& geometria,
         std::unique_lock<std::mutex> cerrojo(mutex);
         while (activos > 0) {
             terminado.wait_for(cerrojo, std::chrono::milliseconds(100));
-            if (opciones.progreso) {
+            if (activos > 0 && opciones.progreso) {
                 cerrojo.unlock();
                 opciones.progreso(hechos.load(), total);
                 cerrojo.lock();
             }
         }
+    }
+    // The last report is the end, however soon the threads stopped.
+    if (opciones.progreso) {
+        opciones.progreso(hechos.load(), total);
     }
     r.interrumpido = hechos.load() < total;
 
