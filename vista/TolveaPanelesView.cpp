@@ -7,10 +7,12 @@
 #include "dialogos/DialogoFechaHora.h"
 #include "modelo/FicheroEscenario.h"
 #include "vista/MensajesDistribucion.h"
+#include "vista/SituacionEscenario.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
@@ -76,12 +78,31 @@ void CTolveaPanelesView::MostrarMensaje(QWidget* dueno, const QString& mensaje) 
     caja.exec();
 }
 
-CTolveaPanelesView::CTolveaPanelesView(QWidget* parent) : QOpenGLWidget(parent) {
+CTolveaPanelesView::CTolveaPanelesView(QWidget* parent)
+    : QOpenGLWidget(parent), situacion_(new QLabel(this)) {
     setFormat(FormatoSuperficie());
     // Every frame covers the whole view: nothing underneath needs painting first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     // ultimoPunto follows the mouse also between drags.
     setMouseTracking(true);
+    situacion_->setObjectName(QStringLiteral("situacion"));
+    situacion_->setStyleSheet(QStringLiteral(
+        "QLabel { background: rgba(0, 0, 0, 150); color: white; padding: 4px 8px; }"));
+    // The mouse goes on orbiting the camera over it.
+    situacion_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Repintar();
+}
+
+void CTolveaPanelesView::Repintar() {
+    situacion_->setText(TextoSituacion(escenario_));
+    ColocarSituacion();
+    update();
+}
+
+void CTolveaPanelesView::ColocarSituacion() {
+    constexpr int kMargen = 8;
+    situacion_->adjustSize();
+    situacion_->move(kMargen, height() - situacion_->height() - kMargen);
 }
 
 CTolveaPanelesView::~CTolveaPanelesView() {
@@ -144,6 +165,7 @@ void CTolveaPanelesView::paintEvent(QPaintEvent* evento) {
 
 void CTolveaPanelesView::resizeEvent(QResizeEvent* evento) {
     QOpenGLWidget::resizeEvent(evento);
+    ColocarSituacion();
     // The base sets the GL up on the first non-empty size; it says nothing when that fails.
     if (!size().isEmpty() && !isValid() && !avisoGLDado_) {
         ComprobarContexto();

@@ -12,6 +12,8 @@
 
 #include <array>
 
+class QLabel;
+
 class CTolveaPanelesView : public QOpenGLWidget {
     Q_OBJECT
 
@@ -37,8 +39,9 @@ public:
     modelo::CEscenario& escenario() { return escenario_; }
     const modelo::CEscenario& escenario() const { return escenario_; }
 
-    // Asks for one frame; requests made before it is drawn merge into it.
-    void Repintar() { update(); }
+    // Asks for one frame, with the situation line brought up to date; requests made before it
+    // is drawn merge into it.
+    void Repintar();
 
     // Reads a ".esc" file into the scenario and repaints; on any failure tells the user
     // "Error en el fichero" and leaves the scenario as it was.
@@ -103,6 +106,10 @@ private:
     void ConcluirDistribucion(modelo::ResultadoDistribucion resultado,
                               const std::array<bool, 2>& distribuidas);
 
+    // The situation line, in the lower left corner over the frame.
+    void ColocarSituacion();
+
+    QLabel* situacion_; // owned by the view, as its child
     double aspecto_ = 1.0;
     int anchoVentana_ = 0;
     int altoVentana_ = 0;
