@@ -1,6 +1,7 @@
 // Start-up of the desktop program.
 #include "aplicacion/Aplicacion.h"
 
+#include "aplicacion/Comandos.h"
 #include "aplicacion/MainFrm.h"
 #include "vista/TolveaPanelesView.h"
 
@@ -46,7 +47,7 @@ std::unique_ptr<CMainFrame> IniciarVentanaPrincipal(const QString& fichero) {
     auto marco = std::make_unique<CMainFrame>();
     marco->showMaximized();
     if (!fichero.isEmpty()) {
-        marco->vista()->AbrirFichero(fichero);
+        marco->comandos()->AbrirFichero(fichero);
     }
     return marco;
 }

@@ -1,8 +1,10 @@
 // The main window: one table of the scenario commands feeds the menu, the keys and the toolbar.
 #include "aplicacion/MainFrm.h"
 
+#include "aplicacion/Comandos.h"
 #include "aplicacion/DialogoAcercaDe.h"
 #include "aplicacion/Iconos.h"
+#include "aplicacion/TolveaPanelesDoc.h"
 #include "vista/TolveaPanelesView.h"
 
 #include <QAction>
@@ -29,13 +31,13 @@ struct Orden {
     const char* ayuda; // status prompt "\n" tooltip
     Icono icono;
     QList<QKeySequence> teclas; // the first is the one the menu shows
-    void (CTolveaPanelesView::*manejador)();
+    void (CComandos::*manejador)();
     bool separadorDespues;
 };
 
 // In toolbar order. The menu shows Ctrl+A and Ctrl+G, the usual Ctrl+O and Ctrl+S work too.
 const std::array<Orden, 6>& Ordenes() {
-    using V = CTolveaPanelesView;
+    using V = CComandos;
     static const std::array<Orden, 6> ordenes{{
         {"accionNuevo",
          Menu::Archivo,
@@ -94,7 +96,9 @@ constexpr int kLadoBoton = 32;
 } // namespace
 
 CMainFrame::CMainFrame(QWidget* parent)
-    : QMainWindow(parent), barra_(new QToolBar(QStringLiteral("Estándar"), this)) {
+    : QMainWindow(parent), documento_(new CTolveaPanelesDoc(this)),
+      comandos_(new CComandos(*documento_, this)),
+      barra_(new QToolBar(QStringLiteral("Estándar"), this)) {
     // What the caption says until the view's first paint gives it the program's name.
     setWindowTitle(QStringLiteral("Sin título - TolveaPaneles"));
     setWindowIcon(IconoBarra(Icono::Nave));
@@ -102,15 +106,16 @@ CMainFrame::CMainFrame(QWidget* parent)
     const QString falloGL = CTolveaPanelesView::ProbarOpenGL();
     if (falloGL.isEmpty()) {
         vista_ = new CTolveaPanelesView(this);
+        vista_->Prestar(&documento_->escenarioPrestado());
+        connect(documento_, &CTolveaPanelesDoc::Cambiado, vista_, &CTolveaPanelesView::Repintar);
+        connect(vista_, &CTolveaPanelesView::FalloGL, this,
+                [this](const QString& mensaje) { CComandos::MostrarMensaje(this, mensaje); });
         setCentralWidget(vista_);
     } else {
-        vistaFueraDeVentana_ = std::make_unique<CTolveaPanelesView>();
-        vista_ = vistaFueraDeVentana_.get();
         auto* vacio = new QWidget(this);
         vacio->setObjectName(QStringLiteral("vistaSinOpenGL"));
         setCentralWidget(vacio);
-        QTimer::singleShot(0, this,
-                           [this, falloGL] { CTolveaPanelesView::MostrarMensaje(this, falloGL); });
+        QTimer::singleShot(0, this, [this, falloGL] { CComandos::MostrarMensaje(this, falloGL); });
     }
 
     QMenu* archivo = menuBar()->addMenu(QStringLiteral("&Archivo"));
@@ -130,7 +135,7 @@ CMainFrame::CMainFrame(QWidget* parent)
         accion->setStatusTip(ayuda.section(QLatin1Char('\n'), 0, 0));
         accion->setToolTip(ayuda.section(QLatin1Char('\n'), 1, 1));
         accion->setShortcuts(orden.teclas);
-        connect(accion, &QAction::triggered, vista_, orden.manejador);
+        connect(accion, &QAction::triggered, comandos_, orden.manejador);
 
         QMenu* menu = orden.menu == Menu::Archivo ? archivo : editar;
         menu->addAction(accion);
@@ -163,7 +168,7 @@ void CMainFrame::OnAcercaDe() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* evento) {
-    if (vista_->PreguntarGuardarCambios()) {
+    if (comandos_->PreguntarGuardarCambios()) {
         evento->accept();
     } else {
         evento->ignore();

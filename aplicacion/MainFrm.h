@@ -1,10 +1,11 @@
-// CMainFrame: the main window with its menu, keys and toolbar around the view.
+// CMainFrame: the main window: menu, keys and toolbar bound to the commands, and the view bound
+// to the document.
 #pragma once
 
 #include <QMainWindow>
 
-#include <memory>
-
+class CComandos;
+class CTolveaPanelesDoc;
 class CTolveaPanelesView;
 class QToolBar;
 
@@ -12,13 +13,15 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 
 public:
-    // Menu, keys and toolbar route every scenario command to the view; the window is set to
-    // open maximised.
-    // Where no GL context can be had the view is kept out of the window, the user is told why
-    // and the commands still work on the scenario.
+    // Menu, keys and toolbar route every scenario command to the commands; the window is set
+    // to open maximised. Where no GL context can be had there is no view: the user is told why
+    // and every command still works on the document.
     explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;
 
+    CTolveaPanelesDoc* documento() const { return documento_; }
+    CComandos* comandos() const { return comandos_; }
+    // Null without GL.
     CTolveaPanelesView* vista() const { return vista_; }
     QToolBar* barraHerramientas() const { return barra_; }
 
@@ -31,7 +34,8 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
-    std::unique_ptr<CTolveaPanelesView> vistaFueraDeVentana_; // only without GL
-    CTolveaPanelesView* vista_;
+    CTolveaPanelesDoc* documento_; // children of the window
+    CComandos* comandos_;
+    CTolveaPanelesView* vista_ = nullptr;
     QToolBar* barra_;
 };

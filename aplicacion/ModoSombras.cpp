@@ -183,7 +183,7 @@ void ImprimirPerdida(const char* nombre, const BalanceSombra& b) {
 }
 
 int Instante(const OpcionesModoSombras& o, CEscenario& escenario, const CGeometriaSombreado& g) {
-    PosicionSolar sol{escenario.escena->sol.azimut, escenario.escena->sol.elevacion};
+    PosicionSolar sol{escenario.sol.azimut, escenario.sol.elevacion};
     if (o.fecha || o.hora || o.latitud) {
         const FechaHora fecha = o.fecha.value_or(escenario.fecha);
         const FechaHora hora = o.hora.value_or(escenario.hora);
@@ -358,13 +358,13 @@ int EjecutarModoSombras(int argc, char** argv) {
             return kSalidaFichero;
         }
     } else {
-        const ResultadoDistribucion r = escenario.AplicarPaneles(escenario.vertientes);
+        const ResultadoDistribucion r = escenario.AplicarPaneles(escenario.Paneles());
         if (r != ResultadoDistribucion::Correcta) { // the defaults always fit; said if not
             std::fprintf(stderr, "%s\n", DescribirResultado(r));
             return kSalidaFichero;
         }
     }
-    const CGeometriaSombreado geometria(*escenario.escena, escenario.buffers);
+    const CGeometriaSombreado geometria = escenario.GeometriaSombreado();
     std::printf("%d paneles en la vertiente derecha y %d en la izquierda.\n",
                 geometria.numPanelesDerecha, geometria.NumPaneles() - geometria.numPanelesDerecha);
     return o.periodo ? Periodo(o, escenario, geometria) : Instante(o, escenario, geometria);

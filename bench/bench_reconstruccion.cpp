@@ -71,10 +71,10 @@ void Contadores(benchmark::State& estado, int paneles, double triangulos, std::s
 void BM_ReconstruccionConPaneles(benchmark::State& estado) {
     modelo::CEscenario e(kMomento, kMomento);
     e.AplicarNave(NaveGrande());
-    e.AplicarPaneles(e.vertientes);
+    e.AplicarPaneles(e.Paneles());
     std::size_t pico = 0;
     for (auto _ : estado) {
-        pico = std::max(pico, PicoDe([&] { e.AplicarPaneles(e.vertientes); }));
+        pico = std::max(pico, PicoDe([&] { e.AplicarPaneles(e.Paneles()); }));
         benchmark::DoNotOptimize(e.buffers.bufferVertices.data());
     }
     Contadores(estado, e.vertientes[0].numPaneles, e.buffers.numTriangulos(), pico);
@@ -91,7 +91,7 @@ void BM_ReconstruccionDesdeCero(benchmark::State& estado) {
         auto e = std::make_unique<modelo::CEscenario>(kMomento, kMomento);
         e->AplicarNave(NaveGrande());
         estado.ResumeTiming();
-        pico = std::max(pico, PicoDe([&] { e->AplicarPaneles(e->vertientes); }));
+        pico = std::max(pico, PicoDe([&] { e->AplicarPaneles(e->Paneles()); }));
         estado.PauseTiming();
         paneles = e->vertientes[0].numPaneles;
         triangulos = e->buffers.numTriangulos();

@@ -58,7 +58,7 @@ std::unique_ptr<modelo::CEscenario> Escenario(bool grande) {
         nave.alto = 25.0;
         e->AplicarNave(nave);
     }
-    e->AplicarPaneles(e->vertientes);
+    e->AplicarPaneles(e->Paneles());
     e->AjustarDistancias();
     return e;
 }
@@ -74,7 +74,7 @@ void BM_FotogramaConSombras(benchmark::State& state) {
     Gl& gl = ElGl();
     const auto e = Escenario(state.range(0) != 0);
     for (auto _ : state) {
-        gl.renderizador.DibujarEscena(*e->escena, e->buffers, kAncho, kAlto,
+        gl.renderizador.DibujarEscena(e->buffers, e->camara, e->sol, kAncho, kAlto,
                                       gl.lienzo->Framebuffer());
         glFinish();
     }
@@ -86,8 +86,9 @@ void BM_FotogramaConSombras(benchmark::State& state) {
 void BM_PasadaSimple(benchmark::State& state) {
     Gl& gl = ElGl();
     const auto e = Escenario(state.range(0) != 0);
-    // One frame writes the camera's view into the scene.
-    gl.renderizador.DibujarEscena(*e->escena, e->buffers, kAncho, kAlto, gl.lienzo->Framebuffer());
+    // One frame gives the camera's view.
+    const vista::MatricesFotograma matrices = gl.renderizador.DibujarEscena(
+        e->buffers, e->camara, e->sol, kAncho, kAlto, gl.lienzo->Framebuffer());
 
     GLuint buffers[4];
     glGenBuffers(4, buffers);
@@ -110,15 +111,15 @@ void BM_PasadaSimple(benchmark::State& state) {
     glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    const double r = e->escena->radio;
-    const double d = e->escena->camara.distancia;
+    const double r = e->buffers.radio;
+    const double d = e->camara.distancia;
     const double alto = (d - r) * std::tan(12.5 * 3.141592653589793 / 180.0);
     glFrustum(-alto * kAncho / kAlto, alto * kAncho / kAlto, -alto, alto, d - r, d + r);
     glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(e->escena->camara.vista.elementos.data());
-    const GLfloat sol[4] = {static_cast<GLfloat>(e->escena->sol.posicion[0]),
-                            static_cast<GLfloat>(e->escena->sol.posicion[1]),
-                            static_cast<GLfloat>(e->escena->sol.posicion[2]), 0.0f};
+    glLoadMatrixf(matrices.vistaCamara.elementos.data());
+    const modelo::Vector3 ojoSol = e->sol.Posicion();
+    const GLfloat sol[4] = {static_cast<GLfloat>(ojoSol[0]), static_cast<GLfloat>(ojoSol[1]),
+                            static_cast<GLfloat>(ojoSol[2]), 0.0f};
     glLightfv(GL_LIGHT0, GL_POSITION, sol);
     glEnable(GL_LIGHT0);
     glEnable(GL_LIGHTING);

@@ -22,14 +22,14 @@ CEscenario Nave(double largo, double ancho) {
     nave.largo = largo;
     nave.ancho = ancho;
     e.AplicarNave(nave);
-    e.AplicarPaneles(e.vertientes);
+    e.AplicarPaneles(e.Paneles());
     return e;
 }
 
 void Perdidas(benchmark::State& estado, double largo, double ancho, TipoPeriodo tipo,
               int pasoMinutos) {
     const CEscenario e = Nave(largo, ancho);
-    const CGeometriaSombreado g(*e.escena, e.buffers);
+    const CGeometriaSombreado g = e.GeometriaSombreado();
     const std::vector<MuestraSolar> m =
         MuestrasPeriodo({tipo, 2009, 1, 1, pasoMinutos}, kLatitudPorDefecto);
     OpcionesPerdidas o;
@@ -96,7 +96,7 @@ BENCHMARK(BM_CrecimientoPosiciones)
 // One instant of the large hall: the shading alone, a winter morning sun.
 void BM_InstanteNaveGrande(benchmark::State& estado) {
     const CEscenario e = Nave(100.0, 40.0);
-    const CGeometriaSombreado g(*e.escena, e.buffers);
+    const CGeometriaSombreado g = e.GeometriaSombreado();
     const Vector3 s = DireccionHaciaSol(-41.9, 13.7);
     CSombreado sombreado;
     std::vector<SombraPanel> sombras;

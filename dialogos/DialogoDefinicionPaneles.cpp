@@ -1,15 +1,11 @@
 // The panel dialog: the panel group, then one group per slope inside "Distribución".
 #include "dialogos/DialogoDefinicionPaneles.h"
 
-#include "modelo/Vertiente.h"
-
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
-
-#include <initializer_list>
 
 namespace {
 
@@ -87,11 +83,13 @@ CDialogoDefinicionPaneles::CDialogoDefinicionPaneles(QWidget* parent)
     AgregarCampo(editSeparacion, separacionPaneles, longitud);
 }
 
-void CargarDesdeVertientes(CDialogoDefinicionPaneles& dialogo, const modelo::CVertiente& derecha,
-                           const modelo::CVertiente& izquierda) {
-    dialogo.altoPanel = derecha.altoPanel;
-    dialogo.anchoPanel = derecha.anchoPanel;
-    dialogo.separacionPaneles = derecha.separacionPaneles;
+void CargarDesdePaneles(CDialogoDefinicionPaneles& dialogo,
+                        const modelo::DefinicionPaneles& paneles) {
+    dialogo.altoPanel = paneles.altoPanel;
+    dialogo.anchoPanel = paneles.anchoPanel;
+    dialogo.separacionPaneles = paneles.separacionPaneles;
+    const modelo::FilasVertiente& derecha = paneles.filas[0];
+    const modelo::FilasVertiente& izquierda = paneles.filas[1];
     dialogo.inclinacionDerecha = derecha.inclinacion;
     dialogo.orientacionDerecha = derecha.orientacion;
     dialogo.separacionDerecha = derecha.separacionFilas;
@@ -102,13 +100,13 @@ void CargarDesdeVertientes(CDialogoDefinicionPaneles& dialogo, const modelo::CVe
     dialogo.inicioIzquierda = izquierda.inicio * 100.0;
 }
 
-void GuardarEnVertientes(const CDialogoDefinicionPaneles& dialogo, modelo::CVertiente& derecha,
-                         modelo::CVertiente& izquierda) {
-    for (modelo::CVertiente* vertiente : {&derecha, &izquierda}) {
-        vertiente->altoPanel = dialogo.altoPanel;
-        vertiente->anchoPanel = dialogo.anchoPanel;
-        vertiente->separacionPaneles = dialogo.separacionPaneles;
-    }
+void GuardarEnPaneles(const CDialogoDefinicionPaneles& dialogo,
+                      modelo::DefinicionPaneles& paneles) {
+    paneles.altoPanel = dialogo.altoPanel;
+    paneles.anchoPanel = dialogo.anchoPanel;
+    paneles.separacionPaneles = dialogo.separacionPaneles;
+    modelo::FilasVertiente& derecha = paneles.filas[0];
+    modelo::FilasVertiente& izquierda = paneles.filas[1];
     derecha.inclinacion = dialogo.inclinacionDerecha;
     derecha.orientacion = dialogo.orientacionDerecha;
     derecha.separacionFilas = dialogo.separacionDerecha;

@@ -3,9 +3,7 @@
 
 #include "dialogos/DialogoEdicion.h"
 
-namespace modelo {
-class CVertiente;
-}
+#include "modelo/DefinicionPaneles.h"
 
 class CDialogoDefinicionPaneles : public CDialogoEdicion {
     Q_OBJECT
@@ -28,11 +26,8 @@ public:
     double separacionPaneles = 0.0;
 };
 
-// The panel size and gap come from the right slope; each side's rows from its own slope, the
-// start as a fraction times 100.
-void CargarDesdeVertientes(CDialogoDefinicionPaneles& dialogo, const modelo::CVertiente& derecha,
-                           const modelo::CVertiente& izquierda);
-// The panel size and gap go into both slopes; each side's rows into its own, the start divided
-// by 100. Panel positions are left for the layout to redo.
-void GuardarEnVertientes(const CDialogoDefinicionPaneles& dialogo, modelo::CVertiente& derecha,
-                         modelo::CVertiente& izquierda);
+// The panel size and gap, and each side's rows, the start as a fraction times 100.
+void CargarDesdePaneles(CDialogoDefinicionPaneles& dialogo,
+                        const modelo::DefinicionPaneles& paneles);
+// Back into `paneles`, the start divided by 100.
+void GuardarEnPaneles(const CDialogoDefinicionPaneles& dialogo, modelo::DefinicionPaneles& paneles);

@@ -16,9 +16,9 @@ template <class T> void DimensionarExacto(std::vector<T>& v, std::size_t n) {
 
 } // namespace
 
-void CBuffersRender::RellenarBuffers(CEscena& escena) {
+void CBuffersRender::RellenarBuffers(const CEscena& escena) {
     AplanarEscena(escena);
-    CentrarEscena(escena);
+    CentrarEscena();
 }
 
 void CBuffersRender::AplanarEscena(const CEscena& escena) {
@@ -35,23 +35,11 @@ void CBuffersRender::AplanarEscena(const CEscena& escena) {
     std::size_t j = 0;
     for (int i = 0; i < escena.numCuerpos(); ++i) {
         const CMalla& malla = escena.mallas[escena.mallaCuerpo[i]];
-        const CTransformacion& propia = escena.transformaciones[i];
-        const int padre = escena.padreCuerpo[i];
-        const CTransformacion* const colocacionPadre =
-            padre >= 0 ? &escena.transformaciones[padre] : nullptr;
-        const auto colocarPunto = [&](const Vector3& p) {
-            const Vector3 q = propia.TransformarPunto(p);
-            return colocacionPadre ? colocacionPadre->TransformarPunto(q) : q;
-        };
-        const auto colocarNormal = [&](const Vector3& n) {
-            const Vector3 q = propia.TransformarNormal(n);
-            return colocacionPadre ? colocacionPadre->TransformarNormal(q) : q;
-        };
         for (std::size_t k = 0; k < malla.caras.size(); ++k) {
-            const Vector3 normal = colocarNormal(malla.normales[k]);
+            const Vector3 normal = escena.ColocarNormal(i, malla.normales[k]);
             const Color& color = escena.colores[malla.colorCara[k]];
             for (const int v : malla.caras[k]) {
-                const Vector3 punto = colocarPunto(malla.vertices[v]);
+                const Vector3 punto = escena.ColocarPunto(i, malla.vertices[v]);
                 for (int c = 0; c < 3; ++c) {
                     bufferVertices[3 * j + c] = punto[c];
                     bufferNormales[3 * j + c] = normal[c];
@@ -64,9 +52,9 @@ void CBuffersRender::AplanarEscena(const CEscena& escena) {
     }
 }
 
-void CBuffersRender::CentrarEscena(CEscena& escena) {
+void CBuffersRender::CentrarEscena() {
     const std::size_t esquinas = bufferVertices.size() / 3;
-    Vector3 centro{0.0, 0.0, 0.0};
+    centro = {0.0, 0.0, 0.0};
     for (std::size_t j = 0; j < esquinas; ++j) {
         for (int c = 0; c < 3; ++c) {
             centro[c] += bufferVertices[3 * j + c];
@@ -77,7 +65,7 @@ void CBuffersRender::CentrarEscena(CEscena& escena) {
             c /= static_cast<double>(esquinas);
         }
     }
-    double radio = 0.0;
+    radio = 0.0;
     for (std::size_t j = 0; j < esquinas; ++j) {
         const Vector3 esquina{bufferVertices[3 * j], bufferVertices[3 * j + 1],
                               bufferVertices[3 * j + 2]};
@@ -91,8 +79,6 @@ void CBuffersRender::CentrarEscena(CEscena& escena) {
             bufferVertices[3 * j + c] -= centro[c];
         }
     }
-    escena.centro = centro;
-    escena.radio = radio;
 }
 
 } // namespace modelo

@@ -16,18 +16,20 @@ public:
     std::vector<double> bufferNormales;       // 9 per triangle, the face normal three times
     std::vector<float> bufferColores;         // 9 per triangle, the face colour three times
     std::vector<std::uint32_t> bufferIndices; // 0, 1, 2, ..., 3T − 1
+    Vector3 centro{0.0, 0.0, 0.0}; // mean of the placed corners: add back for world coordinates
+    double radio = 0.0;            // largest corner distance from centro
     // Counts the fills, so that a GL copy of the arrays knows when it is stale.
     std::uint64_t generacion = 0;
 
     int numTriangulos() const { return static_cast<int>(bufferIndices.size() / 3); }
 
     // AplanarEscena, then CentrarEscena: what every rebuild runs.
-    void RellenarBuffers(CEscena& escena);
-    // Bodies in order, each corner through its own placement and then its parent's.
+    void RellenarBuffers(const CEscena& escena);
+    // Bodies in order, each corner placed in the world as the scene places it.
     void AplanarEscena(const CEscena& escena);
-    // Writes centro (plain mean of the corners) and radio into the scene, then shifts the
-    // corners so that centro is the origin.
-    void CentrarEscena(CEscena& escena);
+    // Measures centro (plain mean of the corners) and radio, then shifts the corners so that
+    // centro is the origin.
+    void CentrarEscena();
 };
 
 } // namespace modelo

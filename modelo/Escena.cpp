@@ -1,6 +1,7 @@
 // Building the scene: the hall's 10 vertices and 14 triangles, and one quad per laid-out panel.
 #include "modelo/Escena.h"
 
+#include "modelo/Afirmacion.h"
 #include "modelo/Angulos.h"
 
 #include <algorithm>
@@ -46,15 +47,16 @@ CTransformacion ColocacionVertiente(double y, double alero, double inclinacion) 
     t.rotacion = {{{1.0, 0.0, 0.0},
                    {0.0, std::cos(inclinacion), std::sin(inclinacion)},
                    {0.0, -std::sin(inclinacion), std::cos(inclinacion)}}};
-    t.Actualizar();
+    const bool valida = t.Actualizar();
+    TOLVEA_AFIRMAR(valida); // rows of a rotation by a finite angle are never zero
     return t;
 }
 
 // `desplazamientoY` moves the layout's y (0 at the side y = 0 of the hall) into the frame.
 CMalla MallaPaneles(const CVertiente& vertiente, double desplazamientoY) {
-    // Never more panels than positions, whoever set the count.
-    const int n = std::min({vertiente.numPaneles, static_cast<int>(vertiente.posicionX.size()),
-                            static_cast<int>(vertiente.posicionY.size())});
+    const int n = vertiente.numPaneles;
+    TOLVEA_AFIRMAR(n >= 0 && static_cast<std::size_t>(n) == vertiente.posicionX.size() &&
+                   vertiente.posicionX.size() == vertiente.posicionY.size());
     CMalla m;
     m.Dimensionar(4 * n, 2 * n);
     for (int i = 0; i < n; ++i) {
@@ -97,7 +99,8 @@ CEscena::CEscena(const CNave& nave, const std::array<CVertiente, 2>& vertientes)
     CTransformacion& colocacionNave = transformaciones[kCuerpoNave];
     colocacionNave.rotacion = {
         {{std::cos(o), std::sin(o), 0.0}, {-std::sin(o), std::cos(o), 0.0}, {0.0, 0.0, 1.0}}};
-    colocacionNave.Actualizar();
+    const bool valida = colocacionNave.Actualizar();
+    TOLVEA_AFIRMAR(valida);
     transformaciones[kCuerpoVertienteDerecha] = ColocacionVertiente(0.0, alero, p);
     transformaciones[kCuerpoVertienteIzquierda] = ColocacionVertiente(nave.ancho, alero, -p);
 
@@ -106,6 +109,18 @@ CEscena::CEscena(const CNave& nave, const std::array<CVertiente, 2>& vertientes)
     mallas.push_back(MallaPaneles(vertientes[0], 0.0));
     // The left slope's frame has y = 0 on its eave and the ridge at y = −S.
     mallas.push_back(MallaPaneles(vertientes[1], -(nave.ancho / (2.0 * std::cos(p)))));
+}
+
+Vector3 CEscena::ColocarPunto(int cuerpo, const Vector3& punto) const {
+    const Vector3 propio = transformaciones[cuerpo].TransformarPunto(punto);
+    const int padre = padreCuerpo[cuerpo];
+    return padre >= 0 ? transformaciones[padre].TransformarPunto(propio) : propio;
+}
+
+Vector3 CEscena::ColocarNormal(int cuerpo, const Vector3& direccion) const {
+    const Vector3 propia = transformaciones[cuerpo].TransformarNormal(direccion);
+    const int padre = padreCuerpo[cuerpo];
+    return padre >= 0 ? transformaciones[padre].TransformarNormal(propia) : propia;
 }
 
 } // namespace modelo

@@ -1,9 +1,8 @@
-// CEscena: the hall and the panels of both slopes as placed meshes, colours and two viewpoints.
+// CEscena: the hall and the panels of both slopes as placed meshes, with their colours.
 #pragma once
 
 #include "modelo/Malla.h"
 #include "modelo/Nave.h"
-#include "modelo/Observador.h"
 #include "modelo/Transformacion.h"
 #include "modelo/Vertiente.h"
 
@@ -23,10 +22,6 @@ class CEscena {
 public:
     std::vector<CTransformacion> transformaciones; // placement of body i
     std::vector<CMalla> mallas;
-    CObservador camara; // angles and distance set by the owner after construction
-    CObservador sol;
-    Vector3 centro{0.0, 0.0, 0.0}; // mean of the placed corners; from the render-array fill
-    double radio = 0.0;            // largest corner distance from centro; likewise
     std::vector<Color> colores;
     std::vector<int> mallaCuerpo; // mesh of body i
     std::vector<int> padreCuerpo; // body applied after body i's own placement, or -1
@@ -38,6 +33,11 @@ public:
     int numCuerpos() const { return static_cast<int>(transformaciones.size()); }
     int numMallas() const { return static_cast<int>(mallas.size()); }
     int numColores() const { return static_cast<int>(colores.size()); }
+
+    // A point or a direction of body `cuerpo`'s mesh in the world: its own placement, then its
+    // parent's. Every reader of the placed scene goes through these.
+    Vector3 ColocarPunto(int cuerpo, const Vector3& punto) const;
+    Vector3 ColocarNormal(int cuerpo, const Vector3& direccion) const;
 };
 
 // The four corners of one panel in its slope's frame, anchor first, counter-clockwise seen

@@ -45,8 +45,10 @@ void CEscenario::Nuevo(const FechaHora& nuevaFecha, const FechaHora& nuevaHora) 
     nave = CNave{};
     vertientes = {CVertiente{}, CVertiente{}};
     ReconstruirEscena();
-    escena->camara.azimut = -45.0;
-    escena->camara.elevacion = 45.0;
+    camara = CObservador{};
+    camara.azimut = -45.0;
+    camara.elevacion = 45.0;
+    sol = CObservador{};
     latitud = kLatitudPorDefecto;
     fecha = nuevaFecha;
     hora = nuevaHora;
@@ -67,8 +69,8 @@ void CEscenario::ReconstruirEscena() {
 void CEscenario::SituarSol() {
     const PosicionSolar p =
         PosicionSol(latitud, static_cast<double>(fecha.DiaDelAnio()), hora.HoraDecimal());
-    escena->sol.azimut = p.azimut;
-    escena->sol.elevacion = p.elevacion;
+    sol.azimut = p.azimut;
+    sol.elevacion = p.elevacion;
 }
 
 void CEscenario::RellenarBuffers() {
@@ -76,19 +78,13 @@ void CEscenario::RellenarBuffers() {
 }
 
 void CEscenario::AjustarDistancias() {
-    escena->camara.distancia = 3.0 * escena->radio;
-    escena->sol.distancia = 5.0 * escena->radio;
-    escena->camara.CalcularPosicion();
-    escena->sol.CalcularPosicion();
+    camara.distancia = 3.0 * buffers.radio;
+    sol.distancia = 5.0 * buffers.radio;
 }
 
-void CEscenario::ReconstruirConservandoVistas() {
-    const CObservador sol = escena->sol;
-    const CObservador camara = escena->camara;
+void CEscenario::Reconstruir() {
     ReconstruirEscena();
     RellenarBuffers();
-    escena->sol = sol;
-    escena->camara = camara;
 }
 
 ResultadoDistribucion CEscenario::AplicarNave(const CNave& nueva) {
@@ -99,28 +95,38 @@ ResultadoDistribucion CEscenario::AplicarNave(const CNave& nueva) {
     }
     nave = nueva;
     vertientes = std::move(distribuidas);
-    ReconstruirConservandoVistas();
+    Reconstruir();
     return r;
 }
 
-ResultadoDistribucion CEscenario::AplicarPaneles(const std::array<CVertiente, 2>& nuevas) {
+DefinicionPaneles CEscenario::Paneles() const {
+    const CVertiente& derecha = vertientes[0];
+    DefinicionPaneles d{derecha.altoPanel, derecha.anchoPanel, derecha.separacionPaneles, {}};
+    for (std::size_t i = 0; i < vertientes.size(); ++i) {
+        const CVertiente& v = vertientes[i];
+        d.filas[i] = {v.inclinacion, v.orientacion, v.separacionFilas, v.inicio};
+    }
+    return d;
+}
+
+ResultadoDistribucion CEscenario::AplicarPaneles(const DefinicionPaneles& nuevos) {
     std::array<CVertiente, 2> distribuidas = vertientes;
     for (std::size_t i = 0; i < distribuidas.size(); ++i) {
         CVertiente& v = distribuidas[i];
-        v.altoPanel = nuevas[0].altoPanel;
-        v.anchoPanel = nuevas[0].anchoPanel;
-        v.separacionPaneles = nuevas[0].separacionPaneles;
-        v.inclinacion = nuevas[i].inclinacion;
-        v.orientacion = nuevas[i].orientacion;
-        v.separacionFilas = nuevas[i].separacionFilas;
-        v.inicio = nuevas[i].inicio;
+        v.altoPanel = nuevos.altoPanel;
+        v.anchoPanel = nuevos.anchoPanel;
+        v.separacionPaneles = nuevos.separacionPaneles;
+        v.inclinacion = nuevos.filas[i].inclinacion;
+        v.orientacion = nuevos.filas[i].orientacion;
+        v.separacionFilas = nuevos.filas[i].separacionFilas;
+        v.inicio = nuevos.filas[i].inicio;
     }
     const ResultadoDistribucion r = Distribuir(distribuidas, nave, false);
     if (r != ResultadoDistribucion::Correcta) {
         return r;
     }
     vertientes = std::move(distribuidas);
-    ReconstruirConservandoVistas();
+    Reconstruir();
     return r;
 }
 
@@ -130,7 +136,33 @@ void CEscenario::AplicarFechaHora(double nuevaLatitud, const FechaHora& nuevaFec
     fecha = nuevaFecha;
     latitud = nuevaLatitud;
     SituarSol();
-    escena->sol.CalcularPosicion();
+}
+
+ResultadoDistribucion CEscenario::Cargar(const CNave& nuevaNave,
+                                         const std::array<CVertiente, 2>& nuevasVertientes,
+                                         const CObservador& nuevaCamara,
+                                         const CObservador& nuevoSol, double nuevaLatitud) {
+    std::array<CVertiente, 2> distribuidas = nuevasVertientes;
+    // The count only says whether the slope carries panels; the layout sets it anew.
+    for (CVertiente& v : distribuidas) {
+        if (v.numPaneles == 0) {
+            v.posicionX = {};
+            v.posicionY = {};
+            v.numFilas = 0;
+        }
+    }
+    const ResultadoDistribucion r = Distribuir(distribuidas, nuevaNave, true);
+    if (r != ResultadoDistribucion::Correcta) {
+        return r;
+    }
+    nave = nuevaNave;
+    vertientes = std::move(distribuidas);
+    Reconstruir();
+    // The sun and both distances are the file's: no SituarSol, no AjustarDistancias.
+    camara = nuevaCamara;
+    sol = nuevoSol;
+    latitud = nuevaLatitud;
+    return r;
 }
 
 } // namespace modelo

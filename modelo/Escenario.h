@@ -1,11 +1,14 @@
-// CEscenario: everything the user models (hall, slopes, place and moment), the scene built from
-// it and its render arrays, with the rebuild steps the commands compose.
+// CEscenario: everything the user models (hall, slopes, place and moment), the viewpoints, the
+// scene built from it and its render arrays, with the rebuild steps the commands compose.
 #pragma once
 
 #include "modelo/BuffersRender.h"
+#include "modelo/DefinicionPaneles.h"
 #include "modelo/Escena.h"
 #include "modelo/FechaHora.h"
+#include "modelo/GeometriaSombreado.h"
 #include "modelo/Nave.h"
+#include "modelo/Observador.h"
 #include "modelo/Vertiente.h"
 
 #include <array>
@@ -20,6 +23,9 @@ public:
     std::unique_ptr<CEscena> escena; // never null between steps; built from nave and vertientes
     CNave nave;
     std::array<CVertiente, 2> vertientes; // right slope ("Vertiente Derecha") first
+    // Kept across rebuilds of the scene: they look at the scenario, whatever it holds.
+    CObservador camara;
+    CObservador sol;
     CBuffersRender buffers;
     double latitud = kLatitudPorDefecto; // degrees north
     FechaHora fecha;                     // only its date is read
@@ -35,29 +41,38 @@ public:
 
     // Lays out again each slope that carries panels; the first refusal, if any.
     ResultadoDistribucion RedistribuirPaneles();
-    // A new scene from nave and vertientes; its viewpoints are the caller's to set.
+    // A new scene from nave and vertientes.
     void ReconstruirEscena();
-    // The sun's azimuth and elevation for latitud, fecha and hora (its position is not
-    // recomputed).
+    // The sun's azimuth and elevation for latitud, fecha and hora.
     void SituarSol();
     void RellenarBuffers();
-    // Camera at 3 and sun at 5 scene radii, both positions recomputed, camera first.
+    // Camera at 3 and sun at 5 scene radii.
     void AjustarDistancias();
 
     // "Nave": the new hall, its slopes laid out again where they carry panels, the scene
     // rebuilt with the camera and the sun where they were. A layout that is refused leaves
     // the whole scenario as it was and says why.
     ResultadoDistribucion AplicarNave(const CNave& nueva);
-    // "Paneles": the panel size and gap of `nuevas[0]` go to both slopes, each slope takes its
-    // own rows and tilt, both are laid out, and the scene is rebuilt keeping camera and sun.
-    // All or nothing, as AplicarNave.
-    ResultadoDistribucion AplicarPaneles(const std::array<CVertiente, 2>& nuevas);
+    // "Paneles" as it stands: the panel size and gap are the right slope's.
+    DefinicionPaneles Paneles() const;
+    // "Paneles": the panel size and gap go to both slopes, each slope takes its own rows, both
+    // are laid out, and the scene is rebuilt keeping camera and sun. All or nothing, as
+    // AplicarNave.
+    ResultadoDistribucion AplicarPaneles(const DefinicionPaneles& nuevos);
     // "Fecha y hora": only the sun moves.
     void AplicarFechaHora(double latitud, const FechaHora& fecha, const FechaHora& hora);
 
+    // The panels and the hall as the shading sees them, in the render arrays' coordinates.
+    CGeometriaSombreado GeometriaSombreado() const { return {*escena, buffers.centro}; }
+
+    // A scenario read from a file: its hall and slopes (those with a count laid out again), its
+    // viewpoints as they were saved and its latitude; the moment is left alone. All or nothing.
+    ResultadoDistribucion Cargar(const CNave& nave, const std::array<CVertiente, 2>& vertientes,
+                                 const CObservador& camara, const CObservador& sol, double latitud);
+
 private:
-    // Rebuilds scene and arrays from nave and vertientes, keeping both viewpoints as they stand.
-    void ReconstruirConservandoVistas();
+    // Rebuilds scene and arrays from nave and vertientes; the viewpoints stay as they are.
+    void Reconstruir();
 };
 
 } // namespace modelo

@@ -3,6 +3,7 @@
 #include "modelo/FicheroEscenario.h"
 
 #include "modelo/EscrituraSegura.h"
+#include "modelo/LecturaValores.h"
 
 #include <array>
 #include <charconv>
@@ -144,24 +145,10 @@ public:
     explicit LectorValores(std::string_view texto) : resto_(texto) {}
 
     // False, leaving `valor` alone, when the text has ended or the value is not a finite number.
-    bool Leer(double& valor) {
-        double leido = 0.0;
-        if (!Convertir(Siguiente(), leido) || !std::isfinite(leido)) {
-            return false;
-        }
-        valor = leido;
-        return true;
-    }
+    bool Leer(double& valor) { return Tomar(LeerReal(Siguiente()), valor); }
 
     // Counts are whole numbers: "108.0" is refused like any other non-integer.
-    bool Leer(int& valor) {
-        int leido = 0;
-        if (!Convertir(Siguiente(), leido)) {
-            return false;
-        }
-        valor = leido;
-        return true;
-    }
+    bool Leer(int& valor) { return Tomar(LeerEntero(Siguiente()), valor); }
 
 private:
     std::string_view Siguiente() {
@@ -178,15 +165,11 @@ private:
         return valor;
     }
 
-    // The whole value must be the number; out of range (1e999) is an error, not infinity.
-    // scanf accepts a leading '+', which std::from_chars does not.
-    template <class T> static bool Convertir(std::string_view valor, T& resultado) {
-        if (valor.size() > 1 && valor.front() == '+' && valor[1] != '-' && valor[1] != '+') {
-            valor.remove_prefix(1);
+    template <class T> static bool Tomar(const std::optional<T>& leido, T& valor) {
+        if (leido) {
+            valor = *leido;
         }
-        const char* const fin = valor.data() + valor.size();
-        const auto r = std::from_chars(valor.data(), fin, resultado);
-        return !valor.empty() && r.ec == std::errc{} && r.ptr == fin;
+        return leido.has_value();
     }
 
     std::string_view resto_;
@@ -195,8 +178,8 @@ private:
 } // namespace
 
 std::string TextoEscenario(const CEscenario& escenario) {
-    const ValoresActuales valores{escenario.nave, escenario.vertientes, escenario.escena->camara,
-                                  escenario.escena->sol, escenario.latitud};
+    const ValoresActuales valores{escenario.nave, escenario.vertientes, escenario.camara,
+                                  escenario.sol, escenario.latitud};
     std::string texto;
     int lineaAnterior = 0;
     RecorrerCampos(valores, [&](int linea, const auto& valor) {
@@ -219,30 +202,10 @@ ResultadoFichero LeerEscenario(CEscenario& escenario, std::string_view texto) {
         return ResultadoFichero::FormatoIncorrecto;
     }
 
-    // The count read only says whether the slope carries panels; the layout sets it anew.
-    for (CVertiente& v : leidos.vertientes) {
-        if (v.numPaneles == 0) {
-            v.posicionX = {};
-            v.posicionY = {};
-            v.numFilas = 0;
-        }
-    }
-    std::swap(escenario.nave, leidos.nave);
-    std::swap(escenario.vertientes, leidos.vertientes);
-    if (escenario.RedistribuirPaneles() != ResultadoDistribucion::Correcta) {
-        std::swap(escenario.nave, leidos.nave);
-        std::swap(escenario.vertientes, leidos.vertientes);
+    if (escenario.Cargar(leidos.nave, leidos.vertientes, leidos.camara, leidos.sol,
+                         leidos.latitud) != ResultadoDistribucion::Correcta) {
         return ResultadoFichero::DistribucionRechazada;
     }
-
-    // The sun and both distances are the file's: no SituarSol, no AjustarDistancias.
-    escenario.ReconstruirEscena();
-    escenario.escena->camara = leidos.camara;
-    escenario.escena->sol = leidos.sol;
-    escenario.latitud = leidos.latitud;
-    escenario.escena->camara.CalcularPosicion();
-    escenario.escena->sol.CalcularPosicion();
-    escenario.RellenarBuffers();
     return ResultadoFichero::Correcto;
 }
 

@@ -1,5 +1,7 @@
-// Reading the panels' rectangles and the hall's triangles out of the render arrays.
+// The panels' rectangles and the hall's triangles, placed from the scene's meshes.
 #include "modelo/GeometriaSombreado.h"
+
+#include "modelo/Afirmacion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,29 +10,9 @@ namespace modelo {
 
 namespace {
 
-Vector3 Resta(const Vector3& a, const Vector3& b) {
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
-Vector3 Cruz(const Vector3& a, const Vector3& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-Vector3 Escalar(const Vector3& a, double k) {
-    return {a[0] * k, a[1] * k, a[2] * k};
-}
-
-Vector3 Esquina(const CBuffersRender& buffers, std::size_t triangulo, int esquina) {
-    const std::size_t j = 9 * triangulo + 3 * static_cast<std::size_t>(esquina);
-    return {buffers.bufferVertices[j], buffers.bufferVertices[j + 1],
-            buffers.bufferVertices[j + 2]};
-}
-
-PanelSombreado Panel(const CBuffersRender& buffers, std::size_t primerTriangulo) {
-    // The quad's triangles are (0, 1, 2) and (0, 2, 3) of its corners.
+PanelSombreado Panel(const std::array<Vector3, 4>& esquinas) {
     PanelSombreado p;
-    p.esquinas = {Esquina(buffers, primerTriangulo, 0), Esquina(buffers, primerTriangulo, 1),
-                  Esquina(buffers, primerTriangulo, 2), Esquina(buffers, primerTriangulo + 1, 2)};
+    p.esquinas = esquinas;
     const Vector3 lado = Resta(p.esquinas[1], p.esquinas[0]);
     const Vector3 subida = Resta(p.esquinas[3], p.esquinas[0]);
     p.ancho = Modulo(lado);
@@ -40,37 +22,42 @@ PanelSombreado Panel(const CBuffersRender& buffers, std::size_t primerTriangulo)
         return p;
     }
     p.ejeAncho = Escalar(lado, 1.0 / p.ancho);
-    const Vector3 n = Cruz(p.ejeAncho, subida);
+    const Vector3 n = ProductoVectorial(p.ejeAncho, subida);
     p.normal = Escalar(n, 1.0 / Modulo(n));
     // Square to the lower edge to the last bit, so that the frame is orthonormal.
-    p.ejeAlto = Cruz(p.normal, p.ejeAncho);
+    p.ejeAlto = ProductoVectorial(p.normal, p.ejeAncho);
     return p;
 }
 
 } // namespace
 
-CGeometriaSombreado::CGeometriaSombreado(const CEscena& escena, const CBuffersRender& buffers)
-    : centro(escena.centro) {
-    const auto caras = [&](int cuerpo) {
-        return escena.mallas[escena.mallaCuerpo[cuerpo]].caras.size();
+CGeometriaSombreado::CGeometriaSombreado(const CEscena& escena, const Vector3& centro)
+    : centro(centro) {
+    const auto colocar = [&](int cuerpo, const Vector3& punto) {
+        return Resta(escena.ColocarPunto(cuerpo, punto), centro);
     };
-    const std::size_t total = static_cast<std::size_t>(buffers.numTriangulos());
-    const std::size_t enNave = std::min(caras(kCuerpoNave), total);
-    const std::size_t enDerecha = std::min(caras(kCuerpoVertienteDerecha), total - enNave) / 2;
-    const std::size_t enIzquierda = (total - enNave - 2 * enDerecha) / 2;
-
-    nave.reserve(enNave);
-    for (std::size_t t = 0; t < enNave; ++t) {
-        const std::size_t j = 9 * t;
-        nave.push_back({{Esquina(buffers, t, 0), Esquina(buffers, t, 1), Esquina(buffers, t, 2)},
-                        {buffers.bufferNormales[j], buffers.bufferNormales[j + 1],
-                         buffers.bufferNormales[j + 2]}});
+    const CMalla& hall = escena.mallas[escena.mallaCuerpo[kCuerpoNave]];
+    nave.reserve(hall.caras.size());
+    for (std::size_t k = 0; k < hall.caras.size(); ++k) {
+        const std::array<int, 3>& cara = hall.caras[k];
+        nave.push_back({{colocar(kCuerpoNave, hall.vertices[cara[0]]),
+                         colocar(kCuerpoNave, hall.vertices[cara[1]]),
+                         colocar(kCuerpoNave, hall.vertices[cara[2]])},
+                        escena.ColocarNormal(kCuerpoNave, hall.normales[k])});
     }
-    paneles.reserve(enDerecha + enIzquierda);
-    for (std::size_t k = 0; k < enDerecha + enIzquierda; ++k) {
-        paneles.push_back(Panel(buffers, enNave + 2 * k));
+    for (const int cuerpo : {kCuerpoVertienteDerecha, kCuerpoVertienteIzquierda}) {
+        // Each panel is a quad of four corners of its own, anchor first.
+        const CMalla& malla = escena.mallas[escena.mallaCuerpo[cuerpo]];
+        TOLVEA_AFIRMAR(malla.vertices.size() % 4 == 0);
+        for (std::size_t v = 0; v < malla.vertices.size(); v += 4) {
+            paneles.push_back(Panel(
+                {colocar(cuerpo, malla.vertices[v]), colocar(cuerpo, malla.vertices[v + 1]),
+                 colocar(cuerpo, malla.vertices[v + 2]), colocar(cuerpo, malla.vertices[v + 3])}));
+        }
+        if (cuerpo == kCuerpoVertienteDerecha) {
+            numPanelesDerecha = NumPaneles();
+        }
     }
-    numPanelesDerecha = static_cast<int>(enDerecha);
 }
 
 Vector3 CGeometriaSombreado::CentroMundo(int panel) const {

@@ -1,7 +1,6 @@
 // CGeometriaSombreado: the scene as the shading sees it, panels that receive and bodies that cast.
 #pragma once
 
-#include "modelo/BuffersRender.h"
 #include "modelo/Escena.h"
 #include "modelo/Vectores.h"
 
@@ -10,8 +9,8 @@
 
 namespace modelo {
 
-// One panel as a rectangle [0, ancho] × [0, alto] in its own frame, in the centred world
-// coordinates of the render arrays.
+// One panel as a rectangle [0, ancho] × [0, alto] in its own frame, in world coordinates less
+// `centro` (those of the render arrays).
 struct PanelSombreado {
     std::array<Vector3, 4> esquinas; // anchor, along the row, opposite, rising: as in the mesh
     Vector3 ejeAncho{};              // unit, along the lower edge
@@ -38,9 +37,9 @@ public:
     Vector3 centro{0.0, 0.0, 0.0}; // add back to get world coordinates
 
     CGeometriaSombreado() = default;
-    // `buffers` must have been filled from `escena`: the hall's triangles first, then two per
-    // panel of the right slope, then two per panel of the left slope.
-    CGeometriaSombreado(const CEscena& escena, const CBuffersRender& buffers);
+    // The hall's triangles and each slope's panel quads placed as the scene places them, less
+    // `centro`, so that small differences keep their digits on a large hall.
+    CGeometriaSombreado(const CEscena& escena, const Vector3& centro);
 
     int NumPaneles() const { return static_cast<int>(paneles.size()); }
     // 0 for the right slope, 1 for the left one.

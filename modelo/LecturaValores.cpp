@@ -1,4 +1,5 @@
-// Whole-text numbers, dates and times through std::from_chars, which never reads the locale.
+// Whole-text numbers, dates and times through std::from_chars, which never reads the locale:
+// the one reader of numbers for files and command lines.
 #include "modelo/LecturaValores.h"
 
 #include "modelo/Sol.h"
@@ -9,8 +10,15 @@
 
 namespace modelo {
 
-std::optional<int> LeerEntero(std::string_view texto) {
-    int valor = 0;
+namespace {
+
+// The whole text must be the number; out of range (1e999) is an error, not infinity. A leading
+// '+' is taken, as scanf takes it.
+template <class T> std::optional<T> LeerNumero(std::string_view texto) {
+    if (texto.size() > 1 && texto.front() == '+' && texto[1] != '-' && texto[1] != '+') {
+        texto.remove_prefix(1);
+    }
+    T valor{};
     const char* const fin = texto.data() + texto.size();
     const auto r = std::from_chars(texto.data(), fin, valor);
     if (texto.empty() || r.ec != std::errc() || r.ptr != fin) {
@@ -19,11 +27,15 @@ std::optional<int> LeerEntero(std::string_view texto) {
     return valor;
 }
 
+} // namespace
+
+std::optional<int> LeerEntero(std::string_view texto) {
+    return LeerNumero<int>(texto);
+}
+
 std::optional<double> LeerReal(std::string_view texto) {
-    double valor = 0.0;
-    const char* const fin = texto.data() + texto.size();
-    const auto r = std::from_chars(texto.data(), fin, valor);
-    if (texto.empty() || r.ec != std::errc() || r.ptr != fin || !std::isfinite(valor)) {
+    const std::optional<double> valor = LeerNumero<double>(texto);
+    if (!valor || !std::isfinite(*valor)) {
         return std::nullopt;
     }
     return valor;

@@ -1,4 +1,4 @@
-// Reading values typed on a command line: whole texts only, whatever the process locale.
+// Reading values from files and command lines: whole texts only, whatever the process locale.
 #pragma once
 
 #include "modelo/FechaHora.h"
@@ -9,6 +9,7 @@
 
 namespace modelo {
 
+// A leading '+' is accepted, as scanf accepts it.
 std::optional<int> LeerEntero(std::string_view texto);
 // Finite numbers only: no model value can use a NaN or an infinity.
 std::optional<double> LeerReal(std::string_view texto);

@@ -1,6 +1,8 @@
 // The column-major product with its affine shortcuts, and row extraction.
 #include "modelo/Matriz.h"
 
+#include "modelo/Afirmacion.h"
+
 namespace modelo {
 
 bool CMatriz::EsAfin() const {
@@ -61,9 +63,7 @@ CMatriz CMatriz::operator*(const CMatriz& derecha) const {
 }
 
 void CMatriz::ObtenerFila(int i, std::array<float, 4>& fila) const {
-    if (i < 0 || i > 3) {
-        return;
-    }
+    TOLVEA_AFIRMAR(i >= 0 && i <= 3);
     fila = {elementos[i], elementos[4 + i], elementos[8 + i], elementos[12 + i]};
 }
 

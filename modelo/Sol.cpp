@@ -40,7 +40,7 @@ int DiaDelAnio(int anio, int mes, int dia) {
 
 PosicionSolar PosicionSol(double latitud, double diaDelAnio, double hora) {
     const double declinacion = kDeclinacionMaxima * std::sin((diaDelAnio - 81.0) * kDosPi / 365.0);
-    const double phi = latitud * kPi / 180.0;
+    const double phi = GradosARadianes(latitud);
     const double omega = (hora / 12.0 - 1.0) * kPi;
     // Rounding can push the sine a hair past ±1 when the sun stands at the zenith.
     const double senoElevacion =
@@ -53,7 +53,7 @@ PosicionSolar PosicionSol(double latitud, double diaDelAnio, double hora) {
     // k ≥ 1, k ≤ -1 and a k that is not a number all give due south.
     const double azimut = (k >= 1.0 || !(k > -1.0)) ? 0.0 : std::acos(k);
 
-    PosicionSolar r{azimut * 180.0 / kPi, elevacion * 180.0 / kPi};
+    PosicionSolar r{RadianesAGrados(azimut), RadianesAGrados(elevacion)};
     if (hora < 12.0) {
         r.azimut = -r.azimut;
     }

@@ -1,6 +1,8 @@
 // Sun position: day of the year, and the sun's azimuth and elevation on a circular path.
 #pragma once
 
+#include "modelo/Vectores.h"
+
 namespace modelo {
 
 bool EsBisiesto(int anio); // Gregorian
@@ -18,5 +20,10 @@ struct PosicionSolar {
 
 // `hora` is decimal local clock time used as solar time: 12.0 is the culmination.
 PosicionSolar PosicionSol(double latitud, double diaDelAnio, double hora);
+
+// Unit vector towards the sun in the world: azimuth from due south (+x) towards the west (+y).
+inline Vector3 DireccionHaciaSol(double azimut, double elevacion) {
+    return DireccionEsferica(azimut, elevacion);
+}
 
 } // namespace modelo

@@ -1,8 +1,8 @@
 // Exact shadows on each panel: convex clipping by hand, the union of the shadows by Clipper.
 #include "modelo/Sombreado.h"
 
-#include "modelo/Angulos.h"
 #include "modelo/IndiceEspacial.h"
+#include "modelo/Sol.h"
 
 #include <polyclipping/clipper.hpp>
 
@@ -12,14 +12,6 @@
 namespace modelo {
 
 namespace {
-
-double Punto(const Vector3& a, const Vector3& b) {
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-Vector3 Cruz(const Vector3& a, const Vector3& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
 
 Vector3 Unitario(const Vector3& a) {
     const double m = Modulo(a);
@@ -108,7 +100,8 @@ Proyeccion Proyectar(const std::array<Vector3, N>& esquinas, const Vector3& e1, 
                      const Vector3& s) {
     Proyeccion p{{1e300, 1e300, -1e300, -1e300}, 1e300, -1e300};
     for (const Vector3& q : esquinas) {
-        const double x = Punto(q, e1), y = Punto(q, e2), h = Punto(q, s);
+        const double x = ProductoEscalar(q, e1), y = ProductoEscalar(q, e2),
+                     h = ProductoEscalar(q, s);
         p.caja = {std::min(p.caja.xMin, x), std::min(p.caja.yMin, y), std::max(p.caja.xMax, x),
                   std::max(p.caja.yMax, y)};
         p.alturaMin = std::min(p.alturaMin, h);
@@ -156,7 +149,8 @@ void CSombreado::Trabajo::Sombra(const Vector3* esquinas, int n) {
     for (int i = 0; i < n; ++i) {
         const Vector3 rel{esquinas[i][0] - r.esquinas[0][0], esquinas[i][1] - r.esquinas[0][1],
                           esquinas[i][2] - r.esquinas[0][2]};
-        local.v[i] = {Punto(rel, r.ejeAncho), Punto(rel, r.ejeAlto), Punto(rel, r.normal)};
+        local.v[i] = {ProductoEscalar(rel, r.ejeAncho), ProductoEscalar(rel, r.ejeAlto),
+                      ProductoEscalar(rel, r.normal)};
         algunoDelante |= local.v[i].d > kHolgura;
         algunoDetras |= local.v[i].d < kHolgura;
     }
@@ -295,8 +289,8 @@ void CSombreado::Calcular(const CGeometriaSombreado& geometria, const Vector3& s
 
     // A frame square to the sun, from the world axis least in line with it.
     const Vector3 eje = std::fabs(s[2]) < 0.9 ? Vector3{0.0, 0.0, 1.0} : Vector3{1.0, 0.0, 0.0};
-    const Vector3 e1 = Unitario(Cruz(eje, s));
-    const Vector3 e2 = Cruz(s, e1);
+    const Vector3 e1 = Unitario(ProductoVectorial(eje, s));
+    const Vector3 e2 = ProductoVectorial(s, e1);
 
     t.paneles.resize(static_cast<std::size_t>(n));
     t.cajas.resize(static_cast<std::size_t>(n));
@@ -313,7 +307,7 @@ void CSombreado::Calcular(const CGeometriaSombreado& geometria, const Vector3& s
     t.naveDeCara.clear();
     t.naveProyectada.clear();
     for (int k = 0; k < static_cast<int>(geometria.nave.size()); ++k) {
-        if (Punto(geometria.nave[k].normal, s) > 0.0) {
+        if (ProductoEscalar(geometria.nave[k].normal, s) > 0.0) {
             t.naveDeCara.push_back(k);
             t.naveProyectada.push_back(Proyectar(geometria.nave[k].esquinas, e1, e2, s));
         }
@@ -326,14 +320,14 @@ void CSombreado::Calcular(const CGeometriaSombreado& geometria, const Vector3& s
             resultado = {0.0, EstadoPanel::Iluminado};
             continue;
         }
-        const double cosIncidencia = Punto(r.normal, s);
+        const double cosIncidencia = ProductoEscalar(r.normal, s);
         if (!(cosIncidencia > 0.0)) {
             resultado = {1.0, EstadoPanel::DeEspaldas};
             continue;
         }
         t.receptor = &r;
-        t.ka = Punto(s, r.ejeAncho) / cosIncidencia;
-        t.kb = Punto(s, r.ejeAlto) / cosIncidencia;
+        t.ka = ProductoEscalar(s, r.ejeAncho) / cosIncidencia;
+        t.kb = ProductoEscalar(s, r.ejeAlto) / cosIncidencia;
         t.completa = false;
         t.esquinasSombras.clear();
         t.sombras.clear();
@@ -353,12 +347,6 @@ void CSombreado::Calcular(const CGeometriaSombreado& geometria, const Vector3& s
         const double fraccion = t.completa ? 1.0 : t.AreaSombreada() / r.Area();
         resultado = {std::clamp(fraccion, 0.0, 1.0), EstadoPanel::Iluminado};
     }
-}
-
-Vector3 DireccionHaciaSol(double azimut, double elevacion) {
-    const double az = GradosARadianes(azimut);
-    const double el = GradosARadianes(elevacion);
-    return {std::cos(el) * std::cos(az), std::cos(el) * std::sin(az), std::sin(el)};
 }
 
 std::vector<SombraPanel> CalcularSombreado(const CGeometriaSombreado& geometria, double azimut,

@@ -20,9 +20,6 @@ struct SombraPanel {
     EstadoPanel estado = EstadoPanel::Iluminado;
 };
 
-// Unit vector towards the sun in the world: azimuth from due south (+x) towards the west (+y).
-Vector3 DireccionHaciaSol(double azimut, double elevacion);
-
 // The shadow on a panel is the union, clipped to the panel, of every other body's part on the
 // sun side of the panel's plane projected along the sun onto that plane: the hall's triangles
 // and the other panels of both slopes (the ground casts nothing). Polygons are exact; the union

@@ -1,5 +1,7 @@
-// Distance, length, line-plane intersection and unit direction on three doubles.
+// Distance, length, direction from angles, line-plane intersection and unit direction.
 #include "modelo/Vectores.h"
+
+#include "modelo/Angulos.h"
 
 #include <cmath>
 
@@ -14,6 +16,12 @@ double Distancia(const Vector3& p, const Vector3& q) {
 
 double Modulo(const Vector3& v) {
     return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
+
+Vector3 DireccionEsferica(double azimut, double elevacion) {
+    const double az = GradosARadianes(azimut);
+    const double el = GradosARadianes(elevacion);
+    return {std::cos(el) * std::cos(az), std::cos(el) * std::sin(az), std::sin(el)};
 }
 
 bool InterseccionRectaPlano(const Plano& plano, const Vector3& punto, const Vector3& direccion,

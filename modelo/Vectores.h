@@ -1,4 +1,5 @@
-// Three-component double vectors, planes, and the helpers that measure and intersect them.
+// Three-component double vectors, planes, and the helpers that combine, measure and intersect
+// them.
 #pragma once
 
 #include <array>
@@ -11,6 +12,23 @@ using Plano = std::array<double, 4>;
 
 double Distancia(const Vector3& p, const Vector3& q);
 double Modulo(const Vector3& v);
+
+constexpr Vector3 Resta(const Vector3& a, const Vector3& b) {
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+constexpr Vector3 Escalar(const Vector3& a, double k) {
+    return {a[0] * k, a[1] * k, a[2] * k};
+}
+constexpr double ProductoEscalar(const Vector3& a, const Vector3& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+constexpr Vector3 ProductoVectorial(const Vector3& a, const Vector3& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+// Unit vector at an azimuth (degrees from +x towards +y) and an elevation (degrees above the
+// ground plane): where a viewpoint stands, or where the sun lies.
+Vector3 DireccionEsferica(double azimut, double elevacion);
 
 // False, leaving `resultado` untouched, when the line is parallel to the plane.
 bool InterseccionRectaPlano(const Plano& plano, const Vector3& punto, const Vector3& direccion,

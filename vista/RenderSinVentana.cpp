@@ -177,17 +177,16 @@ bool PrepararEscenario(const Opciones& o, modelo::CEscenario& escenario) {
                                    o.hora.value_or(escenario.hora));
     }
     if (o.paneles) {
-        const modelo::ResultadoDistribucion r = escenario.AplicarPaneles(escenario.vertientes);
+        const modelo::ResultadoDistribucion r = escenario.AplicarPaneles(escenario.Paneles());
         if (r != modelo::ResultadoDistribucion::Correcta) {
             Error(std::string("no se pueden distribuir los paneles: ") +
                   modelo::DescribirResultado(r));
             return false;
         }
     }
-    modelo::CObservador& camara = escenario.escena->camara;
+    modelo::CObservador& camara = escenario.camara;
     camara.azimut = o.azimut.value_or(camara.azimut);
     camara.elevacion = o.elevacion.value_or(camara.elevacion);
-    camara.CalcularPosicion();
     return true;
 }
 
@@ -228,7 +227,7 @@ int EjecutarRenderSinVentana(int argc, char** argv) {
         Error(error);
         return 1;
     }
-    renderizador.DibujarEscena(*escenario.escena, escenario.buffers, o.ancho, o.alto,
+    renderizador.DibujarEscena(escenario.buffers, escenario.camara, escenario.sol, o.ancho, o.alto,
                                lienzo->Framebuffer());
     glFinish();
     const bool escrita = EscribirPng(*lienzo, o.salida);
@@ -237,7 +236,7 @@ int EjecutarRenderSinVentana(int argc, char** argv) {
         Error("no se puede escribir la imagen " + o.salida + ".");
         return 1;
     }
-    const modelo::CObservador& sol = escenario.escena->sol;
+    const modelo::CObservador& sol = escenario.sol;
     if (sol.elevacion <= 0.0) {
         std::fprintf(stderr,
                      "Aviso: el sol está bajo el horizonte (elevación %.1f°): no hay sombras "

@@ -1,6 +1,8 @@
 // The shadow-mapped frame in the fixed-function GL: sun depth map, dim pass, lit pass.
 #include "vista/Renderizador.h"
 
+#include "modelo/Angulos.h"
+
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -16,7 +18,6 @@ namespace {
 using modelo::CMatriz;
 using modelo::Vector3;
 
-constexpr double kPi = 3.141592653589793;
 constexpr int kTamanoMapa = 512;
 constexpr GLfloat kCielo[4] = {0.0f, 0.5f, 1.0f, 1.0f};
 constexpr GLfloat kLuzAmbiente[4] = {0.25f, 0.25f, 0.25f, 1.0f};
@@ -32,18 +33,10 @@ constexpr double kCercaMinimaEnRadios = 0.01;
 const CMatriz kMatrizSesgo({0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f,
                             0.5f, 0.5f, 0.5f, 1.0f});
 
-double Radianes(double grados) {
-    return grados * kPi / 180.0;
-}
-
 // As gluPerspective, through glFrustum.
 void Perspectiva(double campoGrados, double aspecto, double cerca, double lejos) {
-    const double alto = cerca * std::tan(Radianes(campoGrados) / 2.0);
+    const double alto = cerca * std::tan(modelo::GradosARadianes(campoGrados) / 2.0);
     glFrustum(-alto * aspecto, alto * aspecto, -alto, alto, cerca, lejos);
-}
-
-Vector3 Cruz(const Vector3& a, const Vector3& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
 bool Normalizar(Vector3& v) {
@@ -64,12 +57,12 @@ void MirarAlOrigen(const Vector3& ojo, const Vector3& arriba, const Vector3& arr
     if (!Normalizar(adelante)) {
         return; // an eye at the centre has no direction: leave the identity
     }
-    Vector3 lado = Cruz(adelante, arriba);
+    Vector3 lado = modelo::ProductoVectorial(adelante, arriba);
     if (modelo::Modulo(lado) < 1e-9) {
-        lado = Cruz(adelante, arribaAlternativo);
+        lado = modelo::ProductoVectorial(adelante, arribaAlternativo);
     }
     Normalizar(lado);
-    const Vector3 arribaReal = Cruz(lado, adelante);
+    const Vector3 arribaReal = modelo::ProductoVectorial(lado, adelante);
     const GLdouble m[16] = {
         lado[0], arribaReal[0], -adelante[0], 0.0, lado[1], arribaReal[1], -adelante[1], 0.0,
         lado[2], arribaReal[2], -adelante[2], 0.0, 0.0,     0.0,           0.0,          1.0};
@@ -266,14 +259,15 @@ void CRenderizador::DibujarBuffers() const {
     }
 }
 
-void CRenderizador::DibujarDesdeCamara(const modelo::CEscena& escena, double aspecto) const {
-    const double r = escena.radio;
-    const double d = escena.camara.distancia;
+void CRenderizador::DibujarDesdeCamara(const modelo::CBuffersRender& buffers,
+                                       const modelo::CObservador& camara, double aspecto) const {
+    const double r = buffers.radio;
+    const double d = camara.distancia;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     Perspectiva(kCampoVerticalGrados, aspecto, 0.1 * r, 20.0 * r);
     glMatrixMode(GL_MODELVIEW);
-    DibujarSuelo(r, escena.centro[2]);
+    DibujarSuelo(r, buffers.centro[2]);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     Perspectiva(kCampoVerticalGrados, aspecto, std::fmax(d - r, kCercaMinimaEnRadios * r), d + r);
@@ -281,21 +275,24 @@ void CRenderizador::DibujarDesdeCamara(const modelo::CEscena& escena, double asp
     DibujarBuffers();
 }
 
-void CRenderizador::DibujarEscena(modelo::CEscena& escena, const modelo::CBuffersRender& buffers,
-                                  int ancho, int alto, unsigned destino) {
+MatricesFotograma CRenderizador::DibujarEscena(const modelo::CBuffersRender& buffers,
+                                               const modelo::CObservador& camara,
+                                               const modelo::CObservador& sol, int ancho, int alto,
+                                               unsigned destino) {
+    MatricesFotograma matrices;
     if (framebufferSombra == 0 || ancho <= 0 || alto <= 0) {
-        return;
+        return matrices;
     }
     const CEstadoGlGuardado guardado(destino);
     EstadoNeutro();
     SubirBuffers(buffers);
 
-    const double r = escena.radio;
+    const double r = buffers.radio;
     const double aspecto = static_cast<double>(ancho) / static_cast<double>(alto);
-    const modelo::CObservador& sol = escena.sol;
-    const GLfloat posicionSol[4] = {static_cast<GLfloat>(sol.posicion[0]),
-                                    static_cast<GLfloat>(sol.posicion[1]),
-                                    static_cast<GLfloat>(sol.posicion[2]), 0.0f};
+    const Vector3 ojoSol = sol.Posicion();
+    const GLfloat posicionSol[4] = {static_cast<GLfloat>(ojoSol[0]),
+                                    static_cast<GLfloat>(ojoSol[1]),
+                                    static_cast<GLfloat>(ojoSol[2]), 0.0f};
 
     glClearDepth(1.0);
     glDepthFunc(GL_LEQUAL);
@@ -325,16 +322,16 @@ void CRenderizador::DibujarEscena(modelo::CEscena& escena, const modelo::CBuffer
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-r, r, -r, r, 0.1 * r, 50.0 * r);
-    glGetFloatv(GL_PROJECTION_MATRIX, escena.sol.proyeccion.elementos.data());
+    glGetFloatv(GL_PROJECTION_MATRIX, matrices.proyeccionSol.elementos.data());
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    const double azimutSol = Radianes(sol.azimut);
-    MirarAlOrigen(sol.posicion, {0.0, 0.0, 1.0}, {-std::cos(azimutSol), -std::sin(azimutSol), 0.0});
-    glGetFloatv(GL_MODELVIEW_MATRIX, escena.sol.vista.elementos.data());
+    const double azimutSol = modelo::GradosARadianes(sol.azimut);
+    MirarAlOrigen(ojoSol, {0.0, 0.0, 1.0}, {-std::cos(azimutSol), -std::sin(azimutSol), 0.0});
+    glGetFloatv(GL_MODELVIEW_MATRIX, matrices.vistaSol.elementos.data());
     glViewport(0, 0, kTamanoMapa, kTamanoMapa);
     glShadeModel(GL_FLAT);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    DibujarSuelo(r, escena.centro[2]);
+    DibujarSuelo(r, buffers.centro[2]);
     DibujarBuffers();
 
     // Pass 2: everything dim, as if in shadow.
@@ -343,22 +340,21 @@ void CRenderizador::DibujarEscena(modelo::CEscena& escena, const modelo::CBuffer
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(kCielo[0], kCielo[1], kCielo[2], kCielo[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const modelo::CObservador& camara = escena.camara;
-    const double azimutCamara = Radianes(camara.azimut);
+    const double azimutCamara = modelo::GradosARadianes(camara.azimut);
     glLoadIdentity();
     glRotated(90.0, 0.0, -1.0, 0.0);
     glRotated(90.0, -1.0, 0.0, 0.0);
     glTranslated(-camara.distancia, 0.0, 0.0);
     glRotated(camara.azimut, 0.0, 0.0, -1.0);
     glRotated(camara.elevacion, -std::sin(azimutCamara), std::cos(azimutCamara), 0.0);
-    glGetFloatv(GL_MODELVIEW_MATRIX, escena.camara.vista.elementos.data());
+    glGetFloatv(GL_MODELVIEW_MATRIX, matrices.vistaCamara.elementos.data());
     glViewport(0, 0, ancho, alto);
     Luz(kLuzDifusaTenue, posicionSol);
-    DibujarDesdeCamara(escena, aspecto);
+    DibujarDesdeCamara(buffers, camara, aspecto);
 
     // Pass 3: lit where the fragment is not farther from the sun than the map says. The eye
     // planes are given under the camera's modelview, so they act on world positions.
-    const CMatriz texturaSombra = (kMatrizSesgo * escena.sol.proyeccion) * escena.sol.vista;
+    const CMatriz texturaSombra = (kMatrizSesgo * matrices.proyeccionSol) * matrices.vistaSol;
     const GLenum coordenadas[4] = {GL_S, GL_T, GL_R, GL_Q};
     const GLenum generaciones[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R,
                                     GL_TEXTURE_GEN_Q};
@@ -378,7 +374,8 @@ void CRenderizador::DibujarEscena(modelo::CEscena& escena, const modelo::CBuffer
     glAlphaFunc(GL_GEQUAL, 0.9f);
     glEnable(GL_ALPHA_TEST);
     Luz(kLuzDifusaPlena, posicionSol);
-    DibujarDesdeCamara(escena, aspecto);
+    DibujarDesdeCamara(buffers, camara, aspecto);
+    return matrices;
 }
 
 } // namespace vista

@@ -3,13 +3,21 @@
 #pragma once
 
 #include "modelo/BuffersRender.h"
-#include "modelo/Escena.h"
+#include "modelo/Matriz.h"
+#include "modelo/Observador.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 namespace vista {
+
+// The matrices one frame was drawn with, as the GL holds them.
+struct MatricesFotograma {
+    modelo::CMatriz proyeccionSol;
+    modelo::CMatriz vistaSol;
+    modelo::CMatriz vistaCamara;
+};
 
 class CRenderizador {
 public:
@@ -24,18 +32,21 @@ public:
     // Frees the GL objects; the context that made them must be current.
     void Liberar();
 
-    // Draws one frame into framebuffer `destino` of ancho × alto pixels. Writes the sun's
-    // proyeccion and vista and the camera's vista back into the scene's viewpoints. The GL state
-    // is left as it was found, with `destino` bound. Does nothing before Inicializar succeeds.
-    void DibujarEscena(modelo::CEscena& escena, const modelo::CBuffersRender& buffers, int ancho,
-                       int alto, unsigned destino);
+    // Draws one frame of the arrays seen from `camara` and lit from `sol` into framebuffer
+    // `destino` of ancho × alto pixels, and gives the matrices it used. The GL state is left as
+    // it was found, with `destino` bound. Draws nothing before Inicializar succeeds.
+    MatricesFotograma DibujarEscena(const modelo::CBuffersRender& buffers,
+                                    const modelo::CObservador& camara,
+                                    const modelo::CObservador& sol, int ancho, int alto,
+                                    unsigned destino);
 
 private:
     // Copies the arrays into the GL buffers when they are not the ones uploaded last.
     void SubirBuffers(const modelo::CBuffersRender& buffers);
     void DibujarBuffers() const;
     // Ground quad, then arrays, each under its own camera projection.
-    void DibujarDesdeCamara(const modelo::CEscena& escena, double aspecto) const;
+    void DibujarDesdeCamara(const modelo::CBuffersRender& buffers,
+                            const modelo::CObservador& camara, double aspecto) const;
 
     unsigned texturaProfundidad = 0;
     unsigned framebufferSombra = 0;

@@ -10,7 +10,7 @@ QString Grados(double grados) {
 } // namespace
 
 QString TextoSituacion(const modelo::CEscenario& escenario) {
-    const modelo::CObservador& sol = escenario.escena->sol;
+    const modelo::CObservador& sol = escenario.sol;
     const int derecha = escenario.vertientes[0].numPaneles;
     const int izquierda = escenario.vertientes[1].numPaneles;
     const QString paneles =

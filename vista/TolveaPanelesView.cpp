@@ -1,29 +1,17 @@
-// The view: GL life cycle, the frame and its caption, mouse navigation, the file and editing
-// commands.
+// The view: GL life cycle, the frame and its caption, the situation line, mouse navigation.
 #include "vista/TolveaPanelesView.h"
 
-#include "dialogos/DialogoDefinicionNave.h"
-#include "dialogos/DialogoDefinicionPaneles.h"
-#include "dialogos/DialogoFechaHora.h"
-#include "modelo/FicheroEscenario.h"
-#include "vista/MensajesDistribucion.h"
 #include "vista/SituacionEscenario.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QPushButton>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -34,12 +22,6 @@ constexpr double kElevacionMinima = 5.0;
 constexpr double kPasoRueda = 5.0;
 constexpr double kDistanciaMinima = 1.25;
 constexpr double kDistanciaMaxima = 10.0;
-
-const QString kFiltroEscenarios = QStringLiteral("Escenarios (*.esc)");
-
-std::filesystem::path RutaLocal(const QString& ruta) {
-    return std::filesystem::path(QFile::encodeName(ruta).toStdString());
-}
 
 } // namespace
 
@@ -72,12 +54,6 @@ QString CTolveaPanelesView::ProbarOpenGL() {
     return {};
 }
 
-void CTolveaPanelesView::MostrarMensaje(QWidget* dueno, const QString& mensaje) {
-    QMessageBox caja(QMessageBox::NoIcon, QCoreApplication::applicationName(), mensaje,
-                     QMessageBox::Ok, dueno);
-    caja.exec();
-}
-
 CTolveaPanelesView::CTolveaPanelesView(QWidget* parent)
     : QOpenGLWidget(parent), situacion_(new QLabel(this)) {
     setFormat(FormatoSuperficie());
@@ -93,8 +69,16 @@ CTolveaPanelesView::CTolveaPanelesView(QWidget* parent)
     Repintar();
 }
 
+void CTolveaPanelesView::Prestar(modelo::CEscenario* escenario) {
+    escenario_ = escenario;
+    Repintar();
+}
+
 void CTolveaPanelesView::Repintar() {
-    situacion_->setText(TextoSituacion(escenario_));
+    situacion_->setVisible(escenario_ != nullptr);
+    if (escenario_ != nullptr) {
+        situacion_->setText(TextoSituacion(*escenario_));
+    }
     ColocarSituacion();
     update();
 }
@@ -146,12 +130,13 @@ void CTolveaPanelesView::resizeGL(int ancho, int alto) {
 }
 
 void CTolveaPanelesView::paintGL() {
-    if (renderizadorListo_) {
-        renderizador_.DibujarEscena(*escenario_.escena, escenario_.buffers, anchoVentana_,
-                                    altoVentana_, defaultFramebufferObject());
+    if (renderizadorListo_ && escenario_ != nullptr) {
+        matrices_ =
+            renderizador_.DibujarEscena(escenario_->buffers, escenario_->camara, escenario_->sol,
+                                        anchoVentana_, altoVentana_, defaultFramebufferObject());
         return;
     }
-    // A GL too poor for the frame: an empty view rather than stale memory.
+    // Nothing to draw, or a GL too poor for the frame: an empty view rather than stale memory.
     QOpenGLFunctions* gl = context()->functions();
     gl->glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -188,145 +173,8 @@ void CTolveaPanelesView::AvisarFalloGL(const QString& mensaje) {
         return;
     }
     avisoGLDado_ = true;
-    // Not from inside the GL set-up or a resize: the box runs its own event loop.
-    QTimer::singleShot(0, this, [this, mensaje] { MostrarMensaje(Dueno(), mensaje); });
-}
-
-QWidget* CTolveaPanelesView::Dueno() {
-    return parentWidget() != nullptr ? this : nullptr;
-}
-
-void CTolveaPanelesView::OnArchivoNuevo() {
-    if (!PreguntarGuardarCambios()) {
-        return;
-    }
-    escenario_.Nuevo();
-    modificado_ = false;
-    Repintar();
-}
-
-bool CTolveaPanelesView::AbrirFichero(const QString& ruta) {
-    if (modelo::AbrirEscenario(escenario_, RutaLocal(ruta)) != modelo::ResultadoFichero::Correcto) {
-        MostrarMensaje(Dueno(), QString::fromUtf8(modelo::kMensajeErrorFichero));
-        return false;
-    }
-    modificado_ = false;
-    Repintar();
-    return true;
-}
-
-bool CTolveaPanelesView::GuardarFichero(const QString& ruta) {
-    if (modelo::GuardarEscenario(escenario_, RutaLocal(ruta)) !=
-        modelo::ResultadoFichero::Correcto) {
-        MostrarMensaje(Dueno(), QString::fromUtf8(modelo::kMensajeErrorFichero));
-        return false;
-    }
-    modificado_ = false;
-    return true;
-}
-
-bool CTolveaPanelesView::PreguntarGuardarCambios() {
-    if (!modificado_) {
-        return true;
-    }
-    QMessageBox caja(QMessageBox::Question, QCoreApplication::applicationName(),
-                     QStringLiteral("El escenario ha cambiado. ¿Desea guardar los cambios?"),
-                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, Dueno());
-    // Our own words: what Qt calls "Discard" depends on the desktop and its translation.
-    caja.button(QMessageBox::Save)->setText(QStringLiteral("&Guardar"));
-    caja.button(QMessageBox::Discard)->setText(QStringLiteral("&No guardar"));
-    caja.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancelar"));
-    caja.setDefaultButton(QMessageBox::Save);
-    caja.setEscapeButton(QMessageBox::Cancel); // also closing the box
-    switch (caja.exec()) {
-    case QMessageBox::Save:
-        return GuardarConDialogo();
-    case QMessageBox::Discard:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void CTolveaPanelesView::OnArchivoAbrir() {
-    if (!PreguntarGuardarCambios()) {
-        return;
-    }
-    const QString ruta =
-        QFileDialog::getOpenFileName(Dueno(), QString(), QString(), kFiltroEscenarios);
-    if (!ruta.isEmpty()) {
-        AbrirFichero(ruta);
-    }
-}
-
-bool CTolveaPanelesView::GuardarConDialogo() {
-    // Qt's save dialog asks before replacing an existing file.
-    const QString ruta =
-        QFileDialog::getSaveFileName(Dueno(), QString(), QString(), kFiltroEscenarios);
-    return !ruta.isEmpty() && GuardarFichero(ruta);
-}
-
-void CTolveaPanelesView::OnArchivoGuardar() {
-    GuardarConDialogo();
-}
-
-void CTolveaPanelesView::Cambiado() {
-    modificado_ = true;
-    Repintar();
-}
-
-void CTolveaPanelesView::ConcluirDistribucion(modelo::ResultadoDistribucion resultado,
-                                              const std::array<bool, 2>& distribuidas) {
-    const QString aplicacion = QCoreApplication::applicationName();
-    if (resultado != modelo::ResultadoDistribucion::Correcta) {
-        QMessageBox aviso(QMessageBox::Warning, aplicacion, TextoDistribucionRechazada(resultado),
-                          QMessageBox::Ok, Dueno());
-        aviso.exec();
-        return;
-    }
-    Cambiado();
-    const QString vacias = TextoVertientesSinPaneles(escenario_, distribuidas);
-    if (!vacias.isEmpty()) {
-        QMessageBox informe(QMessageBox::Information, aplicacion, vacias, QMessageBox::Ok, Dueno());
-        informe.exec();
-    }
-}
-
-void CTolveaPanelesView::OnEditarNave() {
-    CDialogoDefinicionNave dialogo(Dueno());
-    CargarDesdeNave(dialogo, escenario_.nave);
-    if (dialogo.exec() != QDialog::Accepted) {
-        return;
-    }
-    modelo::CNave nueva = escenario_.nave;
-    GuardarEnNave(dialogo, nueva);
-    // The hall lays out again only the slopes that carry panels.
-    const std::array<bool, 2> distribuidas{escenario_.vertientes[0].numPaneles != 0,
-                                           escenario_.vertientes[1].numPaneles != 0};
-    ConcluirDistribucion(escenario_.AplicarNave(nueva), distribuidas);
-}
-
-void CTolveaPanelesView::OnEditarPaneles() {
-    CDialogoDefinicionPaneles dialogo(Dueno());
-    CargarDesdeVertientes(dialogo, escenario_.vertientes[0], escenario_.vertientes[1]);
-    if (dialogo.exec() != QDialog::Accepted) {
-        return;
-    }
-    std::array<modelo::CVertiente, 2> nuevas = escenario_.vertientes;
-    GuardarEnVertientes(dialogo, nuevas[0], nuevas[1]);
-    ConcluirDistribucion(escenario_.AplicarPaneles(nuevas), {true, true});
-}
-
-void CTolveaPanelesView::OnEditarFechaHora() {
-    CDialogoFechaHora dialogo(Dueno());
-    dialogo.latitud = escenario_.latitud;
-    dialogo.fecha = escenario_.fecha;
-    dialogo.hora = escenario_.hora;
-    if (dialogo.exec() != QDialog::Accepted) {
-        return;
-    }
-    escenario_.AplicarFechaHora(dialogo.latitud, dialogo.fecha, dialogo.hora);
-    Cambiado();
+    // Not from inside the GL set-up or a resize: whoever shows it may run an event loop.
+    QTimer::singleShot(0, this, [this, mensaje] { emit FalloGL(mensaje); });
 }
 
 void CTolveaPanelesView::mousePressEvent(QMouseEvent* evento) {
@@ -365,28 +213,28 @@ void CTolveaPanelesView::mouseMoveEvent(QMouseEvent* evento) {
         QOpenGLWidget::mouseMoveEvent(evento);
         return;
     }
-    if (modoRaton_ == kIzquierdo) {
-        modelo::CObservador& camara = escenario_.escena->camara;
+    if (modoRaton_ == kIzquierdo && escenario_ != nullptr) {
+        modelo::CObservador& camara = escenario_->camara;
         camara.azimut += delta.x() * kGradosPorPixel;
         // Up the screen raises the camera; the zenith limit first, then the ground one.
         camara.elevacion -= delta.y() * kGradosPorPixel;
         camara.elevacion = std::min(camara.elevacion, kElevacionMaxima);
         camara.elevacion = std::max(camara.elevacion, kElevacionMinima);
-        camara.CalcularPosicion();
+        emit CamaraMovida();
     }
     Repintar();
 }
 
 void CTolveaPanelesView::wheelEvent(QWheelEvent* evento) {
-    const double radio = escenario_.escena->radio;
+    const double radio = escenario_ != nullptr ? escenario_->buffers.radio : 0.0;
     if (!(radio > 0.0)) {
         QOpenGLWidget::wheelEvent(evento);
         return;
     }
-    // The renderer builds the camera from its angles and distance: no CalcularPosicion here.
-    modelo::CObservador& camara = escenario_.escena->camara;
+    modelo::CObservador& camara = escenario_->camara;
     camara.distancia -= evento->angleDelta().y() / (kPasoRueda * radio);
     camara.distancia = std::max(camara.distancia, kDistanciaMinima * radio);
     camara.distancia = std::min(camara.distancia, kDistanciaMaxima * radio);
+    emit CamaraMovida();
     Repintar();
 }

@@ -1,10 +1,10 @@
 // The editing and file commands driven as a user drives them, through their actions and their
-// modal windows on the GL view: OK, Cancel and Escape, refusals, bare slopes, open and save, and
-// the question before a changed scenario is dropped.
+// modal windows: OK, Cancel and Escape, refusals, bare slopes, open and save, and the question
+// before a changed scenario is dropped. No GL: the window holds no view here.
 #include "aplicacion/Aplicacion.h"
 #include "aplicacion/MainFrm.h"
+#include "aplicacion/TolveaPanelesDoc.h"
 #include "modelo/FicheroEscenario.h"
-#include "vista/TolveaPanelesView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,7 +18,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QSurfaceFormat>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
@@ -153,13 +153,10 @@ Paso Fichero(const QString& ruta) {
     };
 }
 
-// Everything of a viewpoint, matrices included.
+// Everything of a viewpoint.
 std::vector<double> Vista(const modelo::CObservador& o) {
-    std::vector<double> v{o.azimut,      o.elevacion,   o.distancia,
-                          o.posicion[0], o.posicion[1], o.posicion[2]};
-    v.insert(v.end(), o.proyeccion.elementos.begin(), o.proyeccion.elementos.end());
-    v.insert(v.end(), o.vista.elementos.begin(), o.vista.elementos.end());
-    return v;
+    const modelo::Vector3 p = o.Posicion();
+    return {o.azimut, o.elevacion, o.distancia, p[0], p[1], p[2]};
 }
 
 // What the user modelled, the viewpoints, and whether the scene or its arrays were replaced.
@@ -186,8 +183,8 @@ Instantanea Tomar(const modelo::CEscenario& e) {
         i.posiciones.insert(i.posiciones.end(), v.posicionX.begin(), v.posicionX.end());
         i.posiciones.insert(i.posiciones.end(), v.posicionY.begin(), v.posicionY.end());
     }
-    i.camara = Vista(e.escena->camara);
-    i.sol = Vista(e.escena->sol);
+    i.camara = Vista(e.camara);
+    i.sol = Vista(e.sol);
     i.escena = e.escena.get();
     i.generacion = e.buffers.generacion;
     i.fecha = e.fecha;
@@ -207,16 +204,6 @@ void CompararIguales(const Instantanea& antes, const Instantanea& despues) {
     QVERIFY(antes.hora == despues.hora);
 }
 
-// Counts the frames the view draws.
-class ContadorPintadas : public QObject {
-public:
-    int pintadas = 0;
-    bool eventFilter(QObject*, QEvent* evento) override {
-        pintadas += evento->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-};
-
 QString SinAtajo(QString texto) {
     return texto.remove(QLatin1Char('&'));
 }
@@ -230,11 +217,6 @@ Q_DECLARE_METATYPE(modelo::ResultadoDistribucion)
 
 class PruebaComandos : public QObject {
     Q_OBJECT
-
-public:
-    static void initMain() {
-        QSurfaceFormat::setDefaultFormat(CTolveaPanelesView::FormatoSuperficie());
-    }
 
 private slots:
     void initTestCase();
@@ -256,12 +238,12 @@ private slots:
     void abrirFicheroMalo();
     void preguntaAntesDePerder_data();
     void preguntaAntesDePerder();
-    void navegarNoEsCambiar();
     void alcanzables_data();
     void alcanzables();
 
 private:
-    modelo::CEscenario& Escenario() { return marco_->vista()->escenario(); }
+    const modelo::CEscenario& Escenario() const { return marco_->documento()->escenario(); }
+    bool Modificado() const { return marco_->documento()->Modificado(); }
     QAction* Accion(const char* nombre) const;
     // Runs the action with the modal windows answered by `pasos`; what they showed.
     QStringList Ejecutar(const char* accion, std::vector<Paso> pasos);
@@ -281,13 +263,17 @@ void PruebaComandos::initTestCase() {
 }
 
 void PruebaComandos::init() {
+    // The window says once that there is no GL, and goes on without a view.
+    Guion sinOpenGL({Responder(QMessageBox::Ok)});
     marco_ = IniciarVentanaPrincipal(QString());
     QVERIFY(QTest::qWaitForWindowExposed(marco_.get()));
+    QTRY_VERIFY(sinOpenGL.Terminado());
+    QCOMPARE(sinOpenGL.vistos, QStringList({"Error Creating RC"}));
+    QVERIFY(marco_->vista() == nullptr);
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     // Without a window manager nobody else gives it the keyboard.
     marco_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(marco_.get()));
-    QVERIFY2(marco_->vista()->isValid(), "the view has no GL context");
-    QTest::qWait(50); // the first frames are drawn
 }
 
 void PruebaComandos::cleanup() {
@@ -314,8 +300,6 @@ QStringList PruebaComandos::Ejecutar(const char* accion, std::vector<Paso> pasos
 void PruebaComandos::ColocarPaneles() {
     QCOMPARE(Ejecutar("accionPaneles", {Teclear({})}), QStringList({"Distribución de paneles"}));
     QCOMPARE(Escenario().vertientes[0].numPaneles, 108);
-    // The renderer writes the matrices of the new scene's viewpoints when it draws it.
-    QTest::qWait(50);
 }
 
 QString PruebaComandos::FicheroPreparado() {
@@ -334,9 +318,8 @@ QString PruebaComandos::FicheroPreparado() {
 
 void PruebaComandos::panelesEnEscenarioNuevo() {
     const Instantanea antes = Tomar(Escenario());
-    QVERIFY(!marco_->vista()->Modificado());
-    ContadorPintadas contador;
-    marco_->vista()->installEventFilter(&contador);
+    QVERIFY(!Modificado());
+    QSignalSpy cambios(marco_->documento(), &CTolveaPanelesDoc::Cambiado);
     QCOMPARE(Ejecutar("accionPaneles", {Teclear({})}), QStringList({"Distribución de paneles"}));
     const Instantanea despues = Tomar(Escenario());
     QCOMPARE(Escenario().vertientes[0].numPaneles, 108);
@@ -344,8 +327,11 @@ void PruebaComandos::panelesEnEscenarioNuevo() {
     QVERIFY(despues.camara == antes.camara);
     QVERIFY(despues.sol == antes.sol);
     QVERIFY(despues.generacion != antes.generacion);
-    QVERIFY(marco_->vista()->Modificado());
-    QTRY_VERIFY(contador.pintadas > 0);
+    QVERIFY(Modificado());
+    // The observers hear of the new scene, which the view redraws.
+    QCOMPARE(cambios.count(), 1);
+    QCOMPARE(cambios[0][0].value<CTolveaPanelesDoc::Cambios>(),
+             CTolveaPanelesDoc::Cambios(CTolveaPanelesDoc::kEscena));
 }
 
 void PruebaComandos::naveConservaVistas() {
@@ -364,7 +350,7 @@ void PruebaComandos::naveConservaVistas() {
     QVERIFY(despues.camara == antes.camara);
     QVERIFY(despues.sol == antes.sol);
     QVERIFY(despues.generacion != antes.generacion);
-    QVERIFY(e.escena->radio > 0.0);
+    QVERIFY(e.buffers.radio > 0.0);
 }
 
 void PruebaComandos::fechaHoraMueveSoloElSol() {
@@ -373,17 +359,14 @@ void PruebaComandos::fechaHoraMueveSoloElSol() {
                       {Momento(QStringLiteral("40.4"), QDate(2023, 6, 21), QTime(15, 0, 0))}),
              QStringList({"Fecha y hora"}));
     const modelo::CEscenario& e = Escenario();
-    QCOMPARE(std::round(e.escena->sol.azimut * 1000.0) / 1000.0, 79.743);
-    QCOMPARE(std::round(e.escena->sol.elevacion * 1000.0) / 1000.0, 48.758);
+    QCOMPARE(std::round(e.sol.azimut * 1000.0) / 1000.0, 79.743);
+    QCOMPARE(std::round(e.sol.elevacion * 1000.0) / 1000.0, 48.758);
     QCOMPARE(e.latitud, 40.4);
     QCOMPARE(e.fecha.mes, 6);
     QCOMPARE(e.fecha.dia, 21);
     QCOMPARE(e.hora.hora, 15);
-    // The sun's eye moved with its angles, at its old distance.
-    modelo::CObservador esperado = e.escena->sol;
-    esperado.CalcularPosicion();
-    QVERIFY(e.escena->sol.posicion == esperado.posicion);
-    QCOMPARE(e.escena->sol.distancia, antes.sol[2]);
+    // The sun moved at its old distance.
+    QCOMPARE(e.sol.distancia, antes.sol[2]);
     // Nothing else was touched: no rebuild, no refill, the camera as it was.
     const Instantanea despues = Tomar(e);
     QVERIFY(despues.valores == antes.valores);
@@ -391,7 +374,7 @@ void PruebaComandos::fechaHoraMueveSoloElSol() {
     QCOMPARE(despues.escena, antes.escena);
     QCOMPARE(despues.generacion, antes.generacion);
     QVERIFY(despues.posiciones == antes.posiciones);
-    QVERIFY(marco_->vista()->Modificado());
+    QVERIFY(Modificado());
 }
 
 void PruebaComandos::sinAceptarNadaCambia_data() {
@@ -418,14 +401,12 @@ void PruebaComandos::sinAceptarNadaCambia() {
     ColocarPaneles(); // with panels, so that a layout would show
     const Instantanea antes = Tomar(Escenario());
     const QByteArray nombreBoton = boton.toLatin1();
-    ContadorPintadas contador;
-    marco_->vista()->installEventFilter(&contador);
+    QSignalSpy cambios(marco_->documento(), &CTolveaPanelesDoc::Cambiado);
     const QStringList vistos =
         Ejecutar(qPrintable(accion), {Teclear(textos, nombreBoton.constData())});
     QCOMPARE(vistos.size(), 1);
     CompararIguales(antes, Tomar(Escenario()));
-    QTest::qWait(50);
-    QCOMPARE(contador.pintadas, 0);
+    QCOMPARE(cambios.count(), 0);
 }
 
 void PruebaComandos::distribucionRechazada_data() {
@@ -455,7 +436,7 @@ void PruebaComandos::distribucionRechazada() {
     if (conPaneles) {
         ColocarPaneles();
     }
-    const bool modificado = marco_->vista()->Modificado();
+    const bool modificado = Modificado();
     const Instantanea antes = Tomar(Escenario());
     QMessageBox::Icon icono = QMessageBox::NoIcon;
     const Paso aviso = [&icono](QWidget& caja) {
@@ -469,7 +450,7 @@ void PruebaComandos::distribucionRechazada() {
                             .arg(QString::fromUtf8(modelo::DescribirResultado(resultado))));
     QCOMPARE(icono, QMessageBox::Warning);
     CompararIguales(antes, Tomar(Escenario()));
-    QCOMPARE(marco_->vista()->Modificado(), modificado);
+    QCOMPARE(Modificado(), modificado);
 }
 
 void PruebaComandos::vertienteSinPaneles_data() {
@@ -545,30 +526,29 @@ void PruebaComandos::vertienteSinPaneles() {
     QCOMPARE(Escenario().vertientes[0].numPaneles, derecha);
     QCOMPARE(Escenario().vertientes[1].numPaneles, izquierda);
     QVERIFY(Tomar(Escenario()).valores != antes.valores);
-    QVERIFY(marco_->vista()->Modificado());
+    QVERIFY(Modificado());
 }
 
 void PruebaComandos::guardarYAbrir() {
     ColocarPaneles();
-    modelo::CObservador& camara = Escenario().escena->camara;
-    camara.azimut = 30.0;
-    camara.CalcularPosicion();
+    // As an orbit of the view moves it.
+    marco_->documento()->escenarioPrestado().camara.azimut = 30.0;
     const QString ruta = carpeta_.filePath(QStringLiteral("con paneles.esc"));
     QFile::remove(ruta);
     QCOMPARE(Ejecutar("accionGuardar", {Fichero(ruta)}).size(), 1);
     QVERIFY(QFile::exists(ruta));
-    QVERIFY(!marco_->vista()->Modificado());
+    QVERIFY(!Modificado());
 
     // Saved: "&Nuevo" asks nothing.
     QCOMPARE(Ejecutar("accionNuevo", {}), QStringList());
     QCOMPARE(Escenario().vertientes[0].numPaneles, 0);
-    QCOMPARE(Escenario().escena->camara.azimut, -45.0);
+    QCOMPARE(Escenario().camara.azimut, -45.0);
 
     QCOMPARE(Ejecutar("accionAbrir", {Fichero(ruta)}).size(), 1);
     QCOMPARE(Escenario().vertientes[0].numPaneles, 108);
     QCOMPARE(Escenario().vertientes[1].numPaneles, 108);
-    QCOMPARE(Escenario().escena->camara.azimut, 30.0);
-    QVERIFY(!marco_->vista()->Modificado());
+    QCOMPARE(Escenario().camara.azimut, 30.0);
+    QVERIFY(!Modificado());
 }
 
 void PruebaComandos::guardarSobreExistente_data() {
@@ -603,7 +583,7 @@ void PruebaComandos::guardarSobreExistente() {
     } else {
         QCOMPARE(contenido, QByteArray("viejo"));
     }
-    QCOMPARE(marco_->vista()->Modificado(), !reemplazar);
+    QCOMPARE(Modificado(), !reemplazar);
 }
 
 void PruebaComandos::abrirFicheroMalo() {
@@ -621,7 +601,7 @@ void PruebaComandos::abrirFicheroMalo() {
     QCOMPARE(vistos[2], QStringLiteral("Error en el fichero"));
     CompararIguales(antes, Tomar(Escenario()));
     // Nothing was opened: the changes are still unsaved.
-    QVERIFY(marco_->vista()->Modificado());
+    QVERIFY(Modificado());
 }
 
 void PruebaComandos::preguntaAntesDePerder_data() {
@@ -700,7 +680,7 @@ void PruebaComandos::preguntaAntesDePerder() {
     if (!sigue) {
         QVERIFY(marco_->isVisible());
         QCOMPARE(e.vertientes[0].numPaneles, 108);
-        QVERIFY(marco_->vista()->Modificado());
+        QVERIFY(Modificado());
         return;
     }
     if (accion.isEmpty()) {
@@ -708,25 +688,8 @@ void PruebaComandos::preguntaAntesDePerder() {
     } else {
         QCOMPARE(e.nave.largo, accion == "accionAbrir" ? 31.0 : 20.0);
         QCOMPARE(e.vertientes[0].numPaneles, 0);
-        QVERIFY(!marco_->vista()->Modificado());
+        QVERIFY(!Modificado());
     }
-}
-
-void PruebaComandos::navegarNoEsCambiar() {
-    CTolveaPanelesView* vista = marco_->vista();
-    const double azimut = Escenario().escena->camara.azimut;
-    QTest::mousePress(vista, Qt::LeftButton, {}, QPoint(100, 100));
-    QTest::mouseMove(vista, QPoint(180, 140));
-    QTest::mouseRelease(vista, Qt::LeftButton, {}, QPoint(180, 140));
-    QWheelEvent rueda(QPointF(100, 100), vista->mapToGlobal(QPointF(100, 100)), QPoint(),
-                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(vista, &rueda);
-    QVERIFY(Escenario().escena->camara.azimut != azimut);
-    QVERIFY(!vista->Modificado());
-    Guion guion;
-    marco_->close();
-    QVERIFY(guion.vistos.isEmpty());
-    QVERIFY(!marco_->isVisible());
 }
 
 void PruebaComandos::alcanzables_data() {

@@ -1,7 +1,9 @@
 // The program where no GL can be had (the offscreen platform here): it says so once and goes on
 // as a window whose commands still work.
 #include "aplicacion/Aplicacion.h"
+#include "aplicacion/Comandos.h"
 #include "aplicacion/MainFrm.h"
+#include "aplicacion/TolveaPanelesDoc.h"
 #include "modelo/FicheroEscenario.h"
 #include "vista/TolveaPanelesView.h"
 
@@ -36,9 +38,9 @@ void PruebaSinOpenGL::avisaYSigue() {
     QTRY_COMPARE(vigia.vistos, QStringList({"Error Creating RC"}));
     QCOMPARE(titulo, QStringLiteral("TolveaPaneles"));
 
-    // Still a window, repainting and resizing without a second message.
+    // Still a window, with no view, repainting and resizing without a second message.
     QVERIFY(marco->isVisible());
-    marco->vista()->Repintar();
+    QVERIFY(marco->vista() == nullptr);
     marco->resize(700, 500);
     marco->update();
     QTest::qWait(100);
@@ -50,7 +52,7 @@ void PruebaSinOpenGL::ordenesSinOpenGL() {
     VigiaModales vigia;
     const std::unique_ptr<CMainFrame> marco = IniciarVentanaPrincipal(QString());
     QTRY_COMPARE(vigia.vistos.size(), 1);
-    modelo::CEscenario& escenario = marco->vista()->escenario();
+    modelo::CEscenario& escenario = marco->documento()->escenarioPrestado();
 
     // "&Nuevo" from its key.
     marco->activateWindow();
@@ -66,10 +68,10 @@ void PruebaSinOpenGL::ordenesSinOpenGL() {
     otro.latitud = 10.0;
     QCOMPARE(modelo::GuardarEscenario(otro, ruta.toStdString()),
              modelo::ResultadoFichero::Correcto);
-    QVERIFY(marco->vista()->AbrirFichero(ruta));
+    QVERIFY(marco->comandos()->AbrirFichero(ruta));
     QCOMPARE(escenario.latitud, 10.0);
-    QVERIFY(marco->vista()->GuardarFichero(carpeta.filePath(QStringLiteral("copia.esc"))));
-    QVERIFY(!marco->vista()->AbrirFichero(carpeta.filePath(QStringLiteral("no.esc"))));
+    QVERIFY(marco->comandos()->GuardarFichero(carpeta.filePath(QStringLiteral("copia.esc"))));
+    QVERIFY(!marco->comandos()->AbrirFichero(carpeta.filePath(QStringLiteral("no.esc"))));
     QCOMPARE(vigia.vistos.last(), QStringLiteral("Error en el fichero"));
     QCOMPARE(escenario.latitud, 10.0);
 }

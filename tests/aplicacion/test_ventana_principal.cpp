@@ -2,6 +2,7 @@
 // About box, and the scenario named on the command line.
 #include "aplicacion/Aplicacion.h"
 #include "aplicacion/MainFrm.h"
+#include "aplicacion/TolveaPanelesDoc.h"
 #include "modelo/FicheroEscenario.h"
 #include "vista/TolveaPanelesView.h"
 
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <fstream>
 #include <memory>
@@ -71,6 +73,7 @@ private slots:
     void dialogosDeFichero_data();
     void dialogosDeFichero();
     void ficheroEnLineaDeOrdenes();
+    void navegarNoEsCambiar();
     void ficheroIlegibleEnLineaDeOrdenes_data();
     void ficheroIlegibleEnLineaDeOrdenes();
 
@@ -200,14 +203,16 @@ void PruebaVentanaPrincipal::maximizada() {
 }
 
 void PruebaVentanaPrincipal::nuevo() {
-    modelo::CEscenario& escenario = marco_->vista()->escenario();
+    modelo::CEscenario& escenario = marco_->documento()->escenarioPrestado();
     escenario.nave.largo = 35.0;
     escenario.latitud = -12.0;
-    escenario.escena->camara.azimut = 100.0;
+    escenario.camara.azimut = 100.0;
     Accion(*marco_, "accionNuevo")->trigger();
     QCOMPARE(escenario.nave.largo, 20.0);
     QCOMPARE(escenario.latitud, 40.4);
-    QCOMPARE(escenario.escena->camara.azimut, -45.0);
+    QCOMPARE(escenario.camara.azimut, -45.0);
+    // The view draws what the document holds.
+    QCOMPARE(marco_->vista()->escenario(), &escenario);
 }
 
 void PruebaVentanaPrincipal::salir() {
@@ -254,12 +259,12 @@ void PruebaVentanaPrincipal::dialogosDeFichero() {
             filtros = ficheros->nameFilters();
         }
     };
-    const double largo = marco_->vista()->escenario().nave.largo;
+    const double largo = marco_->documento()->escenario().nave.largo;
     Accion(*marco_, qPrintable(accion))->trigger();
     QCOMPARE(vigia.vistos.size(), 1);
     QCOMPARE(filtros, QStringList({"Escenarios (*.esc)"}));
     // Cancelled: nothing happened.
-    QCOMPARE(marco_->vista()->escenario().nave.largo, largo);
+    QCOMPARE(marco_->documento()->escenario().nave.largo, largo);
 }
 
 void PruebaVentanaPrincipal::ficheroEnLineaDeOrdenes() {
@@ -269,7 +274,7 @@ void PruebaVentanaPrincipal::ficheroEnLineaDeOrdenes() {
     guardado.ReconstruirEscena();
     guardado.RellenarBuffers();
     guardado.AjustarDistancias();
-    guardado.escena->camara.azimut = 12.0;
+    guardado.camara.azimut = 12.0;
     const QString ruta = carpeta_.filePath(QStringLiteral("nave larga.esc"));
     QCOMPARE(modelo::GuardarEscenario(guardado, ruta.toStdString()),
              modelo::ResultadoFichero::Correcto);
@@ -278,10 +283,10 @@ void PruebaVentanaPrincipal::ficheroEnLineaDeOrdenes() {
     VigiaModales vigia;
     marco_ = IniciarVentanaPrincipal(ruta);
     QVERIFY(vigia.vistos.isEmpty());
-    const modelo::CEscenario& leido = marco_->vista()->escenario();
+    const modelo::CEscenario& leido = marco_->documento()->escenario();
     QCOMPARE(leido.nave.largo, 32.5);
     QCOMPARE(leido.latitud, -33.25);
-    QCOMPARE(leido.escena->camara.azimut, 12.0);
+    QCOMPARE(leido.camara.azimut, 12.0);
     QVERIFY(marco_->isMaximized());
 }
 
@@ -304,12 +309,33 @@ void PruebaVentanaPrincipal::ficheroIlegibleEnLineaDeOrdenes() {
     VigiaModales vigia;
     marco_ = IniciarVentanaPrincipal(ruta);
     QCOMPARE(vigia.vistos, QStringList({"Error en el fichero"}));
-    const modelo::CEscenario& escenario = marco_->vista()->escenario();
+    const modelo::CEscenario& escenario = marco_->documento()->escenario();
     QCOMPARE(escenario.nave.largo, 20.0);
     QCOMPARE(escenario.latitud, 40.4);
     QCOMPARE(escenario.vertientes[0].numPaneles, 0);
-    QCOMPARE(escenario.escena->camara.azimut, -45.0);
+    QCOMPARE(escenario.camara.azimut, -45.0);
     QVERIFY(marco_->isVisible());
+}
+
+// Orbiting and zooming look at the scenario: the camera moves, nothing asks to be saved.
+void PruebaVentanaPrincipal::navegarNoEsCambiar() {
+    CTolveaPanelesView* vista = marco_->vista();
+    const modelo::CEscenario& escenario = marco_->documento()->escenario();
+    const double azimut = escenario.camara.azimut;
+    const double distancia = escenario.camara.distancia;
+    QTest::mousePress(vista, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(vista, QPoint(180, 140));
+    QTest::mouseRelease(vista, Qt::LeftButton, {}, QPoint(180, 140));
+    QWheelEvent rueda(QPointF(100, 100), vista->mapToGlobal(QPointF(100, 100)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(vista, &rueda);
+    QVERIFY(escenario.camara.azimut != azimut);
+    QVERIFY(escenario.camara.distancia < distancia);
+    QVERIFY(!marco_->documento()->Modificado());
+    VigiaModales vigia;
+    marco_->close();
+    QVERIFY(vigia.vistos.isEmpty());
+    QVERIFY(!marco_->isVisible());
 }
 
 QTEST_MAIN(PruebaVentanaPrincipal)

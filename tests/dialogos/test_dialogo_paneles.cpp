@@ -1,6 +1,7 @@
 // "Distribución de paneles": groups and rows, the slopes in and out (start ×100 and ÷100), the
 // refusals in member order, cancel.
 #include "dialogos/DialogoDefinicionPaneles.h"
+#include "modelo/Escenario.h"
 
 #include "Ayudas.h"
 #include "modelo/Vertiente.h"
@@ -23,6 +24,13 @@ struct Vertientes {
         izquierda.anchoPanel = 2.0;
         izquierda.altoPanel = 1.25;
         izquierda.separacionPaneles = 0.1;
+    }
+
+    // As "Paneles" offers them: through the scenario, which takes the panel from the right slope.
+    modelo::DefinicionPaneles Paneles() const {
+        modelo::CEscenario escenario;
+        escenario.vertientes = {derecha, izquierda};
+        return escenario.Paneles();
     }
 };
 
@@ -68,7 +76,7 @@ private slots:
     void ordenTabulacion();
     void muestraLasVertientes_data();
     void muestraLasVertientes();
-    void okGuardaEnLasVertientes();
+    void okGuardaLosPaneles();
     void okAdmite_data();
     void okAdmite();
     void rechazo_data();
@@ -184,31 +192,30 @@ void PruebaDialogoPaneles::muestraLasVertientes() {
 
     const Vertientes vertientes;
     CDialogoDefinicionPaneles dialogo;
-    CargarDesdeVertientes(dialogo, vertientes.derecha, vertientes.izquierda);
+    CargarDesdePaneles(dialogo, vertientes.Paneles());
     dialogo.show();
     QCOMPARE(Edit(dialogo, nombre)->text(), texto);
 }
 
-void PruebaDialogoPaneles::okGuardaEnLasVertientes() {
+void PruebaDialogoPaneles::okGuardaLosPaneles() {
     Vertientes vertientes;
     CDialogoDefinicionPaneles dialogo;
-    CargarDesdeVertientes(dialogo, vertientes.derecha, vertientes.izquierda);
+    CargarDesdePaneles(dialogo, vertientes.Paneles());
     dialogo.show();
     Teclear(dialogo, {{"inicioDerecha", "25"}, {"inicioIzquierda", "0,5"}, {"altoPanel", "0,6"}});
     QCOMPARE(PulsarOk(dialogo), QString());
     QCOMPARE(dialogo.result(), int(QDialog::Accepted));
-    GuardarEnVertientes(dialogo, vertientes.derecha, vertientes.izquierda);
+    modelo::DefinicionPaneles paneles = vertientes.Paneles();
+    GuardarEnPaneles(dialogo, paneles);
 
-    const modelo::CVertiente& d = vertientes.derecha;
-    const modelo::CVertiente& i = vertientes.izquierda;
+    const modelo::FilasVertiente& d = paneles.filas[0];
+    const modelo::FilasVertiente& i = paneles.filas[1];
     QCOMPARE(d.inicio, 0.25);
     QCOMPARE(i.inicio, 0.005);
-    // Both slopes end with the one panel the dialog showed.
-    for (const modelo::CVertiente* v : {&d, &i}) {
-        QCOMPARE(v->altoPanel, 0.6);
-        QCOMPARE(v->anchoPanel, 1.0);
-        QCOMPARE(v->separacionPaneles, 0.2);
-    }
+    // The one panel the dialog showed, with its new height.
+    QCOMPARE(paneles.altoPanel, 0.6);
+    QCOMPARE(paneles.anchoPanel, 1.0);
+    QCOMPARE(paneles.separacionPaneles, 0.2);
     QCOMPARE(d.orientacion, 90.0);
     QCOMPARE(d.inclinacion, 45.0);
     QCOMPARE(d.separacionFilas, 0.75);
@@ -247,7 +254,7 @@ void PruebaDialogoPaneles::okAdmite() {
 
     const Vertientes vertientes;
     CDialogoDefinicionPaneles dialogo;
-    CargarDesdeVertientes(dialogo, vertientes.derecha, vertientes.izquierda);
+    CargarDesdePaneles(dialogo, vertientes.Paneles());
     dialogo.show();
     Edit(dialogo, nombre)->setText(texto);
     QCOMPARE(PulsarOk(dialogo), QString());
@@ -304,7 +311,7 @@ void PruebaDialogoPaneles::rechazo() {
 
     const Vertientes vertientes;
     CDialogoDefinicionPaneles dialogo;
-    CargarDesdeVertientes(dialogo, vertientes.derecha, vertientes.izquierda);
+    CargarDesdePaneles(dialogo, vertientes.Paneles());
     dialogo.show();
     dialogo.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialogo));
@@ -330,7 +337,7 @@ void PruebaDialogoPaneles::cancelarNoGuarda() {
 
     const Vertientes vertientes;
     CDialogoDefinicionPaneles dialogo;
-    CargarDesdeVertientes(dialogo, vertientes.derecha, vertientes.izquierda);
+    CargarDesdePaneles(dialogo, vertientes.Paneles());
     dialogo.show();
     Teclear(dialogo, {{"altoPanel", "2"}, {"inicioDerecha", "10"}, {"inicioIzquierda", "abc"}});
     if (escape) {

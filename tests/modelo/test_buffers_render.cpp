@@ -1,6 +1,8 @@
 // CBuffersRender: the scene flattened into exact-size world arrays, measured and centred.
 #include "modelo/BuffersRender.h"
 
+#include "tests/comun/AyudasPrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -83,7 +85,7 @@ TEST(BuffersRender, CuerposEnOrdenYColocadosEnElMundo) {
                 const Vector3 esperada = EnElMundo(escena, cuerpo, malla.vertices[v]);
                 const Vector3 real = Esquina(b, j);
                 for (int c = 0; c < 3; ++c) {
-                    EXPECT_NEAR(real[c] + escena.centro[c], esperada[c], 1e-12)
+                    EXPECT_NEAR(real[c] + b.centro[c], esperada[c], 1e-12)
                         << "corner " << j << " of body " << cuerpo;
                 }
                 ++j;
@@ -97,7 +99,7 @@ TEST(BuffersRender, CuerposEnOrdenYColocadosEnElMundo) {
     const double p = 12.0 * kPi / 180.0;
     const Vector3 anclaje{2.0, std::cos(p), nave.AlturaAlero() + std::sin(p)};
     for (int c = 0; c < 3; ++c) {
-        EXPECT_NEAR(Esquina(b, 42)[c] + escena.centro[c], anclaje[c], 1e-12);
+        EXPECT_NEAR(Esquina(b, 42)[c] + b.centro[c], anclaje[c], 1e-12);
     }
     // Colours: grey walls, red roof, blue panels.
     for (int t = 0; t < b.numTriangulos(); ++t) {
@@ -148,9 +150,7 @@ struct CasoCentrado {
     bool conPaneles;
 };
 
-void PrintTo(const CasoCentrado& c, std::ostream* os) {
-    *os << c.nombre;
-}
+using prueba::PrintTo;
 
 class Centrado : public testing::TestWithParam<CasoCentrado> {};
 
@@ -161,7 +161,7 @@ TEST_P(Centrado, MediaCeroYRadioEsLaMayorDistancia) {
     CBuffersRender b;
     b.AplanarEscena(escena);
     const std::vector<double> sinDesplazar = b.bufferVertices;
-    b.CentrarEscena(escena);
+    b.CentrarEscena();
 
     const std::size_t n = b.bufferVertices.size() / 3;
     Vector3 media{0, 0, 0};
@@ -173,16 +173,15 @@ TEST_P(Centrado, MediaCeroYRadioEsLaMayorDistancia) {
         for (int c = 0; c < 3; ++c) {
             media[c] += e[c] / static_cast<double>(n);
             mediaOriginal[c] += sinDesplazar[3 * j + c] / static_cast<double>(n);
-            EXPECT_NEAR(b.bufferVertices[3 * j + c], sinDesplazar[3 * j + c] - escena.centro[c],
-                        1e-12);
+            EXPECT_NEAR(b.bufferVertices[3 * j + c], sinDesplazar[3 * j + c] - b.centro[c], 1e-12);
         }
     }
     for (int c = 0; c < 3; ++c) {
         EXPECT_NEAR(media[c], 0.0, 1e-9);
-        EXPECT_NEAR(escena.centro[c], mediaOriginal[c], 1e-9);
+        EXPECT_NEAR(b.centro[c], mediaOriginal[c], 1e-9);
     }
-    EXPECT_NEAR(mayor, escena.radio, 1e-9);
-    EXPECT_GT(escena.centro[2], 0.0); // the ground lies below the origin
+    EXPECT_NEAR(mayor, b.radio, 1e-9);
+    EXPECT_GT(b.centro[2], 0.0); // the ground lies below the origin
 }
 
 INSTANTIATE_TEST_SUITE_P(BuffersRender, Centrado,

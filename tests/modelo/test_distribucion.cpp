@@ -1,6 +1,8 @@
 // Panel-row layout: worked examples, an independent re-implementation, and degenerate inputs.
 #include "modelo/Vertiente.h"
 
+#include "tests/comun/AyudasPrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,14 +16,7 @@
 
 namespace {
 
-// Cases print as their names in test listings.
-template <class Caso>
-requires requires(const Caso& c) {
-    c.nombre;
-}
-void PrintTo(const Caso& caso, std::ostream* os) {
-    *os << caso.nombre;
-}
+using prueba::PrintTo;
 
 using modelo::CVertiente;
 using modelo::ResultadoDistribucion;

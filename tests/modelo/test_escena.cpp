@@ -1,6 +1,8 @@
 // CEscena: the default hall and its panels placed as the layout left them.
 #include "modelo/Escena.h"
 
+#include "tests/comun/AyudasPrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -121,9 +123,7 @@ struct CasoAnclaje {
     double tolerancia = kTolerancia;
 };
 
-void PrintTo(const CasoAnclaje& c, std::ostream* os) {
-    *os << c.nombre;
-}
+using prueba::PrintTo;
 
 class AnclajeEnElMundo : public testing::TestWithParam<CasoAnclaje> {};
 
@@ -168,10 +168,6 @@ struct CasoPanel {
     std::array<Vector3, 4> esquinas; // anchor (2, 1), width 1, height 0.5
     Vector3 normal;
 };
-
-void PrintTo(const CasoPanel& c, std::ostream* os) {
-    *os << c.nombre;
-}
 
 class PanelEnSuVertiente : public testing::TestWithParam<CasoPanel> {};
 
@@ -227,11 +223,15 @@ TEST(Escena, PanelSinAnchoDaTriangulosDegenerados) {
     ExpectCerca(escena.mallas[1].normales[1], {0.0, 0.0, 0.0});
 }
 
-TEST(Escena, UnaCuentaMayorQueLasPosicionesNoLeeFueraDeEllas) {
-    CVertiente v = ConUnPanel(2.0, 1.0);
-    v.numPaneles = 5;
-    const CEscena escena(CNave{}, {v, CVertiente{}});
-    EXPECT_EQ(escena.mallas[1].numCaras(), 2);
+// A count that disagrees with the positions is a bug upstream: the scene stops, naming it,
+// instead of reading past the positions or drawing fewer panels than counted.
+TEST(EscenaDeathTest, UnaCuentaDistintaDeLasPosicionesSeDetiene) {
+    for (const int cuenta : {5, -1}) {
+        CVertiente v = ConUnPanel(2.0, 1.0);
+        v.numPaneles = cuenta;
+        EXPECT_DEATH(CEscena(CNave{}, {v, CVertiente{}}), "MallaPaneles: .*posicionX.size")
+            << "cuenta " << cuenta;
+    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // CEscenario: the default scenario, "&Nuevo", and the model side of the editing commands.
 #include "modelo/Escenario.h"
 
-#include "InstantaneaEscenario.h"
 #include "modelo/Sol.h"
+#include "tests/comun/AyudasPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -26,18 +26,16 @@ const FechaHora kInvierno{2011, 12, 21, 9, 30, 15};
 void ExpectPosicionDe(const CObservador& o) {
     const double az = o.azimut * kPi / 180.0;
     const double el = o.elevacion * kPi / 180.0;
-    EXPECT_DOUBLE_EQ(o.posicion[0], std::cos(az) * o.distancia * std::cos(el));
-    EXPECT_DOUBLE_EQ(o.posicion[1], std::sin(az) * o.distancia * std::cos(el));
-    EXPECT_DOUBLE_EQ(o.posicion[2], std::sin(el) * o.distancia);
+    EXPECT_DOUBLE_EQ(o.Posicion()[0], std::cos(az) * o.distancia * std::cos(el));
+    EXPECT_DOUBLE_EQ(o.Posicion()[1], std::sin(az) * o.distancia * std::cos(el));
+    EXPECT_DOUBLE_EQ(o.Posicion()[2], std::sin(el) * o.distancia);
 }
 
 void ExpectMismaVista(const CObservador& a, const CObservador& b) {
     EXPECT_EQ(a.azimut, b.azimut);
     EXPECT_EQ(a.elevacion, b.elevacion);
     EXPECT_EQ(a.distancia, b.distancia);
-    EXPECT_EQ(a.posicion, b.posicion);
-    EXPECT_EQ(a.proyeccion.elementos, b.proyeccion.elementos);
-    EXPECT_EQ(a.vista.elementos, b.vista.elementos);
+    EXPECT_EQ(a.Posicion(), b.Posicion());
 }
 
 void ExpectEscenarioPorDefecto(const CEscenario& e, const FechaHora& fecha, const FechaHora& hora) {
@@ -51,20 +49,20 @@ void ExpectEscenarioPorDefecto(const CEscenario& e, const FechaHora& fecha, cons
         EXPECT_EQ(v.separacionFilas, 0.75);
     }
     EXPECT_EQ(e.buffers.numTriangulos(), 14);
-    ASSERT_GT(escena.radio, 0.0);
+    ASSERT_GT(e.buffers.radio, 0.0);
 
-    EXPECT_EQ(escena.camara.azimut, -45.0);
-    EXPECT_EQ(escena.camara.elevacion, 45.0);
-    EXPECT_EQ(escena.camara.distancia, 3.0 * escena.radio);
-    ExpectPosicionDe(escena.camara);
+    EXPECT_EQ(e.camara.azimut, -45.0);
+    EXPECT_EQ(e.camara.elevacion, 45.0);
+    EXPECT_EQ(e.camara.distancia, 3.0 * e.buffers.radio);
+    ExpectPosicionDe(e.camara);
 
     const modelo::PosicionSolar sol = modelo::PosicionSol(
         40.4, static_cast<double>(modelo::DiaDelAnio(fecha.anio, fecha.mes, fecha.dia)),
         hora.hora + hora.minuto / 60.0 + hora.segundo / 3600.0);
-    EXPECT_EQ(escena.sol.azimut, sol.azimut);
-    EXPECT_EQ(escena.sol.elevacion, sol.elevacion);
-    EXPECT_EQ(escena.sol.distancia, 5.0 * escena.radio);
-    ExpectPosicionDe(escena.sol);
+    EXPECT_EQ(e.sol.azimut, sol.azimut);
+    EXPECT_EQ(e.sol.elevacion, sol.elevacion);
+    EXPECT_EQ(e.sol.distancia, 5.0 * e.buffers.radio);
+    ExpectPosicionDe(e.sol);
 }
 
 TEST(Escenario, PorDefecto) {
@@ -76,7 +74,7 @@ TEST(Escenario, PorDefectoConElSolBajoElHorizonte) {
     const FechaHora medianoche{2009, 6, 21, 0, 0, 0};
     const CEscenario e(medianoche, medianoche);
     ExpectEscenarioPorDefecto(e, medianoche, medianoche);
-    EXPECT_LT(e.escena->sol.elevacion, 0.0); // not clamped
+    EXPECT_LT(e.sol.elevacion, 0.0); // not clamped
 }
 
 TEST(Escenario, NuevoDevuelveElEscenarioPorDefecto) {
@@ -84,11 +82,10 @@ TEST(Escenario, NuevoDevuelveElEscenarioPorDefecto) {
     modelo::CNave nave;
     nave.largo = 33.0;
     nave.orientacion = 20.0;
-    ASSERT_EQ(e.AplicarPaneles(e.vertientes), ResultadoDistribucion::Correcta);
+    ASSERT_EQ(e.AplicarPaneles(e.Paneles()), ResultadoDistribucion::Correcta);
     ASSERT_EQ(e.AplicarNave(nave), ResultadoDistribucion::Correcta);
     e.AplicarFechaHora(10.0, kInvierno, kInvierno);
-    e.escena->camara.azimut = 100.0;
-    e.escena->camara.CalcularPosicion();
+    e.camara.azimut = 100.0;
 
     e.Nuevo(kInvierno, kInvierno);
     ExpectEscenarioPorDefecto(e, kInvierno, kInvierno);
@@ -97,12 +94,12 @@ TEST(Escenario, NuevoDevuelveElEscenarioPorDefecto) {
     const CEscenario nuevo(kInvierno, kInvierno);
     prueba::InstantaneaEscenario despues = prueba::Instantanea(e);
     despues.generacion = prueba::Instantanea(nuevo).generacion; // refilled more often, alone
-    prueba::ExpectMismoEscenario(prueba::Instantanea(nuevo), despues);
+    EXPECT_EQ(prueba::DiferenciaEscenario(prueba::Instantanea(nuevo), despues), "");
 }
 
 TEST(Escenario, PanelesEnUnEscenarioNuevoDan108PorVertiente) {
     CEscenario e(kSolsticio, kSolsticio);
-    ASSERT_EQ(e.AplicarPaneles(e.vertientes), ResultadoDistribucion::Correcta);
+    ASSERT_EQ(e.AplicarPaneles(e.Paneles()), ResultadoDistribucion::Correcta);
     EXPECT_EQ(e.vertientes[0].numPaneles, 108);
     EXPECT_EQ(e.vertientes[1].numPaneles, 108);
     EXPECT_EQ(e.buffers.numTriangulos(), 14 + 2 * 108 + 2 * 108);
@@ -116,7 +113,8 @@ TEST(Escenario, PanelesTomaElPanelDeLaPrimeraYLasFilasDeCadaUna) {
     nuevas[1].anchoPanel = 7.0;
     nuevas[1].orientacion = 0.0;
     nuevas[1].inclinacion = 30.0;
-    ASSERT_EQ(e.AplicarPaneles(nuevas), ResultadoDistribucion::Correcta);
+    ASSERT_EQ(e.AplicarPaneles(prueba::Definicion(nuevas[0], nuevas[1])),
+              ResultadoDistribucion::Correcta);
     for (const modelo::CVertiente& v : e.vertientes) {
         EXPECT_EQ(v.altoPanel, 0.8);
         EXPECT_EQ(v.anchoPanel, 1.0);
@@ -133,27 +131,25 @@ TEST(Escenario, PanelesTomaElPanelDeLaPrimeraYLasFilasDeCadaUna) {
 // whatever the new radius.
 TEST(Escenario, NaveYPanelesConservanCamaraYSol) {
     CEscenario e(kSolsticio, kSolsticio);
-    e.escena->camara.azimut = 12.0;
-    e.escena->camara.elevacion = 34.0;
-    e.escena->camara.distancia = 56.0;
-    e.escena->camara.CalcularPosicion();
-    e.escena->camara.vista.elementos[5] = 2.5f;
-    const CObservador camara = e.escena->camara;
-    const CObservador sol = e.escena->sol;
+    e.camara.azimut = 12.0;
+    e.camara.elevacion = 34.0;
+    e.camara.distancia = 56.0;
+    const CObservador camara = e.camara;
+    const CObservador sol = e.sol;
 
-    ASSERT_EQ(e.AplicarPaneles(e.vertientes), ResultadoDistribucion::Correcta);
-    ExpectMismaVista(e.escena->camara, camara);
-    ExpectMismaVista(e.escena->sol, sol);
+    ASSERT_EQ(e.AplicarPaneles(e.Paneles()), ResultadoDistribucion::Correcta);
+    ExpectMismaVista(e.camara, camara);
+    ExpectMismaVista(e.sol, sol);
 
-    const double radioAntes = e.escena->radio;
+    const double radioAntes = e.buffers.radio;
     modelo::CNave larga;
     larga.largo = 60.0;
     ASSERT_EQ(e.AplicarNave(larga), ResultadoDistribucion::Correcta);
-    EXPECT_GT(e.escena->radio, radioAntes);
+    EXPECT_GT(e.buffers.radio, radioAntes);
     EXPECT_GT(e.vertientes[0].numPaneles, 108); // laid out again on the longer hall
     EXPECT_EQ(e.vertientes[0].numPaneles, e.vertientes[1].numPaneles);
-    ExpectMismaVista(e.escena->camara, camara);
-    ExpectMismaVista(e.escena->sol, sol);
+    ExpectMismaVista(e.camara, camara);
+    ExpectMismaVista(e.sol, sol);
 }
 
 TEST(Escenario, NaveNoPonePanelesEnVertientesSinEllos) {
@@ -174,20 +170,17 @@ struct CasoRechazo {
     ResultadoDistribucion esperado;
 };
 
-void PrintTo(const CasoRechazo& c, std::ostream* os) {
-    *os << c.nombre;
-}
+using prueba::PrintTo;
 
 class DistribucionRechazada : public testing::TestWithParam<CasoRechazo> {};
 
 TEST_P(DistribucionRechazada, DejaElEscenarioComoEstaba) {
     CEscenario e(kSolsticio, kSolsticio);
-    ASSERT_EQ(e.AplicarPaneles(e.vertientes), ResultadoDistribucion::Correcta);
-    e.escena->camara.azimut = 77.0;
-    e.escena->camara.CalcularPosicion();
+    ASSERT_EQ(e.AplicarPaneles(e.Paneles()), ResultadoDistribucion::Correcta);
+    e.camara.azimut = 77.0;
     const prueba::InstantaneaEscenario antes = prueba::Instantanea(e);
     EXPECT_EQ(GetParam().aplicar(e), GetParam().esperado);
-    prueba::ExpectMismoEscenario(antes, prueba::Instantanea(e));
+    EXPECT_EQ(prueba::DiferenciaEscenario(antes, prueba::Instantanea(e)), "");
 }
 
 ResultadoDistribucion TejadoCasiVertical(CEscenario& e) {
@@ -199,21 +192,21 @@ ResultadoDistribucion TejadoCasiVertical(CEscenario& e) {
 ResultadoDistribucion FilasSinSeparacion(CEscenario& e) {
     std::array<modelo::CVertiente, 2> nuevas;
     nuevas[0].separacionFilas = 0.0;
-    return e.AplicarPaneles(nuevas);
+    return e.AplicarPaneles(prueba::Definicion(nuevas[0], nuevas[1]));
 }
 
 ResultadoDistribucion SoloLaIzquierdaSinSeparacion(CEscenario& e) {
     std::array<modelo::CVertiente, 2> nuevas;
     nuevas[0].orientacion = 0.0; // would change the right slope, if anything were applied
     nuevas[1].separacionFilas = 0.0;
-    return e.AplicarPaneles(nuevas);
+    return e.AplicarPaneles(prueba::Definicion(nuevas[0], nuevas[1]));
 }
 
 ResultadoDistribucion PanelSinPaso(CEscenario& e) {
     std::array<modelo::CVertiente, 2> nuevas;
     nuevas[0].anchoPanel = 0.0;
     nuevas[0].separacionPaneles = 0.0;
-    return e.AplicarPaneles(nuevas);
+    return e.AplicarPaneles(prueba::Definicion(nuevas[0], nuevas[1]));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -230,12 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Escenario, FechaYHoraSoloMuevenElSol) {
     CEscenario e(kInvierno, kInvierno);
-    ASSERT_EQ(e.AplicarPaneles(e.vertientes), ResultadoDistribucion::Correcta);
+    ASSERT_EQ(e.AplicarPaneles(e.Paneles()), ResultadoDistribucion::Correcta);
     const prueba::InstantaneaEscenario antes = prueba::Instantanea(e);
-    const CObservador solAntes = e.escena->sol;
+    const CObservador solAntes = e.sol;
 
     e.AplicarFechaHora(40.4, kSolsticio, kSolsticio);
-    CObservador& sol = e.escena->sol;
+    CObservador& sol = e.sol;
     EXPECT_NEAR(sol.azimut, 79.743, 1e-3);
     EXPECT_NEAR(sol.elevacion, 48.758, 1e-3);
     EXPECT_EQ(sol.distancia, solAntes.distancia);
@@ -248,7 +241,7 @@ TEST(Escenario, FechaYHoraSoloMuevenElSol) {
     sol = solAntes;
     e.fecha = kInvierno;
     e.hora = kInvierno;
-    prueba::ExpectMismoEscenario(antes, prueba::Instantanea(e));
+    EXPECT_EQ(prueba::DiferenciaEscenario(antes, prueba::Instantanea(e)), "");
 }
 
 } // namespace

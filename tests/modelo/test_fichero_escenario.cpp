@@ -1,7 +1,7 @@
 // The ".esc" file: its exact bytes, tolerant but all-or-nothing reading, and safe saving.
 #include "modelo/FicheroEscenario.h"
 
-#include "InstantaneaEscenario.h"
+#include "tests/comun/AyudasPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -60,12 +60,12 @@ void Escribir(const fs::path& ruta, std::string_view texto) {
 
 void PonerVistas(CEscenario& e, double azC, double elC, double dC, double azS, double elS,
                  double dS) {
-    e.escena->camara.azimut = azC;
-    e.escena->camara.elevacion = elC;
-    e.escena->camara.distancia = dC;
-    e.escena->sol.azimut = azS;
-    e.escena->sol.elevacion = elS;
-    e.escena->sol.distancia = dS;
+    e.camara.azimut = azC;
+    e.camara.elevacion = elC;
+    e.camara.distancia = dC;
+    e.sol.azimut = azS;
+    e.sol.elevacion = elS;
+    e.sol.distancia = dS;
 }
 
 // The default scenario with the viewpoints of kTextoPorDefecto.
@@ -93,10 +93,9 @@ CEscenario EscenarioCambiado() {
     nuevas[1].orientacion = 60.0;
     nuevas[1].separacionFilas = 1.4;
     nuevas[1].inicio = 0.25;
-    EXPECT_EQ(e.AplicarPaneles(nuevas), modelo::ResultadoDistribucion::Correcta);
+    EXPECT_EQ(e.AplicarPaneles(prueba::Definicion(nuevas[0], nuevas[1])),
+              modelo::ResultadoDistribucion::Correcta);
     PonerVistas(e, 100.0, 20.0, 80.0, -33.0, 12.0, 150.0);
-    e.escena->camara.CalcularPosicion();
-    e.escena->sol.CalcularPosicion();
     e.latitud = 28.125;
     return e;
 }
@@ -126,8 +125,8 @@ TEST(TextoEscenario, BytesExactosDelFormato) {
 
 TEST(TextoEscenario, EscenarioPorDefectoTalCual) {
     const CEscenario e(kSolsticio, kSolsticio);
-    const modelo::CObservador& c = e.escena->camara;
-    const modelo::CObservador& s = e.escena->sol;
+    const modelo::CObservador& c = e.camara;
+    const modelo::CObservador& s = e.sol;
     const std::string camara =
         Formato(c.azimut) + "\t" + Formato(c.elevacion) + "\t" + Formato(c.distancia);
     const std::string sol =
@@ -184,8 +183,8 @@ TEST(LeerEscenario, SolYCamaraComoDiceElFichero) {
     CEscenario e(kInvierno, kInvierno);
     e.latitud = 10.0;
     ASSERT_EQ(modelo::AbrirEscenario(e, Fixture("por_defecto.esc")), ResultadoFichero::Correcto);
-    const modelo::CObservador& c = e.escena->camara;
-    const modelo::CObservador& s = e.escena->sol;
+    const modelo::CObservador& c = e.camara;
+    const modelo::CObservador& s = e.sol;
     EXPECT_EQ(c.azimut, -45.0);
     EXPECT_EQ(c.elevacion, 45.0);
     EXPECT_EQ(c.distancia, 36.0);
@@ -195,15 +194,15 @@ TEST(LeerEscenario, SolYCamaraComoDiceElFichero) {
     for (const modelo::CObservador* o : {&c, &s}) {
         const double az = o->azimut * kPi / 180.0;
         const double el = o->elevacion * kPi / 180.0;
-        EXPECT_DOUBLE_EQ(o->posicion[0], std::cos(az) * o->distancia * std::cos(el));
-        EXPECT_DOUBLE_EQ(o->posicion[1], std::sin(az) * o->distancia * std::cos(el));
-        EXPECT_DOUBLE_EQ(o->posicion[2], std::sin(el) * o->distancia);
+        EXPECT_DOUBLE_EQ(o->Posicion()[0], std::cos(az) * o->distancia * std::cos(el));
+        EXPECT_DOUBLE_EQ(o->Posicion()[1], std::sin(az) * o->distancia * std::cos(el));
+        EXPECT_DOUBLE_EQ(o->Posicion()[2], std::sin(el) * o->distancia);
     }
     EXPECT_EQ(e.latitud, 40.4);
     EXPECT_EQ(e.fecha, kInvierno);
     EXPECT_EQ(e.hora, kInvierno);
     EXPECT_EQ(e.buffers.numTriangulos(), 14);
-    EXPECT_GT(e.escena->radio, 0.0);
+    EXPECT_GT(e.buffers.radio, 0.0);
 }
 
 // Files that differ only in their white space, or in what follows the last value, read alike.
@@ -215,7 +214,8 @@ TEST_P(MismoEscenario, QueElFicheroPorDefecto) {
               ResultadoFichero::Correcto);
     CEscenario e(kSolsticio, kSolsticio);
     ASSERT_EQ(modelo::AbrirEscenario(e, Fixture(GetParam())), ResultadoFichero::Correcto);
-    prueba::ExpectMismoEscenario(prueba::Instantanea(esperado), prueba::Instantanea(e));
+    EXPECT_EQ(prueba::DiferenciaEscenario(prueba::Instantanea(esperado), prueba::Instantanea(e)),
+              "");
 }
 
 INSTANTIATE_TEST_SUITE_P(LeerEscenario, MismoEscenario,
@@ -231,7 +231,8 @@ TEST(LeerEscenario, TodoEnUnaLineaConBlancosYSignosMas) {
     ASSERT_EQ(modelo::LeerEscenario(esperado, kTextoPorDefecto), ResultadoFichero::Correcto);
     CEscenario e(kSolsticio, kSolsticio);
     ASSERT_EQ(modelo::LeerEscenario(e, texto), ResultadoFichero::Correcto);
-    prueba::ExpectMismoEscenario(prueba::Instantanea(esperado), prueba::Instantanea(e));
+    EXPECT_EQ(prueba::DiferenciaEscenario(prueba::Instantanea(esperado), prueba::Instantanea(e)),
+              "");
 }
 
 // The count read is only a switch: any count but 0 lays the slope out anew.
@@ -285,9 +286,7 @@ struct CasoRechazo {
     ResultadoFichero esperado;
 };
 
-void PrintTo(const CasoRechazo& c, std::ostream* os) {
-    *os << c.nombre;
-}
+using prueba::PrintTo;
 
 class FicheroRechazado : public testing::TestWithParam<CasoRechazo> {};
 
@@ -300,7 +299,7 @@ TEST_P(FicheroRechazado, DejaElEscenarioComoEstaba) {
                                    ? modelo::AbrirEscenario(e, caso.fichero)
                                    : modelo::AbrirEscenario(e, Fixture(caso.fichero));
     EXPECT_EQ(r, caso.esperado);
-    prueba::ExpectMismoEscenario(antes, prueba::Instantanea(e));
+    EXPECT_EQ(prueba::DiferenciaEscenario(antes, prueba::Instantanea(e)), "");
 }
 
 CasoRechazo Texto(const char* nombre, std::string texto) {
@@ -455,7 +454,7 @@ TEST_F(FicheroEnDisco, UnFicheroDemasiadoGrandeSeRechazaSinLeerlo) {
     CEscenario e = EscenarioCambiado();
     const prueba::InstantaneaEscenario antes = prueba::Instantanea(e);
     EXPECT_EQ(modelo::AbrirEscenario(e, ruta), ResultadoFichero::FormatoIncorrecto);
-    prueba::ExpectMismoEscenario(antes, prueba::Instantanea(e));
+    EXPECT_EQ(prueba::DiferenciaEscenario(antes, prueba::Instantanea(e)), "");
 }
 
 // Writing and reading ignore the process locale, even one whose decimal point is a comma.

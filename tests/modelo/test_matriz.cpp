@@ -1,6 +1,8 @@
 // CMatriz: the four product branches against the full product, and row extraction.
 #include "modelo/Matriz.h"
 
+#include "tests/comun/AyudasPrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -8,14 +10,7 @@
 
 namespace {
 
-// Cases print as their names in test listings.
-template <class Caso>
-requires requires(const Caso& c) {
-    c.nombre;
-}
-void PrintTo(const Caso& caso, std::ostream* os) {
-    *os << caso.nombre;
-}
+using prueba::PrintTo;
 
 using modelo::CMatriz;
 
@@ -109,11 +104,11 @@ TEST(Matriz, SesgoLlevaElCuboUnidadAlIntervaloCeroUno) {
     EXPECT_EQ(fila0, (std::array<float, 4>{0.5f, 0, 0, 0.5f}));
 }
 
-TEST(Matriz, FilaFueraDeRangoNoEscribe) {
+// A row outside 0..3 is a bug of the caller: it stops, naming the function, before any read.
+TEST(MatrizDeathTest, FilaFueraDeRangoSeDetieneNombrandoLaFuncion) {
     for (int i : {-1, 4, 100}) {
         std::array<float, 4> fila{9, 9, 9, 9};
-        kAfin.ObtenerFila(i, fila);
-        EXPECT_EQ(fila, (std::array<float, 4>{9, 9, 9, 9})) << "fila " << i;
+        EXPECT_DEATH(kAfin.ObtenerFila(i, fila), "ObtenerFila: .*i >= 0") << "fila " << i;
     }
 }
 

@@ -1,6 +1,8 @@
 // CNave and CVertiente: defaults, and the eave height and slope length of the hall.
 #include "modelo/Nave.h"
+
 #include "modelo/Vertiente.h"
+#include "tests/comun/AyudasPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +11,7 @@
 
 namespace {
 
-// Cases print as their names in test listings.
-template <class Caso>
-requires requires(const Caso& c) {
-    c.nombre;
-}
-void PrintTo(const Caso& caso, std::ostream* os) {
-    *os << caso.nombre;
-}
+using prueba::PrintTo;
 
 using modelo::CNave;
 using modelo::CVertiente;

@@ -1,6 +1,8 @@
 // CObservador: position on the sphere from azimuth, elevation and distance; whole-value copy.
 #include "modelo/Observador.h"
 
+#include "tests/comun/AyudasPrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,14 +11,7 @@
 
 namespace {
 
-// Cases print as their names in test listings.
-template <class Caso>
-requires requires(const Caso& c) {
-    c.nombre;
-}
-void PrintTo(const Caso& caso, std::ostream* os) {
-    *os << caso.nombre;
-}
+using prueba::PrintTo;
 
 using modelo::CObservador;
 using modelo::Vector3;
@@ -37,9 +32,8 @@ TEST_P(Posicion, SobreLaEsfera) {
     o.azimut = c.azimut;
     o.elevacion = c.elevacion;
     o.distancia = c.distancia;
-    o.CalcularPosicion();
     for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(o.posicion[i], c.esperada[i], 1e-12) << "componente " << i;
+        EXPECT_NEAR(o.Posicion()[i], c.esperada[i], 1e-12) << "componente " << i;
     }
 }
 
@@ -63,30 +57,24 @@ TEST(Observador, Azimut90DejaUnRestoEnX) {
     CObservador o;
     o.azimut = 90;
     o.distancia = 10;
-    o.CalcularPosicion();
     // cos(π/2) in doubles is about 6.1e-17: the position is on +y, but not bit-exactly.
-    EXPECT_NE(o.posicion[0], 0.0);
-    EXPECT_LT(std::abs(o.posicion[0]), 1e-15);
+    EXPECT_NE(o.Posicion()[0], 0.0);
+    EXPECT_LT(std::abs(o.Posicion()[0]), 1e-15);
 }
 
-TEST(Observador, LaCopiaConservaMatricesYValores) {
+TEST(Observador, LaCopiaEsIgualYLaPosicionSigueALosAngulos) {
     CObservador o;
-    for (int e = 0; e < 16; ++e) {
-        o.proyeccion.elementos[e] = 0.5f * static_cast<float>(e) - 3.0f;
-        o.vista.elementos[e] = 100.0f - static_cast<float>(e * e);
-    }
     o.azimut = -45;
     o.elevacion = 45;
     o.distancia = 30;
-    o.CalcularPosicion();
 
-    const CObservador copia(o);
-    EXPECT_EQ(copia.proyeccion.elementos, o.proyeccion.elementos);
-    EXPECT_EQ(copia.vista.elementos, o.vista.elementos);
-    EXPECT_EQ(copia.posicion, o.posicion);
-    EXPECT_EQ(copia.distancia, 30);
-    EXPECT_EQ(copia.azimut, -45);
-    EXPECT_EQ(copia.elevacion, 45);
+    CObservador copia(o);
+    EXPECT_EQ(copia, o);
+    EXPECT_EQ(copia.Posicion(), o.Posicion());
+    // Derived, never stale: a change of angle moves the position at once.
+    copia.elevacion = 90;
+    EXPECT_NE(copia, o);
+    EXPECT_NEAR(copia.Posicion()[2], 30.0, 1e-12);
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // Loss over a period: the clear-sky weights, the instants of a period, the weighted sums
 // against a plain serial loop, one thread against four, stopping, and the CSV text.
 #include "modelo/CieloDespejado.h"
+
 #include "modelo/Escenario.h"
 #include "modelo/GeometriaSombreado.h"
 #include "modelo/InformeSombras.h"
 #include "modelo/PerdidasSombra.h"
 #include "modelo/PeriodoSimulacion.h"
 #include "modelo/Sombreado.h"
+#include "tests/comun/AyudasPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -61,9 +63,7 @@ struct CasoPeriodo {
     std::size_t instantes; // 0: not a valid period
 };
 
-void PrintTo(const CasoPeriodo& c, std::ostream* os) {
-    *os << c.nombre;
-}
+using prueba::PrintTo;
 
 class Periodos : public testing::TestWithParam<CasoPeriodo> {};
 
@@ -109,8 +109,8 @@ class PerdidasEscenario : public testing::Test {
 protected:
     PerdidasEscenario()
         : escenario(FechaHora{2009, 6, 21, 0, 0, 0}, FechaHora{2009, 6, 21, 12, 0, 0}) {
-        escenario.AplicarPaneles(escenario.vertientes);
-        geometria = CGeometriaSombreado(*escenario.escena, escenario.buffers);
+        escenario.AplicarPaneles(escenario.Paneles());
+        geometria = escenario.GeometriaSombreado();
     }
 
     CEscenario escenario;
@@ -218,7 +218,7 @@ TEST_F(PerdidasEscenario, LaBanderaDetieneElCalculoYLoDice) {
 
 TEST(Perdidas, UnTejadoSinPanelesNoFalla) {
     const CEscenario e(FechaHora{2009, 6, 21, 0, 0, 0}, FechaHora{2009, 6, 21, 12, 0, 0});
-    const CGeometriaSombreado g(*e.escena, e.buffers);
+    const CGeometriaSombreado g = e.GeometriaSombreado();
     const PerdidasSombra p =
         CalcularPerdidasSombra(g, MuestrasPeriodo({TipoPeriodo::Dia, 2009, 6, 21, 60}, 40.4));
     EXPECT_FALSE(p.interrumpido);

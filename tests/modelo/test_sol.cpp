@@ -1,6 +1,8 @@
 // Sun position: day of the year, and azimuth and elevation against independently worked values.
 #include "modelo/FechaHora.h"
+
 #include "modelo/Sol.h"
+#include "tests/comun/AyudasPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +13,7 @@
 
 namespace {
 
-// Cases print as their names in test listings.
-template <class Caso>
-requires requires(const Caso& c) {
-    c.nombre;
-}
-void PrintTo(const Caso& caso, std::ostream* os) {
-    *os << caso.nombre;
-}
+using prueba::PrintTo;
 
 using modelo::PosicionSol;
 

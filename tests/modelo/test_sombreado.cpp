@@ -1,9 +1,12 @@
 // Shaded fraction at an instant: row-to-row shading against the textbook formula, the ridge,
 // panels turned away, the sun overhead and below the horizon, an empty roof, and ray casting.
 #include "modelo/Angulos.h"
+
 #include "modelo/Escenario.h"
 #include "modelo/GeometriaSombreado.h"
+#include "modelo/Sol.h"
 #include "modelo/Sombreado.h"
+#include "tests/comun/AyudasPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +24,8 @@ using namespace modelo;
 CEscenario Escenario(const CNave& nave, const CVertiente& derecha, const CVertiente& izquierda) {
     CEscenario e(FechaHora{2009, 6, 21, 0, 0, 0}, FechaHora{2009, 6, 21, 12, 0, 0});
     EXPECT_EQ(e.AplicarNave(nave), ResultadoDistribucion::Correcta);
-    EXPECT_EQ(e.AplicarPaneles({derecha, izquierda}), ResultadoDistribucion::Correcta);
+    EXPECT_EQ(e.AplicarPaneles(prueba::Definicion(derecha, izquierda)),
+              ResultadoDistribucion::Correcta);
     return e;
 }
 
@@ -37,9 +41,7 @@ struct CasoFilas {
     double azimut; // from due south, the panels' own azimuth
 };
 
-void PrintTo(const CasoFilas& c, std::ostream* os) {
-    *os << c.nombre;
-}
+using prueba::PrintTo;
 
 class FilasParalelas : public testing::TestWithParam<CasoFilas> {
 protected:
@@ -78,7 +80,7 @@ protected:
 TEST_P(FilasParalelas, ElCentroDeUnaFilaLargaSigueElModeloPlano) {
     const CasoFilas& caso = GetParam();
     const CEscenario e = Crear();
-    const CGeometriaSombreado g(*e.escena, e.buffers);
+    const CGeometriaSombreado g = e.GeometriaSombreado();
     // The panel nearest the middle of the right half (world x from −20 to 0, y from 0 to
     // 100), far from the ends of its row and with rows in front of it.
     const Vector3 medio{-10.0, 50.0, 0.0};
@@ -118,7 +120,7 @@ TEST(Sombreado, ConElSolEnElCenitLosPanelesTumbadosNoTienenSombra) {
     plana.inclinacionTejado = 0.0;
     for (const CNave& nave : {CNave{}, plana}) {
         const CEscenario e = Escenario(nave, tumbado, tumbado);
-        const CGeometriaSombreado g(*e.escena, e.buffers);
+        const CGeometriaSombreado g = e.GeometriaSombreado();
         ASSERT_GT(g.NumPaneles(), 0);
         for (const SombraPanel& s : CalcularSombreado(g, 0.0, 90.0)) {
             EXPECT_EQ(s.estado, EstadoPanel::Iluminado);
@@ -133,7 +135,7 @@ TEST(Sombreado, UnPanelTrasLaCumbreQuedaEnSombraEntera) {
     CVertiente haciaEste;
     haciaEste.orientacion = 0.0;
     const CEscenario e = Escenario(CNave{}, CVertiente{}, haciaEste);
-    const CGeometriaSombreado g(*e.escena, e.buffers);
+    const CGeometriaSombreado g = e.GeometriaSombreado();
     const double cumbre = CNave{}.ancho / 2.0; // world y of the ridge
     int detras = 0;
     const std::vector<SombraPanel> s = CalcularSombreado(g, -90.0, 1.0);
@@ -150,7 +152,7 @@ TEST(Sombreado, UnPanelTrasLaCumbreQuedaEnSombraEntera) {
 
 TEST(Sombreado, LosPanelesDeEspaldasAlSolSeMarcan) {
     const CEscenario e = EscenarioPorDefecto();
-    const CGeometriaSombreado g(*e.escena, e.buffers);
+    const CGeometriaSombreado g = e.GeometriaSombreado();
     // The default panels face south; the sun stands in the north.
     for (const SombraPanel& s : CalcularSombreado(g, 180.0, 30.0)) {
         EXPECT_EQ(s.estado, EstadoPanel::DeEspaldas);
@@ -160,7 +162,7 @@ TEST(Sombreado, LosPanelesDeEspaldasAlSolSeMarcan) {
 
 TEST(Sombreado, ConElSolEnElHorizonteNoHayLuzDirecta) {
     const CEscenario e = EscenarioPorDefecto();
-    const CGeometriaSombreado g(*e.escena, e.buffers);
+    const CGeometriaSombreado g = e.GeometriaSombreado();
     for (const double elevacion : {0.0, -10.0}) {
         for (const SombraPanel& s : CalcularSombreado(g, 0.0, elevacion)) {
             EXPECT_EQ(s.estado, EstadoPanel::SinSol);
@@ -171,7 +173,7 @@ TEST(Sombreado, ConElSolEnElHorizonteNoHayLuzDirecta) {
 
 TEST(Sombreado, UnTejadoSinPanelesNoDaFilas) {
     const CEscenario e(FechaHora{2009, 6, 21, 0, 0, 0}, FechaHora{2009, 6, 21, 12, 0, 0});
-    const CGeometriaSombreado g(*e.escena, e.buffers);
+    const CGeometriaSombreado g = e.GeometriaSombreado();
     EXPECT_EQ(g.NumPaneles(), 0);
     EXPECT_EQ(g.nave.size(), 14u);
     EXPECT_TRUE(CalcularSombreado(g, 30.0, 40.0).empty());
@@ -179,7 +181,7 @@ TEST(Sombreado, UnTejadoSinPanelesNoDaFilas) {
 
 TEST(Sombreado, LaGeometriaLeeLasVertientesEnOrden) {
     const CEscenario e = EscenarioPorDefecto();
-    const CGeometriaSombreado g(*e.escena, e.buffers);
+    const CGeometriaSombreado g = e.GeometriaSombreado();
     ASSERT_EQ(g.numPanelesDerecha, e.vertientes[0].numPaneles);
     ASSERT_EQ(g.NumPaneles(), e.vertientes[0].numPaneles + e.vertientes[1].numPaneles);
     for (int k = 0; k < g.NumPaneles(); ++k) {
@@ -252,10 +254,6 @@ struct CasoRayos {
     double orientacionNave;
 };
 
-void PrintTo(const CasoRayos& c, std::ostream* os) {
-    *os << c.nombre;
-}
-
 class ContraRayos : public testing::TestWithParam<CasoRayos> {};
 
 TEST_P(ContraRayos, CadaPanelCoincideConLosRayos) {
@@ -263,7 +261,7 @@ TEST_P(ContraRayos, CadaPanelCoincideConLosRayos) {
     CNave nave;
     nave.orientacion = caso.orientacionNave;
     const CEscenario e = Escenario(nave, CVertiente{}, CVertiente{});
-    const CGeometriaSombreado g(*e.escena, e.buffers);
+    const CGeometriaSombreado g = e.GeometriaSombreado();
     const Vector3 sol = DireccionHaciaSol(caso.azimut, caso.elevacion);
     const std::vector<SombraPanel> s = CalcularSombreado(g, caso.azimut, caso.elevacion);
     constexpr int kRejilla = 24;

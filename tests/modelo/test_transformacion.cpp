@@ -1,6 +1,8 @@
 // CTransformacion: scale, rotation by axes, translation and mirror, on points and normals.
 #include "modelo/Transformacion.h"
 
+#include "tests/comun/AyudasPrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,14 +11,7 @@
 
 namespace {
 
-// Cases print as their names in test listings.
-template <class Caso>
-requires requires(const Caso& c) {
-    c.nombre;
-}
-void PrintTo(const Caso& caso, std::ostream* os) {
-    *os << caso.nombre;
-}
+using prueba::PrintTo;
 
 using modelo::CTransformacion;
 using modelo::Vector3;

@@ -1,6 +1,8 @@
 // Vector helpers: distance, length, line-plane intersection and unit direction.
 #include "modelo/Vectores.h"
 
+#include "tests/comun/AyudasPrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -8,14 +10,7 @@
 
 namespace {
 
-// Cases print as their names in test listings.
-template <class Caso>
-requires requires(const Caso& c) {
-    c.nombre;
-}
-void PrintTo(const Caso& caso, std::ostream* os) {
-    *os << caso.nombre;
-}
+using prueba::PrintTo;
 
 using modelo::Plano;
 using modelo::Vector3;

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -81,7 +82,7 @@ private slots:
 
     void gestos_data();
     void gestos();
-    void ruedaNoRecalculaPosicion();
+    void ruedaSoloAcercaYAleja();
     void repintado_data();
     void repintado();
     void redimensionar();
@@ -89,26 +90,29 @@ private slots:
 private:
     void Ejecutar(const Gesto& gesto);
 
+    std::unique_ptr<modelo::CEscenario> escenario_;
     std::unique_ptr<VistaPrueba> vista_;
     modelo::CObservador solInicial_;
 };
 
 void PruebaNavegacion::init() {
+    escenario_ = std::make_unique<modelo::CEscenario>();
     vista_ = std::make_unique<VistaPrueba>();
+    vista_->Prestar(escenario_.get());
     vista_->resize(640, 480);
     vista_->show();
     QVERIFY(QTest::qWaitForWindowExposed(vista_.get()));
     QVERIFY2(vista_->isValid(), "the view has no GL context");
-    modelo::CEscena& escena = *vista_->escenario().escena;
-    escena.radio = kRadio;
-    escena.camara.distancia = kDistancia;
-    QCOMPARE(escena.camara.azimut, kAzimut);
-    QCOMPARE(escena.camara.elevacion, kElevacion);
-    solInicial_ = escena.sol;
+    escenario_->buffers.radio = kRadio;
+    escenario_->camara.distancia = kDistancia;
+    QCOMPARE(escenario_->camara.azimut, kAzimut);
+    QCOMPARE(escenario_->camara.elevacion, kElevacion);
+    solInicial_ = escenario_->sol;
 }
 
 void PruebaNavegacion::cleanup() {
     vista_.reset();
+    escenario_.reset();
 }
 
 void PruebaNavegacion::Ejecutar(const Gesto& gesto) {
@@ -222,7 +226,7 @@ void PruebaNavegacion::gestos() {
 
     Ejecutar(gesto);
 
-    const modelo::CEscena& escena = *vista_->escenario().escena;
+    const modelo::CEscenario& escena = *escenario_;
     QCOMPARE(escena.camara.azimut, azimut);
     QCOMPARE(escena.camara.elevacion, elevacion);
     QCOMPARE(escena.camara.distancia, distancia);
@@ -234,18 +238,18 @@ void PruebaNavegacion::gestos() {
     QCOMPARE(escena.sol.distancia, solInicial_.distancia);
 }
 
-void PruebaNavegacion::ruedaNoRecalculaPosicion() {
-    modelo::CObservador& camara = vista_->escenario().escena->camara;
-    camara.CalcularPosicion();
-    const modelo::Vector3 antes = camara.posicion;
+void PruebaNavegacion::ruedaSoloAcercaYAleja() {
+    const modelo::CObservador& camara = escenario_->camara;
+    const modelo::Vector3 direccion = modelo::DireccionEsferica(camara.azimut, camara.elevacion);
+    QSignalSpy movida(vista_.get(), &CTolveaPanelesView::CamaraMovida);
     Ejecutar({Rueda(120), Rueda(120)});
-    QCOMPARE(camara.posicion, antes);
-
-    // An orbit step refreshes it, with the distance the wheel left.
-    Ejecutar({Pulsar(Qt::LeftButton, 100, 100), Mover(140, 100)});
-    modelo::CObservador esperada = camara;
-    esperada.CalcularPosicion();
-    QCOMPARE(camara.posicion, esperada.posicion);
+    QCOMPARE(movida.count(), 2);
+    // Along the same line of sight, nearer: 60 − 2 · 120 / (5 · 20).
+    QCOMPARE(camara.distancia, 57.6);
+    const modelo::Vector3 posicion = camara.Posicion();
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(std::abs(posicion[i] - 57.6 * direccion[i]) < 1e-12);
+    }
 }
 
 void PruebaNavegacion::repintado_data() {

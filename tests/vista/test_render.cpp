@@ -2,6 +2,8 @@
 // fixed in the world when the camera orbits, moved by the sun, sky where nothing is drawn.
 #include "test_render_comun.h"
 
+#include "tests/comun/AyudasPrueba.h"
+
 #include "vista/Lienzo.h"
 
 #define GL_GLEXT_PROTOTYPES
@@ -34,9 +36,7 @@ constexpr unsigned kTejado = 1u << 2;
 constexpr unsigned kPanel = 1u << 3;
 constexpr unsigned kTodos = kSuelo | kTejado | kPanel;
 
-void PrintTo(const CasoSombras& c, std::ostream* os) {
-    *os << c.nombre;
-}
+using prueba::PrintTo;
 
 class SombrasContraGeometria : public PruebaGl,
                                public ::testing::WithParamInterface<CasoSombras> {};
@@ -44,9 +44,9 @@ class SombrasContraGeometria : public PruebaGl,
 TEST_P(SombrasContraGeometria, CoincidenConElRayoHaciaElSol) {
     const CasoSombras& caso = GetParam();
     const auto escenario = EscenarioConPaneles();
-    Orientar(escenario->escena->sol, caso.solAzimut, caso.solElevacion);
-    escenario->escena->camara.distancia = caso.camaraDistanciaEnRadios * escenario->escena->radio;
-    Orientar(escenario->escena->camara, caso.camaraAzimut, caso.camaraElevacion);
+    Orientar(escenario->sol, caso.solAzimut, caso.solElevacion);
+    escenario->camara.distancia = caso.camaraDistanciaEnRadios * escenario->buffers.radio;
+    Orientar(escenario->camara, caso.camaraAzimut, caso.camaraElevacion);
 
     const Captura captura = Dibujar(*renderizador, *escenario, caso.ancho, caso.alto);
     const Juicio juicio = Juzgar(captura, *escenario);
@@ -89,15 +89,16 @@ struct Comparacion {
     int comparados = 0;
     int iguales = 0;
 };
-Comparacion CompararEnElMundo(const modelo::CEscena& escenaA, const Juicio& a, int ancho, int alto,
-                              const Juicio& b, double tolerancia) {
+Comparacion CompararEnElMundo(const Captura& capturaA, const Juicio& a, const Juicio& b,
+                              double tolerancia) {
+    const int ancho = capturaA.ancho;
+    const int alto = capturaA.alto;
     Comparacion c;
     for (const PixelJuzgado& pb : b.pixeles) {
         if (!pb.nucleo) {
             continue;
         }
-        const Vector3 v =
-            Proyectar(escenaA, ancho, alto, pb.punto, pb.superficie == PixelJuzgado::kSuelo);
+        const Vector3 v = Proyectar(capturaA, pb.punto, pb.superficie == PixelJuzgado::kSuelo);
         const int x = static_cast<int>(std::lround(v[0]));
         const int y = static_cast<int>(std::lround(v[1]));
         if (x < 0 || y < 0 || x >= ancho || y >= alto) {
@@ -117,17 +118,16 @@ class Frame : public PruebaGl {};
 
 TEST_F(Frame, OrbitarLaCamaraNoMueveLasSombras) {
     const auto escenario = EscenarioConPaneles();
-    Orientar(escenario->escena->sol, -30.0, 15.0);
-    const double r = escenario->escena->radio;
+    Orientar(escenario->sol, -30.0, 15.0);
+    const double r = escenario->buffers.radio;
     const Captura a = Dibujar(*renderizador, *escenario, 640, 400);
     const Juicio ja = Juzgar(a, *escenario);
-    const modelo::CEscena escenaA = *escenario->escena;
 
-    Orientar(escenario->escena->camara, 10.0, 60.0);
+    Orientar(escenario->camara, 10.0, 60.0);
     const Captura b = Dibujar(*renderizador, *escenario, 640, 400);
     const Juicio jb = Juzgar(b, *escenario);
 
-    const Comparacion c = CompararEnElMundo(escenaA, ja, 640, 400, jb, 0.01 * r);
+    const Comparacion c = CompararEnElMundo(a, ja, jb, 0.01 * r);
     EXPECT_GE(c.comparados, 20000);
     if (c.iguales < 0.98 * c.comparados) {
         ADD_FAILURE() << c.iguales << " de " << c.comparados << " iguales. Imágenes en "
@@ -138,15 +138,14 @@ TEST_F(Frame, OrbitarLaCamaraNoMueveLasSombras) {
 
 TEST_F(Frame, MoverElSolMueveLasSombras) {
     const auto escenario = EscenarioConPaneles();
-    Orientar(escenario->escena->sol, -30.0, 15.0);
+    Orientar(escenario->sol, -30.0, 15.0);
     const Captura a = Dibujar(*renderizador, *escenario, 640, 400);
     const Juicio ja = Juzgar(a, *escenario);
-    Orientar(escenario->escena->sol, 30.0, 20.0);
+    Orientar(escenario->sol, 30.0, 20.0);
     const Captura b = Dibujar(*renderizador, *escenario, 640, 400);
     const Juicio jb = Juzgar(b, *escenario);
 
-    const Comparacion c =
-        CompararEnElMundo(*escenario->escena, ja, 640, 400, jb, 0.01 * escenario->escena->radio);
+    const Comparacion c = CompararEnElMundo(a, ja, jb, 0.01 * escenario->buffers.radio);
     EXPECT_GE(c.comparados, 20000);
     if (c.comparados - c.iguales < c.comparados / 10) {
         ADD_FAILURE() << "Solo cambian " << c.comparados - c.iguales << " de " << c.comparados
@@ -157,7 +156,7 @@ TEST_F(Frame, MoverElSolMueveLasSombras) {
 
 TEST_F(Frame, ElCieloQuedaDondeNoHayNada) {
     const auto escenario = EscenarioConPaneles();
-    Orientar(escenario->escena->camara, 30.0, 5.0);
+    Orientar(escenario->camara, 30.0, 5.0);
     const Captura captura = Dibujar(*renderizador, *escenario, 320, 200);
     const Juicio juicio = Juzgar(captura, *escenario);
     int cielo = 0;
@@ -191,7 +190,7 @@ TEST_F(Frame, DibujaLosBuffersNuevosTrasCadaRelleno) {
     modelo::CEscenario escenario(modelo::FechaHora{2024, 6, 21, 0, 0, 0},
                                  modelo::FechaHora{2024, 6, 21, 10, 0, 0});
     EXPECT_EQ(PixelesDePanel(Dibujar(*renderizador, escenario, 320, 200)), 0);
-    ASSERT_EQ(escenario.AplicarPaneles(escenario.vertientes),
+    ASSERT_EQ(escenario.AplicarPaneles(escenario.Paneles()),
               modelo::ResultadoDistribucion::Correcta);
     EXPECT_GT(PixelesDePanel(Dibujar(*renderizador, escenario, 320, 200)), 1000);
     escenario.Nuevo();
@@ -200,7 +199,7 @@ TEST_F(Frame, DibujaLosBuffersNuevosTrasCadaRelleno) {
 
 TEST_F(Frame, ElPrimerFotogramaEsIgualALosSiguientes) {
     const auto escenario = EscenarioConPaneles();
-    Orientar(escenario->escena->sol, -30.0, 15.0);
+    Orientar(escenario->sol, -30.0, 15.0);
     vista::CRenderizador nuevo;
     std::string error;
     ASSERT_TRUE(nuevo.Inicializar(error)) << error;
@@ -263,7 +262,7 @@ TEST_F(Frame, DejaElEstadoGlComoLoEncontroYElDestinoEnlazado) {
     glBindFramebuffer(GL_FRAMEBUFFER, otro->Framebuffer());
     const std::vector<double> antes = EstadoGl();
 
-    renderizador->DibujarEscena(*escenario->escena, escenario->buffers, 200, 100,
+    renderizador->DibujarEscena(escenario->buffers, escenario->camara, escenario->sol, 200, 100,
                                 destino->Framebuffer());
 
     EXPECT_EQ(EstadoGl(), antes);
@@ -290,7 +289,7 @@ TEST_F(Frame, DejaElEstadoGlComoLoEncontroYElDestinoEnlazado) {
     glDeleteTextures(1, &textura);
 }
 
-// The matrices the frame writes back into the viewpoints.
+// The matrices the frame gives back.
 struct CasoVistas {
     const char* nombre;
     double solAzimut;
@@ -298,10 +297,6 @@ struct CasoVistas {
     double camaraAzimut;
     double camaraElevacion;
 };
-
-void PrintTo(const CasoVistas& c, std::ostream* os) {
-    *os << c.nombre;
-}
 
 class VistasLeidas : public PruebaGl, public ::testing::WithParamInterface<CasoVistas> {};
 
@@ -315,13 +310,14 @@ Vector3 Aplicar(const modelo::CMatriz& m, const Vector3& p, double w) {
 }
 
 // A view from `observador` towards the centre with `arriba` up the screen.
-void EsperarVista(const modelo::CObservador& observador, const Vector3& arriba, double r) {
-    for (const float e : observador.vista.elementos) {
+void EsperarVista(const modelo::CMatriz& vista, const modelo::CObservador& observador,
+                  const Vector3& arriba, double r) {
+    for (const float e : vista.elementos) {
         ASSERT_TRUE(std::isfinite(e));
     }
-    const Vector3 ojo = Aplicar(observador.vista, observador.posicion, 1.0);
-    const Vector3 centro = Aplicar(observador.vista, {0.0, 0.0, 0.0}, 1.0);
-    const Vector3 a = Aplicar(observador.vista, arriba, 0.0);
+    const Vector3 ojo = Aplicar(vista, observador.Posicion(), 1.0);
+    const Vector3 centro = Aplicar(vista, {0.0, 0.0, 0.0}, 1.0);
+    const Vector3 a = Aplicar(vista, arriba, 0.0);
     for (int k = 0; k < 3; ++k) {
         EXPECT_NEAR(ojo[k], 0.0, 1e-5 * r);
         EXPECT_NEAR(centro[k], k == 2 ? -observador.distancia : 0.0, 1e-5 * r);
@@ -333,29 +329,29 @@ void EsperarVista(const modelo::CObservador& observador, const Vector3& arriba, 
 TEST_P(VistasLeidas, SonLasDelSolYLaCamara) {
     const CasoVistas& caso = GetParam();
     const auto escenario = EscenarioConPaneles();
-    modelo::CEscena& escena = *escenario->escena;
-    Orientar(escena.sol, caso.solAzimut, caso.solElevacion);
-    Orientar(escena.camara, caso.camaraAzimut, caso.camaraElevacion);
-    Dibujar(*renderizador, *escenario, 64, 40);
-    const double r = escena.radio;
+    Orientar(escenario->sol, caso.solAzimut, caso.solElevacion);
+    Orientar(escenario->camara, caso.camaraAzimut, caso.camaraElevacion);
+    const Captura captura = Dibujar(*renderizador, *escenario, 64, 40);
+    const vista::MatricesFotograma& m = captura.matrices;
+    const double r = escenario->buffers.radio;
 
     const auto horizontal = [](double azimut) {
         const double a = azimut * 3.141592653589793 / 180.0;
         return Vector3{-std::cos(a), -std::sin(a), 0.0};
     };
     // Straight down, the screen's up is the horizontal direction away from the viewer.
-    EsperarVista(escena.sol,
+    EsperarVista(m.vistaSol, escenario->sol,
                  caso.solElevacion == 90.0 ? horizontal(caso.solAzimut) : Vector3{0.0, 0.0, 1.0},
                  r);
     EsperarVista(
-        escena.camara,
+        m.vistaCamara, escenario->camara,
         caso.camaraElevacion == 90.0 ? horizontal(caso.camaraAzimut) : Vector3{0.0, 0.0, 1.0}, r);
 
     // Orthographic −R…R square, 0.1 R…50 R deep.
     const std::array<double, 16> orto{
         1.0 / r, 0, 0, 0, 0, 1.0 / r, 0, 0, 0, 0, -2.0 / (49.9 * r), 0, 0, 0, -50.1 / 49.9, 1.0};
     for (int i = 0; i < 16; ++i) {
-        EXPECT_NEAR(escena.sol.proyeccion.elementos[i], orto[i], 1e-6) << "elemento " << i;
+        EXPECT_NEAR(m.proyeccionSol.elementos[i], orto[i], 1e-6) << "elemento " << i;
     }
 }
 

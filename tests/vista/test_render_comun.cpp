@@ -51,8 +51,11 @@ Captura Dibujar(vista::CRenderizador& renderizador, modelo::CEscenario& escenari
     if (!lienzo) {
         return c;
     }
-    renderizador.DibujarEscena(*escenario.escena, escenario.buffers, ancho, alto,
-                               lienzo->Framebuffer());
+    c.matrices = renderizador.DibujarEscena(escenario.buffers, escenario.camara, escenario.sol,
+                                            ancho, alto, lienzo->Framebuffer());
+    c.camara = escenario.camara;
+    c.sol = escenario.sol;
+    c.radio = escenario.buffers.radio;
     glFinish();
     c.ancho = ancho;
     c.alto = alto;
@@ -64,14 +67,13 @@ Captura Dibujar(vista::CRenderizador& renderizador, modelo::CEscenario& escenari
 std::unique_ptr<modelo::CEscenario> EscenarioConPaneles() {
     auto e = std::make_unique<modelo::CEscenario>(modelo::FechaHora{2024, 6, 21, 0, 0, 0},
                                                   modelo::FechaHora{2024, 6, 21, 10, 0, 0});
-    EXPECT_EQ(e->AplicarPaneles(e->vertientes), modelo::ResultadoDistribucion::Correcta);
+    EXPECT_EQ(e->AplicarPaneles(e->Paneles()), modelo::ResultadoDistribucion::Correcta);
     return e;
 }
 
 void Orientar(modelo::CObservador& observador, double azimut, double elevacion) {
     observador.azimut = azimut;
     observador.elevacion = elevacion;
-    observador.CalcularPosicion();
 }
 
 namespace {
@@ -127,9 +129,9 @@ struct Planos {
     double cerca;
     double lejos;
 };
-Planos PlanosDe(const modelo::CEscena& escena, bool enSuelo) {
-    const double r = escena.radio;
-    const double d = escena.camara.distancia;
+Planos PlanosDe(const Captura& captura, bool enSuelo) {
+    const double r = captura.radio;
+    const double d = captura.camara.distancia;
     return enSuelo ? Planos{0.1 * r, 20.0 * r} : Planos{d - r, d + r};
 }
 
@@ -188,10 +190,11 @@ std::string Juicio::Resumen() const {
     return std::string(texto) + " (núcleo iluminado/sombra)";
 }
 
-Vector3 Proyectar(const modelo::CEscena& escena, int ancho, int alto, const Vector3& punto,
-                  bool enSuelo) {
-    const Vista vista(escena.camara.vista);
-    const Planos p = PlanosDe(escena, enSuelo);
+Vector3 Proyectar(const Captura& captura, const Vector3& punto, bool enSuelo) {
+    const int ancho = captura.ancho;
+    const int alto = captura.alto;
+    const Vista vista(captura.matrices.vistaCamara);
+    const Planos p = PlanosDe(captura, enSuelo);
     const double f = 1.0 / std::tan(kCampoVertical / 2.0);
     const double aspecto = static_cast<double>(ancho) / alto;
     const Vector3 e = vista.AOjo(punto);
@@ -205,10 +208,9 @@ Vector3 Proyectar(const modelo::CEscena& escena, int ancho, int alto, const Vect
 }
 
 Juicio Juzgar(const Captura& captura, const modelo::CEscenario& escenario, int bordeSombra) {
-    const modelo::CEscena& escena = *escenario.escena;
     const modelo::CBuffersRender& b = escenario.buffers;
-    const double r = escena.radio;
-    const double h = escena.centro[2];
+    const double r = b.radio;
+    const double h = b.centro[2];
     const int ancho = captura.ancho;
     const int alto = captura.alto;
 
@@ -229,13 +231,13 @@ Juicio Juzgar(const Captura& captura, const modelo::CEscenario& escenario, int b
                                b.bufferNormales[9 * s + 2]};
     };
 
-    Vector3 luz = escena.sol.posicion;
+    Vector3 luz = captura.sol.Posicion();
     const double largoLuz = modelo::Modulo(luz);
     for (double& c : luz) {
         c /= largoLuz;
     }
-    const Vista camara(escena.camara.vista);
-    const Vista sol(escena.sol.vista);
+    const Vista camara(captura.matrices.vistaCamara);
+    const Vista sol(captura.matrices.vistaSol);
     const Vector3 origen = camara.AlMundo({0.0, 0.0, 0.0});
     const double f = 1.0 / std::tan(kCampoVertical / 2.0);
     const double aspecto = static_cast<double>(ancho) / alto;
@@ -281,11 +283,11 @@ Juicio Juzgar(const Captura& captura, const modelo::CEscenario& escenario, int b
             px.punto = Avance(origen, dir, tMin);
             const Vector3 n = normalDe(px.superficie);
             const bool enSuelo = px.superficie == PixelJuzgado::kSuelo;
-            const double z0 = Proyectar(escena, ancho, alto, px.punto, enSuelo)[2];
+            const double z0 = Proyectar(captura, px.punto, enSuelo)[2];
             const auto zVecino = [&](int vx, int vy) {
                 const Vector3 d = rayo(vx, vy);
                 const double t = Punto(n, Resta(px.punto, origen)) / Punto(n, d);
-                return Proyectar(escena, ancho, alto, Avance(origen, d, t), enSuelo)[2] - z0;
+                return Proyectar(captura, Avance(origen, d, t), enSuelo)[2] - z0;
             };
             const double dzx = std::fabs(zVecino(x + 1, y));
             const double dzy = std::fabs(zVecino(x, y + 1));

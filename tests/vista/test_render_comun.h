@@ -38,6 +38,11 @@ struct Captura {
     int alto = 0;
     std::vector<std::uint8_t> color; // RGBA
     std::vector<float> profundidad;  // window depth 0…1
+    // What the frame was drawn from and with.
+    vista::MatricesFotograma matrices;
+    modelo::CObservador camara;
+    modelo::CObservador sol;
+    double radio = 0.0;
     const std::uint8_t* Pixel(int x, int y) const { return &color[4 * (y * ancho + x)]; }
 };
 
@@ -47,7 +52,7 @@ Captura Dibujar(vista::CRenderizador& renderizador, modelo::CEscenario& escenari
 
 // The default hall with the default panels laid out on both slopes.
 std::unique_ptr<modelo::CEscenario> EscenarioConPaneles();
-// Viewpoint angles, with the position recomputed; the distance stays.
+// Viewpoint angles; the distance stays.
 void Orientar(modelo::CObservador& observador, double azimut, double elevacion);
 
 // What the CPU finds under one pixel.
@@ -82,10 +87,9 @@ struct Juicio {
 // `bordeSombra` pixels, surface edges by one.
 Juicio Juzgar(const Captura& captura, const modelo::CEscenario& escenario, int bordeSombra = 2);
 
-// Window coordinates of a world point under the scene's camera, with the projection the frame
-// uses for the arrays (enSuelo false) or for the ground.
-Vector3 Proyectar(const modelo::CEscena& escena, int ancho, int alto, const Vector3& punto,
-                  bool enSuelo);
+// Window coordinates of a world point under the captured frame's camera, with the projection the
+// frame uses for the arrays (enSuelo false) or for the ground.
+Vector3 Proyectar(const Captura& captura, const Vector3& punto, bool enSuelo);
 
 // Writes the frame and the verdict map (green agrees, red disagrees, grey not judged) into the
 // build tree and returns the folder, for the failure message.

@@ -1,6 +1,8 @@
 // The "--render" mode as a user runs it: its flags, the PNG it writes, and its messages.
 #include "vista/RenderSinVentana.h"
 
+#include "tests/comun/AyudasPrueba.h"
+
 #include "modelo/Escenario.h"
 #include "modelo/FicheroEscenario.h"
 
@@ -64,9 +66,7 @@ struct CasoOpciones {
     const char* mensaje; // part of what stderr must say
 };
 
-void PrintTo(const CasoOpciones& c, std::ostream* os) {
-    *os << c.nombre;
-}
+using prueba::PrintTo;
 
 class OpcionesIncorrectas : public ::testing::TestWithParam<CasoOpciones> {};
 
@@ -162,7 +162,7 @@ int PixelesDePanel(const QImage& imagen) {
 TEST(RenderSinVentana, UnEscenarioGuardadoSeDibujaConSusPaneles) {
     modelo::CEscenario escenario(modelo::FechaHora{2024, 6, 21, 0, 0, 0},
                                  modelo::FechaHora{2024, 6, 21, 9, 0, 0});
-    ASSERT_EQ(escenario.AplicarPaneles(escenario.vertientes),
+    ASSERT_EQ(escenario.AplicarPaneles(escenario.Paneles()),
               modelo::ResultadoDistribucion::Correcta);
     const std::string esc = Carpeta() + "/con_paneles.esc";
     ASSERT_EQ(modelo::GuardarEscenario(escenario, esc), modelo::ResultadoFichero::Correcto);

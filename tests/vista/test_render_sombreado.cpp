@@ -1,6 +1,8 @@
 // Each panel's shaded fraction in the rendered frame against the exact shading of the model.
 #include "test_render_comun.h"
 
+#include "tests/comun/AyudasPrueba.h"
+
 #include "modelo/GeometriaSombreado.h"
 #include "modelo/Sombreado.h"
 
@@ -21,9 +23,7 @@ struct CasoFraccion {
     int minimoParciales;
 };
 
-void PrintTo(const CasoFraccion& c, std::ostream* os) {
-    *os << c.nombre;
-}
+using prueba::PrintTo;
 
 // From the south, where the panels' fronts look, and steep enough that no row hides the foot
 // of the row behind it; the whole roof in the frame, about a thousand pixels to a panel.
@@ -44,16 +44,16 @@ constexpr double kMediaConSignoMaxima = 0.005;
 
 // Area on the panel's plane that the pixel at `punto` covers: the inverse of the window
 // Jacobian along the panel's two edges.
-double AreaDePixel(const modelo::CEscena& escena, const modelo::PanelSombreado& panel,
+double AreaDePixel(const Captura& captura, const modelo::PanelSombreado& panel,
                    const Vector3& punto) {
     constexpr double kPaso = 1e-3;
     const auto desplazado = [&](const Vector3& eje) {
         return Vector3{punto[0] + kPaso * eje[0], punto[1] + kPaso * eje[1],
                        punto[2] + kPaso * eje[2]};
     };
-    const Vector3 p = Proyectar(escena, kAncho, kAlto, punto, false);
-    const Vector3 a = Proyectar(escena, kAncho, kAlto, desplazado(panel.ejeAncho), false);
-    const Vector3 b = Proyectar(escena, kAncho, kAlto, desplazado(panel.ejeAlto), false);
+    const Vector3 p = Proyectar(captura, punto, false);
+    const Vector3 a = Proyectar(captura, desplazado(panel.ejeAncho), false);
+    const Vector3 b = Proyectar(captura, desplazado(panel.ejeAlto), false);
     const double det = (a[0] - p[0]) * (b[1] - p[1]) - (a[1] - p[1]) * (b[0] - p[0]);
     return kPaso * kPaso / std::fabs(det);
 }
@@ -75,13 +75,13 @@ TEST_P(FraccionSombreada, CoincideConLaExactaDeCadaPanel) {
     const CasoFraccion& caso = GetParam();
     const auto escenario = EscenarioConPaneles();
     escenario->AplicarFechaHora(modelo::kLatitudPorDefecto, caso.fecha, caso.hora);
-    modelo::CEscena& escena = *escenario->escena;
-    escena.camara.distancia = kCamaraDistanciaEnRadios * escena.radio;
-    Orientar(escena.camara, kCamaraAzimut, kCamaraElevacion);
+    escenario->camara.distancia = kCamaraDistanciaEnRadios * escenario->buffers.radio;
+    Orientar(escenario->camara, kCamaraAzimut, kCamaraElevacion);
 
-    const modelo::CGeometriaSombreado geometria(escena, escenario->buffers);
+    const modelo::CGeometriaSombreado geometria = escenario->GeometriaSombreado();
+    const modelo::CObservador& sol = escenario->sol;
     const std::vector<modelo::SombraPanel> exactas =
-        modelo::CalcularSombreado(geometria, escena.sol.azimut, escena.sol.elevacion);
+        modelo::CalcularSombreado(geometria, sol.azimut, sol.elevacion);
     const int numPaneles = geometria.NumPaneles();
     ASSERT_EQ(numPaneles, 216);
     // The hall's triangles come first in the arrays, then two per panel in the geometry's order.
@@ -97,7 +97,7 @@ TEST_P(FraccionSombreada, CoincideConLaExactaDeCadaPanel) {
             continue;
         }
         const int panel = (px.superficie - primerTriangulo) / 2;
-        const double area = AreaDePixel(escena, geometria.paneles[panel], px.punto);
+        const double area = AreaDePixel(captura, geometria.paneles[panel], px.punto);
         juzgada[panel] += area;
         if (px.imagen == Luz::Sombra) {
             sombreada[panel] += area;
@@ -140,8 +140,7 @@ TEST_P(FraccionSombreada, CoincideConLaExactaDeCadaPanel) {
                   "%s: sol %.1f/%.1f; %d paneles juzgados (%d parciales); media |d| %.4f "
                   "(derecha %.4f de %d, izquierda %.4f de %d), media d %+.4f, peor %.4f "
                   "(panel %d, exacta %.3f)",
-                  caso.nombre, escena.sol.azimut, escena.sol.elevacion, juzgados, parciales,
-                  mediaAbsoluta,
+                  caso.nombre, sol.azimut, sol.elevacion, juzgados, parciales, mediaAbsoluta,
                   juzgadosVertiente[0] ? absolutaVertiente[0] / juzgadosVertiente[0] : 0.0,
                   juzgadosVertiente[0],
                   juzgadosVertiente[1] ? absolutaVertiente[1] / juzgadosVertiente[1] : 0.0,

@@ -15,7 +15,7 @@ TEST(Situacion, DiceDondeEstaElSolYCuantosPanelesHay) {
     EXPECT_EQ(TextoSituacion(e).toStdString(),
               "Latitud 40.4° · Sol: azimut 79.7°, elevación 48.8° · "
               "Sin paneles (Editar > Paneles)");
-    ASSERT_EQ(e.AplicarPaneles(e.vertientes), modelo::ResultadoDistribucion::Correcta);
+    ASSERT_EQ(e.AplicarPaneles(e.Paneles()), modelo::ResultadoDistribucion::Correcta);
     EXPECT_EQ(TextoSituacion(e).toStdString(),
               "Latitud 40.4° · Sol: azimut 79.7°, elevación 48.8° · "
               "Paneles: 108 derecha + 108 izquierda");

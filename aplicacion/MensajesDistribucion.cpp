@@ -1,5 +1,5 @@
 // Texts about the panel layout for the editing commands' message boxes.
-#include "vista/MensajesDistribucion.h"
+#include "aplicacion/MensajesDistribucion.h"
 
 #include "dialogos/CampoNumerico.h"
 

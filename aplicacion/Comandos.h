@@ -1,0 +1,61 @@
+// CComandos: the six scenario commands as the user meets them: their dialogs, the questions
+// before a changed scenario is dropped or a file replaced, and the messages when something is
+// refused. The document does the work; nothing here needs GL.
+#pragma once
+
+#include "modelo/Vertiente.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+class CTolveaPanelesDoc;
+class QWidget;
+
+class CComandos : public QObject {
+    Q_OBJECT
+
+public:
+    // `ventana` owns the dialogs and boxes; it must outlive the commands.
+    CComandos(CTolveaPanelesDoc& documento, QWidget* ventana);
+
+    // The program's message box: the application's name as caption, one OK button.
+    static void MostrarMensaje(QWidget* dueno, const QString& mensaje);
+
+    // Reads a ".esc" file into the document; on any failure tells the user "Error en el
+    // fichero" and leaves the scenario as it was.
+    bool AbrirFichero(const QString& ruta);
+    // Writes the scenario to a ".esc" file; on failure tells the user as AbrirFichero does.
+    bool GuardarFichero(const QString& ruta);
+
+    // Before an action that would drop a changed scenario: asks whether to save it first.
+    // True when the action may go on: nothing to save, "No guardar", or saved; false on
+    // "Cancelar" and when the save did not happen.
+    bool PreguntarGuardarCambios();
+
+public slots:
+    // "&Nuevo": the default scenario again, at the present moment.
+    void OnArchivoNuevo();
+    // "&Abrir..." and "&Guardar": a file dialog for "Escenarios (*.esc)", then AbrirFichero or
+    // GuardarFichero. Saving over an existing file asks first.
+    void OnArchivoAbrir();
+    void OnArchivoGuardar();
+    // "Nave", "Paneles", "Fecha y hora": each dialog filled from the scenario; on "OK" the
+    // change is applied keeping camera and sun, on "Cancel" nothing happens. A layout the model
+    // refuses is explained and changes nothing.
+    void OnEditarNave();
+    void OnEditarPaneles();
+    void OnEditarFechaHora();
+
+private:
+    // "&Guardar" with its dialog; true when the scenario was written.
+    bool GuardarConDialogo();
+    // After a layout of the slopes marked in `distribuidas`: a refusal is explained; otherwise
+    // any of those slopes left bare is named.
+    void ConcluirDistribucion(modelo::ResultadoDistribucion resultado,
+                              const std::array<bool, 2>& distribuidas);
+
+    CTolveaPanelesDoc& documento_;
+    QWidget* ventana_;
+};

@@ -1,0 +1,122 @@
+// Helpers every test folder shares: case names in test listings, the panels of two slopes as
+// "Paneles" takes them, and a snapshot of a whole scenario to tell "left exactly as it was".
+#pragma once
+
+#include "modelo/Escenario.h"
+
+#include <cstdint>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace prueba {
+
+// Cases print as their names in test listings. A test file brings it in with
+// `using prueba::PrintTo;` inside the namespace of its case types.
+template <class Caso>
+requires requires(const Caso& c) {
+    c.nombre;
+}
+void PrintTo(const Caso& caso, std::ostream* os) {
+    *os << caso.nombre;
+}
+
+// What "Paneles" takes from two slopes: the panel size and gap of the right one.
+inline modelo::DefinicionPaneles Definicion(const modelo::CVertiente& derecha,
+                                            const modelo::CVertiente& izquierda) {
+    modelo::DefinicionPaneles d{
+        derecha.altoPanel, derecha.anchoPanel, derecha.separacionPaneles, {}};
+    const modelo::CVertiente* vertientes[2] = {&derecha, &izquierda};
+    for (int i = 0; i < 2; ++i) {
+        const modelo::CVertiente& v = *vertientes[i];
+        d.filas[i] = {v.inclinacion, v.orientacion, v.separacionFilas, v.inicio};
+    }
+    return d;
+}
+
+// Everything a CEscenario holds, copied out; `escena` tells whether the scene was replaced.
+struct InstantaneaEscenario {
+    std::vector<double> valores; // hall, slope scalars, viewpoints, centre, radius, latitude
+    std::vector<int> cuentas;    // panels, rows, mesh sizes, render triangles
+    std::vector<double> posiciones;
+    std::vector<double> vertices;
+    std::vector<double> normales;
+    std::vector<float> colores;
+    std::vector<std::uint32_t> indices;
+    std::uint64_t generacion = 0;
+    const modelo::CEscena* escena = nullptr;
+    modelo::FechaHora fecha;
+    modelo::FechaHora hora;
+};
+
+inline void AnadirVista(std::vector<double>& v, const modelo::CObservador& o) {
+    const modelo::Vector3 p = o.Posicion();
+    v.insert(v.end(), {o.azimut, o.elevacion, o.distancia, p[0], p[1], p[2]});
+}
+
+inline InstantaneaEscenario Instantanea(const modelo::CEscenario& e) {
+    InstantaneaEscenario i;
+    const modelo::CNave& n = e.nave;
+    i.valores = {n.alto, n.ancho, n.largo, n.inclinacionTejado, n.orientacion};
+    for (const modelo::CVertiente& v : e.vertientes) {
+        i.valores.insert(i.valores.end(), {v.orientacion, v.inclinacion, v.anchoPanel, v.altoPanel,
+                                           v.separacionPaneles, v.separacionFilas, v.inicio});
+        i.cuentas.insert(i.cuentas.end(), {v.numPaneles, v.numFilas});
+        i.posiciones.insert(i.posiciones.end(), v.posicionX.begin(), v.posicionX.end());
+        i.posiciones.insert(i.posiciones.end(), v.posicionY.begin(), v.posicionY.end());
+    }
+    AnadirVista(i.valores, e.camara);
+    AnadirVista(i.valores, e.sol);
+    i.valores.insert(i.valores.end(), {e.buffers.centro[0], e.buffers.centro[1],
+                                       e.buffers.centro[2], e.buffers.radio, e.latitud});
+    for (const modelo::CMalla& m : e.escena->mallas) {
+        i.cuentas.insert(i.cuentas.end(), {m.numVertices(), m.numCaras()});
+    }
+    i.cuentas.push_back(e.buffers.numTriangulos());
+    i.vertices = e.buffers.bufferVertices;
+    i.normales = e.buffers.bufferNormales;
+    i.colores = e.buffers.bufferColores;
+    i.indices = e.buffers.bufferIndices;
+    i.generacion = e.buffers.generacion;
+    i.escena = e.escena.get();
+    i.fecha = e.fecha;
+    i.hora = e.hora;
+    return i;
+}
+
+// Empty when both are bit for bit the same scenario with render arrays of the same fill;
+// otherwise what differs first.
+inline std::string DiferenciaEscenario(const InstantaneaEscenario& antes,
+                                       const InstantaneaEscenario& despues) {
+    const auto valores = [](const std::vector<double>& v) {
+        std::ostringstream texto;
+        texto.precision(17);
+        for (const double x : v) {
+            texto << x << ' ';
+        }
+        return texto.str();
+    };
+    if (antes.valores != despues.valores) {
+        return "values changed: " + valores(antes.valores) + "-> " + valores(despues.valores);
+    }
+    const std::pair<bool, const char*> comprobaciones[] = {
+        {antes.cuentas == despues.cuentas, "counts changed"},
+        {antes.posiciones == despues.posiciones, "panel positions changed"},
+        {antes.vertices == despues.vertices, "render vertices changed"},
+        {antes.normales == despues.normales, "render normals changed"},
+        {antes.colores == despues.colores, "render colours changed"},
+        {antes.indices == despues.indices, "render indices changed"},
+        {antes.generacion == despues.generacion, "the render arrays were refilled"},
+        {antes.fecha == despues.fecha, "the date changed"},
+        {antes.hora == despues.hora, "the time changed"},
+    };
+    for (const auto& [igual, texto] : comprobaciones) {
+        if (!igual) {
+            return texto;
+        }
+    }
+    return {};
+}
+
+} // namespace prueba
