@@ -129,6 +129,32 @@ TEST(Escenario, PanelesTomaElPanelDeLaPrimeraYLasFilasDeCadaUna) {
 
 // Both commands rebuild the scene but leave the camera and the sun exactly where they were,
 // whatever the new radius.
+// "Paneles" shows one panel for the whole roof: the right slope's, whatever the left one holds;
+// each slope keeps its own rows. Applied back, both slopes carry that panel.
+TEST(Escenario, LosPanelesSonLosDeLaVertienteDerecha) {
+    CEscenario e(kSolsticio, kSolsticio);
+    e.vertientes[1].anchoPanel = 2.0;
+    e.vertientes[1].altoPanel = 1.25;
+    e.vertientes[1].separacionPaneles = 0.1;
+    e.vertientes[1].orientacion = 60.0;
+    e.vertientes[1].inicio = 0.25;
+    const modelo::DefinicionPaneles d = e.Paneles();
+    EXPECT_EQ(d.anchoPanel, 1.0);
+    EXPECT_EQ(d.altoPanel, 0.5);
+    EXPECT_EQ(d.separacionPaneles, 0.2);
+    EXPECT_EQ(d.filas[0].orientacion, 90.0);
+    EXPECT_EQ(d.filas[1].orientacion, 60.0);
+    EXPECT_EQ(d.filas[1].inicio, 0.25);
+
+    ASSERT_EQ(e.AplicarPaneles(d), ResultadoDistribucion::Correcta);
+    for (const modelo::CVertiente& v : e.vertientes) {
+        EXPECT_EQ(v.anchoPanel, 1.0);
+        EXPECT_EQ(v.altoPanel, 0.5);
+        EXPECT_EQ(v.separacionPaneles, 0.2);
+    }
+    EXPECT_EQ(e.vertientes[1].orientacion, 60.0);
+}
+
 TEST(Escenario, NaveYPanelesConservanCamaraYSol) {
     CEscenario e(kSolsticio, kSolsticio);
     e.camara.azimut = 12.0;
