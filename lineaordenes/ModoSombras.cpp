@@ -10,13 +10,11 @@
 #include "modelo/Sol.h"
 #include "modelo/Sombreado.h"
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <iterator>
 #include <system_error>
 
 namespace lineaordenes {
