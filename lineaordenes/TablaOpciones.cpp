@@ -224,13 +224,6 @@ std::span<const Opcion> TablaOpciones() {
     return kOpciones;
 }
 
-const Opcion& DefinicionOpcion(IdOpcion id) {
-    const auto* o = std::find_if(std::begin(kOpciones), std::end(kOpciones),
-                                 [id](const Opcion& x) { return x.id == id; });
-    assert(o != std::end(kOpciones) && "DefinicionOpcion: an id without its table entry");
-    return *o;
-}
-
 std::string TextoRango(const Rango& rango) {
     return "de " + Numero(rango.minimo) + " a " + Numero(rango.maximo);
 }

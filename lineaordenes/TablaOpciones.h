@@ -4,6 +4,7 @@
 #include "modelo/FechaHora.h"
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -31,7 +32,7 @@ enum class IdOpcion {
     Hilos,
     Salida,
     Tabla,
-    Ayuda,
+    Ayuda, // the last
 };
 inline constexpr std::size_t kNumOpciones = static_cast<std::size_t>(IdOpcion::Ayuda) + 1;
 
@@ -74,7 +75,6 @@ struct Opcion {
 
 // Every option of every mode.
 std::span<const Opcion> TablaOpciones();
-const Opcion& DefinicionOpcion(IdOpcion id);
 
 struct Tamano {
     int ancho;
@@ -93,12 +93,15 @@ struct LineaLeida {
     std::string error; // empty when the line is right
 
     bool Tiene(IdOpcion id) const { return valores[static_cast<std::size_t>(id)].has_value(); }
+    // T is the type the option's kind gives.
     template <class T> std::optional<T> Valor(IdOpcion id) const {
         const std::optional<ValorOpcion>& v = valores[static_cast<std::size_t>(id)];
         if (!v) {
             return std::nullopt;
         }
-        return std::get<T>(*v);
+        const T* valor = std::get_if<T>(&*v);
+        assert(valor != nullptr && "LineaLeida::Valor: T is not the type of the option's kind");
+        return *valor;
     }
 };
 

@@ -165,9 +165,11 @@ TEST(TablaOpciones, CadaModoTieneCadaNombreUnaVez) {
             }
         }
     }
-    for (std::size_t i = 0; i < kNumOpciones; ++i) {
-        EXPECT_EQ(static_cast<std::size_t>(DefinicionOpcion(static_cast<IdOpcion>(i)).id), i);
+    std::set<IdOpcion> ids;
+    for (const Opcion& o : TablaOpciones()) {
+        ids.insert(o.id);
     }
+    EXPECT_EQ(ids.size(), kNumOpciones);
 }
 
 std::vector<std::string> Lineas(const std::string& texto) {
