@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -213,7 +215,8 @@ TEST(RenderSinVentana, UnaLatitudDelSurSituaElSolParaElla) {
     EXPECT_NE(e.salida.find(esperado), std::string::npos) << e.salida;
 }
 
-// A new image replaces an old file whole, and leaves nothing beside it.
+// A new image replaces an old file whole and leaves nothing beside it; the old file is never
+// written into (a second name for it keeps its bytes), so a write cut short cannot spoil it.
 TEST(RenderSinVentana, UnaImagenNuevaSustituyeALaAnterior) {
     const std::filesystem::path carpeta = std::filesystem::path(Carpeta()) / "sustitucion";
     std::filesystem::remove_all(carpeta);
@@ -221,7 +224,9 @@ TEST(RenderSinVentana, UnaImagenNuevaSustituyeALaAnterior) {
     const std::string png = (carpeta / "escena.png").string();
     ASSERT_EQ(Ejecutar({png, "--tamano", "64x40", "--hora", "12:00"}).estado, 0);
     std::ofstream(png, std::ios::app) << std::string(100000, 'x'); // longer than the new one
-    ASSERT_GT(std::filesystem::file_size(png), 100000u);
+    const std::uintmax_t tamanoAnterior = std::filesystem::file_size(png);
+    const std::filesystem::path otroNombre = carpeta / "anterior.png";
+    std::filesystem::create_hard_link(png, otroNombre);
 
     const Ejecucion e = Ejecutar({png, "--tamano", "32x20", "--hora", "12:00"});
     ASSERT_EQ(e.estado, 0) << e.errores;
@@ -229,11 +234,14 @@ TEST(RenderSinVentana, UnaImagenNuevaSustituyeALaAnterior) {
     EXPECT_EQ(imagen.width(), 32);
     EXPECT_EQ(imagen.height(), 20);
     EXPECT_LT(std::filesystem::file_size(png), 100000u);
+    EXPECT_EQ(std::filesystem::file_size(otroNombre), tamanoAnterior);
+    EXPECT_EQ(QImage(QString::fromStdString(otroNombre.string())).width(), 64);
     std::vector<std::string> ficheros;
     for (const auto& f : std::filesystem::directory_iterator(carpeta)) {
         ficheros.push_back(f.path().filename().string());
     }
-    EXPECT_EQ(ficheros, std::vector<std::string>{"escena.png"});
+    std::sort(ficheros.begin(), ficheros.end());
+    EXPECT_EQ(ficheros, (std::vector<std::string>{"anterior.png", "escena.png"}));
 }
 
 TEST(RenderSinVentana, EscribeUnPngDelTamanoPedidoConElCieloArriba) {
