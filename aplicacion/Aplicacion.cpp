@@ -6,29 +6,13 @@
 #include "vista/TolveaPanelesView.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSurfaceFormat>
 #include <QTranslator>
 
 #include <cstdio>
-
-ArgumentosEscritorio LeerArgumentos(const QStringList& argumentos) {
-    ArgumentosEscritorio leidos;
-    for (qsizetype i = 1; i < argumentos.size(); ++i) {
-        const QString& argumento = argumentos[i];
-        if (argumento.startsWith(QLatin1Char('-'))) {
-            leidos.error = QStringLiteral("Opción desconocida: %1").arg(argumento);
-            return leidos;
-        }
-        if (!leidos.fichero.isEmpty()) {
-            leidos.error = QStringLiteral("Sólo se puede abrir un escenario.");
-            return leidos;
-        }
-        leidos.fichero = argumento;
-    }
-    return leidos;
-}
 
 bool InstalarTraduccionesQt(QCoreApplication& aplicacion) {
     // Month and day names in the date picker follow the default locale, not the translation.
@@ -52,7 +36,7 @@ std::unique_ptr<CMainFrame> IniciarVentanaPrincipal(const QString& fichero) {
     return marco;
 }
 
-int EjecutarEscritorio(int argc, char** argv) {
+int EjecutarEscritorio(int argc, char** argv, const std::string& fichero) {
     // Before the application exists, so that the window's own context matches the view's.
     QSurfaceFormat::setDefaultFormat(CTolveaPanelesView::FormatoSuperficie());
     QApplication aplicacion(argc, argv);
@@ -63,12 +47,7 @@ int EjecutarEscritorio(int argc, char** argv) {
                              "español; los diálogos de Qt saldrán en inglés\n");
     }
 
-    const ArgumentosEscritorio argumentos = LeerArgumentos(QCoreApplication::arguments());
-    if (!argumentos.error.isEmpty()) {
-        std::fprintf(stderr, "tolveapaneles: %s\nPruebe «tolveapaneles --help».\n",
-                     qPrintable(argumentos.error));
-        return 2;
-    }
-    const std::unique_ptr<CMainFrame> marco = IniciarVentanaPrincipal(argumentos.fichero);
+    const std::unique_ptr<CMainFrame> marco =
+        IniciarVentanaPrincipal(QFile::decodeName(fichero.c_str()));
     return QApplication::exec();
 }

@@ -3,19 +3,12 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <memory>
+#include <string>
 
 class CMainFrame;
 class QCoreApplication;
-
-// What the desktop command line asks for once Qt has taken its own options out.
-struct ArgumentosEscritorio {
-    QString fichero; // a ".esc" to open at start, or empty
-    QString error;   // non-empty when the line cannot be understood
-};
-ArgumentosEscritorio LeerArgumentos(const QStringList& argumentos);
 
 // Qt's own dialogs, buttons and dates speak Spanish, whatever the desktop's language; false when
 // the translation cannot be found.
@@ -25,5 +18,6 @@ bool InstalarTraduccionesQt(QCoreApplication& aplicacion);
 // cannot be read the user is told "Error en el fichero" and the default scenario stays.
 std::unique_ptr<CMainFrame> IniciarVentanaPrincipal(const QString& fichero);
 
-// The whole desktop program; its exit status.
-int EjecutarEscritorio(int argc, char** argv);
+// The whole desktop program, with the ".esc" named on the command line (or none, empty) read
+// from it already; its exit status.
+int EjecutarEscritorio(int argc, char** argv, const std::string& fichero);

@@ -1,39 +1,32 @@
-// Entry point: the headless modes are chosen before any window system is touched.
+// Entry point: the first argument picks the mode; the desktop's own line is read before any
+// window system is touched, so that a wrong line or a missing display is said plainly.
 #include "aplicacion/Aplicacion.h"
-#include "aplicacion/ModoSombras.h"
-#include "vista/RenderSinVentana.h"
+#include "lineaordenes/ArgumentosEscritorio.h"
+#include "lineaordenes/ModoRender.h"
+#include "lineaordenes/ModoSombras.h"
 
-#include <cstdio>
-#include <cstring>
-
-namespace {
-
-void MostrarUso() {
-    std::puts(
-        "Uso:\n"
-        "  tolveapaneles [escenario.esc]   abre el programa, con el escenario dado si lo hay\n"
-        "  tolveapaneles --render ...      dibuja un escenario en un PNG sin pantalla\n"
-        "                                  (tolveapaneles --render --help da sus opciones)\n"
-        "  tolveapaneles --sombras ...     calcula las sombras sobre los paneles en un CSV\n"
-        "                                  (tolveapaneles --sombras --help da sus opciones)\n"
-        "  tolveapaneles --help | -h       muestra esta ayuda");
-}
-
-} // namespace
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        const char* modo = argv[1];
-        if (std::strcmp(modo, "--render") == 0) {
-            return vista::EjecutarRenderSinVentana(argc, argv);
-        }
-        if (std::strcmp(modo, "--sombras") == 0) {
-            return EjecutarModoSombras(argc, argv);
-        }
-        if (std::strcmp(modo, "--help") == 0 || std::strcmp(modo, "-h") == 0) {
-            MostrarUso();
-            return 0;
-        }
+    using namespace lineaordenes;
+    const std::vector<std::string_view> argumentos(argv + std::min(argc, 1), argv + argc);
+    const std::string_view modo = argumentos.empty() ? std::string_view() : argumentos.front();
+    const auto resto = std::span(argumentos).subspan(std::min<std::size_t>(argumentos.size(), 1));
+    if (modo == "--render") {
+        return static_cast<int>(EjecutarModoRender(resto));
     }
-    return EjecutarEscritorio(argc, argv);
+    if (modo == "--sombras") {
+        return static_cast<int>(EjecutarModoSombras(resto));
+    }
+    const ArgumentosEscritorio escritorio = LeerArgumentosEscritorio(argumentos);
+    if (const std::optional<EstadoSalida> fin =
+            ComprobarArranqueEscritorio(escritorio, [](const char* n) { return std::getenv(n); })) {
+        return static_cast<int>(*fin);
+    }
+    return EjecutarEscritorio(argc, argv, escritorio.fichero);
 }

@@ -1,4 +1,4 @@
-// Start-up pieces that need no window: the command line and Qt's Spanish texts.
+// Start-up pieces that need no window: Qt's Spanish texts.
 #include "aplicacion/Aplicacion.h"
 
 #include <QDialogButtonBox>
@@ -9,34 +9,8 @@ class PruebaArranque : public QObject {
     Q_OBJECT
 
 private slots:
-    void argumentos_data();
-    void argumentos();
     void textosDeQtEnEspanol();
 };
-
-void PruebaArranque::argumentos_data() {
-    QTest::addColumn<QStringList>("linea");
-    QTest::addColumn<QString>("fichero");
-    QTest::addColumn<bool>("error");
-
-    QTest::newRow("nada") << QStringList{"tolveapaneles"} << "" << false;
-    QTest::newRow("un escenario") << QStringList{"tolveapaneles", "/tmp/a b.esc"} << "/tmp/a b.esc"
-                                  << false;
-    QTest::newRow("dos escenarios") << QStringList{"tolveapaneles", "a.esc", "b.esc"} << "" << true;
-    QTest::newRow("opción desconocida") << QStringList{"tolveapaneles", "--rapido"} << "" << true;
-}
-
-void PruebaArranque::argumentos() {
-    QFETCH(QStringList, linea);
-    QFETCH(QString, fichero);
-    QFETCH(bool, error);
-
-    const ArgumentosEscritorio leidos = LeerArgumentos(linea);
-    QCOMPARE(leidos.error.isEmpty(), !error);
-    if (!error) {
-        QCOMPARE(leidos.fichero, fichero);
-    }
-}
 
 void PruebaArranque::textosDeQtEnEspanol() {
     QVERIFY(InstalarTraduccionesQt(*QCoreApplication::instance()));

@@ -1,10 +1,13 @@
 // The "--render" mode as a user runs it: its flags, the PNG it writes, and its messages.
-#include "vista/RenderSinVentana.h"
+#include "lineaordenes/ModoRender.h"
+
+#include "lineaordenes/TablaOpciones.h"
 
 #include "tests/comun/AyudasPrueba.h"
 
 #include "modelo/Escenario.h"
 #include "modelo/FicheroEscenario.h"
+#include "modelo/Sol.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +15,12 @@
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,22 +33,18 @@ struct Ejecucion {
     std::string errores;
 };
 
-// "tolveapaneles --render" followed by `argumentos`, as main hands them over.
+// What follows "tolveapaneles --render", as main hands it over.
 class LineaDeOrdenes {
 public:
-    explicit LineaDeOrdenes(std::vector<std::string> argumentos) : textos(std::move(argumentos)) {
-        textos.insert(textos.begin(), {"tolveapaneles", "--render"});
-        for (std::string& t : textos) {
-            punteros.push_back(t.data());
-        }
-    }
-    int Ejecutar() {
-        return vista::EjecutarRenderSinVentana(static_cast<int>(punteros.size()), punteros.data());
+    explicit LineaDeOrdenes(std::vector<std::string> argumentos) : textos(std::move(argumentos)) {}
+    // The exit status, as the shell sees it.
+    int Ejecutar() const {
+        const std::vector<std::string_view> vistas(textos.begin(), textos.end());
+        return static_cast<int>(lineaordenes::EjecutarModoRender(vistas));
     }
 
 private:
     std::vector<std::string> textos;
-    std::vector<char*> punteros;
 };
 
 Ejecucion Ejecutar(std::vector<std::string> argumentos) {
@@ -89,15 +92,15 @@ TEST_P(OpcionesIncorrectas, SeRechazanConMensajeYEstado2SinEscribirNada) {
 INSTANTIATE_TEST_SUITE_P(
     Render, OpcionesIncorrectas,
     ::testing::Values(
-        CasoOpciones{"sin_salida", {"--paneles"}, "falta el fichero PNG de salida"},
-        CasoOpciones{"dos_salidas", {"SALIDA", "otra.png"}, "sobra el argumento"},
-        CasoOpciones{"opcion_desconocida", {"SALIDA", "--zoom", "2"}, "opción desconocida"},
-        CasoOpciones{"falta_valor", {"SALIDA", "--hora"}, "falta el valor de --hora"},
+        CasoOpciones{"sin_salida", {"--paneles"}, "Falta el fichero PNG de salida"},
+        CasoOpciones{"dos_salidas", {"SALIDA", "otra.png"}, "Sobra el argumento"},
+        CasoOpciones{"opcion_desconocida", {"SALIDA", "--zoom", "2"}, "Opción desconocida: --zoom"},
+        CasoOpciones{"falta_valor", {"SALIDA", "--hora"}, "Falta el valor de --hora"},
         CasoOpciones{"fecha_inexistente", {"SALIDA", "--fecha", "2023-02-29"}, "--fecha"},
         CasoOpciones{"fecha_con_basura", {"SALIDA", "--fecha=2024-06-21x"}, "--fecha"},
         CasoOpciones{"hora_fuera_de_rango", {"SALIDA", "--hora", "24:00"}, "--hora"},
         CasoOpciones{"minutos_de_mas", {"SALIDA", "--hora", "12:60"}, "--hora"},
-        CasoOpciones{"latitud_negativa", {"SALIDA", "--latitud", "-1"}, "de 0 a 90"},
+        CasoOpciones{"latitud_bajo_el_polo_sur", {"SALIDA", "--latitud", "-90.5"}, "de -90 a 90"},
         CasoOpciones{"latitud_no_finita", {"SALIDA", "--latitud", "nan"}, "--latitud"},
         CasoOpciones{"tamano_cero", {"SALIDA", "--tamano", "0x10"}, "ANCHOxALTO"},
         CasoOpciones{"tamano_enorme", {"SALIDA", "--tamano", "20000x10"}, "ANCHOxALTO"},
@@ -113,6 +116,132 @@ TEST(RenderSinVentana, LaAyudaListaTodasLasOpciones) {
                                "--tamano", "--paneles", "--azimut", "--elevacion"}) {
         EXPECT_NE(e.salida.find(opcion), std::string::npos) << opcion;
     }
+}
+
+TEST(RenderSinVentana, LaAyudaListaCadaOpcionDeLaTabla) {
+    const Ejecucion e = Ejecutar({"-h"});
+    EXPECT_EQ(e.estado, 0);
+    EXPECT_EQ(e.salida, lineaordenes::AyudaModoRender());
+    for (const lineaordenes::Opcion& o : lineaordenes::TablaOpciones()) {
+        EXPECT_EQ(e.salida.find("  " + std::string(o.nombre)) != std::string::npos,
+                  o.En(lineaordenes::Modo::Render))
+            << o.nombre;
+    }
+}
+
+// Each option of the table is read by the mode: a line without its PNG gets past them all and
+// is refused only for the missing output.
+TEST(RenderSinVentana, CadaOpcionDeLaTablaSeLee) {
+    for (const lineaordenes::Opcion& o : lineaordenes::TablaOpciones()) {
+        if (!o.En(lineaordenes::Modo::Render) || o.id == lineaordenes::IdOpcion::Ayuda) {
+            continue;
+        }
+        std::vector<std::string> linea = {std::string(o.nombre)};
+        switch (o.tipo) {
+        case lineaordenes::TipoValor::Ninguno:
+            break;
+        case lineaordenes::TipoValor::Tamano:
+            linea.push_back("10x10");
+            break;
+        case lineaordenes::TipoValor::Fecha:
+            linea.push_back("2024-06-21");
+            break;
+        case lineaordenes::TipoValor::Hora:
+            linea.push_back("10:00");
+            break;
+        case lineaordenes::TipoValor::Ruta:
+            linea.push_back("x.esc");
+            break;
+        default:
+            linea.push_back(o.rango ? std::to_string(o.rango->maximo) : "1");
+        }
+        const Ejecucion e = Ejecutar(linea);
+        EXPECT_EQ(e.estado, 2) << o.nombre;
+        EXPECT_NE(e.errores.find("Falta el fichero PNG de salida"), std::string::npos)
+            << o.nombre << ": " << e.errores;
+    }
+}
+
+struct CasoSufijo {
+    const char* nombre;
+    const char* fichero;
+    bool aceptado;
+};
+
+void PrintTo(const CasoSufijo& c, std::ostream* os) {
+    *os << c.nombre;
+}
+
+class SufijoDeLaSalida : public ::testing::TestWithParam<CasoSufijo> {};
+
+TEST_P(SufijoDeLaSalida, SoloUnPngSeEscribe) {
+    const CasoSufijo& c = GetParam();
+    const std::string ruta = Carpeta() + "/" + c.fichero;
+    std::filesystem::remove(ruta);
+    const Ejecucion e = Ejecutar({ruta, "--tamano", "16x10", "--hora", "12:00"});
+    if (c.aceptado) {
+        EXPECT_EQ(e.estado, 0) << e.errores;
+        EXPECT_EQ(QImage(QString::fromStdString(ruta)).width(), 16);
+    } else {
+        EXPECT_EQ(e.estado, 2);
+        EXPECT_NE(e.errores.find("La salida debe ser un fichero .png"), std::string::npos)
+            << e.errores;
+        EXPECT_FALSE(std::filesystem::exists(ruta));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, SufijoDeLaSalida,
+                         ::testing::Values(CasoSufijo{"jpg", "imagen.jpg", false},
+                                           CasoSufijo{"sin_sufijo", "imagen", false},
+                                           CasoSufijo{"png_sin_punto", "imagenpng", false},
+                                           CasoSufijo{"png_detras_de_otro", "imagen.png.jpg",
+                                                      false},
+                                           CasoSufijo{"png", "imagen.png", true},
+                                           CasoSufijo{"png_en_mayusculas", "IMAGEN.PNG", true},
+                                           CasoSufijo{"png_mezclado", "imagen.Png", true}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// The southern hemisphere: the same latitude range as "--sombras", and the sun placed for it.
+TEST(RenderSinVentana, UnaLatitudDelSurSituaElSolParaElla) {
+    const std::string png = Carpeta() + "/sur.png";
+    const Ejecucion e = Ejecutar(
+        {png, "--latitud", "-45", "--fecha=2024-06-21", "--hora=10:00", "--tamano", "32x20"});
+    ASSERT_EQ(e.estado, 0) << e.errores;
+    const modelo::PosicionSolar sol =
+        modelo::PosicionSol(-45.0, modelo::DiaDelAnio(2024, 6, 21), 10.0);
+    char esperado[96];
+    std::snprintf(esperado, sizeof esperado, "(sol: azimut %.1f°, elevación %.1f°)", sol.azimut,
+                  sol.elevacion);
+    EXPECT_NE(e.salida.find(esperado), std::string::npos) << e.salida;
+}
+
+// A new image replaces an old file whole and leaves nothing beside it; the old file is never
+// written into (a second name for it keeps its bytes), so a write cut short cannot spoil it.
+TEST(RenderSinVentana, UnaImagenNuevaSustituyeALaAnterior) {
+    const std::filesystem::path carpeta = std::filesystem::path(Carpeta()) / "sustitucion";
+    std::filesystem::remove_all(carpeta);
+    std::filesystem::create_directories(carpeta);
+    const std::string png = (carpeta / "escena.png").string();
+    ASSERT_EQ(Ejecutar({png, "--tamano", "64x40", "--hora", "12:00"}).estado, 0);
+    std::ofstream(png, std::ios::app) << std::string(100000, 'x'); // longer than the new one
+    const std::uintmax_t tamanoAnterior = std::filesystem::file_size(png);
+    const std::filesystem::path otroNombre = carpeta / "anterior.png";
+    std::filesystem::create_hard_link(png, otroNombre);
+
+    const Ejecucion e = Ejecutar({png, "--tamano", "32x20", "--hora", "12:00"});
+    ASSERT_EQ(e.estado, 0) << e.errores;
+    const QImage imagen(QString::fromStdString(png));
+    EXPECT_EQ(imagen.width(), 32);
+    EXPECT_EQ(imagen.height(), 20);
+    EXPECT_LT(std::filesystem::file_size(png), 100000u);
+    EXPECT_EQ(std::filesystem::file_size(otroNombre), tamanoAnterior);
+    EXPECT_EQ(QImage(QString::fromStdString(otroNombre.string())).width(), 64);
+    std::vector<std::string> ficheros;
+    for (const auto& f : std::filesystem::directory_iterator(carpeta)) {
+        ficheros.push_back(f.path().filename().string());
+    }
+    std::sort(ficheros.begin(), ficheros.end());
+    EXPECT_EQ(ficheros, (std::vector<std::string>{"anterior.png", "escena.png"}));
 }
 
 TEST(RenderSinVentana, EscribeUnPngDelTamanoPedidoConElCieloArriba) {

@@ -1,63 +1,41 @@
 // The "--sombras" mode: arguments, the scenario, the computation with progress and Ctrl+C, CSV.
-#include "aplicacion/ModoSombras.h"
+#include "lineaordenes/ModoSombras.h"
 
 #include "modelo/Escenario.h"
 #include "modelo/EscrituraSegura.h"
 #include "modelo/FicheroEscenario.h"
 #include "modelo/GeometriaSombreado.h"
 #include "modelo/InformeSombras.h"
-#include "modelo/LecturaValores.h"
 #include "modelo/PerdidasSombra.h"
 #include "modelo/Sol.h"
 #include "modelo/Sombreado.h"
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <iterator>
 #include <system_error>
+
+namespace lineaordenes {
 
 namespace {
 
 using namespace modelo;
 
-constexpr int kSalidaCorrecta = 0;
-constexpr int kSalidaFichero = 1;
-constexpr int kSalidaArgumentos = 2;
-constexpr int kSalidaInterrumpida = 130; // 128 + SIGINT, as shells report it
-
-constexpr const char* kAyuda =
+constexpr const char* kIntroduccion =
     R"(Uso: tolveapaneles --sombras [opciones]
 
 Calcula la fracción sombreada de cada panel en un instante, o la pérdida por
 sombras a lo largo de un día o de un año, y la escribe en CSV.
 
-Opciones:
-  --escenario RUTA    Escenario ".esc" que se calcula. Sin esta opción, el
-                      escenario por defecto con paneles en las dos vertientes.
-  --latitud GRADOS    Latitud del lugar, de -90 a 90 (norte positiva). Por
-                      defecto, la del escenario.
-  --fecha AAAA-MM-DD  Fecha del instante o del día; en un periodo de un año,
-                      sólo se toma el año. Por defecto, la fecha de hoy.
-  --hora HH:MM[:SS]   Hora solar del instante (12:00 es el mediodía solar).
-                      Por defecto, la hora actual. No vale con --periodo.
-  --periodo TIPO      Calcula la pérdida en un periodo en lugar de un instante:
-                        dia          el día de --fecha
-                        anio         todos los días del año de --fecha
-                        anio-dia-15  el día 15 de cada mes de ese año
-                      También se admiten "día", "año" y "año-día-15".
-  --paso MINUTOS      Paso entre instantes de un periodo, de 1 a 1440, desde
-                      las 0:00 de cada día. Por defecto, 15.
-  --hilos N           Hilos de cálculo, de 1 a 256. Por defecto, tantos como
-                      núcleos. El resultado no depende de este número.
-  --salida RUTA       CSV por paneles. Por defecto, "sombras.csv".
-  --tabla RUTA        CSV de la tabla mes x hora de un periodo. Por defecto,
-                      el nombre de --salida con "-tabla" añadido
-                      ("sombras-tabla.csv").
-  --help, -h          Muestra esta ayuda.
+)";
+
+constexpr const char* kCierre =
+    R"(
+Sin --escenario se calcula el escenario por defecto con paneles en las dos
+vertientes. En un periodo de un año, de --fecha sólo se toma el año; --hora
+no vale con --periodo.
 
 Sin --fecha, --hora ni --latitud, un instante usa el sol del propio escenario
 (el del fichero, o el de ahora en el escenario por defecto); con cualquiera de
@@ -101,10 +79,6 @@ Estado de salida: 0 correcto, 1 error al leer o escribir un fichero,
 2 argumentos incorrectos, 130 detenido con Ctrl+C.
 )";
 
-constexpr std::string_view kOpcionesConValor[] = {"--escenario", "--latitud", "--fecha",
-                                                  "--hora",      "--periodo", "--paso",
-                                                  "--hilos",     "--salida",  "--tabla"};
-
 std::atomic<bool> gDetener{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
 
@@ -123,19 +97,6 @@ public:
 private:
     void (*anterior_)(int);
 };
-
-std::optional<TipoPeriodo> LeerPeriodo(std::string_view texto) {
-    if (texto == "dia" || texto == "día") {
-        return TipoPeriodo::Dia;
-    }
-    if (texto == "anio" || texto == "año") {
-        return TipoPeriodo::Anio;
-    }
-    if (texto == "anio-dia-15" || texto == "año-día-15") {
-        return TipoPeriodo::AnioDia15;
-    }
-    return std::nullopt;
-}
 
 bool Escribir(const std::filesystem::path& ruta, const std::string& texto) {
     if (EscribirFicheroSeguro(ruta, texto) != ResultadoEscritura::Correcto) {
@@ -182,28 +143,44 @@ void ImprimirPerdida(const char* nombre, const BalanceSombra& b) {
     }
 }
 
-int Instante(const OpcionesModoSombras& o, CEscenario& escenario, const CGeometriaSombreado& g) {
-    PosicionSolar sol{escenario.sol.azimut, escenario.sol.elevacion};
-    if (o.fecha || o.hora || o.latitud) {
-        const FechaHora fecha = o.fecha.value_or(escenario.fecha);
-        const FechaHora hora = o.hora.value_or(escenario.hora);
-        sol = PosicionSol(o.latitud.value_or(escenario.latitud), fecha.DiaDelAnio(),
-                          hora.HoraDecimal());
+// The scenario the options name, or the default with panels on both slopes, and its sun; false,
+// with the message written, when it cannot be had.
+bool PrepararEscenario(const OpcionesModoSombras& o, CEscenario& escenario,
+                       std::optional<CGeometriaSombreado>& geometria, PosicionSolar& sol) {
+    if (o.escenario) {
+        if (AbrirEscenario(escenario, *o.escenario) != ResultadoFichero::Correcto) {
+            std::fprintf(stderr, "%s: \"%s\".\n", kMensajeErrorFichero,
+                         o.escenario->string().c_str());
+            return false;
+        }
+    } else {
+        const ResultadoDistribucion r = escenario.AplicarPaneles(escenario.Paneles());
+        if (r != ResultadoDistribucion::Correcta) { // the defaults always fit; said if not
+            std::fprintf(stderr, "%s\n", DescribirResultado(r));
+            return false;
+        }
     }
+    sol = SituarSolDeOpciones(escenario, o.sol);
+    geometria.emplace(escenario.GeometriaSombreado());
+    return true;
+}
+
+EstadoSalida Instante(const OpcionesModoSombras& o, const CEscenario& escenario,
+                      const CGeometriaSombreado& g, const PosicionSolar& sol) {
     std::printf("Sol: azimut %.3f°, elevación %.3f°\n", sol.azimut, sol.elevacion);
     const std::vector<SombraPanel> sombras = CalcularSombreado(g, sol.azimut, sol.elevacion);
     if (!(sol.elevacion > 0.0)) {
         std::printf("El sol está en el horizonte o por debajo: no hay luz directa.\n");
     }
-    return Escribir(o.salida, CsvSombreadoInstante(escenario, g, sombras)) ? kSalidaCorrecta
-                                                                           : kSalidaFichero;
+    return Escribir(o.salida, CsvSombreadoInstante(escenario, g, sombras)) ? EstadoSalida::Correcto
+                                                                           : EstadoSalida::Fallo;
 }
 
-int Periodo(const OpcionesModoSombras& o, CEscenario& escenario, const CGeometriaSombreado& g) {
-    const FechaHora fecha = o.fecha.value_or(escenario.fecha);
+EstadoSalida Periodo(const OpcionesModoSombras& o, const CEscenario& escenario,
+                     const CGeometriaSombreado& g) {
+    const FechaHora& fecha = escenario.fecha;
     const PeriodoSimulacion periodo{*o.periodo, fecha.anio, fecha.mes, fecha.dia, o.pasoMinutos};
-    const std::vector<MuestraSolar> muestras =
-        MuestrasPeriodo(periodo, o.latitud.value_or(escenario.latitud));
+    const std::vector<MuestraSolar> muestras = MuestrasPeriodo(periodo, escenario.latitud);
 
     PerdidasSombra perdidas;
     {
@@ -217,7 +194,7 @@ int Periodo(const OpcionesModoSombras& o, CEscenario& escenario, const CGeometri
     }
     if (perdidas.interrumpido) {
         std::fprintf(stderr, "Interrumpido: no se ha escrito ningún resultado.\n");
-        return kSalidaInterrumpida;
+        return EstadoSalida::Interrumpido;
     }
     std::printf("%zu instantes, %zu con sol.\n", perdidas.instantes, perdidas.instantesConSol);
     ImprimirPerdida("Pérdida por sombras, vertiente derecha", perdidas.vertientes[0]);
@@ -226,15 +203,15 @@ int Periodo(const OpcionesModoSombras& o, CEscenario& escenario, const CGeometri
     const std::filesystem::path tabla = o.tabla.value_or(RutaTablaPorDefecto(o.salida));
     if (!Escribir(o.salida, CsvPerdidasPaneles(escenario, g, perdidas)) ||
         !Escribir(tabla, CsvTablaPerdidas(perdidas))) {
-        return kSalidaFichero;
+        return EstadoSalida::Fallo;
     }
-    return kSalidaCorrecta;
+    return EstadoSalida::Correcto;
 }
 
 } // namespace
 
-const char* AyudaModoSombras() {
-    return kAyuda;
+std::string AyudaModoSombras() {
+    return kIntroduccion + AyudaOpciones(Modo::Sombras) + kCierre;
 }
 
 std::filesystem::path RutaTablaPorDefecto(const std::filesystem::path& salida) {
@@ -246,83 +223,32 @@ std::filesystem::path RutaTablaPorDefecto(const std::filesystem::path& salida) {
 AnalisisArgumentosSombras
 AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
     AnalisisArgumentosSombras r;
-    OpcionesModoSombras& o = r.opciones;
-    bool conPaso = false;
-    for (std::size_t i = 0; i < argumentos.size(); ++i) {
-        const std::string_view opcion = argumentos[i];
-        if (opcion == "--help" || opcion == "-h") {
-            o.ayuda = true;
-            continue;
-        }
-        if (std::find(std::begin(kOpcionesConValor), std::end(kOpcionesConValor), opcion) ==
-            std::end(kOpcionesConValor)) {
-            r.error = "Opción desconocida: \"" + std::string(opcion) + "\".";
-            return r;
-        }
-        if (i + 1 >= argumentos.size() || argumentos[i + 1].empty()) {
-            r.error = "Falta el valor de " + std::string(opcion) + ".";
-            return r;
-        }
-        const std::string_view valor = argumentos[++i];
-        const std::string sValor(valor);
-        const auto mal = [&](const char* que) {
-            r.error = "Valor no válido para " + std::string(opcion) + ": \"" + sValor + "\" (" +
-                      que + ").";
-        };
-        if (opcion == "--escenario") {
-            o.escenario = std::filesystem::path(sValor);
-        } else if (opcion == "--latitud") {
-            const std::optional<double> lat = LeerReal(valor);
-            if (!lat || *lat < -90.0 || *lat > 90.0) {
-                mal("un número de -90 a 90");
-                return r;
-            }
-            o.latitud = *lat;
-        } else if (opcion == "--fecha") {
-            o.fecha = LeerFecha(valor);
-            if (!o.fecha) {
-                mal("una fecha AAAA-MM-DD que exista");
-                return r;
-            }
-        } else if (opcion == "--hora") {
-            o.hora = LeerHora(valor);
-            if (!o.hora) {
-                mal("una hora HH:MM o HH:MM:SS de 00:00 a 23:59:59");
-                return r;
-            }
-        } else if (opcion == "--periodo") {
-            o.periodo = LeerPeriodo(valor);
-            if (!o.periodo) {
-                mal("dia, anio o anio-dia-15");
-                return r;
-            }
-        } else if (opcion == "--paso") {
-            const std::optional<int> paso = LeerEntero(valor);
-            if (!paso || *paso < 1 || *paso > kPasoMaximoMinutos) {
-                mal("minutos enteros de 1 a 1440");
-                return r;
-            }
-            o.pasoMinutos = *paso;
-            conPaso = true;
-        } else if (opcion == "--hilos") {
-            const std::optional<int> hilos = LeerEntero(valor);
-            if (!hilos || *hilos < 1 || *hilos > 256) {
-                mal("un entero de 1 a 256");
-                return r;
-            }
-            o.hilos = static_cast<unsigned>(*hilos);
-        } else if (opcion == "--salida") {
-            o.salida = std::filesystem::path(sValor);
-        } else { // --tabla
-            o.tabla = std::filesystem::path(sValor);
-        }
+    const LineaLeida linea = LeerLinea(Modo::Sombras, argumentos, 0);
+    if (!linea.error.empty()) {
+        r.error = linea.error;
+        return r;
     }
+    OpcionesModoSombras& o = r.opciones;
+    if (const auto escenario = linea.Valor<std::string>(IdOpcion::Escenario)) {
+        o.escenario = std::filesystem::path(*escenario);
+    }
+    o.sol = LeerOpcionesSol(linea);
+    if (const auto periodo = linea.Valor<int>(IdOpcion::Periodo)) {
+        o.periodo = static_cast<TipoPeriodo>(*periodo);
+    }
+    o.pasoMinutos = linea.Valor<int>(IdOpcion::Paso).value_or(o.pasoMinutos);
+    o.hilos = static_cast<unsigned>(linea.Valor<int>(IdOpcion::Hilos).value_or(0));
+    o.salida = linea.Valor<std::string>(IdOpcion::Salida).value_or(o.salida.string());
+    if (const auto tabla = linea.Valor<std::string>(IdOpcion::Tabla)) {
+        o.tabla = std::filesystem::path(*tabla);
+    }
+    o.ayuda = linea.Tiene(IdOpcion::Ayuda);
     if (o.ayuda) {
         return r;
     }
-    if (o.periodo && o.hora) {
+    if (o.periodo && o.sol.hora) {
         r.error = "--hora no vale con --periodo: un periodo recorre el día entero.";
-    } else if (!o.periodo && (conPaso || o.tabla)) {
+    } else if (!o.periodo && (linea.Tiene(IdOpcion::Paso) || o.tabla)) {
         r.error = "--paso y --tabla sólo valen con --periodo.";
     } else if (o.tabla && *o.tabla == o.salida) {
         r.error = "--tabla y --salida deben ser ficheros distintos.";
@@ -332,40 +258,30 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
     return r;
 }
 
-int EjecutarModoSombras(int argc, char** argv) {
-    std::vector<std::string_view> argumentos(argv + std::min(argc, 1), argv + argc);
-    if (!argumentos.empty() && argumentos.front() == "--sombras") {
-        argumentos.erase(argumentos.begin());
-    }
-    const AnalisisArgumentosSombras analisis = AnalizarArgumentosSombras(argumentos);
+EstadoSalida EjecutarModoSombras(std::span<const std::string_view> argumentos) {
+    const AnalisisArgumentosSombras analisis =
+        AnalizarArgumentosSombras({argumentos.begin(), argumentos.end()});
     if (!analisis.error.empty()) {
         std::fprintf(stderr, "%s\nVea \"tolveapaneles --sombras --help\".\n",
                      analisis.error.c_str());
-        return kSalidaArgumentos;
+        return EstadoSalida::Argumentos;
     }
     const OpcionesModoSombras& o = analisis.opciones;
     if (o.ayuda) {
-        std::fputs(kAyuda, stdout);
-        return kSalidaCorrecta;
+        std::fputs(AyudaModoSombras().c_str(), stdout);
+        return EstadoSalida::Correcto;
     }
 
     CEscenario escenario;
-    if (o.escenario) {
-        const ResultadoFichero r = AbrirEscenario(escenario, *o.escenario);
-        if (r != ResultadoFichero::Correcto) {
-            std::fprintf(stderr, "%s: \"%s\".\n", kMensajeErrorFichero,
-                         o.escenario->string().c_str());
-            return kSalidaFichero;
-        }
-    } else {
-        const ResultadoDistribucion r = escenario.AplicarPaneles(escenario.Paneles());
-        if (r != ResultadoDistribucion::Correcta) { // the defaults always fit; said if not
-            std::fprintf(stderr, "%s\n", DescribirResultado(r));
-            return kSalidaFichero;
-        }
+    std::optional<CGeometriaSombreado> geometria;
+    PosicionSolar sol{};
+    if (!PrepararEscenario(o, escenario, geometria, sol)) {
+        return EstadoSalida::Fallo;
     }
-    const CGeometriaSombreado geometria = escenario.GeometriaSombreado();
     std::printf("%d paneles en la vertiente derecha y %d en la izquierda.\n",
-                geometria.numPanelesDerecha, geometria.NumPaneles() - geometria.numPanelesDerecha);
-    return o.periodo ? Periodo(o, escenario, geometria) : Instante(o, escenario, geometria);
+                geometria->numPanelesDerecha,
+                geometria->NumPaneles() - geometria->numPanelesDerecha);
+    return o.periodo ? Periodo(o, escenario, *geometria) : Instante(o, escenario, *geometria, sol);
 }
+
+} // namespace lineaordenes

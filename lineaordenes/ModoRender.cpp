@@ -1,0 +1,200 @@
+// The "--render" mode: options, the scenario they describe, an EGL context, one frame, the PNG.
+#include "lineaordenes/ModoRender.h"
+
+#include "lineaordenes/SolOpciones.h"
+#include "lineaordenes/TablaOpciones.h"
+#include "modelo/Escenario.h"
+#include "modelo/EscrituraSegura.h"
+#include "modelo/FicheroEscenario.h"
+#include "vista/ContextoEgl.h"
+#include "vista/Lienzo.h"
+#include "vista/Renderizador.h"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace lineaordenes {
+
+namespace {
+
+constexpr const char* kIntroduccion =
+    "Uso: tolveapaneles --render SALIDA.png [opciones]\n"
+    "\n"
+    "Dibuja el escenario, con las sombras del sol, en una imagen PNG sin usar ninguna\n"
+    "pantalla (OpenGL a través de EGL sin superficie).\n"
+    "\n";
+
+constexpr const char* kCierre =
+    "\n"
+    "Cada opción admite también la forma --opcion=valor. Si se da --fecha, --hora o\n"
+    "--latitud, el sol se sitúa de nuevo; si no, un escenario abierto conserva su sol.\n"
+    "La imagen se escribe primero aparte y luego sustituye a la anterior, de modo que\n"
+    "un fallo al escribir no estropea un PNG que ya existía.\n"
+    "Estado de salida: 0 imagen escrita, 1 no se pudo dibujar o escribir, 2 opciones\n"
+    "incorrectas.\n";
+
+struct Opciones {
+    std::string salida;
+    std::string escenario;
+    OpcionesSol sol;
+    Tamano tamano{1280, 800};
+    bool paneles = false;
+    std::optional<double> azimut;
+    std::optional<double> elevacion;
+    bool ayuda = false;
+};
+
+void Error(const std::string& texto) {
+    std::fprintf(stderr, "tolveapaneles --render: %s\n", texto.c_str());
+}
+
+bool EsPng(std::string_view ruta) {
+    constexpr std::string_view kSufijo = ".png";
+    return ruta.size() > kSufijo.size() &&
+           std::equal(
+               kSufijo.begin(), kSufijo.end(), ruta.end() - kSufijo.size(),
+               [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+// The options, or the message that refuses them.
+std::string LeerOpciones(std::span<const std::string_view> argumentos, Opciones& o) {
+    const LineaLeida linea = LeerLinea(Modo::Render, argumentos, 1);
+    if (!linea.error.empty()) {
+        return linea.error;
+    }
+    o.ayuda = linea.Tiene(IdOpcion::Ayuda);
+    if (o.ayuda) {
+        return {};
+    }
+    if (linea.posicionales.empty()) {
+        return "Falta el fichero PNG de salida.";
+    }
+    o.salida = linea.posicionales.front();
+    if (!EsPng(o.salida)) {
+        return "La salida debe ser un fichero .png: \"" + o.salida + "\".";
+    }
+    o.escenario = linea.Valor<std::string>(IdOpcion::Escenario).value_or("");
+    o.sol = LeerOpcionesSol(linea);
+    o.tamano = linea.Valor<Tamano>(IdOpcion::Tamano).value_or(o.tamano);
+    o.paneles = linea.Tiene(IdOpcion::Paneles);
+    o.azimut = linea.Valor<double>(IdOpcion::Azimut);
+    o.elevacion = linea.Valor<double>(IdOpcion::Elevacion);
+    return {};
+}
+
+// The scenario the options describe, and its sun; nothing, with the message written, when it
+// cannot be had.
+std::optional<modelo::PosicionSolar> PrepararEscenario(const Opciones& o,
+                                                       modelo::CEscenario& escenario) {
+    if (!o.escenario.empty()) {
+        const modelo::ResultadoFichero r = modelo::AbrirEscenario(escenario, o.escenario);
+        if (r != modelo::ResultadoFichero::Correcto) {
+            Error(std::string(modelo::kMensajeErrorFichero) + ": " + o.escenario);
+            return std::nullopt;
+        }
+    }
+    const modelo::PosicionSolar sol = SituarSolDeOpciones(escenario, o.sol);
+    if (o.paneles) {
+        const modelo::ResultadoDistribucion r = escenario.AplicarPaneles(escenario.Paneles());
+        if (r != modelo::ResultadoDistribucion::Correcta) {
+            Error(std::string("no se pueden distribuir los paneles: ") +
+                  modelo::DescribirResultado(r));
+            return std::nullopt;
+        }
+    }
+    modelo::CObservador& camara = escenario.camara;
+    camara.azimut = o.azimut.value_or(camara.azimut);
+    camara.elevacion = o.elevacion.value_or(camara.elevacion);
+    return sol;
+}
+
+// The canvas as PNG bytes; empty if the encoder fails.
+QByteArray CodificarPng(const vista::CLienzo& lienzo) {
+    const std::vector<std::uint8_t> pixeles = lienzo.LeerColor();
+    // The GL's rows run bottom-up; the file's top-down.
+    const QImage imagen = QImage(pixeles.data(), lienzo.Ancho(), lienzo.Alto(), 4 * lienzo.Ancho(),
+                                 QImage::Format_RGBX8888)
+                              .mirrored(false, true);
+    QByteArray bytes;
+    QBuffer destino(&bytes);
+    if (!destino.open(QIODevice::WriteOnly) || !imagen.save(&destino, "PNG")) {
+        return {};
+    }
+    return bytes;
+}
+
+// Through a file beside it, so that a failed write leaves any previous image whole.
+bool EscribirPng(const vista::CLienzo& lienzo, const std::string& ruta) {
+    const QByteArray bytes = CodificarPng(lienzo);
+    return !bytes.isEmpty() &&
+           modelo::EscribirFicheroSeguro(
+               ruta, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) ==
+               modelo::ResultadoEscritura::Correcto;
+}
+
+} // namespace
+
+std::string AyudaModoRender() {
+    return kIntroduccion + AyudaOpciones(Modo::Render) + kCierre;
+}
+
+EstadoSalida EjecutarModoRender(std::span<const std::string_view> argumentos) {
+    Opciones o;
+    if (const std::string error = LeerOpciones(argumentos, o); !error.empty()) {
+        Error(error + "\nVea \"tolveapaneles --render --help\".");
+        return EstadoSalida::Argumentos;
+    }
+    if (o.ayuda) {
+        std::fputs(AyudaModoRender().c_str(), stdout);
+        return EstadoSalida::Correcto;
+    }
+    modelo::CEscenario escenario;
+    const std::optional<modelo::PosicionSolar> sol = PrepararEscenario(o, escenario);
+    if (!sol) {
+        return EstadoSalida::Fallo;
+    }
+
+    std::string error;
+    const std::unique_ptr<vista::CContextoEgl> contexto = vista::CContextoEgl::Crear(error);
+    if (!contexto) {
+        Error("no hay OpenGL sin pantalla en este equipo: " + error);
+        return EstadoSalida::Fallo;
+    }
+    const auto [ancho, alto] = o.tamano;
+    const std::unique_ptr<vista::CLienzo> lienzo = vista::CLienzo::Crear(ancho, alto, error);
+    vista::CRenderizador renderizador;
+    if (!lienzo || !renderizador.Inicializar(error)) {
+        Error(error);
+        return EstadoSalida::Fallo;
+    }
+    renderizador.DibujarEscena(escenario.buffers, escenario.camara, escenario.sol, ancho, alto,
+                               lienzo->Framebuffer());
+    glFinish();
+    const bool escrita = EscribirPng(*lienzo, o.salida);
+    renderizador.Liberar();
+    if (!escrita) {
+        Error("no se puede escribir la imagen " + o.salida + ".");
+        return EstadoSalida::Fallo;
+    }
+    if (sol->elevacion <= 0.0) {
+        std::fprintf(stderr,
+                     "Aviso: el sol está bajo el horizonte (elevación %.1f°): no hay sombras "
+                     "que ver.\n",
+                     sol->elevacion);
+    }
+    std::printf("Imagen de %dx%d escrita en %s (sol: azimut %.1f°, elevación %.1f°)\n", ancho, alto,
+                o.salida.c_str(), sol->azimut, sol->elevacion);
+    return EstadoSalida::Correcto;
+}
+
+} // namespace lineaordenes

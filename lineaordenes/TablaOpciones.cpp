@@ -1,0 +1,324 @@
+// The options of "--render" and "--sombras", their reading and their help, all from one table.
+#include "lineaordenes/TablaOpciones.h"
+
+#include "modelo/LecturaValores.h"
+#include "modelo/PeriodoSimulacion.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+
+namespace lineaordenes {
+
+namespace {
+
+constexpr unsigned kRender = static_cast<unsigned>(Modo::Render);
+constexpr unsigned kSombras = static_cast<unsigned>(Modo::Sombras);
+constexpr unsigned kAmbos = kRender | kSombras;
+
+constexpr int kLadoMaximo = 16384;
+
+constexpr Eleccion kPeriodos[] = {
+    {"dia", "día", static_cast<int>(modelo::TipoPeriodo::Dia), "el día de --fecha"},
+    {"anio", "año", static_cast<int>(modelo::TipoPeriodo::Anio),
+     "todos los días del año de --fecha"},
+    {"anio-dia-15", "año-día-15", static_cast<int>(modelo::TipoPeriodo::AnioDia15),
+     "el día 15 de cada mes de ese año"},
+};
+
+// Table order is help order.
+const Opcion kOpciones[] = {
+    {IdOpcion::Escenario, kAmbos, "--escenario", "", TipoValor::Ruta, std::nullopt, "FICHERO.esc",
+     "Escenario \".esc\" que se abre en lugar del escenario por defecto."},
+    {IdOpcion::Latitud, kAmbos, "--latitud", "", TipoValor::Real, Rango{-90.0, 90.0}, "GRADOS",
+     "Latitud del lugar, {rango} (norte positiva). Por defecto, la del escenario."},
+    {IdOpcion::Fecha, kAmbos, "--fecha", "", TipoValor::Fecha, std::nullopt, "AAAA-MM-DD",
+     "Fecha de la simulación. Por defecto, la de hoy."},
+    {IdOpcion::Hora, kAmbos, "--hora", "", TipoValor::Hora, std::nullopt, "HH:MM[:SS]",
+     "Hora solar de la simulación (12:00 es el mediodía solar). Por defecto, la actual."},
+    {IdOpcion::Tamano, kRender, "--tamano", "", TipoValor::Tamano, Rango{1.0, kLadoMaximo},
+     "ANCHOxALTO", "Tamaño de la imagen en píxeles, cada lado {rango}. Por defecto, 1280x800."},
+    {IdOpcion::Paneles, kRender, "--paneles", "", TipoValor::Ninguno, std::nullopt, "",
+     "Distribuye los paneles en las dos vertientes con sus valores actuales."},
+    {IdOpcion::Azimut, kRender, "--azimut", "", TipoValor::Real, std::nullopt, "GRADOS",
+     "Azimut de la cámara. Por defecto, -45 o el del escenario."},
+    {IdOpcion::Elevacion, kRender, "--elevacion", "", TipoValor::Real, Rango{5.0, 90.0}, "GRADOS",
+     "Elevación de la cámara, {rango}. Por defecto, 45 o la del escenario."},
+    {IdOpcion::Periodo, kSombras, "--periodo", "", TipoValor::Eleccion, std::nullopt, "TIPO",
+     "Calcula la pérdida en un periodo en lugar de un instante:", kPeriodos},
+    {IdOpcion::Paso, kSombras, "--paso", "", TipoValor::Entero,
+     Rango{1.0, modelo::kPasoMaximoMinutos}, "MINUTOS",
+     "Paso entre instantes de un periodo, {rango}, desde las 0:00 de cada día. Por defecto, 15."},
+    {IdOpcion::Hilos, kSombras, "--hilos", "", TipoValor::Entero, Rango{1.0, 256.0}, "N",
+     "Hilos de cálculo, {rango}. Por defecto, tantos como núcleos. El resultado no depende de "
+     "este número."},
+    {IdOpcion::Salida, kSombras, "--salida", "", TipoValor::Ruta, std::nullopt, "RUTA",
+     "CSV por paneles. Por defecto, \"sombras.csv\"."},
+    {IdOpcion::Tabla, kSombras, "--tabla", "", TipoValor::Ruta, std::nullopt, "RUTA",
+     "CSV de la tabla mes x hora de un periodo. Por defecto, el nombre de --salida con \"-tabla\" "
+     "añadido (\"sombras-tabla.csv\")."},
+    {IdOpcion::Ayuda, kAmbos, "--help", "-h", TipoValor::Ninguno, std::nullopt, "",
+     "Muestra esta ayuda."},
+};
+
+constexpr std::size_t kAnchoAyuda = 79;
+// Joins the words of a range in the help, so that no line ends inside one.
+constexpr char kEspacioFijo = '\x01';
+
+std::string Numero(double x) {
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%g", x);
+    return texto;
+}
+
+bool EnRango(double x, const std::optional<Rango>& rango) {
+    return !rango || (x >= rango->minimo && x <= rango->maximo);
+}
+
+// "a, b o c".
+std::string Enumerar(std::span<const Eleccion> elecciones) {
+    std::string texto;
+    for (std::size_t i = 0; i < elecciones.size(); ++i) {
+        if (i > 0) {
+            texto += i + 1 == elecciones.size() ? " o " : ", ";
+        }
+        texto += elecciones[i].nombre;
+    }
+    return texto;
+}
+
+// What a valid value looks like, for the message that refuses one.
+std::string Esperado(const Opcion& o) {
+    const std::string rango = o.rango ? " " + TextoRango(*o.rango) : "";
+    switch (o.tipo) {
+    case TipoValor::Real:
+        return "un número" + rango;
+    case TipoValor::Entero:
+        return "un entero" + rango;
+    case TipoValor::Fecha:
+        return "una fecha AAAA-MM-DD que exista";
+    case TipoValor::Hora:
+        return "una hora HH:MM o HH:MM:SS de 00:00 a 23:59:59";
+    case TipoValor::Tamano:
+        return "ANCHOxALTO, cada lado" + rango;
+    case TipoValor::Eleccion:
+        return Enumerar(o.elecciones);
+    case TipoValor::Ninguno:
+    case TipoValor::Ruta:
+        break;
+    }
+    return "un valor";
+}
+
+// The value of `texto` for option `o`, or nothing when it is not one.
+std::optional<ValorOpcion> Convertir(const Opcion& o, std::string_view texto) {
+    switch (o.tipo) {
+    case TipoValor::Real:
+        if (const std::optional<double> x = modelo::LeerReal(texto); x && EnRango(*x, o.rango)) {
+            return *x;
+        }
+        break;
+    case TipoValor::Entero:
+        if (const std::optional<int> n = modelo::LeerEntero(texto); n && EnRango(*n, o.rango)) {
+            return *n;
+        }
+        break;
+    case TipoValor::Fecha:
+        if (const std::optional<modelo::FechaHora> f = modelo::LeerFecha(texto)) {
+            return *f;
+        }
+        break;
+    case TipoValor::Hora:
+        if (const std::optional<modelo::FechaHora> h = modelo::LeerHora(texto)) {
+            return *h;
+        }
+        break;
+    case TipoValor::Tamano: {
+        std::array<int, 2> lados{};
+        if (modelo::LeerEnteros(texto, 'x', lados) && EnRango(lados[0], o.rango) &&
+            EnRango(lados[1], o.rango)) {
+            return Tamano{lados[0], lados[1]};
+        }
+        break;
+    }
+    case TipoValor::Eleccion:
+        for (const Eleccion& e : o.elecciones) {
+            if (texto == e.nombre || (!e.alias.empty() && texto == e.alias)) {
+                return e.valor;
+            }
+        }
+        break;
+    case TipoValor::Ruta:
+        return std::string(texto);
+    case TipoValor::Ninguno:
+        break;
+    }
+    return std::nullopt;
+}
+
+const Opcion* Buscar(Modo modo, std::string_view nombre) {
+    for (const Opcion& o : kOpciones) {
+        if (o.En(modo) && (nombre == o.nombre || (!o.alias.empty() && nombre == o.alias))) {
+            return &o;
+        }
+    }
+    return nullptr;
+}
+
+// `texto` from column `sangria` onwards, words wrapped before kAnchoAyuda; the first line goes
+// on from column `columna`, where the caller has written up to.
+void Envolver(std::string& salida, std::string_view texto, std::size_t columna,
+              std::size_t sangria) {
+    bool primera = true;
+    while (!texto.empty()) {
+        const std::size_t corte = texto.find(' ');
+        const std::string_view palabra = texto.substr(0, corte);
+        texto = corte == std::string_view::npos ? std::string_view() : texto.substr(corte + 1);
+        // Columns, not bytes: the texts are UTF-8.
+        const auto ancho = static_cast<std::size_t>(std::count_if(
+            palabra.begin(), palabra.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+        if (!primera && columna + 1 + ancho > kAnchoAyuda) {
+            salida += '\n';
+            salida.append(sangria, ' ');
+            columna = sangria;
+        } else if (!primera) {
+            salida += ' ';
+            ++columna;
+        }
+        std::string sinMarcas(palabra);
+        std::replace(sinMarcas.begin(), sinMarcas.end(), kEspacioFijo, ' ');
+        salida += sinMarcas;
+        columna += ancho;
+        primera = false;
+    }
+    salida += '\n';
+}
+
+std::string Cabecera(const Opcion& o) {
+    std::string cabecera(o.nombre);
+    if (!o.marcador.empty()) {
+        cabecera += ' ';
+        cabecera += o.marcador;
+    }
+    if (!o.alias.empty()) {
+        cabecera += ", ";
+        cabecera += o.alias;
+    }
+    return cabecera;
+}
+
+std::string AyudaDe(const Opcion& o) {
+    std::string ayuda(o.ayuda);
+    if (const std::size_t marca = ayuda.find("{rango}"); marca != std::string::npos) {
+        assert(o.rango && "AyudaDe: \"{rango}\" in the help of an option without a range");
+        std::string rango = TextoRango(*o.rango);
+        std::replace(rango.begin(), rango.end(), ' ', kEspacioFijo);
+        ayuda.replace(marca, 7, rango);
+    }
+    return ayuda;
+}
+
+} // namespace
+
+std::span<const Opcion> TablaOpciones() {
+    return kOpciones;
+}
+
+std::string TextoRango(const Rango& rango) {
+    return "de " + Numero(rango.minimo) + " a " + Numero(rango.maximo);
+}
+
+LineaLeida LeerLinea(Modo modo, std::span<const std::string_view> argumentos,
+                     std::size_t maxPosicionales) {
+    LineaLeida linea;
+    for (std::size_t i = 0; i < argumentos.size(); ++i) {
+        const std::string_view argumento = argumentos[i];
+        if (argumento.size() < 2 || argumento[0] != '-') {
+            if (linea.posicionales.size() == maxPosicionales) {
+                linea.error = "Sobra el argumento \"" + std::string(argumento) + "\".";
+                return linea;
+            }
+            linea.posicionales.emplace_back(argumento);
+            continue;
+        }
+        const std::size_t igual =
+            argumento.starts_with("--") ? argumento.find('=') : std::string_view::npos;
+        const std::string_view nombre = argumento.substr(0, igual);
+        const Opcion* o = Buscar(modo, nombre);
+        if (o == nullptr) {
+            linea.error = "Opción desconocida: " + std::string(nombre);
+            return linea;
+        }
+        std::optional<ValorOpcion>& destino = linea.valores[static_cast<std::size_t>(o->id)];
+        if (o->tipo == TipoValor::Ninguno) {
+            if (igual != std::string_view::npos) {
+                linea.error = "La opción " + std::string(nombre) + " no lleva valor.";
+                return linea;
+            }
+            destino = std::monostate{};
+            continue;
+        }
+        std::string_view texto;
+        if (igual != std::string_view::npos) {
+            texto = argumento.substr(igual + 1);
+        } else if (i + 1 < argumentos.size()) {
+            texto = argumentos[++i];
+        }
+        if (texto.empty()) {
+            linea.error = "Falta el valor de " + std::string(nombre) + ".";
+            return linea;
+        }
+        destino = Convertir(*o, texto);
+        if (!destino) {
+            linea.error = "Valor no válido para " + std::string(nombre) + ": \"" +
+                          std::string(texto) + "\" (se espera " + Esperado(*o) + ").";
+            return linea;
+        }
+    }
+    return linea;
+}
+
+std::string AyudaOpciones(Modo modo) {
+    std::size_t ancho = 0;
+    for (const Opcion& o : kOpciones) {
+        if (o.En(modo)) {
+            ancho = std::max(ancho, Cabecera(o).size());
+        }
+    }
+    const std::size_t columna = 2 + ancho + 2;
+    std::string ayuda = "Opciones:\n";
+    for (const Opcion& o : kOpciones) {
+        if (!o.En(modo)) {
+            continue;
+        }
+        const std::string cabecera = Cabecera(o);
+        ayuda += "  " + cabecera;
+        ayuda.append(columna - 2 - cabecera.size(), ' ');
+        Envolver(ayuda, AyudaDe(o), columna, columna);
+        std::size_t anchoEleccion = 0;
+        for (const Eleccion& e : o.elecciones) {
+            anchoEleccion = std::max(anchoEleccion, e.nombre.size());
+        }
+        std::string alias;
+        for (const Eleccion& e : o.elecciones) {
+            ayuda.append(columna + 2, ' ');
+            ayuda += e.nombre;
+            ayuda.append(anchoEleccion + 2 - e.nombre.size(), ' ');
+            Envolver(ayuda, e.ayuda, columna + 2 + anchoEleccion + 2,
+                     columna + 2 + anchoEleccion + 2);
+            if (!e.alias.empty()) {
+                alias += (alias.empty() ? "" : ", ") + ("\"" + std::string(e.alias) + "\"");
+            }
+        }
+        if (!alias.empty()) {
+            if (const std::size_t coma = alias.rfind(", "); coma != std::string::npos) {
+                alias.replace(coma, 2, " y ");
+            }
+            ayuda.append(columna, ' ');
+            Envolver(ayuda, "También se admiten " + alias + ".", columna, columna);
+        }
+    }
+    return ayuda;
+}
+
+} // namespace lineaordenes
