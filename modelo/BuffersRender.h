@@ -23,13 +23,10 @@ public:
 
     int numTriangulos() const { return static_cast<int>(bufferIndices.size() / 3); }
 
-    // AplanarEscena, then CentrarEscena: what every rebuild runs.
+    // Bodies in order, each corner placed in the world as the scene places it and shifted so
+    // that centro, the plain mean of the corners, is the origin; radio measured on the way. One
+    // pass over the arrays, whose blocks are kept when the scene has as many triangles as before.
     void RellenarBuffers(const CEscena& escena);
-    // Bodies in order, each corner placed in the world as the scene places it.
-    void AplanarEscena(const CEscena& escena);
-    // Measures centro (plain mean of the corners) and radio, then shifts the corners so that
-    // centro is the origin.
-    void CentrarEscena();
 };
 
 } // namespace modelo

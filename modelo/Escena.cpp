@@ -59,9 +59,10 @@ CMalla MallaPaneles(const CVertiente& vertiente, double desplazamientoY) {
                    vertiente.posicionX.size() == vertiente.posicionY.size());
     CMalla m;
     m.Dimensionar(4 * n, 2 * n);
+    const LadosPanel lados(vertiente);
     for (int i = 0; i < n; ++i) {
-        const auto esquinas = RectanguloPanel(vertiente, vertiente.posicionX[i],
-                                              vertiente.posicionY[i] + desplazamientoY);
+        const auto esquinas =
+            lados.En(vertiente.posicionX[i], vertiente.posicionY[i] + desplazamientoY);
         for (int c = 0; c < 4; ++c) {
             m.vertices[4 * i + c] = esquinas[c];
         }
@@ -76,16 +77,25 @@ CMalla MallaPaneles(const CVertiente& vertiente, double desplazamientoY) {
 } // namespace
 
 std::array<Vector3, 4> RectanguloPanel(const CVertiente& vertiente, double x0, double y0) {
+    return LadosPanel(vertiente).En(x0, y0);
+}
+
+LadosPanel::LadosPanel(const CVertiente& vertiente) {
     const double a = GradosARadianes(vertiente.orientacion);
     const double b = GradosARadianes(vertiente.inclinacion);
     const double w = vertiente.anchoPanel;
     const double h = vertiente.altoPanel;
     const Vector3 u{std::cos(a), std::sin(a), 0.0};
     const Vector3 v{-std::sin(a) * std::cos(b), std::cos(a) * std::cos(b), std::sin(b)};
+    ancho = {w * u[0], w * u[1], w * u[2]};
+    alto = {h * v[0], h * v[1], h * v[2]};
+}
+
+std::array<Vector3, 4> LadosPanel::En(double x0, double y0) const {
     const Vector3 p0{x0, y0, 0.0};
-    const Vector3 p1{p0[0] + w * u[0], p0[1] + w * u[1], p0[2] + w * u[2]};
-    const Vector3 p2{p1[0] + h * v[0], p1[1] + h * v[1], p1[2] + h * v[2]};
-    const Vector3 p3{p0[0] + h * v[0], p0[1] + h * v[1], p0[2] + h * v[2]};
+    const Vector3 p1{p0[0] + ancho[0], p0[1] + ancho[1], p0[2] + ancho[2]};
+    const Vector3 p2{p1[0] + alto[0], p1[1] + alto[1], p1[2] + alto[2]};
+    const Vector3 p3{p0[0] + alto[0], p0[1] + alto[1], p0[2] + alto[2]};
     return {p0, p1, p2, p3};
 }
 
@@ -111,16 +121,10 @@ CEscena::CEscena(const CNave& nave, const std::array<CVertiente, 2>& vertientes)
     mallas.push_back(MallaPaneles(vertientes[1], -(nave.ancho / (2.0 * std::cos(p)))));
 }
 
-Vector3 CEscena::ColocarPunto(int cuerpo, const Vector3& punto) const {
-    const Vector3 propio = transformaciones[cuerpo].TransformarPunto(punto);
+CColocacion CEscena::ColocacionDe(int cuerpo) const {
+    const CColocacion propia(transformaciones[cuerpo]);
     const int padre = padreCuerpo[cuerpo];
-    return padre >= 0 ? transformaciones[padre].TransformarPunto(propio) : propio;
-}
-
-Vector3 CEscena::ColocarNormal(int cuerpo, const Vector3& direccion) const {
-    const Vector3 propia = transformaciones[cuerpo].TransformarNormal(direccion);
-    const int padre = padreCuerpo[cuerpo];
-    return padre >= 0 ? transformaciones[padre].TransformarNormal(propia) : propia;
+    return padre >= 0 ? CColocacion(CColocacion(transformaciones[padre]), propia) : propia;
 }
 
 } // namespace modelo

@@ -1,6 +1,7 @@
 // CEscena: the hall and the panels of both slopes as placed meshes, with their colours.
 #pragma once
 
+#include "modelo/Colocacion.h"
 #include "modelo/Malla.h"
 #include "modelo/Nave.h"
 #include "modelo/Transformacion.h"
@@ -34,14 +35,23 @@ public:
     int numMallas() const { return static_cast<int>(mallas.size()); }
     int numColores() const { return static_cast<int>(colores.size()); }
 
-    // A point or a direction of body `cuerpo`'s mesh in the world: its own placement, then its
-    // parent's. Every reader of the placed scene goes through these.
-    Vector3 ColocarPunto(int cuerpo, const Vector3& punto) const;
-    Vector3 ColocarNormal(int cuerpo, const Vector3& direccion) const;
+    // Where body `cuerpo`'s mesh lands in the world: its own placement, then its parent's.
+    // Every reader of the placed scene goes through this.
+    CColocacion ColocacionDe(int cuerpo) const;
 };
 
-// The four corners of one panel in its slope's frame, anchor first, counter-clockwise seen
-// from the panel's front.
+// The two edges of a slope's panels in its frame: along the row, and rising from the roof.
+struct LadosPanel {
+    explicit LadosPanel(const CVertiente& vertiente);
+    // The four corners of the panel anchored at (x0, y0), anchor first, counter-clockwise seen
+    // from the panel's front.
+    std::array<Vector3, 4> En(double x0, double y0) const;
+
+    Vector3 ancho;
+    Vector3 alto;
+};
+
+// LadosPanel(vertiente).En(x0, y0).
 std::array<Vector3, 4> RectanguloPanel(const CVertiente& vertiente, double x0, double y0);
 
 } // namespace modelo

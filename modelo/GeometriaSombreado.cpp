@@ -34,7 +34,7 @@ PanelSombreado Panel(const std::array<Vector3, 4>& esquinas) {
 CGeometriaSombreado::CGeometriaSombreado(const CEscena& escena, const Vector3& centro)
     : centro(centro) {
     const auto colocar = [&](int cuerpo, const Vector3& punto) {
-        return Resta(escena.ColocarPunto(cuerpo, punto), centro);
+        return Resta(escena.ColocacionDe(cuerpo).Punto(punto), centro);
     };
     const CMalla& hall = escena.mallas[escena.mallaCuerpo[kCuerpoNave]];
     nave.reserve(hall.caras.size());
@@ -43,7 +43,7 @@ CGeometriaSombreado::CGeometriaSombreado(const CEscena& escena, const Vector3& c
         nave.push_back({{colocar(kCuerpoNave, hall.vertices[cara[0]]),
                          colocar(kCuerpoNave, hall.vertices[cara[1]]),
                          colocar(kCuerpoNave, hall.vertices[cara[2]])},
-                        escena.ColocarNormal(kCuerpoNave, hall.normales[k])});
+                        escena.ColocacionDe(kCuerpoNave).Normal(hall.normales[k])});
     }
     for (const int cuerpo : {kCuerpoVertienteDerecha, kCuerpoVertienteIzquierda}) {
         // Each panel is a quad of four corners of its own, anchor first.

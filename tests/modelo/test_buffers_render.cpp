@@ -159,26 +159,38 @@ TEST_P(Centrado, MediaCeroYRadioEsLaMayorDistancia) {
     nave.orientacion = GetParam().orientacionNave;
     CEscena escena(nave, GetParam().conPaneles ? Distribuidas(nave) : std::array<CVertiente, 2>{});
     CBuffersRender b;
-    b.AplanarEscena(escena);
-    const std::vector<double> sinDesplazar = b.bufferVertices;
-    b.CentrarEscena();
+    b.RellenarBuffers(escena);
 
-    const std::size_t n = b.bufferVertices.size() / 3;
+    // The corners placed one by one, each placement in turn, and measured by hand.
+    std::vector<Vector3> mundo;
+    for (int cuerpo = 0; cuerpo < escena.numCuerpos(); ++cuerpo) {
+        const auto& malla = escena.mallas[escena.mallaCuerpo[cuerpo]];
+        for (const auto& cara : malla.caras) {
+            for (const int v : cara) {
+                mundo.push_back(EnElMundo(escena, cuerpo, malla.vertices[v]));
+            }
+        }
+    }
+    ASSERT_EQ(3 * mundo.size(), b.bufferVertices.size());
     Vector3 media{0, 0, 0};
-    Vector3 mediaOriginal{0, 0, 0};
-    double mayor = 0.0;
-    for (std::size_t j = 0; j < n; ++j) {
-        const Vector3 e = Esquina(b, j);
-        mayor = std::max(mayor, std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]));
+    for (const Vector3& p : mundo) {
         for (int c = 0; c < 3; ++c) {
-            media[c] += e[c] / static_cast<double>(n);
-            mediaOriginal[c] += sinDesplazar[3 * j + c] / static_cast<double>(n);
-            EXPECT_NEAR(b.bufferVertices[3 * j + c], sinDesplazar[3 * j + c] - b.centro[c], 1e-12);
+            media[c] += p[c] / static_cast<double>(mundo.size());
+        }
+    }
+    double mayor = 0.0;
+    Vector3 mediaDesplazada{0, 0, 0};
+    for (std::size_t j = 0; j < mundo.size(); ++j) {
+        mayor = std::max(mayor, modelo::Distancia(mundo[j], media));
+        const Vector3 e = Esquina(b, j);
+        for (int c = 0; c < 3; ++c) {
+            mediaDesplazada[c] += e[c] / static_cast<double>(mundo.size());
+            EXPECT_NEAR(e[c] + b.centro[c], mundo[j][c], 1e-12) << "corner " << j;
         }
     }
     for (int c = 0; c < 3; ++c) {
-        EXPECT_NEAR(media[c], 0.0, 1e-9);
-        EXPECT_NEAR(b.centro[c], mediaOriginal[c], 1e-9);
+        EXPECT_NEAR(mediaDesplazada[c], 0.0, 1e-9);
+        EXPECT_NEAR(b.centro[c], media[c], 1e-9);
     }
     EXPECT_NEAR(mayor, b.radio, 1e-9);
     EXPECT_GT(b.centro[2], 0.0); // the ground lies below the origin
@@ -205,6 +217,21 @@ TEST(BuffersRender, ReconstruirConMenosPanelesEncogeLosBloquesYRecuenta) {
     ExpectTamanoExacto(b, 14 + 2);
     b.RellenarBuffers(menos); // counted from zero each time, never accumulated
     ExpectTamanoExacto(b, 14 + 2);
+}
+
+// A rebuild with as many triangles keeps the blocks, so their pages are not mapped again.
+TEST(BuffersRender, ElMismoTamanoConservaLosBloques) {
+    const CNave nave;
+    CEscena escena(nave, Distribuidas(nave));
+    CBuffersRender b;
+    b.RellenarBuffers(escena);
+    const double* vertices = b.bufferVertices.data();
+    const std::uint32_t* indices = b.bufferIndices.data();
+    CEscena otra(nave, Distribuidas(nave));
+    b.RellenarBuffers(otra);
+    EXPECT_EQ(b.bufferVertices.data(), vertices);
+    EXPECT_EQ(b.bufferIndices.data(), indices);
+    ExpectTamanoExacto(b, b.bufferIndices.size() / 3);
 }
 
 TEST(BuffersRender, CadaRellenoCuentaUnaGeneracion) {

@@ -39,7 +39,6 @@ void ExpectMismaVista(const CObservador& a, const CObservador& b) {
 }
 
 void ExpectEscenarioPorDefecto(const CEscenario& e, const FechaHora& fecha, const FechaHora& hora) {
-    const modelo::CEscena& escena = *e.escena;
     EXPECT_EQ(e.latitud, 40.4);
     EXPECT_EQ(e.fecha, fecha);
     EXPECT_EQ(e.hora, hora);

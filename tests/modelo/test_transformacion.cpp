@@ -1,6 +1,8 @@
 // CTransformacion: scale, rotation by axes, translation and mirror, on points and normals.
 #include "modelo/Transformacion.h"
 
+#include "modelo/Colocacion.h"
+
 #include "tests/comun/AyudasPrueba.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +50,16 @@ TEST_P(Transformacion, PuntoYNormal) {
     c.preparar(t);
     EsperarCerca(t.TransformarPunto(c.punto), c.puntoEsperado, "punto");
     EsperarCerca(t.TransformarNormal(c.normal), c.normalEsperada, "normal");
+}
+
+// The placement folded into one affine map lands every case where the transform does.
+TEST_P(Transformacion, LaColocacionPlegadaDaLoMismo) {
+    const auto& c = GetParam();
+    CTransformacion t;
+    c.preparar(t);
+    const modelo::CColocacion colocacion(t);
+    EsperarCerca(colocacion.Punto(c.punto), c.puntoEsperado, "punto");
+    EsperarCerca(colocacion.Normal(c.normal), c.normalEsperada, "normal");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,6 +176,30 @@ TEST(Transformacion, FilaNulaSeRechazaYConservaLaAnterior) {
     EXPECT_FALSE(t.Actualizar());
     EsperarCerca(t.TransformarPunto({1, 0, 0}), {0, 1, 0}, "punto");
     EsperarCerca(t.TransformarNormal({0, 1, 0}), {-1, 0, 0}, "normal");
+}
+
+// A parent after a child, mirrors and scales included, as one map: the same points and normals
+// as the two transforms in turn.
+TEST(Colocacion, PadreTrasPropiaEsComoUnaTrasOtra) {
+    CTransformacion propia;
+    propia.escala = 1.5;
+    propia.rotacion = {{{1, 2, 0}, {-2, 1, 0}, {0, 0, 3}}};
+    propia.traslacion = {0.5, -1, 2};
+    propia.simetria = true;
+    propia.planoSimetria = {1, 1, 0, -0.5};
+    propia.Actualizar();
+    CTransformacion padre;
+    Girar90(padre);
+    padre.traslacion = {10, 20, 30};
+    padre.simetria = true;
+    padre.planoSimetria = {0, 0, 2, -1};
+
+    const modelo::CColocacion plegada{modelo::CColocacion(padre), modelo::CColocacion(propia)};
+    for (const Vector3& p : {Vector3{0, 0, 0}, Vector3{1, -2, 3}, Vector3{-7, 0.25, 4}}) {
+        EsperarCerca(plegada.Punto(p), padre.TransformarPunto(propia.TransformarPunto(p)), "punto");
+        EsperarCerca(plegada.Normal(p), padre.TransformarNormal(propia.TransformarNormal(p)),
+                     "normal");
+    }
 }
 
 } // namespace
