@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -66,6 +69,22 @@ void Contadores(benchmark::State& estado, int paneles, double triangulos, std::s
     estado.counters["pico_por_192T"] = static_cast<double>(pico) / (192.0 * triangulos);
 }
 
+// The floor a rebuild is measured against: one memcpy of as many bytes as the render arrays
+// hold, between blocks already mapped, in this same process; the best of a few.
+double SegundosMemcpy(std::size_t bytes) {
+    std::vector<char> origen(bytes, 1);
+    std::vector<char> destino(bytes, 0);
+    double mejor = 1e300;
+    for (int i = 0; i < 5; ++i) {
+        const auto inicio = std::chrono::steady_clock::now();
+        std::memcpy(destino.data(), origen.data(), bytes);
+        benchmark::DoNotOptimize(destino.data());
+        const std::chrono::duration<double> t = std::chrono::steady_clock::now() - inicio;
+        mejor = std::min(mejor, t.count());
+    }
+    return mejor;
+}
+
 // "Paneles" on a hall that already carries them: the old scenario is live while the new one
 // is built, so the peak shows every copy made on the way.
 void BM_ReconstruccionConPaneles(benchmark::State& estado) {
@@ -73,11 +92,19 @@ void BM_ReconstruccionConPaneles(benchmark::State& estado) {
     e.AplicarNave(NaveGrande());
     e.AplicarPaneles(e.Paneles());
     std::size_t pico = 0;
+    double segundos = 0.0;
     for (auto _ : estado) {
+        const auto inicio = std::chrono::steady_clock::now();
         pico = std::max(pico, PicoDe([&] { e.AplicarPaneles(e.Paneles()); }));
         benchmark::DoNotOptimize(e.buffers.bufferVertices.data());
+        segundos +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
     }
     Contadores(estado, e.vertientes[0].numPaneles, e.buffers.numTriangulos(), pico);
+    // The target: a full rebuild within 3 memcpys of its arrays.
+    const double triangulos = e.buffers.numTriangulos();
+    estado.counters["veces_memcpy"] = segundos / static_cast<double>(estado.iterations()) /
+                                      SegundosMemcpy(static_cast<std::size_t>(192.0 * triangulos));
 }
 BENCHMARK(BM_ReconstruccionConPaneles)->Unit(benchmark::kMillisecond);
 

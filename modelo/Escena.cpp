@@ -57,20 +57,25 @@ CMalla MallaPaneles(const CVertiente& vertiente, double desplazamientoY) {
     const int n = vertiente.numPaneles;
     TOLVEA_AFIRMAR(n >= 0 && static_cast<std::size_t>(n) == vertiente.posicionX.size() &&
                    vertiente.posicionX.size() == vertiente.posicionY.size());
-    CMalla m;
-    m.Dimensionar(4 * n, 2 * n);
     const LadosPanel lados(vertiente);
+    // Every panel of a slope faces the same way: one normal for all, as the mesh's own
+    // face normal would give it, (0, 0, 0) for a panel without area.
+    Plano plano;
+    PlanoPorTresPuntos({0.0, 0.0, 0.0}, lados.ancho, Suma(lados.ancho, lados.alto), plano);
+    const Vector3 normal{plano[0], plano[1], plano[2]};
+    CMalla m;
+    // Filled in place: large slopes would otherwise be written twice.
+    m.vertices.reserve(4 * static_cast<std::size_t>(n));
+    m.caras.reserve(2 * static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const auto esquinas =
             lados.En(vertiente.posicionX[i], vertiente.posicionY[i] + desplazamientoY);
-        for (int c = 0; c < 4; ++c) {
-            m.vertices[4 * i + c] = esquinas[c];
-        }
-        m.caras[2 * i] = {4 * i, 4 * i + 1, 4 * i + 2};
-        m.caras[2 * i + 1] = {4 * i, 4 * i + 2, 4 * i + 3};
-        m.colorCara[2 * i] = m.colorCara[2 * i + 1] = kColorPanel;
+        m.vertices.insert(m.vertices.end(), esquinas.begin(), esquinas.end());
+        m.caras.push_back({4 * i, 4 * i + 1, 4 * i + 2});
+        m.caras.push_back({4 * i, 4 * i + 2, 4 * i + 3});
     }
-    m.CalcularNormales();
+    m.normales.assign(m.caras.size(), normal);
+    m.colorCara.assign(m.caras.size(), kColorPanel);
     return m;
 }
 

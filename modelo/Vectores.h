@@ -13,6 +13,9 @@ using Plano = std::array<double, 4>;
 double Distancia(const Vector3& p, const Vector3& q);
 double Modulo(const Vector3& v);
 
+constexpr Vector3 Suma(const Vector3& a, const Vector3& b) {
+    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+}
 constexpr Vector3 Resta(const Vector3& a, const Vector3& b) {
     return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
