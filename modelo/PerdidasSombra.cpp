@@ -21,7 +21,8 @@ namespace {
 // cos incidence × DNI / 1353, lies in [0, 1]; so does its product with the fraction. With
 // 2^43 units to 1, a sum over a leap year at one-minute steps (under 2^20 instants) stays
 // below 2^63, and each term is rounded by less than 6·10^-14: integer sums are exact and the
-// same in any order.
+// same in any order. A weather file's DNI (up to 1500 W/m², under 1.11) comes hourly, 8784
+// instants at most: far below too.
 constexpr double kUnidadesFijas = 8796093022208.0; // 2^43
 
 std::uint64_t AFijo(double x) {
@@ -75,10 +76,12 @@ PerdidasSombra CalcularPerdidasSombra(const CGeometriaSombreado& geometria,
             if (k >= total) {
                 break;
             }
-            const PosicionSolar& sol = muestras[conSol[k]].sol;
+            const MuestraSolar& muestra = muestras[conSol[k]];
+            const PosicionSolar& sol = muestra.sol;
             const Vector3 s = DireccionHaciaSol(sol.azimut, sol.elevacion);
             const double dniRelativa =
-                IrradianciaDirectaMeinel(sol.elevacion) / kConstanteSolarMeinel;
+                muestra.dni.value_or(IrradianciaDirectaMeinel(sol.elevacion)) /
+                kConstanteSolarMeinel;
             sombreado.Calcular(geometria, s, sombras);
             BalanceSombra instante;
             for (std::size_t i = 0; i < n; ++i) {

@@ -14,8 +14,8 @@
 
 namespace modelo {
 
-// Σ f·w and Σ w over the instants, with w = area × max(0, cos incidence) × clear-sky DNI, in
-// watts summed over the instants.
+// Σ f·w and Σ w over the instants, with w = area × max(0, cos incidence) × DNI (the sample's
+// own, else the clear sky's), in watts summed over the instants.
 struct BalanceSombra {
     double sombreada = 0.0;
     double disponible = 0.0;

@@ -3,6 +3,7 @@
 
 #include "modelo/Sol.h"
 
+#include <optional>
 #include <vector>
 
 namespace modelo {
@@ -25,6 +26,8 @@ struct MuestraSolar {
     int mes;     // 1..12
     double hora; // decimal hours of the day
     PosicionSolar sol;
+    // W/m², 0 to 1500: a weather file's beam, in place of the clear-sky model's.
+    std::optional<double> dni = std::nullopt;
 };
 
 // Longest step and number of instants accepted: one a minute over a leap year.

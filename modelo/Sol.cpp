@@ -38,8 +38,12 @@ int DiaDelAnio(int anio, int mes, int dia) {
     return total;
 }
 
+double DeclinacionSolRadianes(double diaDelAnio) {
+    return kDeclinacionMaxima * std::sin((diaDelAnio - 81.0) * kDosPi / 365.0);
+}
+
 PosicionSolar PosicionSol(double latitud, double diaDelAnio, double hora) {
-    const double declinacion = kDeclinacionMaxima * std::sin((diaDelAnio - 81.0) * kDosPi / 365.0);
+    const double declinacion = DeclinacionSolRadianes(diaDelAnio);
     const double phi = GradosARadianes(latitud);
     const double omega = (hora / 12.0 - 1.0) * kPi;
     // Rounding can push the sine a hair past ±1 when the sun stands at the zenith.

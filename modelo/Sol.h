@@ -18,6 +18,9 @@ struct PosicionSolar {
     double elevacion; // degrees above the horizon, negative below it
 };
 
+// The circular model's declination, in radians: 23.45° · sin(360° · (day − 81) / 365).
+double DeclinacionSolRadianes(double diaDelAnio);
+
 // `hora` is decimal local clock time used as solar time: 12.0 is the culmination.
 PosicionSolar PosicionSol(double latitud, double diaDelAnio, double hora);
 

@@ -1,0 +1,44 @@
+// Turning weather records into weighted sun samples, and loss sums into energies.
+#include "modelo/MuestrasClima.h"
+
+#include <cmath>
+
+namespace modelo {
+
+std::vector<MuestraSolar> MuestrasClima(const DatosClima& datos, const CondicionesSpa& lugar) {
+    std::vector<MuestraSolar> muestras;
+    muestras.reserve(datos.registros.size());
+    const double husoHoras = datos.husoHoras.value_or(lugar.longitud / 15.0);
+    const auto huso = static_cast<std::int64_t>(std::llround(husoHoras * 3600.0));
+    for (const RegistroClima& r : datos.registros) {
+        const std::optional<ResultadoSpa> spa = CalcularSpa(r.instante, lugar);
+        if (!spa) {
+            return {};
+        }
+        const FechaHora local = FechaUtcDeInstante({r.instante.segundos + huso});
+        muestras.push_back({local.mes, local.HoraDecimal(), spa->sol, r.dni});
+    }
+    return muestras;
+}
+
+IrradiacionPerdida CalcularIrradiacionPerdida(const PerdidasSombra& perdidas,
+                                              const CGeometriaSombreado& geometria,
+                                              double horasPorInstante) {
+    IrradiacionPerdida r;
+    r.paneles.resize(perdidas.paneles.size());
+    double area = 0.0;
+    for (std::size_t i = 0; i < perdidas.paneles.size() && i < geometria.paneles.size(); ++i) {
+        const PanelSombreado& p = geometria.paneles[i];
+        if (p.Degenerado()) {
+            continue;
+        }
+        const double kwh = perdidas.paneles[i].sombreada * horasPorInstante / 1000.0;
+        r.paneles[i] = {kwh / p.Area(), kwh};
+        r.total.kwh += kwh;
+        area += p.Area();
+    }
+    r.total.kwhM2 = area > 0.0 ? r.total.kwh / area : 0.0;
+    return r;
+}
+
+} // namespace modelo
