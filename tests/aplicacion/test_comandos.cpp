@@ -5,6 +5,7 @@
 #include "aplicacion/MainFrm.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "modelo/FicheroEscenario.h"
+#include "tests/comun/AyudasPrueba.h"
 
 #include <QAction>
 #include <QApplication>
@@ -153,55 +154,16 @@ Paso Fichero(const QString& ruta) {
     };
 }
 
-// Everything of a viewpoint.
-std::vector<double> Vista(const modelo::CObservador& o) {
-    const modelo::Vector3 p = o.Posicion();
-    return {o.azimut, o.elevacion, o.distancia, p[0], p[1], p[2]};
-}
-
 // What the user modelled, the viewpoints, and whether the scene or its arrays were replaced.
-struct Instantanea {
-    std::vector<double> valores;
-    std::vector<int> cuentas;
-    std::vector<double> posiciones;
-    std::vector<double> camara;
-    std::vector<double> sol;
-    const modelo::CEscena* escena;
-    std::uint64_t generacion;
-    modelo::FechaHora fecha;
-    modelo::FechaHora hora;
-};
+using Instantanea = prueba::InstantaneaEscenario;
 
 Instantanea Tomar(const modelo::CEscenario& e) {
-    Instantanea i{};
-    const modelo::CNave& n = e.nave;
-    i.valores = {n.alto, n.ancho, n.largo, n.inclinacionTejado, n.orientacion, e.latitud};
-    for (const modelo::CVertiente& v : e.vertientes) {
-        i.valores.insert(i.valores.end(), {v.orientacion, v.inclinacion, v.anchoPanel, v.altoPanel,
-                                           v.separacionPaneles, v.separacionFilas, v.inicio});
-        i.cuentas.insert(i.cuentas.end(), {v.numPaneles, v.numFilas});
-        i.posiciones.insert(i.posiciones.end(), v.posicionX.begin(), v.posicionX.end());
-        i.posiciones.insert(i.posiciones.end(), v.posicionY.begin(), v.posicionY.end());
-    }
-    i.camara = Vista(e.camara);
-    i.sol = Vista(e.sol);
-    i.escena = e.escena.get();
-    i.generacion = e.buffers.generacion;
-    i.fecha = e.fecha;
-    i.hora = e.hora;
-    return i;
+    return prueba::Instantanea(e);
 }
 
 void CompararIguales(const Instantanea& antes, const Instantanea& despues) {
-    QVERIFY(antes.valores == despues.valores);
-    QVERIFY(antes.cuentas == despues.cuentas);
-    QVERIFY(antes.posiciones == despues.posiciones);
-    QVERIFY(antes.camara == despues.camara);
-    QVERIFY(antes.sol == despues.sol);
+    QCOMPARE(prueba::DiferenciaEscenario(antes, despues), std::string());
     QCOMPARE(despues.escena, antes.escena);
-    QCOMPARE(despues.generacion, antes.generacion);
-    QVERIFY(antes.fecha == despues.fecha);
-    QVERIFY(antes.hora == despues.hora);
 }
 
 QString SinAtajo(QString texto) {

@@ -37,8 +37,10 @@ inline modelo::DefinicionPaneles Definicion(const modelo::CVertiente& derecha,
 
 // Everything a CEscenario holds, copied out; `escena` tells whether the scene was replaced.
 struct InstantaneaEscenario {
-    std::vector<double> valores; // hall, slope scalars, viewpoints, centre, radius, latitude
-    std::vector<int> cuentas;    // panels, rows, mesh sizes, render triangles
+    std::vector<double> valores; // hall, slope scalars, centre, radius, latitude
+    std::vector<double> camara;  // angles, distance, position
+    std::vector<double> sol;
+    std::vector<int> cuentas; // panels, rows, mesh sizes, render triangles
     std::vector<double> posiciones;
     std::vector<double> vertices;
     std::vector<double> normales;
@@ -66,8 +68,8 @@ inline InstantaneaEscenario Instantanea(const modelo::CEscenario& e) {
         i.posiciones.insert(i.posiciones.end(), v.posicionX.begin(), v.posicionX.end());
         i.posiciones.insert(i.posiciones.end(), v.posicionY.begin(), v.posicionY.end());
     }
-    AnadirVista(i.valores, e.camara);
-    AnadirVista(i.valores, e.sol);
+    AnadirVista(i.camara, e.camara);
+    AnadirVista(i.sol, e.sol);
     i.valores.insert(i.valores.end(), {e.buffers.centro[0], e.buffers.centro[1],
                                        e.buffers.centro[2], e.buffers.radio, e.latitud});
     for (const modelo::CMalla& m : e.escena->mallas) {
@@ -101,6 +103,8 @@ inline std::string DiferenciaEscenario(const InstantaneaEscenario& antes,
         return "values changed: " + valores(antes.valores) + "-> " + valores(despues.valores);
     }
     const std::pair<bool, const char*> comprobaciones[] = {
+        {antes.camara == despues.camara, "the camera moved"},
+        {antes.sol == despues.sol, "the sun moved"},
         {antes.cuentas == despues.cuentas, "counts changed"},
         {antes.posiciones == despues.posiciones, "panel positions changed"},
         {antes.vertices == despues.vertices, "render vertices changed"},

@@ -1,6 +1,8 @@
 // The desktop program's own command line, and whether it has a display, before Qt starts.
 #include "lineaordenes/ArgumentosEscritorio.h"
 
+#include "tests/comun/AyudasPrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -22,9 +24,7 @@ struct CasoArgumentos {
     const char* error; // the whole message, or empty
 };
 
-void PrintTo(const CasoArgumentos& c, std::ostream* os) {
-    *os << c.nombre;
-}
+using prueba::PrintTo;
 
 class ArgumentosDelEscritorio : public testing::TestWithParam<CasoArgumentos> {};
 
@@ -106,10 +106,6 @@ struct CasoPantalla {
     bool hay;
 };
 
-void PrintTo(const CasoPantalla& c, std::ostream* os) {
-    *os << c.nombre;
-}
-
 class PantallaDelEscritorio : public testing::TestWithParam<CasoPantalla> {};
 
 TEST_P(PantallaDelEscritorio, HayUnaSiLaPlataformaQueSeUsaraLaTiene) {
@@ -162,10 +158,6 @@ struct CasoArranque {
     const char* salida;                 // part of stdout
     const char* errores;                // part of stderr
 };
-
-void PrintTo(const CasoArranque& c, std::ostream* os) {
-    *os << c.nombre;
-}
 
 class ArranqueDelEscritorio : public testing::TestWithParam<CasoArranque> {};
 

@@ -168,10 +168,6 @@ struct CasoSufijo {
     bool aceptado;
 };
 
-void PrintTo(const CasoSufijo& c, std::ostream* os) {
-    *os << c.nombre;
-}
-
 class SufijoDeLaSalida : public ::testing::TestWithParam<CasoSufijo> {};
 
 TEST_P(SufijoDeLaSalida, SoloUnPngSeEscribe) {

@@ -1,6 +1,8 @@
 // The "--sombras" command-line mode: its arguments, and whole runs into a scratch folder.
 #include "lineaordenes/ModoSombras.h"
 
+#include "tests/comun/AyudasPrueba.h"
+
 #include "lineaordenes/TablaOpciones.h"
 #include "modelo/Sol.h"
 
@@ -24,9 +26,7 @@ struct CasoArgumentos {
     bool correcto;
 };
 
-void PrintTo(const CasoArgumentos& c, std::ostream* os) {
-    *os << c.nombre;
-}
+using prueba::PrintTo;
 
 class ArgumentosSombras : public testing::TestWithParam<CasoArgumentos> {};
 

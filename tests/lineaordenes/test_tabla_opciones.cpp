@@ -1,6 +1,8 @@
 // The options table: both modes' lines read through it, and the help it prints.
 #include "lineaordenes/TablaOpciones.h"
 
+#include "tests/comun/AyudasPrueba.h"
+
 #include "modelo/PeriodoSimulacion.h"
 
 #include <gtest/gtest.h>
@@ -46,9 +48,7 @@ struct CasoLinea {
     const char* error;
 };
 
-void PrintTo(const CasoLinea& c, std::ostream* os) {
-    *os << c.nombre;
-}
+using prueba::PrintTo;
 
 CasoLinea Valor(const char* nombre, Modo modo, std::vector<std::string_view> argumentos,
                 IdOpcion opcion, ValorOpcion valor) {

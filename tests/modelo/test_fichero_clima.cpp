@@ -2,10 +2,12 @@
 // files naming the line, truncations at any byte, the place check, and the beam-weighted
 // samples and lost irradiation against a plain loop.
 #include "modelo/CieloDespejado.h"
+
 #include "modelo/Escenario.h"
 #include "modelo/FicheroClima.h"
 #include "modelo/MuestrasClima.h"
 #include "modelo/Sombreado.h"
+#include "tests/comun/AyudasPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +22,7 @@
 
 namespace {
 
-template <class Caso>
-requires requires(const Caso& c) {
-    c.nombre;
-}
-void PrintTo(const Caso& caso, std::ostream* os) {
-    *os << caso.nombre;
-}
+using prueba::PrintTo;
 
 using namespace modelo;
 

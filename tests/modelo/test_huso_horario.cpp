@@ -2,6 +2,8 @@
 // fractional offsets, the text the file keeps, and names that do not exist.
 #include "modelo/HusoHorario.h"
 
+#include "tests/comun/AyudasPrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,13 +13,7 @@
 
 namespace {
 
-template <class Caso>
-requires requires(const Caso& c) {
-    c.nombre;
-}
-void PrintTo(const Caso& caso, std::ostream* os) {
-    *os << caso.nombre;
-}
+using prueba::PrintTo;
 
 using modelo::FechaHora;
 using modelo::HusoHorario;

@@ -1,6 +1,8 @@
 // UTC instants: civil dates to seconds and back, across eras, and Julian days.
 #include "modelo/Instante.h"
 
+#include "tests/comun/AyudasPrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -8,13 +10,7 @@
 
 namespace {
 
-template <class Caso>
-requires requires(const Caso& c) {
-    c.nombre;
-}
-void PrintTo(const Caso& caso, std::ostream* os) {
-    *os << caso.nombre;
-}
+using prueba::PrintTo;
 
 using modelo::FechaHora;
 

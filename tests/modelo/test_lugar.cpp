@@ -1,7 +1,9 @@
 // The sun of a scenario's moment in both clock modes, both hemispheres, and the day's sunrise
 // and sunset.
 #include "modelo/Lugar.h"
+
 #include "modelo/SolSpa.h"
+#include "tests/comun/AyudasPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +14,7 @@
 
 namespace {
 
-template <class Caso>
-requires requires(const Caso& c) {
-    c.nombre;
-}
-void PrintTo(const Caso& caso, std::ostream* os) {
-    *os << caso.nombre;
-}
+using prueba::PrintTo;
 
 using modelo::FechaHora;
 using modelo::Lugar;

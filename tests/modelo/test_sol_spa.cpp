@@ -2,9 +2,11 @@
 // against a textbook example, ΔT, and a table of instants against a low-precision formulation
 // written here from its own textbook formulas.
 #include "modelo/Angulos.h"
+
 #include "modelo/Instante.h"
 #include "modelo/Sol.h"
 #include "modelo/SolSpa.h"
+#include "tests/comun/AyudasPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +17,7 @@
 
 namespace {
 
-template <class Caso>
-requires requires(const Caso& c) {
-    c.nombre;
-}
-void PrintTo(const Caso& caso, std::ostream* os) {
-    *os << caso.nombre;
-}
+using prueba::PrintTo;
 
 using modelo::CalcularSpa;
 using modelo::CondicionesSpa;
