@@ -1,7 +1,9 @@
 // The default scenario, the rebuild steps and the model side of the editing commands.
 #include "modelo/Escenario.h"
 
+#include "modelo/SeisDecimales.h"
 #include "modelo/Sol.h"
+#include "modelo/ValidacionEscenario.h"
 
 namespace modelo {
 
@@ -91,7 +93,12 @@ void CEscenario::ReconstruirConservandoVistas() {
     escena->camara = camara;
 }
 
-ResultadoDistribucion CEscenario::AplicarNave(const CNave& nueva) {
+ResultadoDistribucion CEscenario::AplicarNave(const CNave& pedida) {
+    CNave nueva = pedida;
+    RedondearComoFichero(nueva);
+    if (ValidarNave(nueva)) {
+        return ResultadoDistribucion::ValorImposible;
+    }
     std::array<CVertiente, 2> distribuidas = vertientes;
     const ResultadoDistribucion r = Distribuir(distribuidas, nueva, true);
     if (r != ResultadoDistribucion::Correcta) {
@@ -114,6 +121,10 @@ ResultadoDistribucion CEscenario::AplicarPaneles(const std::array<CVertiente, 2>
         v.orientacion = nuevas[i].orientacion;
         v.separacionFilas = nuevas[i].separacionFilas;
         v.inicio = nuevas[i].inicio;
+        RedondearComoFichero(v);
+    }
+    if (ValidarVertientes(distribuidas)) {
+        return ResultadoDistribucion::ValorImposible;
     }
     const ResultadoDistribucion r = Distribuir(distribuidas, nave, false);
     if (r != ResultadoDistribucion::Correcta) {
@@ -124,13 +135,18 @@ ResultadoDistribucion CEscenario::AplicarPaneles(const std::array<CVertiente, 2>
     return r;
 }
 
-void CEscenario::AplicarFechaHora(double nuevaLatitud, const FechaHora& nuevaFecha,
+bool CEscenario::AplicarFechaHora(double nuevaLatitud, const FechaHora& nuevaFecha,
                                   const FechaHora& nuevaHora) {
+    const double redondeada = RedondearComoFichero(nuevaLatitud);
+    if (ValidarLatitud(redondeada)) {
+        return false;
+    }
     hora = nuevaHora;
     fecha = nuevaFecha;
-    latitud = nuevaLatitud;
+    latitud = redondeada;
     SituarSol();
     escena->sol.CalcularPosicion();
+    return true;
 }
 
 } // namespace modelo

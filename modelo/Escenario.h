@@ -44,6 +44,10 @@ public:
     // Camera at 3 and sun at 5 scene radii, both positions recomputed, camera first.
     void AjustarDistancias();
 
+    // Values are taken as the file would give them back (six decimals), so that a save and a
+    // reopen give the same scenario; impossible ones (ValidacionEscenario.h) are refused with
+    // ValorImposible, or false, and change nothing.
+    //
     // "Nave": the new hall, its slopes laid out again where they carry panels, the scene
     // rebuilt with the camera and the sun where they were. A layout that is refused leaves
     // the whole scenario as it was and says why.
@@ -52,8 +56,8 @@ public:
     // own rows and tilt, both are laid out, and the scene is rebuilt keeping camera and sun.
     // All or nothing, as AplicarNave.
     ResultadoDistribucion AplicarPaneles(const std::array<CVertiente, 2>& nuevas);
-    // "Fecha y hora": only the sun moves.
-    void AplicarFechaHora(double latitud, const FechaHora& fecha, const FechaHora& hora);
+    // "Fecha y hora": only the sun moves. A latitude outside -90..90 or not finite is refused.
+    bool AplicarFechaHora(double latitud, const FechaHora& fecha, const FechaHora& hora);
 
 private:
     // Rebuilds scene and arrays from nave and vertientes, keeping both viewpoints as they stand.

@@ -269,11 +269,14 @@ TEST(LeerEscenario, CuentaCeroQuitaLosPanelesQueHubiera) {
     EXPECT_EQ(e.buffers.numTriangulos(), 14);
 }
 
-// Values beyond the dialogs' ranges are taken as they are, as long as nothing is laid out.
+// Values beyond the dialogs' ranges are taken as they are, as long as nothing is laid out and
+// the eaves stand above the ground.
 TEST(LeerEscenario, TejadoCasiVerticalSinPanelesSeAcepta) {
     CEscenario e(kSolsticio, kSolsticio);
-    ASSERT_EQ(modelo::LeerEscenario(e, ConLinea(2, "89.9999999\t0")), ResultadoFichero::Correcto);
-    EXPECT_EQ(e.nave.inclinacionTejado, 89.9999999);
+    ASSERT_EQ(modelo::LeerEscenario(
+                  e, ConLinea(1, "300000\t10\t20", ConLinea(2, "89.999\t0"))),
+              ResultadoFichero::Correcto);
+    EXPECT_EQ(e.nave.inclinacionTejado, 89.999);
     EXPECT_EQ(e.buffers.numTriangulos(), 14);
 }
 
@@ -311,7 +314,8 @@ CasoRechazo Fichero(const char* nombre, const char* fichero, ResultadoFichero es
     return {nombre, "", fichero, esperado};
 }
 
-const std::string kPanelesImposibles = ConLinea(2, "89.9999999\t0", ConLinea(5, "108"));
+const std::string kPanelesImposibles =
+    ConLinea(1, "300000\t10\t20", ConLinea(2, "89.999\t0", ConLinea(5, "108")));
 const std::string kFilasSinSeparacion = ConLinea(7, "45\t90\t0\t0.5", ConLinea(8, "1"));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -321,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Fichero("NaN", "nan.esc", ResultadoFichero::FormatoIncorrecto),
                     Fichero("NoExiste", "no_existe.esc", ResultadoFichero::NoSePuedeAbrir),
                     Fichero("Carpeta", "/", ResultadoFichero::NoSePuedeAbrir),
-                    Fichero("Infinito", "/dev/zero", ResultadoFichero::FormatoIncorrecto),
+                    Fichero("Infinito", "/dev/zero", ResultadoFichero::NoSePuedeAbrir),
                     Texto("Vacio", ""), Texto("SoloBlancos", " \t\r\n \n"),
                     Texto("SinLatitud", kTextoPorDefecto.substr(0, kTextoPorDefecto.rfind('\n'))),
                     Texto("LatitudCortada",
