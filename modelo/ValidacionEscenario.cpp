@@ -34,17 +34,7 @@ const char* DescribirMotivo(MotivoRechazo motivo) {
     return "";
 }
 
-namespace {
-
-// Numbers in messages: six significant digits, "." whatever the locale.
-std::string Numero(double valor) {
-    std::array<char, 32> cifras;
-    const auto r = std::to_chars(cifras.data(), cifras.data() + cifras.size(), valor,
-                                 std::chars_format::general, 6);
-    return {cifras.data(), r.ptr};
-}
-
-std::string NombreCampo(CampoEscenario campo) {
+const char* NombreCampo(CampoEscenario campo) {
     switch (campo) {
     case CampoEscenario::Alto:
         return "Alto";
@@ -74,6 +64,16 @@ std::string NombreCampo(CampoEscenario campo) {
         return "Latitud";
     }
     return "";
+}
+
+namespace {
+
+// Numbers in messages: six significant digits, "." whatever the locale.
+std::string Numero(double valor) {
+    std::array<char, 32> cifras;
+    const auto r = std::to_chars(cifras.data(), cifras.data() + cifras.size(), valor,
+                                 std::chars_format::general, 6);
+    return {cifras.data(), r.ptr};
 }
 
 ValorRechazado Rechazo(CampoEscenario campo, int vertiente, MotivoRechazo motivo,
@@ -134,9 +134,11 @@ std::optional<ValorRechazado> ValidarNave(const CNave& nave) {
     if (!(std::fabs(pendiente) < 90.0)) {
         return Rechazo(CampoEscenario::InclinacionTejado, -1, MotivoRechazo::TejadoVertical);
     }
-    const double alero = nave.AlturaAlero();
+    // At the file's resolution: eaves 1e-16 m above the ground (a pitch of 45° with a height of
+    // half the width, in floating point) stand on it.
+    const double alero = RedondearComoFichero(nave.AlturaAlero());
     if (!(alero > 0.0)) {
-        const double necesario = nave.alto - alero; // the rise of the roof over half the width
+        const double necesario = nave.alto - nave.AlturaAlero(); // the roof's rise
         return Rechazo(CampoEscenario::InclinacionTejado, -1, MotivoRechazo::AleroBajoElSuelo,
                        "con " + Numero(pendiente) + "º y un ancho de " + Numero(nave.ancho) +
                            " m el alero quedaría a " + Numero(alero) +

@@ -44,6 +44,8 @@ inline constexpr double kLongitudMaxima = 1e6;
 
 // One Spanish sentence per reason, without the field.
 const char* DescribirMotivo(MotivoRechazo motivo);
+// The field's Spanish name, without the slope: "Ancho del panel".
+const char* NombreCampo(CampoEscenario campo);
 
 struct ValorRechazado {
     CampoEscenario campo;
