@@ -74,8 +74,8 @@ CMalla MallaPaneles(const CVertiente& vertiente, double desplazamientoY) {
 } // namespace
 
 std::array<Vector3, 4> RectanguloPanel(const CVertiente& vertiente, double x0, double y0) {
-    const double a = GradosARadianes(vertiente.orientacion);
-    const double b = GradosARadianes(vertiente.inclinacion);
+    const double a = GradosARadianes(DentroDeUnaVuelta(vertiente.orientacion));
+    const double b = GradosARadianes(DentroDeUnaVuelta(vertiente.inclinacion));
     const double w = vertiente.anchoPanel;
     const double h = vertiente.altoPanel;
     const Vector3 u{std::cos(a), std::sin(a), 0.0};

@@ -45,7 +45,7 @@ struct OrientacionFilas {
 // an angle in [180, 360) is exact too. A quotient grados / 180 would lose the turns of large
 // angles and give an angle outside [0, 180).
 OrientacionFilas ReducirOrientacion(double grados) {
-    double resto = std::fmod(grados, 360.0); // (-360, 360), the sign of grados
+    double resto = DentroDeUnaVuelta(grados);
     if (resto < 0.0) {
         resto += 360.0;
     }
