@@ -104,6 +104,9 @@ ResultadoDistribucion CEscenario::AplicarNave(const CNave& pedida) {
     if (r != ResultadoDistribucion::Correcta) {
         return r;
     }
+    if (ValidarPanelesSobreElSuelo(nueva, distribuidas)) {
+        return ResultadoDistribucion::ValorImposible;
+    }
     nave = nueva;
     vertientes = std::move(distribuidas);
     ReconstruirConservandoVistas();
@@ -129,6 +132,9 @@ ResultadoDistribucion CEscenario::AplicarPaneles(const std::array<CVertiente, 2>
     const ResultadoDistribucion r = Distribuir(distribuidas, nave, false);
     if (r != ResultadoDistribucion::Correcta) {
         return r;
+    }
+    if (ValidarPanelesSobreElSuelo(nave, distribuidas)) {
+        return ResultadoDistribucion::ValorImposible;
     }
     vertientes = std::move(distribuidas);
     ReconstruirConservandoVistas();

@@ -309,6 +309,12 @@ InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto) {
         return Fallo(ResultadoFichero::DistribucionRechazada,
                      std::string("los paneles no se pueden distribuir. ") + DescribirResultado(r));
     }
+    if (const auto r = ValidarPanelesSobreElSuelo(escenario.nave, escenario.vertientes)) {
+        std::swap(escenario.nave, leidos.nave);
+        std::swap(escenario.vertientes, leidos.vertientes);
+        return Fallo(ResultadoFichero::ValorImposible, "valor imposible. " + r->Mensaje(),
+                     LineaDelCampo(*r));
+    }
 
     // The sun and both distances are the file's: no SituarSol, no AjustarDistancias.
     escenario.ReconstruirEscena();

@@ -1,8 +1,11 @@
 // The checks of impossible halls, slopes and latitudes, and their Spanish wording.
 #include "modelo/ValidacionEscenario.h"
 
+#include "modelo/Angulos.h"
+#include "modelo/Escena.h"
 #include "modelo/SeisDecimales.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -30,6 +33,9 @@ const char* DescribirMotivo(MotivoRechazo motivo) {
         return "debe estar entre 0 y 1 (de 0 a 100 %).";
     case MotivoRechazo::LatitudFueraDeRango:
         return "debe estar entre -90º y 90º.";
+    case MotivoRechazo::PanelBajoElSuelo:
+        return "los paneles colgarían del alero hasta bajo el suelo; reduzca el alto del panel, "
+               "cambie su inclinación u orientación o eleve la nave.";
     }
     return "";
 }
@@ -189,6 +195,30 @@ std::optional<ValorRechazado> ValidarLatitud(double latitud) {
     }
     if (!(latitud >= -90.0 && latitud <= 90.0)) {
         return Rechazo(CampoEscenario::Latitud, -1, MotivoRechazo::LatitudFueraDeRango);
+    }
+    return std::nullopt;
+}
+
+std::optional<ValorRechazado>
+ValidarPanelesSobreElSuelo(const CNave& nave, const std::array<CVertiente, 2>& vertientes) {
+    // As the scene places them: slope frames at the eaves, tilted by ±pitch about the eave.
+    const double p = GradosARadianes(nave.inclinacionTejado);
+    const double alero = nave.AlturaAlero();
+    const double desplazamiento[2] = {0.0, -nave.LongitudVertiente()};
+    for (int i = 0; i < 2; ++i) {
+        const CVertiente& v = vertientes[static_cast<std::size_t>(i)];
+        const double seno = std::sin(i == 0 ? p : -p);
+        const double coseno = std::cos(p);
+        double minimo = 0.0;
+        for (std::size_t k = 0; k < v.posicionX.size(); ++k) {
+            for (const Vector3& c :
+                 RectanguloPanel(v, v.posicionX[k], v.posicionY[k] + desplazamiento[i])) {
+                minimo = std::min(minimo, alero + c[1] * seno + c[2] * coseno);
+            }
+        }
+        if (minimo < -1e-9 * (1.0 + nave.alto)) {
+            return Rechazo(CampoEscenario::AltoPanel, i, MotivoRechazo::PanelBajoElSuelo);
+        }
     }
     return std::nullopt;
 }

@@ -36,6 +36,7 @@ enum class MotivoRechazo {
     AleroBajoElSuelo,    // the pitch over half the width rises more than the ridge height
     FueraDeCeroAUno,     // the start of the rows outside [0, 1]
     LatitudFueraDeRango, // outside -90° to 90°
+    PanelBajoElSuelo,    // a laid-out panel, hanging over the eaves, would reach below the ground
 };
 
 // A hall or a panel longer than this is no real one, and far longer ones overflow the scene's
@@ -66,6 +67,11 @@ std::optional<ValorRechazado> ValidarNave(const CNave& nave);
 std::optional<ValorRechazado> ValidarVertiente(const CVertiente& vertiente, int indice);
 std::optional<ValorRechazado> ValidarVertientes(const std::array<CVertiente, 2>& vertientes);
 std::optional<ValorRechazado> ValidarLatitud(double latitud);
+// After the layout: every corner of every panel of the slopes on or above the ground. A panel
+// tilted down the roof and taller than the eaves are high can hang below it; blamed on the
+// panel height of the first such slope.
+std::optional<ValorRechazado>
+ValidarPanelesSobreElSuelo(const CNave& nave, const std::array<CVertiente, 2>& vertientes);
 
 // Every value of the hall or a slope held as the file would give it back (the panel positions
 // are the layout's).

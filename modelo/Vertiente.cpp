@@ -28,8 +28,9 @@ const char* DescribirResultado(ResultadoDistribucion resultado) {
                "Revise la inclinación del tejado, las medidas y las separaciones.";
     case ResultadoDistribucion::ValorImposible:
         return "La nave o los paneles tienen un valor imposible: una medida que no es mayor que "
-               "0, un tejado demasiado inclinado para su alto, un inicio fuera de 0 a 100 % o "
-               "un valor que no es un número.";
+               "0, un tejado demasiado inclinado para su alto, un inicio fuera de 0 a 100 %, "
+               "paneles que colgarían del alero hasta bajo el suelo o un valor que no es un "
+               "número.";
     }
     return "";
 }
