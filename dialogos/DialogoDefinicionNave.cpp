@@ -2,6 +2,7 @@
 #include "dialogos/DialogoDefinicionNave.h"
 
 #include "modelo/Nave.h"
+#include "modelo/ValidacionEscenario.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -15,24 +16,53 @@ CDialogoDefinicionNave::CDialogoDefinicionNave(QWidget* parent)
 
     const QString metros = QStringLiteral("m");
     const QString grados = QStringLiteral("º");
-    QLineEdit* editLargo =
-        AgregarFilaNumerica(this, rejilla, 0, QStringLiteral("Largo"), metros, "largo");
-    QLineEdit* editAncho =
-        AgregarFilaNumerica(this, rejilla, 1, QStringLiteral("Ancho"), metros, "ancho");
-    QLineEdit* editAlto =
-        AgregarFilaNumerica(this, rejilla, 2, QStringLiteral("Alto"), metros, "alto");
-    QLineEdit* editOrientacion =
+    editLargo_ = AgregarFilaNumerica(this, rejilla, 0, QStringLiteral("Largo"), metros, "largo");
+    editAncho_ = AgregarFilaNumerica(this, rejilla, 1, QStringLiteral("Ancho"), metros, "ancho");
+    editAlto_ = AgregarFilaNumerica(this, rejilla, 2, QStringLiteral("Alto"), metros, "alto");
+    editOrientacion_ =
         AgregarFilaNumerica(this, rejilla, 3, QStringLiteral("Orientación"), grados, "orientacion");
-    QLineEdit* editInclinacion = AgregarFilaNumerica(
-        this, rejilla, 4, QStringLiteral("Inclinación tejado"), grados, "inclinacionTejado");
+    editInclinacion_ = AgregarFilaNumerica(this, rejilla, 4, QStringLiteral("Inclinación tejado"),
+                                           grados, "inclinacionTejado");
     raiz->addLayout(CrearBotones());
 
-    // Lengths take any number, zero and negatives included.
-    AgregarCampo(editAlto, alto);
-    AgregarCampo(editAncho, ancho);
-    AgregarCampo(editLargo, largo);
-    AgregarCampo(editOrientacion, orientacion, Rango{-180.0, 180.0});
-    AgregarCampo(editInclinacion, inclinacionTejado, Rango{0.0, 90.0});
+    // Lengths have no range of their own; ValidarConjunto refuses the impossible ones.
+    AgregarCampo(editAlto_, alto);
+    AgregarCampo(editAncho_, ancho);
+    AgregarCampo(editLargo_, largo);
+    AgregarCampo(editOrientacion_, orientacion, Rango{-180.0, 180.0});
+    AgregarCampo(editInclinacion_, inclinacionTejado, Rango{0.0, 90.0});
+}
+
+std::optional<FalloValidacion> CDialogoDefinicionNave::ValidarConjunto() const {
+    modelo::CNave nave;
+    nave.alto = ValorDe(editAlto_);
+    nave.ancho = ValorDe(editAncho_);
+    nave.largo = ValorDe(editLargo_);
+    nave.orientacion = ValorDe(editOrientacion_);
+    nave.inclinacionTejado = ValorDe(editInclinacion_);
+    modelo::RedondearComoFichero(nave);
+    const std::optional<modelo::ValorRechazado> rechazo = modelo::ValidarNave(nave);
+    if (!rechazo) {
+        return std::nullopt;
+    }
+    QLineEdit* edit = editOrientacion_;
+    switch (rechazo->campo) {
+    case modelo::CampoEscenario::Alto:
+        edit = editAlto_;
+        break;
+    case modelo::CampoEscenario::Ancho:
+        edit = editAncho_;
+        break;
+    case modelo::CampoEscenario::Largo:
+        edit = editLargo_;
+        break;
+    case modelo::CampoEscenario::InclinacionTejado:
+        edit = editInclinacion_;
+        break;
+    default:
+        break;
+    }
+    return FalloValidacion{edit, QString::fromStdString(rechazo->Mensaje())};
 }
 
 void CargarDesdeNave(CDialogoDefinicionNave& dialogo, const modelo::CNave& nave) {

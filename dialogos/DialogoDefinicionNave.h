@@ -19,6 +19,18 @@ public:
     double largo = 50.0;
     double orientacion = 0.0;
     double inclinacionTejado = 0.0;
+
+protected:
+    // The model's rules for a hall (lengths above 0, eaves above the ground), on the values as
+    // the model would hold them.
+    std::optional<FalloValidacion> ValidarConjunto() const override;
+
+private:
+    QLineEdit* editAlto_;
+    QLineEdit* editAncho_;
+    QLineEdit* editLargo_;
+    QLineEdit* editOrientacion_;
+    QLineEdit* editInclinacion_;
 };
 
 // Each dialog member carries the building member of the same name, both ways.

@@ -1,20 +1,21 @@
 // The panel dialog: the panel group, then one group per slope inside "Distribución".
 #include "dialogos/DialogoDefinicionPaneles.h"
 
+#include "modelo/ValidacionEscenario.h"
+#include "modelo/Vertiente.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <array>
+#include <initializer_list>
+
 namespace {
 
-struct EditsVertiente {
-    QLineEdit* orientacion;
-    QLineEdit* inclinacion;
-    QLineEdit* separacion;
-    QLineEdit* inicio;
-};
+using EditsVertiente = CDialogoDefinicionPaneles::EditsVertiente;
 
 // One slope's group; `lado` ("Derecha", "Izquierda") ends the edits' names like the members'.
 EditsVertiente CrearGrupoVertiente(QGroupBox* grupo, const QString& lado) {
@@ -44,22 +45,21 @@ CDialogoDefinicionPaneles::CDialogoDefinicionPaneles(QWidget* parent)
     auto* grupoPanel = new QGroupBox(QStringLiteral("Panel"), this);
     auto* rejillaPanel = new QGridLayout(grupoPanel);
     const QString metros = QStringLiteral("m");
-    QLineEdit* editAncho = AgregarFilaNumerica(grupoPanel, rejillaPanel, 0, QStringLiteral("Ancho"),
-                                               metros, "anchoPanel");
-    QLineEdit* editAlto = AgregarFilaNumerica(grupoPanel, rejillaPanel, 1, QStringLiteral("Alto"),
-                                              metros, "altoPanel");
-    QLineEdit* editSeparacion = AgregarFilaNumerica(
-        grupoPanel, rejillaPanel, 2, QStringLiteral("Separacion"), metros, "separacionPaneles");
+    editAncho_ = AgregarFilaNumerica(grupoPanel, rejillaPanel, 0, QStringLiteral("Ancho"), metros,
+                                     "anchoPanel");
+    editAlto_ = AgregarFilaNumerica(grupoPanel, rejillaPanel, 1, QStringLiteral("Alto"), metros,
+                                    "altoPanel");
+    editSeparacion_ = AgregarFilaNumerica(grupoPanel, rejillaPanel, 2, QStringLiteral("Separacion"),
+                                          metros, "separacionPaneles");
     rejillaPanel->setRowStretch(3, 1);
     grupos->addWidget(grupoPanel);
 
     auto* grupoDistribucion = new QGroupBox(QStringLiteral("Distribución"), this);
     auto* filaVertientes = new QHBoxLayout(grupoDistribucion);
     auto* grupoDerecha = new QGroupBox(QStringLiteral("Vertiente Derecha"), grupoDistribucion);
-    const EditsVertiente derecha = CrearGrupoVertiente(grupoDerecha, QStringLiteral("Derecha"));
+    derecha_ = CrearGrupoVertiente(grupoDerecha, QStringLiteral("Derecha"));
     auto* grupoIzquierda = new QGroupBox(QStringLiteral("Vertiente Izquierda"), grupoDistribucion);
-    const EditsVertiente izquierda =
-        CrearGrupoVertiente(grupoIzquierda, QStringLiteral("Izquierda"));
+    izquierda_ = CrearGrupoVertiente(grupoIzquierda, QStringLiteral("Izquierda"));
     filaVertientes->addWidget(grupoDerecha);
     filaVertientes->addWidget(grupoIzquierda);
     grupos->addWidget(grupoDistribucion);
@@ -70,17 +70,55 @@ CDialogoDefinicionPaneles::CDialogoDefinicionPaneles(QWidget* parent)
     const Rango inclinacion{0.0, 90.0};
     const Rango orientacion{-180.0, 180.0};
     const Rango porcentaje{0.0, 100.0};
-    AgregarCampo(editAlto, altoPanel, longitud);
-    AgregarCampo(editAncho, anchoPanel, longitud);
-    AgregarCampo(derecha.inclinacion, inclinacionDerecha, inclinacion);
-    AgregarCampo(derecha.orientacion, orientacionDerecha, orientacion);
-    AgregarCampo(derecha.separacion, separacionDerecha, longitud);
-    AgregarCampo(izquierda.inclinacion, inclinacionIzquierda, inclinacion);
-    AgregarCampo(izquierda.orientacion, orientacionIzquierda, orientacion);
-    AgregarCampo(izquierda.separacion, separacionIzquierda, longitud);
-    AgregarCampo(derecha.inicio, inicioDerecha, porcentaje);
-    AgregarCampo(izquierda.inicio, inicioIzquierda, porcentaje);
-    AgregarCampo(editSeparacion, separacionPaneles, longitud);
+    AgregarCampo(editAlto_, altoPanel, longitud);
+    AgregarCampo(editAncho_, anchoPanel, longitud);
+    AgregarCampo(derecha_.inclinacion, inclinacionDerecha, inclinacion);
+    AgregarCampo(derecha_.orientacion, orientacionDerecha, orientacion);
+    AgregarCampo(derecha_.separacion, separacionDerecha, longitud);
+    AgregarCampo(izquierda_.inclinacion, inclinacionIzquierda, inclinacion);
+    AgregarCampo(izquierda_.orientacion, orientacionIzquierda, orientacion);
+    AgregarCampo(izquierda_.separacion, separacionIzquierda, longitud);
+    AgregarCampo(derecha_.inicio, inicioDerecha, porcentaje);
+    AgregarCampo(izquierda_.inicio, inicioIzquierda, porcentaje);
+    AgregarCampo(editSeparacion_, separacionPaneles, longitud);
+}
+
+std::optional<FalloValidacion> CDialogoDefinicionPaneles::ValidarConjunto() const {
+    std::array<modelo::CVertiente, 2> vertientes;
+    for (std::size_t i = 0; i < vertientes.size(); ++i) {
+        modelo::CVertiente& v = vertientes[i];
+        const EditsVertiente& edits = i == 0 ? derecha_ : izquierda_;
+        v.altoPanel = ValorDe(editAlto_);
+        v.anchoPanel = ValorDe(editAncho_);
+        v.separacionPaneles = ValorDe(editSeparacion_);
+        v.orientacion = ValorDe(edits.orientacion);
+        v.inclinacion = ValorDe(edits.inclinacion);
+        v.separacionFilas = ValorDe(edits.separacion);
+        v.inicio = ValorDe(edits.inicio) / 100.0;
+        modelo::RedondearComoFichero(v);
+    }
+    const std::optional<modelo::ValorRechazado> rechazo = modelo::ValidarVertientes(vertientes);
+    if (!rechazo) {
+        return std::nullopt;
+    }
+    const EditsVertiente& lado = rechazo->vertiente == 1 ? izquierda_ : derecha_;
+    QLineEdit* edit = nullptr;
+    switch (rechazo->campo) {
+    case modelo::CampoEscenario::AltoPanel:
+        edit = editAlto_;
+        break;
+    case modelo::CampoEscenario::AnchoPanel:
+        edit = editAncho_;
+        break;
+    case modelo::CampoEscenario::SeparacionPaneles:
+        edit = editSeparacion_;
+        break;
+    default: // of the slope's own fields only the start has a rule beyond its range
+        return FalloValidacion{lado.inicio, QString::fromStdString(rechazo->Mensaje())};
+    }
+    // The panel is shared by both slopes: named without a slope.
+    return FalloValidacion{edit, QString::fromUtf8(modelo::NombreCampo(rechazo->campo)) +
+                                     QStringLiteral(": ") + QString::fromStdString(rechazo->razon)};
 }
 
 void CargarDesdePaneles(CDialogoDefinicionPaneles& dialogo,

@@ -24,6 +24,26 @@ public:
     double inicioDerecha = 0.0;
     double inicioIzquierda = 0.0;
     double separacionPaneles = 0.0;
+
+    // One slope's edits, in the order of its group.
+    struct EditsVertiente {
+        QLineEdit* orientacion;
+        QLineEdit* inclinacion;
+        QLineEdit* separacion;
+        QLineEdit* inicio;
+    };
+
+protected:
+    // The model's rules for the panels and the rows (a panel of some size, a start within the
+    // row separation), on the values as the model would hold them.
+    std::optional<FalloValidacion> ValidarConjunto() const override;
+
+private:
+    QLineEdit* editAlto_;
+    QLineEdit* editAncho_;
+    QLineEdit* editSeparacion_;
+    EditsVertiente derecha_;
+    EditsVertiente izquierda_;
 };
 
 // The panel size and gap, and each side's rows, the start as a fraction times 100.

@@ -24,7 +24,11 @@ std::optional<FalloValidacion> CDialogoEdicion::Validar() const {
             return FalloValidacion{campo.Edit(), std::move(mensaje)};
         }
     }
-    return std::nullopt;
+    return ValidarConjunto();
+}
+
+double CDialogoEdicion::ValorDe(const QLineEdit* edit) {
+    return LeerNumero(edit->text()).value_or(0.0);
 }
 
 void CDialogoEdicion::accept() {

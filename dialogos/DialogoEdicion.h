@@ -23,7 +23,8 @@ class CDialogoEdicion : public QDialog {
     Q_OBJECT
 
 public:
-    // The first field, in exchange order, that does not parse or lies out of its range.
+    // The first field, in exchange order, that does not parse or lies out of its range; when
+    // every field passes, what ValidarConjunto says of the values together.
     std::optional<FalloValidacion> Validar() const;
 
     // "OK": on a bad field, tells the user, selects the field and stays open with the members
@@ -43,6 +44,12 @@ protected:
     // Values that are not numeric fields: shown on opening, stored on a valid "OK".
     virtual void MostrarOtros() {}
     virtual void GuardarOtros() {}
+
+    // Checks that need several fields (or the model's rules for one), once each field parses
+    // and lies in its range; read the fields with ValorDe, the members are not written yet.
+    virtual std::optional<FalloValidacion> ValidarConjunto() const { return std::nullopt; }
+    // The number an edit holds; only for fields that passed their own check.
+    static double ValorDe(const QLineEdit* edit);
 
     void showEvent(QShowEvent* evento) override;
 

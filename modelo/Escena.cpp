@@ -86,8 +86,8 @@ std::array<Vector3, 4> RectanguloPanel(const CVertiente& vertiente, double x0, d
 }
 
 LadosPanel::LadosPanel(const CVertiente& vertiente) {
-    const double a = GradosARadianes(vertiente.orientacion);
-    const double b = GradosARadianes(vertiente.inclinacion);
+    const double a = GradosARadianes(DentroDeUnaVuelta(vertiente.orientacion));
+    const double b = GradosARadianes(DentroDeUnaVuelta(vertiente.inclinacion));
     const double w = vertiente.anchoPanel;
     const double h = vertiente.altoPanel;
     const Vector3 u{std::cos(a), std::sin(a), 0.0};

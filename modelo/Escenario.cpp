@@ -1,7 +1,9 @@
 // The default scenario, the rebuild steps and the model side of the editing commands.
 #include "modelo/Escenario.h"
 
+#include "modelo/SeisDecimales.h"
 #include "modelo/Sol.h"
+#include "modelo/ValidacionEscenario.h"
 
 namespace modelo {
 
@@ -87,11 +89,19 @@ void CEscenario::Reconstruir() {
     RellenarBuffers();
 }
 
-ResultadoDistribucion CEscenario::AplicarNave(const CNave& nueva) {
+ResultadoDistribucion CEscenario::AplicarNave(const CNave& pedida) {
+    CNave nueva = pedida;
+    RedondearComoFichero(nueva);
+    if (ValidarNave(nueva)) {
+        return ResultadoDistribucion::ValorImposible;
+    }
     std::array<CVertiente, 2> distribuidas = vertientes;
     const ResultadoDistribucion r = Distribuir(distribuidas, nueva, true);
     if (r != ResultadoDistribucion::Correcta) {
         return r;
+    }
+    if (ValidarPanelesSobreElSuelo(nueva, distribuidas)) {
+        return ResultadoDistribucion::ValorImposible;
     }
     nave = nueva;
     vertientes = std::move(distribuidas);
@@ -120,28 +130,50 @@ ResultadoDistribucion CEscenario::AplicarPaneles(const DefinicionPaneles& nuevos
         v.orientacion = nuevos.filas[i].orientacion;
         v.separacionFilas = nuevos.filas[i].separacionFilas;
         v.inicio = nuevos.filas[i].inicio;
+        RedondearComoFichero(v);
+    }
+    if (ValidarVertientes(distribuidas)) {
+        return ResultadoDistribucion::ValorImposible;
     }
     const ResultadoDistribucion r = Distribuir(distribuidas, nave, false);
     if (r != ResultadoDistribucion::Correcta) {
         return r;
+    }
+    if (ValidarPanelesSobreElSuelo(nave, distribuidas)) {
+        return ResultadoDistribucion::ValorImposible;
     }
     vertientes = std::move(distribuidas);
     Reconstruir();
     return r;
 }
 
-void CEscenario::AplicarFechaHora(double nuevaLatitud, const FechaHora& nuevaFecha,
+bool CEscenario::AplicarFechaHora(double nuevaLatitud, const FechaHora& nuevaFecha,
                                   const FechaHora& nuevaHora) {
+    const double redondeada = RedondearComoFichero(nuevaLatitud);
+    if (ValidarLatitud(redondeada)) {
+        return false;
+    }
     hora = nuevaHora;
     fecha = nuevaFecha;
-    latitud = nuevaLatitud;
+    latitud = redondeada;
     SituarSol();
+    return true;
 }
 
-ResultadoDistribucion CEscenario::Cargar(const CNave& nuevaNave,
-                                         const std::array<CVertiente, 2>& nuevasVertientes,
-                                         const CObservador& nuevaCamara,
-                                         const CObservador& nuevoSol, double nuevaLatitud) {
+ResultadoCarga CEscenario::Cargar(const CNave& nuevaNave,
+                                  const std::array<CVertiente, 2>& nuevasVertientes,
+                                  const CObservador& nuevaCamara, const CObservador& nuevoSol,
+                                  double nuevaLatitud) {
+    std::optional<ValorRechazado> rechazado = ValidarNave(nuevaNave);
+    if (!rechazado) {
+        rechazado = ValidarVertientes(nuevasVertientes);
+    }
+    if (!rechazado) {
+        rechazado = ValidarLatitud(nuevaLatitud);
+    }
+    if (rechazado) {
+        return {ResultadoDistribucion::ValorImposible, rechazado};
+    }
     std::array<CVertiente, 2> distribuidas = nuevasVertientes;
     // The count only says whether the slope carries panels; the layout sets it anew.
     for (CVertiente& v : distribuidas) {
@@ -151,9 +183,12 @@ ResultadoDistribucion CEscenario::Cargar(const CNave& nuevaNave,
             v.numFilas = 0;
         }
     }
-    const ResultadoDistribucion r = Distribuir(distribuidas, nuevaNave, true);
-    if (r != ResultadoDistribucion::Correcta) {
-        return r;
+    if (const ResultadoDistribucion r = Distribuir(distribuidas, nuevaNave, true);
+        r != ResultadoDistribucion::Correcta) {
+        return {r, std::nullopt};
+    }
+    if (auto bajo = ValidarPanelesSobreElSuelo(nuevaNave, distribuidas)) {
+        return {ResultadoDistribucion::ValorImposible, std::move(bajo)};
     }
     nave = nuevaNave;
     vertientes = std::move(distribuidas);
@@ -162,7 +197,7 @@ ResultadoDistribucion CEscenario::Cargar(const CNave& nuevaNave,
     camara = nuevaCamara;
     sol = nuevoSol;
     latitud = nuevaLatitud;
-    return r;
+    return {};
 }
 
 } // namespace modelo

@@ -9,14 +9,25 @@
 #include "modelo/GeometriaSombreado.h"
 #include "modelo/Nave.h"
 #include "modelo/Observador.h"
+#include "modelo/ValidacionEscenario.h"
 #include "modelo/Vertiente.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace modelo {
 
 inline constexpr double kLatitudPorDefecto = 40.4;
+
+// What came of installing a whole scenario: the layout's outcome, and the value refused when it
+// is ValorImposible.
+struct ResultadoCarga {
+    ResultadoDistribucion distribucion = ResultadoDistribucion::Correcta;
+    std::optional<ValorRechazado> rechazado;
+
+    bool Correcto() const { return distribucion == ResultadoDistribucion::Correcta; }
+};
 
 class CEscenario {
 public:
@@ -49,6 +60,10 @@ public:
     // Camera at 3 and sun at 5 scene radii.
     void AjustarDistancias();
 
+    // Values are taken as the file would give them back (six decimals), so that a save and a
+    // reopen give the same scenario; impossible ones (ValidacionEscenario.h) are refused with
+    // ValorImposible, or false, and change nothing.
+    //
     // "Nave": the new hall, its slopes laid out again where they carry panels, the scene
     // rebuilt with the camera and the sun where they were. A layout that is refused leaves
     // the whole scenario as it was and says why.
@@ -59,16 +74,17 @@ public:
     // are laid out, and the scene is rebuilt keeping camera and sun. All or nothing, as
     // AplicarNave.
     ResultadoDistribucion AplicarPaneles(const DefinicionPaneles& nuevos);
-    // "Fecha y hora": only the sun moves.
-    void AplicarFechaHora(double latitud, const FechaHora& fecha, const FechaHora& hora);
+    // "Fecha y hora": only the sun moves. A latitude outside -90..90 or not finite is refused.
+    bool AplicarFechaHora(double latitud, const FechaHora& fecha, const FechaHora& hora);
 
     // The panels and the hall as the shading sees them, in the render arrays' coordinates.
     CGeometriaSombreado GeometriaSombreado() const { return {*escena, buffers.centro}; }
 
     // A scenario read from a file: its hall and slopes (those with a count laid out again), its
-    // viewpoints as they were saved and its latitude; the moment is left alone. All or nothing.
-    ResultadoDistribucion Cargar(const CNave& nave, const std::array<CVertiente, 2>& vertientes,
-                                 const CObservador& camara, const CObservador& sol, double latitud);
+    // viewpoints as they were saved and its latitude; the moment is left alone. All or nothing:
+    // an impossible value or a layout that cannot be made changes nothing.
+    ResultadoCarga Cargar(const CNave& nave, const std::array<CVertiente, 2>& vertientes,
+                          const CObservador& camara, const CObservador& sol, double latitud);
 
 private:
     // Rebuilds scene and arrays from nave and vertientes; the viewpoints stay as they are.

@@ -4,12 +4,19 @@
 
 #include "modelo/EscrituraSegura.h"
 #include "modelo/LecturaValores.h"
+#include "modelo/SeisDecimales.h"
+#include "modelo/ValidacionEscenario.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <optional>
 #include <system_error>
 #include <variant>
 
@@ -120,12 +127,8 @@ struct ValoresLeidos {
     double latitud;
 };
 
-// "%f" in the C locale: std::to_chars never looks at the locale and rounds exactly as printf.
 void EscribirValor(std::string& texto, double valor) {
-    std::array<char, 400> cifras; // 309 integer digits at most, the point and six decimals
-    const auto r = std::to_chars(cifras.data(), cifras.data() + cifras.size(), valor,
-                                 std::chars_format::fixed, 6);
-    texto.append(cifras.data(), r.ptr);
+    EscribirSeisDecimales(texto, valor);
 }
 
 void EscribirValor(std::string& texto, int valor) {
@@ -145,10 +148,20 @@ public:
     explicit LectorValores(std::string_view texto) : resto_(texto) {}
 
     // False, leaving `valor` alone, when the text has ended or the value is not a finite number.
-    bool Leer(double& valor) { return Tomar(LeerReal(Siguiente()), valor); }
+    // More decimals than the file's six are rounded off, as a save would.
+    bool Leer(double& valor) {
+        const bool leido = Tomar(LeerReal(Siguiente()), valor);
+        if (leido) {
+            valor = RedondearComoFichero(valor);
+        }
+        return leido;
+    }
 
     // Counts are whole numbers: "108.0" is refused like any other non-integer.
     bool Leer(int& valor) { return Tomar(LeerEntero(Siguiente()), valor); }
+
+    // The text of the value read last: empty when the text had ended.
+    std::string_view Ultimo() const { return ultimo_; }
 
 private:
     std::string_view Siguiente() {
@@ -160,9 +173,9 @@ private:
         while (fin < resto_.size() && !EsBlanco(resto_[fin])) {
             ++fin;
         }
-        const std::string_view valor = resto_.substr(inicio, fin - inicio);
+        ultimo_ = resto_.substr(inicio, fin - inicio);
         resto_.remove_prefix(fin);
-        return valor;
+        return ultimo_;
     }
 
     template <class T> static bool Tomar(const std::optional<T>& leido, T& valor) {
@@ -173,7 +186,49 @@ private:
     }
 
     std::string_view resto_;
+    std::string_view ultimo_;
 };
+
+// A value as the user may read it in a message: short, and no control characters.
+std::string Citar(std::string_view texto) {
+    constexpr std::size_t kMaximo = 24;
+    std::string cita = "«";
+    for (const char c : texto.substr(0, kMaximo)) {
+        const auto u = static_cast<unsigned char>(c);
+        cita += u < 0x20 || u == 0x7f ? '?' : c;
+    }
+    return cita + (texto.size() > kMaximo ? "…»" : "»");
+}
+
+// The line of the file that holds a field.
+int LineaDelCampo(const ValorRechazado& r) {
+    const bool derecha = r.vertiente <= 0;
+    switch (r.campo) {
+    case CampoEscenario::Alto:
+    case CampoEscenario::Ancho:
+    case CampoEscenario::Largo:
+        return 1;
+    case CampoEscenario::InclinacionTejado:
+    case CampoEscenario::OrientacionNave:
+        return 2;
+    case CampoEscenario::AltoPanel:
+    case CampoEscenario::AnchoPanel:
+    case CampoEscenario::SeparacionPaneles:
+        return derecha ? 3 : 6;
+    case CampoEscenario::Inclinacion:
+    case CampoEscenario::Orientacion:
+    case CampoEscenario::SeparacionFilas:
+    case CampoEscenario::Inicio:
+        return derecha ? 4 : 7;
+    case CampoEscenario::Latitud:
+        return 11;
+    }
+    return 0;
+}
+
+InformeFichero Fallo(ResultadoFichero tipo, std::string motivo, int linea = 0) {
+    return {tipo, linea, std::move(motivo)};
+}
 
 } // namespace
 
@@ -192,55 +247,113 @@ std::string TextoEscenario(const CEscenario& escenario) {
     return texto;
 }
 
-ResultadoFichero LeerEscenario(CEscenario& escenario, std::string_view texto) {
+InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto) {
     ValoresLeidos leidos{escenario.nave, escenario.vertientes, CObservador{}, CObservador{},
                          escenario.latitud};
     LectorValores lector(texto);
-    bool completo = true;
-    RecorrerCampos(leidos, [&](int, auto& valor) { completo = completo && lector.Leer(valor); });
-    if (!completo) {
-        return ResultadoFichero::FormatoIncorrecto;
+    int lineaMala = 0;
+    std::string_view textoMalo;
+    RecorrerCampos(leidos, [&](int linea, auto& valor) {
+        if (lineaMala == 0 && !lector.Leer(valor)) {
+            lineaMala = linea;
+            textoMalo = lector.Ultimo();
+        }
+    });
+    if (lineaMala != 0) {
+        return Fallo(ResultadoFichero::FormatoIncorrecto,
+                     textoMalo.empty() ? "falta un número; el fichero acaba antes."
+                                       : Citar(textoMalo) + " no es un número válido.",
+                     lineaMala);
     }
-
-    if (escenario.Cargar(leidos.nave, leidos.vertientes, leidos.camara, leidos.sol,
-                         leidos.latitud) != ResultadoDistribucion::Correcta) {
-        return ResultadoFichero::DistribucionRechazada;
+    const ResultadoCarga carga = escenario.Cargar(leidos.nave, leidos.vertientes, leidos.camara,
+                                                  leidos.sol, leidos.latitud);
+    if (carga.rechazado) {
+        return Fallo(ResultadoFichero::ValorImposible, "valor imposible. " + carga.rechazado->Mensaje(),
+                     LineaDelCampo(*carga.rechazado));
     }
-    return ResultadoFichero::Correcto;
+    if (!carga.Correcto()) {
+        return Fallo(ResultadoFichero::DistribucionRechazada,
+                     std::string("los paneles no se pueden distribuir. ") +
+                         DescribirResultado(carga.distribucion));
+    }
+    return {};
 }
 
-ResultadoFichero AbrirEscenario(CEscenario& escenario, const std::filesystem::path& ruta) {
-    std::error_code error;
-    if (std::filesystem::is_directory(ruta, error)) {
-        return ResultadoFichero::NoSePuedeAbrir;
+InformeFichero AbrirEscenario(CEscenario& escenario, const std::filesystem::path& ruta) {
+    // Without O_NONBLOCK, opening a FIFO with no writer would wait for ever.
+    const int fd = ::open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return Fallo(ResultadoFichero::NoSePuedeAbrir, error == ENOENT ? "no existe."
+                                                       : error == EACCES || error == EPERM
+                                                           ? "no hay permiso para leerlo."
+                                                           : "no se puede abrir.");
     }
-    std::ifstream fichero(ruta, std::ios::binary);
-    if (!fichero) {
-        return ResultadoFichero::NoSePuedeAbrir;
+    std::string texto;
+    {
+        struct Cierre {
+            int fd;
+            ~Cierre() { ::close(fd); }
+        } cierre{fd};
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            return Fallo(ResultadoFichero::NoSePuedeAbrir, "no se puede abrir.");
+        }
+        if (S_ISDIR(st.st_mode)) {
+            return Fallo(ResultadoFichero::NoSePuedeAbrir, "es una carpeta.");
+        }
+        if (!S_ISREG(st.st_mode)) {
+            return Fallo(ResultadoFichero::NoSePuedeAbrir,
+                         DescribirEscritura(ResultadoEscritura::NoEsFicheroNormal));
+        }
+        // One byte more than allowed tells a file at the limit from a larger one.
+        texto.resize(kTamanoMaximoFichero + 1);
+        std::size_t leidos = 0;
+        while (leidos < texto.size()) {
+            const ssize_t n = ::read(fd, texto.data() + leidos, texto.size() - leidos);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                return Fallo(ResultadoFichero::NoSePuedeAbrir, "no se puede leer.");
+            }
+            if (n == 0) {
+                break;
+            }
+            leidos += static_cast<std::size_t>(n);
+        }
+        texto.resize(leidos);
     }
-    // One byte more than allowed tells a file at the limit from a larger one.
-    std::string texto(kTamanoMaximoFichero + 1, '\0');
-    fichero.read(texto.data(), static_cast<std::streamsize>(texto.size()));
-    if (fichero.bad()) {
-        return ResultadoFichero::NoSePuedeAbrir;
-    }
-    texto.resize(static_cast<std::size_t>(fichero.gcount()));
     if (texto.size() > kTamanoMaximoFichero) {
-        return ResultadoFichero::FormatoIncorrecto;
+        return Fallo(ResultadoFichero::FormatoIncorrecto,
+                     "es demasiado grande para ser un escenario (más de 1 MiB).");
     }
     return LeerEscenario(escenario, texto);
 }
 
-ResultadoFichero GuardarEscenario(const CEscenario& escenario, const std::filesystem::path& ruta) {
-    switch (EscribirFicheroSeguro(ruta, TextoEscenario(escenario))) {
+InformeFichero GuardarEscenario(const CEscenario& escenario, const std::filesystem::path& ruta) {
+    const ResultadoEscritura r = EscribirFicheroSeguro(ruta, TextoEscenario(escenario));
+    switch (r) {
     case ResultadoEscritura::Correcto:
-        return ResultadoFichero::Correcto;
+        return {};
     case ResultadoEscritura::NoSePuedeCrear:
-        return ResultadoFichero::NoSePuedeAbrir;
+    case ResultadoEscritura::NoEsFicheroNormal:
+        return Fallo(ResultadoFichero::NoSePuedeAbrir, DescribirEscritura(r));
     case ResultadoEscritura::ErrorEscritura:
         break;
     }
-    return ResultadoFichero::ErrorEscritura;
+    return Fallo(ResultadoFichero::ErrorEscritura, DescribirEscritura(r));
+}
+
+std::string DescribirInforme(const InformeFichero& informe, const std::filesystem::path& ruta) {
+    if (informe.tipo == ResultadoFichero::Correcto) {
+        return {};
+    }
+    std::string texto = "«" + ruta.string() + "»";
+    if (informe.linea > 0) {
+        texto += ", línea " + std::to_string(informe.linea);
+    }
+    return texto + ": " + informe.motivo;
 }
 
 } // namespace modelo

@@ -26,6 +26,11 @@ const char* DescribirResultado(ResultadoDistribucion resultado) {
     case ResultadoDistribucion::DemasiadosPaneles:
         return "La distribución pasaría de 500000 paneles en una vertiente. "
                "Revise la inclinación del tejado, las medidas y las separaciones.";
+    case ResultadoDistribucion::ValorImposible:
+        return "La nave o los paneles tienen un valor imposible: una medida que no es mayor que "
+               "0, un tejado demasiado inclinado para su alto, un inicio fuera de 0 a 100 %, "
+               "paneles que colgarían del alero hasta bajo el suelo o un valor que no es un "
+               "número.";
     }
     return "";
 }
@@ -37,17 +42,21 @@ struct OrientacionFilas {
     bool invertida; // the row direction was turned by an odd number of half turns
 };
 
+// Exact for every finite angle: std::fmod has no rounding error, and the half turn taken off
+// an angle in [180, 360) is exact too. A quotient grados / 180 would lose the turns of large
+// angles and give an angle outside [0, 180).
 OrientacionFilas ReducirOrientacion(double grados) {
-    if (grados >= 0.0 && grados < 180.0) {
-        return {grados, false};
+    double resto = DentroDeUnaVuelta(grados);
+    if (resto < 0.0) {
+        resto += 360.0;
     }
-    const double vueltas = std::floor(grados / 180.0);
-    OrientacionFilas r{grados - 180.0 * vueltas, std::fmod(vueltas, 2.0) != 0.0};
-    if (r.grados >= 180.0) { // rounding of a tiny negative angle
-        r.grados -= 180.0;
-        r.invertida = !r.invertida;
+    if (resto >= 360.0) { // a tiny negative angle rounds up to the full turn
+        resto = 0.0;
     }
-    return r;
+    if (resto >= 180.0) {
+        return {resto - 180.0, true};
+    }
+    return {resto, false};
 }
 
 // One row of the slope: its foot, its length on the slope and where it enters.
@@ -68,8 +77,11 @@ public:
     // Upper estimate of the rows visited; not finite when the rows never advance.
     double NumeroFilas() const { return p0_ < a_ ? (a_ - p0_) / paso_ + 1.0 : 0.0; }
 
-    template <class Visitar> void Recorrer(Visitar&& visitar) const {
-        for (double p = p0_; p < a_; p = p + paso_) {
+    // Visits the rows with feet p0, p0 + Δp, … below A, at most `maximo` of them: the walk
+    // ends whatever the step, even one that does not advance.
+    template <class Visitar> void Recorrer(long long maximo, Visitar&& visitar) const {
+        double p = p0_;
+        for (long long i = 0; i < maximo && p < a_; ++i, p = p + paso_) {
             visitar(Medir(p));
         }
     }
@@ -150,12 +162,16 @@ ResultadoDistribucion CVertiente::CalcularDistribucion(double largo, double anch
         theta = 1e-10;
     }
     const RecorridoFilas recorrido(a, b, theta, separacion, inicio);
-    if (!(recorrido.NumeroFilas() <= kMaxFilas)) {
+    const double filasEstimadas = recorrido.NumeroFilas();
+    if (!(filasEstimadas <= kMaxFilas)) {
         return ResultadoDistribucion::DemasiadasFilas;
     }
+    // One row more than the estimate covers the rounding of the summed feet; the walk stops
+    // at A before that in every real case, and both passes stop at the same row.
+    const auto maximoFilas = static_cast<long long>(filasEstimadas) + 2;
 
     double total = 0.0;
-    recorrido.Recorrer([&](const Fila& fila) { total += PanelesEnFila(fila, paso); });
+    recorrido.Recorrer(maximoFilas, [&](const Fila& fila) { total += PanelesEnFila(fila, paso); });
     if (total > kMaxPanelesPorVertiente) {
         return ResultadoDistribucion::DemasiadosPaneles;
     }
@@ -167,7 +183,7 @@ ResultadoDistribucion CVertiente::CalcularDistribucion(double largo, double anch
     const double coseno = std::cos(theta);
     const double extremo = filas.invertida ? anchoPanel : 0.0;
     std::size_t k = 0;
-    recorrido.Recorrer([&](const Fila& fila) {
+    recorrido.Recorrer(maximoFilas, [&](const Fila& fila) {
         const double n = PanelesEnFila(fila, paso);
         const double desplazamiento = fila.entrada + (fila.longitud - n * paso) * 0.5;
         numFilas += n > 0.0 ? 1 : 0;

@@ -13,6 +13,7 @@ enum class ResultadoDistribucion {
     PasoPanelNulo,       // panel width plus gap not positive: no slot has a length
     DemasiadasFilas,     // more rows to visit than kMaxFilas
     DemasiadosPaneles,   // more panels than kMaxPanelesPorVertiente
+    ValorImposible,      // refused before any layout: ValidarNave / ValidarVertiente say which
 };
 
 // Spanish text for the user; empty for Correcta.

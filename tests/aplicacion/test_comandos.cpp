@@ -378,15 +378,21 @@ void PruebaComandos::distribucionRechazada_data() {
     QTest::addColumn<modelo::ResultadoDistribucion>("resultado");
 
     using R = modelo::ResultadoDistribucion;
-    QTest::newRow("tejado a 90º") << "accionNave" << Textos{{"inclinacionTejado", "90"}} << true
-                                  << R::DemasiadosPaneles;
+    // The dialogs refuse a pitch of 90º, a panel without width and lengths not above 0: these
+    // pass them and are refused by the layout or by the model's check of the panels.
+    QTest::newRow("tejado casi vertical")
+        << "accionNave" << Textos{{"inclinacionTejado", "89.999"}, {"alto", "300000"}} << true
+        << R::DemasiadosPaneles;
     QTest::newRow("filas sin separación") << "accionPaneles" << Textos{{"separacionIzquierda", "0"}}
                                           << false << R::SeparacionFilasNula;
-    QTest::newRow("paneles sin ancho ni hueco")
-        << "accionPaneles" << Textos{{"anchoPanel", "0"}, {"separacionPaneles", "0"}} << true
-        << R::PasoPanelNulo;
-    QTest::newRow("nave de ancho negativo")
-        << "accionNave" << Textos{{"ancho", "-10"}} << true << R::DatosNoValidos;
+    QTest::newRow("paneles que cuelgan bajo el suelo") << "accionPaneles"
+                                                       << Textos{{"altoPanel", "1000"},
+                                                                 {"inclinacionDerecha", "0"},
+                                                                 {"orientacionDerecha", "-170"}}
+                                                       << true << R::ValorImposible;
+    QTest::newRow("nave de un kilómetro de ancho")
+        << "accionNave" << Textos{{"ancho", "1000000"}, {"alto", "200000"}} << true
+        << R::DemasiadosPaneles;
 }
 
 void PruebaComandos::distribucionRechazada() {
@@ -448,14 +454,16 @@ void PruebaComandos::vertienteSinPaneles_data() {
                                       "filas separadas 0.75 m que empiezan al 50 % de esa "
                                       "separación.")}
         << 0 << 0;
-    QTest::newRow("nave de largo 0 con paneles")
-        << "accionNave" << Textos{{"largo", "0"}} << true
-        << QStringList{"Vertiente Derecha: sin paneles, porque la vertiente mide 0 × 5.11 m.",
-                       "Vertiente Izquierda: sin paneles, porque la vertiente mide 0 × 5.11 m."}
-        << 0 << 0;
+    // A length of 0 is refused by the dialog; 0.3 m leaves the first row beyond the gable.
+    const QString corta = QStringLiteral(
+        "%1: sin paneles, porque en sus 0.3 × 5.11 m no cabe ningún panel de 1 m más 0.2 m de "
+        "separación en filas separadas 0.75 m que empiezan al 50 % de esa separación.");
+    QTest::newRow("nave de largo 0,3 con paneles")
+        << "accionNave" << Textos{{"largo", "0.3"}} << true
+        << QStringList{corta.arg("Vertiente Derecha"), corta.arg("Vertiente Izquierda")} << 0 << 0;
     // Slopes without panels are not laid out by "Nave": nothing to tell.
-    QTest::newRow("nave de largo 0 sin paneles")
-        << "accionNave" << Textos{{"largo", "0"}} << false << QStringList{} << 0 << 0;
+    QTest::newRow("nave de largo 0,3 sin paneles")
+        << "accionNave" << Textos{{"largo", "0.3"}} << false << QStringList{} << 0 << 0;
 }
 
 void PruebaComandos::vertienteSinPaneles() {

@@ -107,17 +107,20 @@ void PruebaDialogoNave::okGuarda_data() {
     QTest::addColumn<double>("inclinacion");
 
     QTest::newRow("sin cambios") << Textos{} << 5.0 << 10.5 << 20.0 << -45.25 << 12.0;
-    QTest::newRow("decimales con coma") << Textos{{"alto", "0,5"}, {"inclinacionTejado", "12,75"}}
-                                        << 0.5 << 10.5 << 20.0 << -45.25 << 12.75;
+    QTest::newRow("decimales con coma") << Textos{{"alto", "5,5"}, {"inclinacionTejado", "12,75"}}
+                                        << 5.5 << 10.5 << 20.0 << -45.25 << 12.75;
     QTest::newRow("longitudes sin rango")
-        << Textos{{"alto", "-3"}, {"ancho", "0"}, {"largo", "1e4"}} << -3.0 << 0.0 << 10000.0
-        << -45.25 << 12.0;
+        << Textos{{"alto", "0.001"}, {"ancho", "0,001"}, {"largo", "1e4"}} << 0.001 << 0.001
+        << 10000.0 << -45.25 << 12.0;
+    QTest::newRow("alero justo sobre el suelo")
+        << Textos{{"alto", "1.117"}, {"inclinacionTejado", "12"}} << 1.117 << 10.5 << 20.0 << -45.25
+        << 12.0;
     QTest::newRow("limites bajos incluidos")
         << Textos{{"orientacion", "-180"}, {"inclinacionTejado", "0"}} << 5.0 << 10.5 << 20.0
         << -180.0 << 0.0;
     QTest::newRow("limites altos incluidos")
-        << Textos{{"orientacion", " 180 "}, {"inclinacionTejado", "90"}} << 5.0 << 10.5 << 20.0
-        << 180.0 << 90.0;
+        << Textos{{"orientacion", " 180 "}, {"inclinacionTejado", "89"}, {"alto", "301"}} << 301.0
+        << 10.5 << 20.0 << 180.0 << 89.0;
 }
 
 void PruebaDialogoNave::okGuarda() {
@@ -173,6 +176,45 @@ void PruebaDialogoNave::rechazo_data() {
         << noNumero;
     QTest::newRow("orientacion antes que inclinacion")
         << Textos{{"inclinacionTejado", "95"}, {"orientacion", "-200"}} << "orientacion"
+        << "Introduzca un número entre -180 y 180.";
+
+    // Numbers in range that no hall can have: the model's rule, once every field is in range.
+    const QString sinTamano =
+        QStringLiteral(": debe ser mayor que 0 m; con los seis decimales que se guardan, "
+                       "0.000001 m como poco.");
+    QTest::newRow("alto 0") << Textos{{"alto", "0"}} << "alto"
+                            << "Alto" + sinTamano;
+    QTest::newRow("alto negativo") << Textos{{"alto", "-3"}} << "alto"
+                                   << "Alto" + sinTamano;
+    QTest::newRow("ancho -10") << Textos{{"ancho", "-10"}} << "ancho"
+                               << "Ancho" + sinTamano;
+    QTest::newRow("largo -5") << Textos{{"largo", "-5"}} << "largo"
+                              << "Largo" + sinTamano;
+    QTest::newRow("largo 0") << Textos{{"largo", "0"}} << "largo"
+                             << "Largo" + sinTamano;
+    QTest::newRow("largo que se redondea a 0") << Textos{{"largo", "0.0000004"}} << "largo"
+                                               << "Largo" + sinTamano;
+    QTest::newRow("largo de mil kilometros y uno") << Textos{{"largo", "1000001"}} << "largo"
+                                                   << "Largo: no puede pasar de 1000000 m.";
+    QTest::newRow("tejado a 90")
+        << Textos{{"inclinacionTejado", "90"}} << "inclinacionTejado"
+        << QStringLiteral("Inclinación tejado: debe estar entre -90º y 90º, sin llegar a ninguno "
+                          "de los dos.");
+    QTest::newRow("cumbrera mas baja que el tejado")
+        << Textos{{"alto", "3"}, {"ancho", "40"}, {"inclinacionTejado", "12"}}
+        << "inclinacionTejado"
+        << QStringLiteral("Inclinación tejado: con 12º y un ancho de 40 m el alero quedaría a "
+                          "-1.25113 m, a ras del suelo o bajo él; el alto debe ser mayor que "
+                          "4.25113 m.");
+    QTest::newRow("alero a ras del suelo")
+        << Textos{{"alto", "1"}, {"ancho", "2"}, {"inclinacionTejado", "45"}} << "inclinacionTejado"
+        << QStringLiteral("Inclinación tejado: con 45º y un ancho de 2 m el alero quedaría a "
+                          "0 m, a ras del suelo o bajo él; el alto debe ser mayor que 1 m.");
+    QTest::newRow("longitud antes que tejado")
+        << Textos{{"inclinacionTejado", "90"}, {"largo", "0"}} << "largo"
+        << "Largo" + sinTamano;
+    QTest::newRow("rango antes que longitud")
+        << Textos{{"largo", "0"}, {"orientacion", "200"}} << "orientacion"
         << "Introduzca un número entre -180 y 180.";
 }
 

@@ -231,8 +231,10 @@ void PruebaDialogoPaneles::okAdmite_data() {
 
     QTest::newRow("coma decimal") << "altoPanel"
                                   << "0,5" << 0.5;
-    QTest::newRow("panel de ancho 0") << "anchoPanel"
-                                      << "0" << 0.0;
+    QTest::newRow("panel de ancho minimo") << "anchoPanel"
+                                           << "0.000001" << 0.000001;
+    QTest::newRow("paneles sin separacion") << "separacionPaneles"
+                                            << "0" << 0.0;
     QTest::newRow("separacion maxima") << "separacionPaneles"
                                        << "1000" << 1000.0;
     QTest::newRow("inclinacion 90") << "inclinacionDerecha"
@@ -302,6 +304,21 @@ void PruebaDialogoPaneles::rechazo_data() {
     QTest::newRow("inicio antes que separacion de paneles")
         << Textos{{"separacionPaneles", "abc"}, {"inicioIzquierda", "150"}} << "inicioIzquierda"
         << porcentaje;
+
+    // Within their ranges, but no panel can have them; checked once every field is in range.
+    const QString sinTamano = QStringLiteral(
+        ": debe ser mayor que 0 m; con los seis decimales que se guardan, 0.000001 m como poco.");
+    QTest::newRow("panel de ancho 0") << Textos{{"anchoPanel", "0"}} << "anchoPanel"
+                                      << "Ancho del panel" + sinTamano;
+    QTest::newRow("panel de alto 0") << Textos{{"altoPanel", "0"}} << "altoPanel"
+                                     << "Alto del panel" + sinTamano;
+    QTest::newRow("ancho que se redondea a 0") << Textos{{"anchoPanel", "4e-7"}} << "anchoPanel"
+                                               << "Ancho del panel" + sinTamano;
+    QTest::newRow("alto antes que ancho en 0")
+        << Textos{{"anchoPanel", "0"}, {"altoPanel", "0"}} << "altoPanel"
+        << "Alto del panel" + sinTamano;
+    QTest::newRow("rango antes que tamano")
+        << Textos{{"anchoPanel", "0"}, {"inicioDerecha", "150"}} << "inicioDerecha" << porcentaje;
 }
 
 void PruebaDialogoPaneles::rechazo() {

@@ -114,8 +114,10 @@ Referencia DistribucionDeReferencia(const Parametros& q) {
 // Every panel, drawn from its anchor along the given orientation, lies on the slope.
 void EsperarSobreLaVertiente(const CVertiente& v, const Parametros& p, double orientacion,
                              double tolerancia) {
-    const double ux = std::cos(orientacion * kPi / 180.0) * v.anchoPanel;
-    const double uy = std::sin(orientacion * kPi / 180.0) * v.anchoPanel;
+    // Huge orientations keep their direction only reduced exactly first.
+    const double grados = std::fmod(orientacion, 360.0);
+    const double ux = std::cos(grados * kPi / 180.0) * v.anchoPanel;
+    const double uy = std::sin(grados * kPi / 180.0) * v.anchoPanel;
     for (int k = 0; k < v.numPaneles; ++k) {
         for (const Punto extremo : {Punto{v.posicionX[k], v.posicionY[k]},
                                     Punto{v.posicionX[k] + ux, v.posicionY[k] + uy}}) {
@@ -406,7 +408,14 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoReduccion{"Mas180", 180, 0, true, 1e-4},
                     CasoReduccion{"Mas200", 200, 20, true, 1e-9},
                     CasoReduccion{"Mas360", 360, 0, false, 1e-4},
-                    CasoReduccion{"Mas540", 540, 0, true, 1e-4}),
+                    CasoReduccion{"Mas540", 540, 0, true, 1e-4},
+                    // Beyond 2^53 a quotient by 180 loses the turns; the remainder is exact.
+                    CasoReduccion{"Menos4e18", -4e18, 140, true, 1e-9},
+                    CasoReduccion{"Mas4_37e18", 4.37e18, 140, true, 1e-9},
+                    CasoReduccion{"Mas2_2e39", 2.2e39, 76, true, 1e-9},
+                    CasoReduccion{"Menos2_2e39", -2.2e39, 104, false, 1e-9},
+                    CasoReduccion{"Mas4_1e301", 4.1e301, 32, false, 1e-9},
+                    CasoReduccion{"ElMayorDoble", 1.7976931348623157e308, 128, false, 1e-9}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(Distribucion, Menos90CubreLoMismoQue90) {

@@ -208,9 +208,11 @@ TEST_P(DistribucionRechazada, DejaElEscenarioComoEstaba) {
     EXPECT_EQ(prueba::DiferenciaEscenario(antes, prueba::Instantanea(e)), "");
 }
 
+// Tall enough for its eaves to stand above the ground, and with a slope 286 km long.
 ResultadoDistribucion TejadoCasiVertical(CEscenario& e) {
     modelo::CNave nave;
-    nave.inclinacionTejado = 89.9999999;
+    nave.alto = 300000.0;
+    nave.inclinacionTejado = 89.999;
     return e.AplicarNave(nave);
 }
 
@@ -243,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoRechazo{"SoloLaIzquierdaSinSeparacion", SoloLaIzquierdaSinSeparacion,
                                 ResultadoDistribucion::SeparacionFilasNula},
                     CasoRechazo{"PanelSinPaso", PanelSinPaso,
-                                ResultadoDistribucion::PasoPanelNulo}),
+                                ResultadoDistribucion::ValorImposible}),
     [](const testing::TestParamInfo<CasoRechazo>& info) { return info.param.nombre; });
 
 TEST(Escenario, FechaYHoraSoloMuevenElSol) {

@@ -2,6 +2,7 @@
 #include "modelo/FicheroEscenario.h"
 
 #include "tests/comun/AyudasPrueba.h"
+#include "modelo/EscrituraSegura.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,11 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <csignal>
@@ -270,11 +273,13 @@ TEST(LeerEscenario, CuentaCeroQuitaLosPanelesQueHubiera) {
     EXPECT_EQ(e.buffers.numTriangulos(), 14);
 }
 
-// Values beyond the dialogs' ranges are taken as they are, as long as nothing is laid out.
+// Values beyond the dialogs' ranges are taken as they are, as long as nothing is laid out and
+// the eaves stand above the ground.
 TEST(LeerEscenario, TejadoCasiVerticalSinPanelesSeAcepta) {
     CEscenario e(kSolsticio, kSolsticio);
-    ASSERT_EQ(modelo::LeerEscenario(e, ConLinea(2, "89.9999999\t0")), ResultadoFichero::Correcto);
-    EXPECT_EQ(e.nave.inclinacionTejado, 89.9999999);
+    ASSERT_EQ(modelo::LeerEscenario(e, ConLinea(1, "300000\t10\t20", ConLinea(2, "89.999\t0"))),
+              ResultadoFichero::Correcto);
+    EXPECT_EQ(e.nave.inclinacionTejado, 89.999);
     EXPECT_EQ(e.buffers.numTriangulos(), 14);
 }
 
@@ -310,7 +315,8 @@ CasoRechazo Fichero(const char* nombre, const char* fichero, ResultadoFichero es
     return {nombre, "", fichero, esperado};
 }
 
-const std::string kPanelesImposibles = ConLinea(2, "89.9999999\t0", ConLinea(5, "108"));
+const std::string kPanelesImposibles =
+    ConLinea(1, "300000\t10\t20", ConLinea(2, "89.999\t0", ConLinea(5, "108")));
 const std::string kFilasSinSeparacion = ConLinea(7, "45\t90\t0\t0.5", ConLinea(8, "1"));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -320,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Fichero("NaN", "nan.esc", ResultadoFichero::FormatoIncorrecto),
                     Fichero("NoExiste", "no_existe.esc", ResultadoFichero::NoSePuedeAbrir),
                     Fichero("Carpeta", "/", ResultadoFichero::NoSePuedeAbrir),
-                    Fichero("Infinito", "/dev/zero", ResultadoFichero::FormatoIncorrecto),
+                    Fichero("Infinito", "/dev/zero", ResultadoFichero::NoSePuedeAbrir),
                     Texto("Vacio", ""), Texto("SoloBlancos", " \t\r\n \n"),
                     Texto("SinLatitud", kTextoPorDefecto.substr(0, kTextoPorDefecto.rfind('\n'))),
                     Texto("LatitudCortada",
@@ -492,6 +498,228 @@ TEST(FicheroEscenario, NoDependeDeLaConfiguracionRegional) {
     EXPECT_EQ(e.nave.inclinacionTejado, 12.0);
     EXPECT_EQ(e.latitud, 40.4);
     EXPECT_EQ(modelo::LeerEscenario(e, ConLinea(11, "40,4")), ResultadoFichero::FormatoIncorrecto);
+}
+
+} // namespace
+
+namespace {
+
+// --- The reason of a refusal, for the message box's informative text -----------------------
+
+struct CasoMotivo {
+    const char* nombre;
+    std::string texto;
+    ResultadoFichero tipo;
+    int linea;
+    const char* motivo; // a part of the reason
+};
+
+void PrintTo(const CasoMotivo& c, std::ostream* os) {
+    *os << c.nombre;
+}
+
+class MotivoDelRechazo : public testing::TestWithParam<CasoMotivo> {};
+
+TEST_P(MotivoDelRechazo, DiceLaLineaYPorQue) {
+    const CasoMotivo& c = GetParam();
+    CEscenario e = EscenarioCambiado();
+    const prueba::InstantaneaEscenario antes = prueba::Instantanea(e);
+    const modelo::InformeFichero informe = modelo::LeerEscenario(e, c.texto);
+    EXPECT_EQ(informe.tipo, c.tipo);
+    EXPECT_EQ(informe.linea, c.linea);
+    EXPECT_NE(informe.motivo.find(c.motivo), std::string::npos) << informe.motivo;
+    EXPECT_EQ(prueba::DiferenciaEscenario(antes, prueba::Instantanea(e)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LeerEscenario, MotivoDelRechazo,
+    testing::Values(
+        CasoMotivo{"FaltaUnNumero", kTextoPorDefecto.substr(0, kTextoPorDefecto.rfind('\n')),
+                   ResultadoFichero::FormatoIncorrecto, 11, "falta un número"},
+        CasoMotivo{"TextoEnLugarDeNumero", ConLinea(4, "45\tabc\t0.75\t0.5"),
+                   ResultadoFichero::FormatoIncorrecto, 4, "«abc» no es un número"},
+        CasoMotivo{"ControlesCitados", ConLinea(3, std::string("0.5\x01x\t1\t0.2")),
+                   ResultadoFichero::FormatoIncorrecto, 3, "«0.5?x»"},
+        CasoMotivo{"LargoNegativo", ConLinea(1, "5\t10\t-5"), ResultadoFichero::ValorImposible, 1,
+                   "Largo: debe ser mayor que 0 m"},
+        CasoMotivo{"CumbreraBaja", ConLinea(1, "3\t40\t50"), ResultadoFichero::ValorImposible, 2,
+                   "el alto debe ser mayor que 4.25113 m"},
+        CasoMotivo{"Tejado90", ConLinea(2, "90\t0"), ResultadoFichero::ValorImposible, 2,
+                   "Inclinación tejado"},
+        CasoMotivo{"PanelDeAnchoCero", ConLinea(6, "0.5\t0\t0.2"), ResultadoFichero::ValorImposible,
+                   6, "Ancho del panel (Vertiente Izquierda)"},
+        CasoMotivo{"PanelQueSeRedondeaACero", ConLinea(3, "0.5\t0.0000004\t0.2"),
+                   ResultadoFichero::ValorImposible, 3, "Ancho del panel (Vertiente Derecha)"},
+        CasoMotivo{"InicioNegativo", ConLinea(4, "45\t30\t0.75\t-1"),
+                   ResultadoFichero::ValorImposible, 4, "Inicio (Vertiente Derecha)"},
+        CasoMotivo{"SeparacionNegativa", ConLinea(6, "0.5\t1\t-0.5"),
+                   ResultadoFichero::ValorImposible, 6, "Separación de paneles"},
+        CasoMotivo{"Latitud91", ConLinea(11, "91"), ResultadoFichero::ValorImposible, 11,
+                   "Latitud: debe estar entre -90º y 90º"},
+        CasoMotivo{"LatitudEnorme", ConLinea(11, "1e300"), ResultadoFichero::ValorImposible, 11,
+                   "Latitud"},
+        CasoMotivo{"FilasSinSeparacion", ConLinea(7, "45\t90\t0\t0.5", ConLinea(8, "1")),
+                   ResultadoFichero::DistribucionRechazada, 0, "separación entre filas"}),
+    [](const testing::TestParamInfo<CasoMotivo>& info) { return info.param.nombre; });
+
+TEST(LeerEscenario, ElInformeLlevaElNombreDelFichero) {
+    CEscenario e(kSolsticio, kSolsticio);
+    const fs::path ruta = Fixture("no_existe.esc");
+    const modelo::InformeFichero informe = modelo::AbrirEscenario(e, ruta);
+    EXPECT_EQ(informe, ResultadoFichero::NoSePuedeAbrir);
+    EXPECT_EQ(modelo::DescribirInforme(informe, ruta), "«" + ruta.string() + "»: no existe.");
+    const modelo::InformeFichero linea = modelo::LeerEscenario(e, ConLinea(4, "45\tx\t0.75\t0.5"));
+    EXPECT_EQ(modelo::DescribirInforme(linea, "nave.esc"),
+              "«nave.esc», línea 4: «x» no es un número válido.");
+    EXPECT_EQ(modelo::DescribirInforme({}, "nave.esc"), "");
+}
+
+// Orientations beyond 2^53 degrees once made the row walk step backwards for ever.
+class OrientacionEnorme : public testing::TestWithParam<const char*> {};
+
+TEST_P(OrientacionEnorme, SeAbreYSusPanelesQuedanEnLaVertiente) {
+    CEscenario e(kSolsticio, kSolsticio);
+    const std::string linea = std::string("45\t") + GetParam() + "\t0.75\t0.5";
+    ASSERT_EQ(modelo::LeerEscenario(e, ConLinea(4, linea, ConLinea(5, "1"))),
+              ResultadoFichero::Correcto);
+    const modelo::CVertiente& v = e.vertientes[0];
+    EXPECT_GT(v.numPaneles, 0);
+    const double b = e.nave.LongitudVertiente();
+    for (int k = 0; k < v.numPaneles; ++k) {
+        EXPECT_GE(v.posicionX[k], -1e-9);
+        EXPECT_LE(v.posicionX[k], e.nave.largo + 1e-9);
+        EXPECT_GE(v.posicionY[k], -1e-9);
+        EXPECT_LE(v.posicionY[k], b + 1e-9);
+    }
+    const std::string texto = modelo::TextoEscenario(e);
+    CEscenario otra(kSolsticio, kSolsticio);
+    ASSERT_EQ(modelo::LeerEscenario(otra, texto), ResultadoFichero::Correcto);
+    EXPECT_EQ(modelo::TextoEscenario(otra), texto);
+}
+
+INSTANTIATE_TEST_SUITE_P(LeerEscenario, OrientacionEnorme,
+                         testing::Values("-4e18", "4.37e18", "2.2e39", "4.1e301", "-1.7e308"),
+                         [](const auto& info) { return "caso" + std::to_string(info.index); });
+
+// --- Files that are not regular, links, killed saves, several files at once -----------------
+
+TEST_F(FicheroEnDisco, AbrirUnaTuberiaNoEspera) {
+    const fs::path tuberia = carpeta_ / "tuberia.esc";
+    ASSERT_EQ(::mkfifo(tuberia.c_str(), 0600), 0);
+    CEscenario e = EscenarioCambiado();
+    const prueba::InstantaneaEscenario antes = prueba::Instantanea(e);
+    const modelo::InformeFichero informe = modelo::AbrirEscenario(e, tuberia);
+    EXPECT_EQ(informe, ResultadoFichero::NoSePuedeAbrir);
+    EXPECT_NE(informe.motivo.find("no es un fichero normal"), std::string::npos);
+    EXPECT_EQ(prueba::DiferenciaEscenario(antes, prueba::Instantanea(e)), "");
+}
+
+TEST_F(FicheroEnDisco, GuardarSobreUnaTuberiaSeRechazaSinEsperar) {
+    const fs::path tuberia = carpeta_ / "tuberia.esc";
+    ASSERT_EQ(::mkfifo(tuberia.c_str(), 0600), 0);
+    EXPECT_EQ(modelo::GuardarEscenario(EscenarioDelTexto(), tuberia),
+              ResultadoFichero::NoSePuedeAbrir);
+    EXPECT_TRUE(fs::is_fifo(tuberia));
+    EXPECT_EQ(Nombres(), std::vector<std::string>{"tuberia.esc"});
+}
+
+TEST_F(FicheroEnDisco, GuardarPorUnEnlaceRotoCreaSuDestino) {
+    fs::create_symlink("real.esc", carpeta_ / "enlace.esc");
+    ASSERT_EQ(modelo::GuardarEscenario(EscenarioDelTexto(), carpeta_ / "enlace.esc"),
+              ResultadoFichero::Correcto);
+    EXPECT_TRUE(fs::is_symlink(carpeta_ / "enlace.esc"));
+    EXPECT_EQ(Contenido(carpeta_ / "real.esc"), kTextoPorDefecto);
+    EXPECT_EQ(Nombres(), (std::vector<std::string>{"enlace.esc", "real.esc"}));
+}
+
+TEST_F(FicheroEnDisco, GuardarPorUnaCadenaDeEnlaces) {
+    fs::create_directory(carpeta_ / "sub");
+    fs::create_symlink("sub/medio.esc", carpeta_ / "enlace.esc");
+    fs::create_symlink("final.esc", carpeta_ / "sub" / "medio.esc");
+    ASSERT_EQ(modelo::GuardarEscenario(EscenarioDelTexto(), carpeta_ / "enlace.esc"),
+              ResultadoFichero::Correcto);
+    EXPECT_TRUE(fs::is_symlink(carpeta_ / "sub" / "medio.esc"));
+    EXPECT_EQ(Contenido(carpeta_ / "sub" / "final.esc"), kTextoPorDefecto);
+}
+
+TEST_F(FicheroEnDisco, UnEnlaceEnBucleSeRechaza) {
+    fs::create_symlink("b.esc", carpeta_ / "a.esc");
+    fs::create_symlink("a.esc", carpeta_ / "b.esc");
+    EXPECT_EQ(modelo::GuardarEscenario(EscenarioDelTexto(), carpeta_ / "a.esc"),
+              ResultadoFichero::NoSePuedeAbrir);
+    EXPECT_EQ(Nombres(), (std::vector<std::string>{"a.esc", "b.esc"}));
+}
+
+TEST_F(FicheroEnDisco, LosTemporalesViejosDelDestinoSeBorran) {
+    const fs::path viejo = carpeta_ / ".nave.esc.0123456789abcdef.tmp";
+    const fs::path reciente = carpeta_ / ".nave.esc.fedcba9876543210.tmp";
+    const fs::path ajeno = carpeta_ / ".otra.esc.0123456789abcdef.tmp";
+    for (const fs::path& p : {viejo, reciente, ajeno}) {
+        Escribir(p, "a medias");
+    }
+    const auto antiguo = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    fs::last_write_time(viejo, antiguo);
+    fs::last_write_time(ajeno, antiguo);
+    ASSERT_EQ(modelo::GuardarEscenario(EscenarioDelTexto(), carpeta_ / "nave.esc"),
+              ResultadoFichero::Correcto);
+    // A save of the same file still running elsewhere keeps its temporary.
+    EXPECT_EQ(Nombres(), (std::vector<std::string>{".nave.esc.fedcba9876543210.tmp",
+                                                   ".otra.esc.0123456789abcdef.tmp", "nave.esc"}));
+}
+
+// A save killed at any moment leaves the old file or the new one, and no temporaries pile up.
+TEST_F(FicheroEnDisco, GuardadosMatadosNoDejanTemporales) {
+    const fs::path ruta = carpeta_ / "nave.esc";
+    const std::string texto = modelo::TextoEscenario(EscenarioCambiado());
+    ASSERT_EQ(modelo::EscribirFicheroSeguro(ruta, texto), modelo::ResultadoEscritura::Correcto);
+    for (int muerte = 0; muerte < 60; ++muerte) {
+        const pid_t hijo = ::fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) {
+            for (;;) {
+                modelo::EscribirFicheroSeguro(ruta, texto);
+            }
+        }
+        ::usleep(static_cast<useconds_t>(500 + 97 * muerte % 3000));
+        ::kill(hijo, SIGKILL);
+        ::waitpid(hijo, nullptr, 0);
+        ASSERT_EQ(Contenido(ruta), texto);
+    }
+    // Only the instant between naming a temporary and renaming it can leave one.
+    EXPECT_LE(Nombres().size(), 4u);
+}
+
+TEST_F(FicheroEnDisco, VariosFicherosATodoONada) {
+    const fs::path a = carpeta_ / "a.csv";
+    const fs::path b = carpeta_ / "b.csv";
+    Escribir(a, "viejo a");
+    const std::vector<modelo::FicheroPorEscribir> bien{{a, "nuevo a"}, {b, "nuevo b"}};
+    ASSERT_EQ(modelo::EscribirFicherosSeguros(bien), modelo::ResultadoEscritura::Correcto);
+    EXPECT_EQ(Contenido(a), "nuevo a");
+    EXPECT_EQ(Contenido(b), "nuevo b");
+
+    // The second cannot be written: the first keeps its old contents, nothing is left over.
+    const std::vector<modelo::FicheroPorEscribir> mal{{a, "otro a"},
+                                                      {carpeta_ / "no" / "b.csv", "otro b"}};
+    EXPECT_EQ(modelo::EscribirFicherosSeguros(mal), modelo::ResultadoEscritura::NoSePuedeCrear);
+    EXPECT_EQ(Contenido(a), "nuevo a");
+    EXPECT_EQ(Nombres(), (std::vector<std::string>{"a.csv", "b.csv"}));
+
+    // A write that fails halfway (the size limit) in the second: the first is untouched too.
+    rlimit limite{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limite), 0);
+    const rlimit corto{100, limite.rlim_max};
+    const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &corto), 0);
+    const std::string largo(500, 'x');
+    const std::vector<modelo::FicheroPorEscribir> corte{{a, "otro a"}, {b, largo}};
+    const modelo::ResultadoEscritura r = modelo::EscribirFicherosSeguros(corte);
+    ::setrlimit(RLIMIT_FSIZE, &limite);
+    std::signal(SIGXFSZ, senal);
+    EXPECT_EQ(r, modelo::ResultadoEscritura::ErrorEscritura);
+    EXPECT_EQ(Contenido(a), "nuevo a");
+    EXPECT_EQ(Contenido(b), "nuevo b");
+    EXPECT_EQ(Nombres(), (std::vector<std::string>{"a.csv", "b.csv"}));
 }
 
 } // namespace
