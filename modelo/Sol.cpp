@@ -15,6 +15,10 @@ constexpr std::array<int, 12> kDiasPorMes{31, 28, 31, 30, 31, 30, 31, 31, 30, 31
 constexpr double kDeclinacionMaxima = 0.40927970959267024; // 23.45° in radians
 constexpr double kDosPi = 6.283185307179586;
 
+double Declinacion(double diaDelAnio) {
+    return kDeclinacionMaxima * std::sin((diaDelAnio - 81.0) * kDosPi / 365.0);
+}
+
 } // namespace
 
 bool EsBisiesto(int anio) {
@@ -39,7 +43,7 @@ int DiaDelAnio(int anio, int mes, int dia) {
 }
 
 PosicionSolar PosicionSol(double latitud, double diaDelAnio, double hora) {
-    const double declinacion = kDeclinacionMaxima * std::sin((diaDelAnio - 81.0) * kDosPi / 365.0);
+    const double declinacion = Declinacion(diaDelAnio);
     const double phi = GradosARadianes(latitud);
     const double omega = (hora / 12.0 - 1.0) * kPi;
     // Rounding can push the sine a hair past ±1 when the sun stands at the zenith.
@@ -58,6 +62,24 @@ PosicionSolar PosicionSol(double latitud, double diaDelAnio, double hora) {
         r.azimut = -r.azimut;
     }
     return r;
+}
+
+JornadaSolar CalcularJornadaSolar(double latitud, double diaDelAnio) {
+    const double declinacion = Declinacion(diaDelAnio);
+    const double phi = GradosARadianes(latitud);
+    // The elevation's sine is cos ω · cos δ cos φ + sin δ sin φ: zero where cos ω is this.
+    const double cosenoHorario =
+        -(std::sin(declinacion) * std::sin(phi)) / (std::cos(declinacion) * std::cos(phi));
+    // At a pole cos φ is a hair above 0 and the quotient huge; an input that is not a number
+    // gives no sun.
+    if (!(cosenoHorario < 1.0)) {
+        return {JornadaSolar::Tipo::NochePolar, 12.0, 12.0};
+    }
+    if (cosenoHorario <= -1.0) {
+        return {JornadaSolar::Tipo::DiaPolar, 0.0, 24.0};
+    }
+    const double mitad = 12.0 * std::acos(cosenoHorario) / kPi; // hours from noon to sunset
+    return {JornadaSolar::Tipo::ConOrto, 12.0 - mitad, 12.0 + mitad};
 }
 
 } // namespace modelo
