@@ -107,13 +107,22 @@ void PruebaVentanaPrincipal::menus() {
         menus << entrada->menu();
         titulos << entrada->menu()->title();
     }
-    QCOMPARE(titulos, QStringList({"&Archivo", "&Editar", "?"}));
-    QCOMPARE(Entradas(*menus[0]), QStringList({"&Nuevo\tCtrl+N", "&Abrir...\tCtrl+A",
-                                               "&Guardar\tCtrl+G", "-", "&Salir"}));
+    QCOMPARE(titulos, QStringList({"&Archivo", "&Editar", "&Ver", "?"}));
+    QCOMPARE(Entradas(*menus[0]),
+             QStringList({"&Nuevo\tCtrl+N", "&Abrir...\tCtrl+A", "&Guardar\tCtrl+G", "-",
+                          "Exportar &imagen...", "Exportar &sombras...", "-", "&Salir"}));
     QCOMPARE(Entradas(*menus[1]), QStringList({"Nave", "Paneles", "Fecha y hora"}));
-    QCOMPARE(Entradas(*menus[2]), QStringList({"&Acerca de Vuzuzoz 1.0"}));
-    // No status bar, even an empty one.
-    QVERIFY(marco_->findChild<QStatusBar*>() == nullptr);
+    QCOMPARE(Entradas(*menus[2]),
+             QStringList({"Sombras", "Fracción sombreada", "Pérdida en el periodo", "-",
+                          "Ajustar vista", "-", "Panel «Hora»", "Panel «Sombras»"}));
+    QCOMPARE(Entradas(*menus[3]), QStringList({"&Acerca de Vuzuzoz 1.0"}));
+    // With a view, its picture can be exported and framed.
+    QVERIFY(Accion(*marco_, "accionExportarImagen")->isEnabled());
+    QVERIFY(Accion(*marco_, "accionAjustarVista")->isEnabled());
+    // The status line is there for the busy cue, and says nothing while nothing happens.
+    const auto* estado = marco_->findChild<QStatusBar*>();
+    QVERIFY(estado != nullptr);
+    QVERIFY(estado->currentMessage().isEmpty());
 }
 
 void PruebaVentanaPrincipal::teclas_data() {
