@@ -1,6 +1,7 @@
 // The main window on a display with GL: menus and their keys, toolbar, caption, maximised start,
 // About box, and the scenario named on the command line.
 #include "aplicacion/Aplicacion.h"
+#include "aplicacion/Exportaciones.h"
 #include "aplicacion/MainFrm.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "modelo/FicheroEscenario.h"
@@ -9,7 +10,9 @@
 #include "VigiaModales.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -76,6 +79,7 @@ private slots:
     void navegarNoEsCambiar();
     void ficheroIlegibleEnLineaDeOrdenes_data();
     void ficheroIlegibleEnLineaDeOrdenes();
+    void exportarImagen();
 
 private:
     std::unique_ptr<CMainFrame> marco_;
@@ -345,6 +349,17 @@ void PruebaVentanaPrincipal::navegarNoEsCambiar() {
     marco_->close();
     QVERIFY(vigia.vistos.isEmpty());
     QVERIFY(!marco_->isVisible());
+}
+
+// The view's frame as PNG, at the view's size on the screen.
+void PruebaVentanaPrincipal::exportarImagen() {
+    CTolveaPanelesView* vista = marco_->vista();
+    const QString ruta = carpeta_.filePath(QStringLiteral("vista.png"));
+    QFile::remove(ruta);
+    QVERIFY(marco_->exportaciones()->ExportarImagen(ruta));
+    const QImage imagen(ruta);
+    QCOMPARE(imagen.size(), vista->size() * vista->devicePixelRatio());
+    QVERIFY(!marco_->documento()->Modificado());
 }
 
 QTEST_MAIN(PruebaVentanaPrincipal)
