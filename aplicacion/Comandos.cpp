@@ -1,6 +1,7 @@
 // The file and editing commands: dialogs, questions and messages around the document.
 #include "aplicacion/Comandos.h"
 
+#include "aplicacion/IndicadorOcupado.h"
 #include "aplicacion/MensajesDistribucion.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "dialogos/DialogoDefinicionNave.h"
@@ -15,6 +16,13 @@
 namespace {
 
 const QString kFiltroEscenarios = QStringLiteral("Escenarios (*.esc)");
+const QString kReconstruyendo = QStringLiteral("Reconstruyendo la escena…");
+
+// `trabajo()` with the busy cue up meanwhile.
+template <class Trabajo> auto Ocupado(QWidget* ventana, const QString& mensaje, Trabajo&& trabajo) {
+    const CIndicadorOcupado ocupado(ventana, mensaje);
+    return trabajo();
+}
 
 } // namespace
 
@@ -28,7 +36,9 @@ void CComandos::MostrarMensaje(QWidget* dueno, const QString& mensaje) {
 }
 
 bool CComandos::AbrirFichero(const QString& ruta) {
-    if (documento_.Abrir(ruta) != modelo::ResultadoFichero::Correcto) {
+    const modelo::ResultadoFichero r = Ocupado(ventana_, QStringLiteral("Abriendo el escenario…"),
+                                               [&] { return documento_.Abrir(ruta); });
+    if (r != modelo::ResultadoFichero::Correcto) {
         MostrarMensaje(ventana_, QString::fromUtf8(modelo::kMensajeErrorFichero));
         return false;
     }
@@ -68,7 +78,7 @@ bool CComandos::PreguntarGuardarCambios() {
 
 void CComandos::OnArchivoNuevo() {
     if (PreguntarGuardarCambios()) {
-        documento_.Nuevo();
+        Ocupado(ventana_, kReconstruyendo, [&] { documento_.Nuevo(); });
     }
 }
 
@@ -123,7 +133,9 @@ void CComandos::OnEditarNave() {
     // The hall lays out again only the slopes that carry panels.
     const std::array<bool, 2> distribuidas{escenario.vertientes[0].numPaneles != 0,
                                            escenario.vertientes[1].numPaneles != 0};
-    ConcluirDistribucion(documento_.AplicarNave(nueva), distribuidas);
+    ConcluirDistribucion(
+        Ocupado(ventana_, kReconstruyendo, [&] { return documento_.AplicarNave(nueva); }),
+        distribuidas);
 }
 
 void CComandos::OnEditarPaneles() {
@@ -134,7 +146,9 @@ void CComandos::OnEditarPaneles() {
     }
     modelo::DefinicionPaneles nuevos = documento_.escenario().Paneles();
     GuardarEnPaneles(dialogo, nuevos);
-    ConcluirDistribucion(documento_.AplicarPaneles(nuevos), {true, true});
+    ConcluirDistribucion(
+        Ocupado(ventana_, kReconstruyendo, [&] { return documento_.AplicarPaneles(nuevos); }),
+        {true, true});
 }
 
 void CComandos::OnEditarFechaHora() {

@@ -118,6 +118,19 @@ void Reloj(QPainter& p) {
     p.drawLine(centro, centro + QPointF(0, 10));
 }
 
+void Rejilla(QPainter& p) {
+    // Three by three panels, lit yellow in one corner to shaded dark red in the other.
+    p.setPen(QPen(kTrazo, 1.0));
+    for (int fila = 0; fila < 3; ++fila) {
+        for (int columna = 0; columna < 3; ++columna) {
+            const double t = (fila + columna) / 4.0;
+            p.setBrush(QColor(static_cast<int>(255 - 125 * t), static_cast<int>(250 - 250 * t),
+                              static_cast<int>(200 - 180 * t)));
+            p.drawRect(QRectF(3 + columna * 9, 3 + fila * 9, 8, 8));
+        }
+    }
+}
+
 void Dibujar(QPainter& p, Icono icono) {
     switch (icono) {
     case Icono::Nuevo:
@@ -132,6 +145,8 @@ void Dibujar(QPainter& p, Icono icono) {
         return Calculadora(p);
     case Icono::FechaHora:
         return Reloj(p);
+    case Icono::MapaColor:
+        return Rejilla(p);
     }
 }
 

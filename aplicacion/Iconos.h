@@ -3,8 +3,9 @@
 
 #include <QIcon>
 
-enum class Icono { Nuevo, Abrir, Guardar, Nave, Paneles, FechaHora };
+enum class Icono { Nuevo, Abrir, Guardar, Nave, Paneles, FechaHora, MapaColor };
 
 // One 32 × 32 picture (and its double for dense screens) of the command's kind: a blank sheet,
-// an open folder, a diskette, a blue box-shaped building, a calculator, a clock face.
+// an open folder, a diskette, a blue box-shaped building, a calculator, a clock face, a grid of
+// panels coloured from lit to shaded.
 QIcon IconoBarra(Icono icono);

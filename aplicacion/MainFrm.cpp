@@ -3,18 +3,25 @@
 
 #include "aplicacion/Comandos.h"
 #include "aplicacion/DialogoAcercaDe.h"
+#include "aplicacion/Exportaciones.h"
 #include "aplicacion/Iconos.h"
+#include "aplicacion/PanelHora.h"
+#include "aplicacion/PanelSombras.h"
+#include "aplicacion/SombrasEscenario.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "vista/TolveaPanelesView.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QList>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -93,11 +100,24 @@ const std::array<Orden, 6>& Ordenes() {
 
 constexpr int kLadoBoton = 32;
 
+struct ModoMenu {
+    const char* nombre;
+    const char* texto;
+    vista::ModoColor modo;
+};
+
+constexpr ModoMenu kModos[] = {
+    {"accionColorSombras", "Sombras", vista::ModoColor::Sombras},
+    {"accionColorFraccion", "Fracción sombreada", vista::ModoColor::FraccionInstante},
+    {"accionColorPerdida", "Pérdida en el periodo", vista::ModoColor::PerdidaPeriodo},
+};
+
 } // namespace
 
 CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent), documento_(new CTolveaPanelesDoc(this)),
       comandos_(new CComandos(*documento_, this)),
+      sombras_(new CSombrasEscenario(*documento_, this)),
       barra_(new QToolBar(QStringLiteral("Estándar"), this)) {
     // What the caption says until the view's first paint gives it the program's name.
     setWindowTitle(QStringLiteral("Sin título - TolveaPaneles"));
@@ -110,6 +130,14 @@ CMainFrame::CMainFrame(QWidget* parent)
         connect(documento_, &CTolveaPanelesDoc::Cambiado, vista_, &CTolveaPanelesView::Repintar);
         connect(vista_, &CTolveaPanelesView::FalloGL, this,
                 [this](const QString& mensaje) { CComandos::MostrarMensaje(this, mensaje); });
+        connect(vista_, &CTolveaPanelesView::PanelPulsado, this, &CMainFrame::SeleccionarPanel);
+        // A new or opened scenario is framed whole.
+        connect(documento_, &CTolveaPanelesDoc::Cambiado, vista_,
+                [this](CTolveaPanelesDoc::Cambios cambios) {
+                    if (cambios.testFlag(CTolveaPanelesDoc::kCamara)) {
+                        vista_->AjustarVista();
+                    }
+                });
         setCentralWidget(vista_);
     } else {
         auto* vacio = new QWidget(this);
@@ -120,6 +148,7 @@ CMainFrame::CMainFrame(QWidget* parent)
 
     QMenu* archivo = menuBar()->addMenu(QStringLiteral("&Archivo"));
     QMenu* editar = menuBar()->addMenu(QStringLiteral("&Editar"));
+    QMenu* ver = menuBar()->addMenu(QStringLiteral("&Ver"));
 
     barra_->setObjectName(QStringLiteral("barraEstandar"));
     barra_->setIconSize(QSize(kLadoBoton, kLadoBoton));
@@ -145,6 +174,19 @@ CMainFrame::CMainFrame(QWidget* parent)
         barra_->addAction(accion);
     }
 
+    exportaciones_ = new CExportaciones(*documento_, *sombras_, vista_, this);
+    QAction* imagen = archivo->addAction(QStringLiteral("Exportar &imagen..."), exportaciones_,
+                                         &CExportaciones::OnExportarImagen);
+    imagen->setObjectName(QStringLiteral("accionExportarImagen"));
+    imagen->setStatusTip(QStringLiteral("Guarda la vista como imagen PNG"));
+    imagen->setEnabled(vista_ != nullptr); // without GL there is no picture
+    QAction* csv = archivo->addAction(QStringLiteral("Exportar &sombras..."), exportaciones_,
+                                      &CExportaciones::OnExportarSombras);
+    csv->setObjectName(QStringLiteral("accionExportarSombras"));
+    csv->setStatusTip(
+        QStringLiteral("Guarda en CSV las sombras del instante o las pérdidas del periodo"));
+    archivo->addSeparator();
+
     QAction* salir = archivo->addAction(QStringLiteral("&Salir"), this, &QWidget::close);
     salir->setObjectName(QStringLiteral("accionSalir"));
     QAction* acercaDe =
@@ -152,6 +194,15 @@ CMainFrame::CMainFrame(QWidget* parent)
             ->addMenu(QStringLiteral("?"))
             ->addAction(QStringLiteral("&Acerca de Vuzuzoz 1.0"), this, &CMainFrame::OnAcercaDe);
     acercaDe->setObjectName(QStringLiteral("accionAcercaDe"));
+
+    CrearVer(ver);
+    // The status line also carries the busy cue of long rebuilds.
+    statusBar()->setObjectName(QStringLiteral("barraEstado"));
+    connect(sombras_, &CSombrasEscenario::InstanteCambiado, this, &CMainFrame::ActualizarColores);
+    connect(sombras_, &CSombrasEscenario::PeriodoCambiado, this, &CMainFrame::ActualizarColores);
+    connect(sombras_, &CSombrasEscenario::GeometriaCambiada, this,
+            [this] { SeleccionarPanel(-1); });
+    ActualizarColores();
 
     // Maximised; and where no window manager does that, already as large as the screen.
     if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
@@ -161,6 +212,81 @@ CMainFrame::CMainFrame(QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::CrearVer(QMenu* ver) {
+    modos_ = new QActionGroup(this);
+    modos_->setExclusive(true);
+    for (const ModoMenu& m : kModos) {
+        QAction* accion = ver->addAction(QString::fromUtf8(m.texto));
+        accion->setObjectName(QString::fromLatin1(m.nombre));
+        accion->setCheckable(true);
+        accion->setChecked(m.modo == modoColor_);
+        modos_->addAction(accion);
+        connect(accion, &QAction::triggered, this, [this, modo = m.modo] { PonerModoColor(modo); });
+    }
+    ver->addSeparator();
+    QAction* ajustar = ver->addAction(QStringLiteral("Ajustar vista"), this, [this] {
+        if (vista_ != nullptr) {
+            vista_->AjustarVista();
+        }
+    });
+    ajustar->setObjectName(QStringLiteral("accionAjustarVista"));
+    ajustar->setStatusTip(QStringLiteral("Encuadra la escena entera"));
+    ajustar->setEnabled(vista_ != nullptr);
+
+    panelHora_ = new CPanelHora(*documento_, this);
+    addDockWidget(Qt::BottomDockWidgetArea, panelHora_);
+    panelSombras_ = new CPanelSombras(*sombras_, this);
+    addDockWidget(Qt::RightDockWidgetArea, panelSombras_);
+    ver->addSeparator();
+    for (QDockWidget* panel :
+         {static_cast<QDockWidget*>(panelHora_), static_cast<QDockWidget*>(panelSombras_)}) {
+        QAction* mostrar = panel->toggleViewAction();
+        mostrar->setText(QStringLiteral("Panel «%1»").arg(panel->windowTitle()));
+        ver->addAction(mostrar);
+    }
+
+    // On the toolbar: the colour map of the shading now, or back to the shadows.
+    auto* barraVer = new QToolBar(QStringLiteral("Ver"), this);
+    barraVer->setObjectName(QStringLiteral("barraVer"));
+    barraVer->setIconSize(QSize(kLadoBoton, kLadoBoton));
+    addToolBar(Qt::TopToolBarArea, barraVer);
+    mapaColor_ =
+        barraVer->addAction(IconoBarra(Icono::MapaColor), QStringLiteral("Mapa de sombras"));
+    mapaColor_->setObjectName(QStringLiteral("accionMapaColor"));
+    mapaColor_->setCheckable(true);
+    mapaColor_->setToolTip(QStringLiteral("Colorea los paneles por su fracción sombreada"));
+    mapaColor_->setStatusTip(mapaColor_->toolTip());
+    connect(mapaColor_, &QAction::triggered, this, [this](bool activo) {
+        PonerModoColor(activo ? vista::ModoColor::FraccionInstante : vista::ModoColor::Sombras);
+    });
+}
+
+void CMainFrame::PonerModoColor(vista::ModoColor modo) {
+    modoColor_ = modo;
+    for (QAction* accion : modos_->actions()) {
+        for (const ModoMenu& m : kModos) {
+            if (accion->objectName() == QLatin1String(m.nombre)) {
+                accion->setChecked(m.modo == modo);
+            }
+        }
+    }
+    mapaColor_->setChecked(modo != vista::ModoColor::Sombras);
+    ActualizarColores();
+}
+
+void CMainFrame::ActualizarColores() {
+    if (vista_ != nullptr) {
+        vista_->MostrarColores(modoColor_, sombras_->ValoresColor(modoColor_));
+    }
+}
+
+void CMainFrame::SeleccionarPanel(int panel) {
+    if (vista_ != nullptr) {
+        vista_->SeleccionarPanel(panel);
+    }
+    panelSombras_->MostrarPanel(panel);
+}
 
 void CMainFrame::OnAcercaDe() {
     CDialogoAcercaDe dialogo(this);

@@ -1,6 +1,7 @@
 // Writing the shading CSV with std::to_chars, so that no locale can change a decimal point.
 #include "modelo/InformeSombras.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -64,24 +65,18 @@ std::string CsvSombreadoInstante(const CEscenario& escenario, const CGeometriaSo
                                  const std::vector<SombraPanel>& sombras) {
     std::string s = kCabeceraPanel;
     s += "fraccionSombra,estado\n";
-    double sombreada[3] = {0.0, 0.0, 0.0};
-    double area[3] = {0.0, 0.0, 0.0};
     for (int k = 0; k < g.NumPaneles(); ++k) {
         ColumnasPanel(s, escenario, g, k);
         Numero(s, sombras[k].fraccion);
         s += ',';
         s += TextoEstado(sombras[k].estado);
         s += '\n';
-        const double a = g.paneles[k].Area();
-        sombreada[g.VertienteDe(k)] += sombras[k].fraccion * a;
-        area[g.VertienteDe(k)] += a;
     }
-    sombreada[2] = sombreada[0] + sombreada[1];
-    area[2] = area[0] + area[1];
+    const std::array<std::optional<double>, 3> totales = FraccionesSombreadas(g, sombras);
     for (int t = 0; t < 3; ++t) {
         s += kNombresTotal[t];
         s += ",,,,,,,";
-        Numero(s, area[t] > 0.0 ? std::optional<double>(sombreada[t] / area[t]) : std::nullopt);
+        Numero(s, totales[t]);
         s += ",\n";
     }
     return s;

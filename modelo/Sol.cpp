@@ -64,4 +64,22 @@ PosicionSolar PosicionSol(double latitud, double diaDelAnio, double hora) {
     return r;
 }
 
+JornadaSolar CalcularJornadaSolar(double latitud, double diaDelAnio) {
+    const double declinacion = DeclinacionSolRadianes(diaDelAnio);
+    const double phi = GradosARadianes(latitud);
+    // The elevation's sine is cos ω · cos δ cos φ + sin δ sin φ: zero where cos ω is this.
+    const double cosenoHorario =
+        -(std::sin(declinacion) * std::sin(phi)) / (std::cos(declinacion) * std::cos(phi));
+    // At a pole cos φ is a hair above 0 and the quotient huge; an input that is not a number
+    // gives no sun.
+    if (!(cosenoHorario < 1.0)) {
+        return {JornadaSolar::Tipo::NochePolar, 12.0, 12.0};
+    }
+    if (cosenoHorario <= -1.0) {
+        return {JornadaSolar::Tipo::DiaPolar, 0.0, 24.0};
+    }
+    const double mitad = 12.0 * std::acos(cosenoHorario) / kPi; // hours from noon to sunset
+    return {JornadaSolar::Tipo::ConOrto, 12.0 - mitad, 12.0 + mitad};
+}
+
 } // namespace modelo

@@ -24,6 +24,20 @@ double DeclinacionSolRadianes(double diaDelAnio);
 // `hora` is decimal local clock time used as solar time: 12.0 is the culmination.
 PosicionSolar PosicionSol(double latitud, double diaDelAnio, double hora);
 
+// The hours of a day with the sun above the horizon, on the path of PosicionSol.
+struct JornadaSolar {
+    enum class Tipo {
+        ConOrto,    // the sun rises at `salida` and sets at `puesta`
+        DiaPolar,   // it never sets: salida 0, puesta 24
+        NochePolar, // it never rises: salida = puesta = 12
+    };
+    Tipo tipo;
+    double salida; // decimal hours; the elevation crosses 0 going up
+    double puesta; // going down
+};
+
+JornadaSolar CalcularJornadaSolar(double latitud, double diaDelAnio);
+
 // Unit vector towards the sun in the world: azimuth from due south (+x) towards the west (+y).
 inline Vector3 DireccionHaciaSol(double azimut, double elevacion) {
     return DireccionEsferica(azimut, elevacion);

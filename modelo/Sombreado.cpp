@@ -356,4 +356,24 @@ std::vector<SombraPanel> CalcularSombreado(const CGeometriaSombreado& geometria,
     return sombras;
 }
 
+std::array<std::optional<double>, 3> FraccionesSombreadas(const CGeometriaSombreado& geometria,
+                                                          const std::vector<SombraPanel>& sombras) {
+    std::array<double, 3> sombreada{};
+    std::array<double, 3> area{};
+    for (int k = 0; k < geometria.NumPaneles(); ++k) {
+        const double a = geometria.paneles[k].Area();
+        sombreada[geometria.VertienteDe(k)] += sombras[k].fraccion * a;
+        area[geometria.VertienteDe(k)] += a;
+    }
+    sombreada[2] = sombreada[0] + sombreada[1];
+    area[2] = area[0] + area[1];
+    std::array<std::optional<double>, 3> fracciones;
+    for (int t = 0; t < 3; ++t) {
+        if (area[t] > 0.0) {
+            fracciones[t] = sombreada[t] / area[t];
+        }
+    }
+    return fracciones;
+}
+
 } // namespace modelo

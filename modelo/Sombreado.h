@@ -4,7 +4,9 @@
 #include "modelo/GeometriaSombreado.h"
 #include "modelo/Vectores.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace modelo {
@@ -46,5 +48,10 @@ private:
 // Shading of the scene for one sun position, in the order of the geometry's panels.
 std::vector<SombraPanel> CalcularSombreado(const CGeometriaSombreado& geometria, double azimut,
                                            double elevacion);
+
+// The shaded part of the panel area of the right slope, the left one and both, a panel without
+// direct light counting as wholly shaded; nothing where there is no panel area.
+std::array<std::optional<double>, 3> FraccionesSombreadas(const CGeometriaSombreado& geometria,
+                                                          const std::vector<SombraPanel>& sombras);
 
 } // namespace modelo

@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -237,4 +238,23 @@ void CTolveaPanelesView::wheelEvent(QWheelEvent* evento) {
     camara.distancia = std::min(camara.distancia, kDistanciaMaxima * radio);
     emit CamaraMovida();
     Repintar();
+}
+
+void CTolveaPanelesView::MostrarColores(vista::ModoColor modo, std::vector<double> valores) {
+    modo_ = modo;
+    valoresColor_ = std::move(valores);
+    Repintar();
+}
+
+void CTolveaPanelesView::SeleccionarPanel(int panel) {
+    panelSeleccionado_ = panel;
+    Repintar();
+}
+
+void CTolveaPanelesView::AjustarVista() {
+    Repintar();
+}
+
+QImage CTolveaPanelesView::CapturarImagen() {
+    return grabFramebuffer();
 }

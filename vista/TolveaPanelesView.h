@@ -3,12 +3,16 @@
 #pragma once
 
 #include "modelo/Escenario.h"
+#include "vista/ModoColor.h"
 #include "vista/Renderizador.h"
 
+#include <QImage>
 #include <QOpenGLWidget>
 #include <QPoint>
 #include <QString>
 #include <QSurfaceFormat>
+
+#include <vector>
 
 class QLabel;
 
@@ -39,6 +43,17 @@ public:
     // is drawn merge into it.
     void Repintar();
 
+    // Per panel, in the shading geometry's order; NaN: facing away or never lit.
+    void MostrarColores(vista::ModoColor modo, std::vector<double> valores);
+    vista::ModoColor Modo() const { return modo_; }
+    // -1: none.
+    void SeleccionarPanel(int panel);
+    int PanelSeleccionado() const { return panelSeleccionado_; }
+    // Frames the whole scene.
+    void AjustarVista();
+    // The current frame at the widget's size.
+    QImage CapturarImagen();
+
     // The matrices of the last frame drawn.
     const vista::MatricesFotograma& matrices() const { return matrices_; }
 
@@ -53,6 +68,8 @@ signals:
     void FalloGL(const QString& mensaje);
     // An orbit or a zoom moved the lent scenario's camera.
     void CamaraMovida();
+    // A click on a panel; -1 when it hits none.
+    void PanelPulsado(int panel);
 
 protected:
     void initializeGL() override;
@@ -86,4 +103,7 @@ private:
     bool avisoGLDado_ = false;
     QPoint ultimoPunto_;
     int modoRaton_ = kNinguno;
+    vista::ModoColor modo_ = vista::ModoColor::Sombras;
+    std::vector<double> valoresColor_;
+    int panelSeleccionado_ = -1;
 };

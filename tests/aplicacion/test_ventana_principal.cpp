@@ -1,6 +1,7 @@
 // The main window on a display with GL: menus and their keys, toolbar, caption, maximised start,
 // About box, and the scenario named on the command line.
 #include "aplicacion/Aplicacion.h"
+#include "aplicacion/Exportaciones.h"
 #include "aplicacion/MainFrm.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "modelo/FicheroEscenario.h"
@@ -9,7 +10,9 @@
 #include "VigiaModales.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -76,6 +79,7 @@ private slots:
     void navegarNoEsCambiar();
     void ficheroIlegibleEnLineaDeOrdenes_data();
     void ficheroIlegibleEnLineaDeOrdenes();
+    void exportarImagen();
 
 private:
     std::unique_ptr<CMainFrame> marco_;
@@ -107,13 +111,22 @@ void PruebaVentanaPrincipal::menus() {
         menus << entrada->menu();
         titulos << entrada->menu()->title();
     }
-    QCOMPARE(titulos, QStringList({"&Archivo", "&Editar", "?"}));
-    QCOMPARE(Entradas(*menus[0]), QStringList({"&Nuevo\tCtrl+N", "&Abrir...\tCtrl+A",
-                                               "&Guardar\tCtrl+G", "-", "&Salir"}));
+    QCOMPARE(titulos, QStringList({"&Archivo", "&Editar", "&Ver", "?"}));
+    QCOMPARE(Entradas(*menus[0]),
+             QStringList({"&Nuevo\tCtrl+N", "&Abrir...\tCtrl+A", "&Guardar\tCtrl+G", "-",
+                          "Exportar &imagen...", "Exportar &sombras...", "-", "&Salir"}));
     QCOMPARE(Entradas(*menus[1]), QStringList({"Nave", "Paneles", "Fecha y hora"}));
-    QCOMPARE(Entradas(*menus[2]), QStringList({"&Acerca de Vuzuzoz 1.0"}));
-    // No status bar, even an empty one.
-    QVERIFY(marco_->findChild<QStatusBar*>() == nullptr);
+    QCOMPARE(Entradas(*menus[2]),
+             QStringList({"Sombras", "Fracción sombreada", "Pérdida en el periodo", "-",
+                          "Ajustar vista", "-", "Panel «Hora»", "Panel «Sombras»"}));
+    QCOMPARE(Entradas(*menus[3]), QStringList({"&Acerca de Vuzuzoz 1.0"}));
+    // With a view, its picture can be exported and framed.
+    QVERIFY(Accion(*marco_, "accionExportarImagen")->isEnabled());
+    QVERIFY(Accion(*marco_, "accionAjustarVista")->isEnabled());
+    // The status line is there for the busy cue, and says nothing while nothing happens.
+    const auto* estado = marco_->findChild<QStatusBar*>();
+    QVERIFY(estado != nullptr);
+    QVERIFY(estado->currentMessage().isEmpty());
 }
 
 void PruebaVentanaPrincipal::teclas_data() {
@@ -336,6 +349,17 @@ void PruebaVentanaPrincipal::navegarNoEsCambiar() {
     marco_->close();
     QVERIFY(vigia.vistos.isEmpty());
     QVERIFY(!marco_->isVisible());
+}
+
+// The view's frame as PNG, at the view's size on the screen.
+void PruebaVentanaPrincipal::exportarImagen() {
+    CTolveaPanelesView* vista = marco_->vista();
+    const QString ruta = carpeta_.filePath(QStringLiteral("vista.png"));
+    QFile::remove(ruta);
+    QVERIFY(marco_->exportaciones()->ExportarImagen(ruta));
+    const QImage imagen(ruta);
+    QCOMPARE(imagen.size(), vista->size() * vista->devicePixelRatio());
+    QVERIFY(!marco_->documento()->Modificado());
 }
 
 QTEST_MAIN(PruebaVentanaPrincipal)

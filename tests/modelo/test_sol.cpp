@@ -174,4 +174,71 @@ INSTANTIATE_TEST_SUITE_P(Sol, SolNoNumero,
                                          CasoNoNumero{"DiaInfinito", 40.4, -kInf, 9}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
+struct CasoJornada {
+    const char* nombre;
+    double latitud;
+    double dia;
+    modelo::JornadaSolar::Tipo tipo;
+    double horasDeSol; // expected length of the day; negative: not checked
+};
+
+class JornadaSolar : public testing::TestWithParam<CasoJornada> {};
+
+// Sunrise and sunset are where PosicionSol's elevation crosses 0, and between them the sun is
+// up; a polar day or night keeps one sign all day.
+TEST_P(JornadaSolar, ElevacionCruzaCero) {
+    const auto& c = GetParam();
+    const modelo::JornadaSolar j = modelo::CalcularJornadaSolar(c.latitud, c.dia);
+    ASSERT_EQ(j.tipo, c.tipo);
+    if (c.horasDeSol >= 0.0) {
+        EXPECT_NEAR(j.puesta - j.salida, c.horasDeSol, 0.01);
+    }
+    constexpr double kMinuto = 1.0 / 60.0;
+    if (c.tipo == modelo::JornadaSolar::Tipo::ConOrto) {
+        EXPECT_NEAR(j.salida + j.puesta, 24.0, 1e-12); // symmetric about solar noon
+        for (const double hora : {j.salida, j.puesta}) {
+            EXPECT_NEAR(PosicionSol(c.latitud, c.dia, hora).elevacion, 0.0, 1e-9) << hora;
+        }
+        EXPECT_LT(PosicionSol(c.latitud, c.dia, j.salida - kMinuto).elevacion, 0.0);
+        EXPECT_GT(PosicionSol(c.latitud, c.dia, j.salida + kMinuto).elevacion, 0.0);
+        EXPECT_GT(PosicionSol(c.latitud, c.dia, j.puesta - kMinuto).elevacion, 0.0);
+        EXPECT_LT(PosicionSol(c.latitud, c.dia, j.puesta + kMinuto).elevacion, 0.0);
+        return;
+    }
+    const bool dia = c.tipo == modelo::JornadaSolar::Tipo::DiaPolar;
+    EXPECT_EQ(j.salida, dia ? 0.0 : 12.0);
+    EXPECT_EQ(j.puesta, dia ? 24.0 : 12.0);
+    for (int minuto = 0; minuto < 24 * 60; minuto += 10) {
+        const double e = PosicionSol(c.latitud, c.dia, minuto / 60.0).elevacion;
+        EXPECT_EQ(e > 0.0, dia) << minuto << " min: " << e;
+    }
+}
+
+using Tipo = modelo::JornadaSolar::Tipo;
+
+INSTANTIATE_TEST_SUITE_P(
+    Sol, JornadaSolar,
+    testing::Values(
+        // Day 81 has no declination: twelve hours everywhere off the poles.
+        CasoJornada{"EcuadorEquinoccio", 0.0, 81, Tipo::ConOrto, 12.0},
+        CasoJornada{"MadridEquinoccio", 40.4, 81, Tipo::ConOrto, 12.0},
+        // The geometric day at 40.4° N: 14 h 53 min at the June solstice, 9 h 7 min at December's.
+        CasoJornada{"MadridVerano", 40.4, 172, Tipo::ConOrto, 14.888},
+        CasoJornada{"MadridInvierno", 40.4, 355, Tipo::ConOrto, 9.112},
+        CasoJornada{"SurEnJunio", -40.4, 172, Tipo::ConOrto, 9.112},
+        CasoJornada{"CirculoPolarCasi", 66.0, 172, Tipo::ConOrto, -1.0},
+        CasoJornada{"SolDeMedianoche", 70.0, 172, Tipo::DiaPolar, 24.0},
+        CasoJornada{"NochePolar", 70.0, 355, Tipo::NochePolar, 0.0},
+        CasoJornada{"PoloNorteEnVerano", 90.0, 172, Tipo::DiaPolar, 24.0},
+        CasoJornada{"PoloNorteEnInvierno", 90.0, 355, Tipo::NochePolar, 0.0},
+        CasoJornada{"PoloSurEnJunio", -90.0, 172, Tipo::NochePolar, 0.0},
+        CasoJornada{"AntarticoEnDiciembre", -75.0, 355, Tipo::DiaPolar, 24.0}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(Sol, JornadaSinNumeroNoTieneSol) {
+    const modelo::JornadaSolar j =
+        modelo::CalcularJornadaSolar(std::numeric_limits<double>::quiet_NaN(), 172);
+    EXPECT_EQ(j.tipo, modelo::JornadaSolar::Tipo::NochePolar);
+}
+
 } // namespace

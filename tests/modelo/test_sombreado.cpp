@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -177,6 +178,39 @@ TEST(Sombreado, UnTejadoSinPanelesNoDaFilas) {
     EXPECT_EQ(g.NumPaneles(), 0);
     EXPECT_EQ(g.nave.size(), 14u);
     EXPECT_TRUE(CalcularSombreado(g, 30.0, 40.0).empty());
+}
+
+// The shaded part of the panel area: per slope, nothing for a bare one, and the whole.
+TEST(Sombreado, FraccionesPorVertienteYTotal) {
+    CVertiente lejos; // its first row falls off the slope
+    lejos.separacionFilas = 1000.0;
+    lejos.inicio = 1.0;
+    const CEscenario soloDerecha = Escenario(CNave{}, CVertiente{}, lejos);
+    const CGeometriaSombreado g = soloDerecha.GeometriaSombreado();
+    ASSERT_EQ(g.NumPaneles(), g.numPanelesDerecha);
+    const std::vector<SombraPanel> s = CalcularSombreado(g, -52.9, 5.2);
+    const auto f = FraccionesSombreadas(g, s);
+    ASSERT_TRUE(f[0] && f[2]);
+    EXPECT_FALSE(f[1]);
+    EXPECT_EQ(*f[0], *f[2]);
+    double suma = 0.0; // every default panel has the same area: the plain mean
+    for (const SombraPanel& p : s) {
+        suma += p.fraccion;
+    }
+    EXPECT_NEAR(*f[0], suma / g.NumPaneles(), 1e-12);
+    EXPECT_GT(*f[0], 0.0);
+    EXPECT_LT(*f[0], 1.0);
+
+    // Turned away from the sun counts as wholly shaded; no panels, no fraction.
+    const CEscenario ambas = EscenarioPorDefecto();
+    const CGeometriaSombreado todas = ambas.GeometriaSombreado();
+    for (const auto& x : FraccionesSombreadas(todas, CalcularSombreado(todas, 180.0, 30.0))) {
+        EXPECT_EQ(x, std::optional<double>(1.0));
+    }
+    const CGeometriaSombreado vacia = CEscenario(FechaHora{}, FechaHora{}).GeometriaSombreado();
+    for (const auto& x : FraccionesSombreadas(vacia, {})) {
+        EXPECT_FALSE(x);
+    }
 }
 
 TEST(Sombreado, LaGeometriaLeeLasVertientesEnOrden) {

@@ -1,0 +1,130 @@
+// The two exports of the window, through the model's CSV writers and its safe file writer.
+#include "aplicacion/Exportaciones.h"
+
+#include "aplicacion/Comandos.h"
+#include "lineaordenes/ModoSombras.h"
+#include "aplicacion/SombrasEscenario.h"
+#include "aplicacion/TolveaPanelesDoc.h"
+#include "modelo/EscrituraSegura.h"
+#include "modelo/InformeSombras.h"
+#include "vista/TolveaPanelesView.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QMainWindow>
+#include <QStatusBar>
+
+#include <string_view>
+
+namespace {
+
+constexpr int kSegundosInforme = 5000;
+
+std::filesystem::path RutaLocal(const QString& ruta) {
+    return std::filesystem::path(QFile::encodeName(ruta).toStdString());
+}
+
+QString RutaVisible(const std::filesystem::path& ruta) {
+    return QFile::decodeName(QByteArray::fromStdString(ruta.string()));
+}
+
+// The name the user typed, with `extension` added when it has none.
+QString PedirRuta(QWidget* ventana, const QString& filtro, const QString& extension) {
+    QString ruta = QFileDialog::getSaveFileName(ventana, QString(), QString(), filtro);
+    if (!ruta.isEmpty() && QFileInfo(ruta).suffix().isEmpty()) {
+        ruta += QLatin1Char('.') + extension;
+    }
+    return ruta;
+}
+
+} // namespace
+
+bool EscribirPng(const QImage& imagen, const QString& ruta) {
+    if (imagen.isNull()) {
+        return false;
+    }
+    QByteArray png;
+    QBuffer memoria(&png);
+    if (!memoria.open(QIODevice::WriteOnly) || !imagen.save(&memoria, "PNG")) {
+        return false;
+    }
+    return modelo::EscribirFicheroSeguro(RutaLocal(ruta),
+                                         std::string_view(png.constData(), png.size())) ==
+           modelo::ResultadoEscritura::Correcto;
+}
+
+std::vector<std::pair<std::filesystem::path, std::string>>
+FicherosSombras(const modelo::CEscenario& escenario, const CSombrasEscenario& sombras,
+                const std::filesystem::path& ruta) {
+    const modelo::CGeometriaSombreado& g = sombras.geometria();
+    const ResultadoPeriodo* r = sombras.resultado();
+    if (r != nullptr && !sombras.Desactualizado()) {
+        return {{ruta, modelo::CsvPerdidasPaneles(escenario, g, r->perdidas)},
+                {lineaordenes::RutaTablaPorDefecto(ruta), modelo::CsvTablaPerdidas(r->perdidas)}};
+    }
+    return {{ruta, modelo::CsvSombreadoInstante(escenario, g, sombras.sombras())}};
+}
+
+CExportaciones::CExportaciones(const CTolveaPanelesDoc& documento, const CSombrasEscenario& sombras,
+                               CTolveaPanelesView* vista, QWidget* ventana)
+    : QObject(ventana), documento_(documento), sombras_(sombras), vista_(vista), ventana_(ventana) {
+}
+
+void CExportaciones::Informar(const QString& texto) {
+    if (auto* marco = qobject_cast<QMainWindow*>(ventana_)) {
+        marco->statusBar()->showMessage(texto, kSegundosInforme);
+    }
+}
+
+bool CExportaciones::ExportarImagen(const QString& ruta) {
+    if (vista_ == nullptr) {
+        return false;
+    }
+    if (!EscribirPng(vista_->CapturarImagen(), ruta)) {
+        CComandos::MostrarMensaje(
+            ventana_, QStringLiteral("No se puede escribir el fichero «%1».").arg(ruta));
+        return false;
+    }
+    Informar(QStringLiteral("Imagen escrita en «%1».").arg(ruta));
+    return true;
+}
+
+bool CExportaciones::ExportarSombras(const QString& ruta) {
+    const auto ficheros = FicherosSombras(documento_.escenario(), sombras_, RutaLocal(ruta));
+    QStringList escritos;
+    for (const auto& [destino, texto] : ficheros) {
+        if (modelo::EscribirFicheroSeguro(destino, texto) != modelo::ResultadoEscritura::Correcto) {
+            CComandos::MostrarMensaje(ventana_, QStringLiteral("No se puede escribir el fichero "
+                                                               "«%1».")
+                                                    .arg(RutaVisible(destino)));
+            return false;
+        }
+        escritos << QStringLiteral("«%1»").arg(RutaVisible(destino));
+    }
+    Informar((ficheros.size() > 1 ? QStringLiteral("Pérdidas del periodo escritas en %1.")
+                                  : QStringLiteral("Sombras del instante escritas en %1."))
+                 .arg(escritos.join(QStringLiteral(" y "))));
+    return true;
+}
+
+void CExportaciones::OnExportarImagen() {
+    if (vista_ == nullptr) {
+        return;
+    }
+    const QString ruta =
+        PedirRuta(ventana_, QStringLiteral("Imágenes PNG (*.png)"), QStringLiteral("png"));
+    if (!ruta.isEmpty()) {
+        ExportarImagen(ruta);
+    }
+}
+
+void CExportaciones::OnExportarSombras() {
+    const QString ruta =
+        PedirRuta(ventana_, QStringLiteral("Ficheros CSV (*.csv)"), QStringLiteral("csv"));
+    if (!ruta.isEmpty()) {
+        ExportarSombras(ruta);
+    }
+}

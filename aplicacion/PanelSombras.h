@@ -1,0 +1,51 @@
+// CPanelSombras: the "Sombras" dock: the shaded part of each slope now, the loss over a period
+// computed on demand with its progress, the month × hour table, and the panel picked in the view.
+#pragma once
+
+#include <QDockWidget>
+#include <QString>
+
+#include <optional>
+
+class CMapaCalor;
+class CSombrasEscenario;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+
+class CPanelSombras : public QDockWidget {
+    Q_OBJECT
+
+public:
+    // Shows what `sombras` knows and follows it; `sombras` must outlive the dock.
+    explicit CPanelSombras(CSombrasEscenario& sombras, QWidget* parent = nullptr);
+
+    // How every fraction and loss is written: "12,34 %", or "—" when there is none.
+    static QString Porcentaje(std::optional<double> valor);
+
+    // The panel whose numbers are shown, in the shading geometry's order; -1 for none.
+    void MostrarPanel(int panel);
+    int panel() const { return panel_; }
+
+private:
+    void ActualizarInstante();
+    void ActualizarPeriodo();
+    void ActualizarPanel();
+    void Calcular();
+
+    CSombrasEscenario& sombras_;
+    QLabel* fracciones_[3];
+    QLabel* notaSol_;
+    QComboBox* tipoPeriodo_;
+    QSpinBox* paso_;
+    QPushButton* calcular_;
+    QPushButton* cancelar_;
+    QProgressBar* avance_;
+    QLabel* estado_;
+    QLabel* perdidas_[3];
+    CMapaCalor* mapa_;
+    QLabel* datosPanel_;
+    int panel_ = -1;
+};

@@ -1,0 +1,108 @@
+// CSombrasEscenario: the exact shading of the document's scenario at its sun, kept up to date, and
+// the loss over a period, computed on worker threads while the window goes on.
+#pragma once
+
+#include "modelo/GeometriaSombreado.h"
+#include "modelo/PerdidasSombra.h"
+#include "modelo/PeriodoSimulacion.h"
+#include "modelo/Sombreado.h"
+#include "vista/ModoColor.h"
+
+#include <QObject>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+class CTolveaPanelesDoc;
+
+// A complete loss computation and what it was computed for.
+struct ResultadoPeriodo {
+    modelo::PeriodoSimulacion periodo; // its date is the scenario's date when it started
+    double latitud = 0.0;
+    std::uint64_t generacion = 0; // of the render arrays: the scene it saw
+    modelo::PerdidasSombra perdidas;
+};
+
+class CSombrasEscenario : public QObject {
+    Q_OBJECT
+
+public:
+    enum class EstadoPeriodo {
+        SinCalcular,
+        Calculando,
+        Completo,  // resultado() holds it
+        Cancelado, // stopped: nothing to show
+    };
+
+    // Follows the document's changes from now on; the document must outlive it.
+    explicit CSombrasEscenario(CTolveaPanelesDoc& documento, QObject* parent = nullptr);
+    // Stops a computation under way and waits for its threads.
+    ~CSombrasEscenario() override;
+    CSombrasEscenario(const CSombrasEscenario&) = delete;
+    CSombrasEscenario& operator=(const CSombrasEscenario&) = delete;
+
+    // The scene as the shading sees it, and each panel's shading at the scenario's sun.
+    const modelo::CGeometriaSombreado& geometria() const { return geometria_; }
+    const std::vector<modelo::SombraPanel>& sombras() const { return sombras_; }
+    // Shaded part of the panel area: right slope, left slope, both.
+    const std::array<std::optional<double>, 3>& fracciones() const { return fracciones_; }
+
+    // Starts the loss over a period of the scenario's date and latitude, with the given step,
+    // dropping the last result and stopping any computation under way.
+    void CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinutos);
+    // Asks the computation under way to stop; it ends as Cancelado, whatever it had done.
+    void CancelarPeriodo();
+    EstadoPeriodo estadoPeriodo() const { return estado_; }
+    // Part done of the computation under way, 0 to 1.
+    double avance() const { return avance_; }
+    // The last complete result, or null.
+    const ResultadoPeriodo* resultado() const { return resultado_.get(); }
+    // The result no longer describes the scenario: another scene, latitude or date of its period.
+    bool Desactualizado() const;
+
+    // A panel's loss in the last result; nothing without one, where no direct light reached the
+    // panel, or when the result was computed for another scene, whose panels these are not.
+    std::optional<double> PerdidaPanel(int panel) const;
+
+    // What the view's colour mode shows, per panel in the geometry's order; NaN where no direct
+    // light falls (turned away, the sun down, or never in the period; no result at all).
+    std::vector<double> ValoresColor(vista::ModoColor modo) const;
+
+signals:
+    // The scene was rebuilt: panel indices mean other panels now.
+    void GeometriaCambiada();
+    // New fractions at the instant (after the sun or the scene changed).
+    void InstanteCambiado();
+    // The computation started, advanced, ended, or its result went stale.
+    void PeriodoCambiado();
+
+private:
+    struct Trabajo;
+
+    // The result was computed for the scene as it stands.
+    bool ResultadoDeEstaEscena() const;
+    void AlCambiarDocumento(int cambios);
+    void CalcularInstante();
+    void DetenerTrabajo();
+    void AlAvanzar(int id, std::size_t hechos, std::size_t total);
+    void AlTerminar(int id, std::shared_ptr<ResultadoPeriodo> resultado);
+
+    CTolveaPanelesDoc& documento_;
+    modelo::CGeometriaSombreado geometria_;
+    modelo::CSombreado motor_;
+    std::vector<modelo::SombraPanel> sombras_;
+    std::array<std::optional<double>, 3> fracciones_;
+
+    EstadoPeriodo estado_ = EstadoPeriodo::SinCalcular;
+    double avance_ = 0.0;
+    std::unique_ptr<ResultadoPeriodo> resultado_;
+    bool desactualizadoAvisado_ = false;
+    std::shared_ptr<Trabajo> trabajo_;
+    std::thread hilo_;
+    int idTrabajo_ = 0; // replies of earlier computations are ignored
+};

@@ -1,0 +1,674 @@
+// The shading in the window, without GL: the "Hora" dock moving the sun, its animation and its
+// polar days; the "Sombras" dock against the model, the period computed, cancelled and gone
+// stale; the picked panel; the colour values; the exports against "--sombras"; the busy cue.
+#include "aplicacion/Aplicacion.h"
+#include "aplicacion/Comandos.h"
+#include "aplicacion/Exportaciones.h"
+#include "aplicacion/MainFrm.h"
+#include "aplicacion/PanelHora.h"
+#include "aplicacion/PanelSombras.h"
+#include "aplicacion/SombrasEscenario.h"
+#include "aplicacion/TolveaPanelesDoc.h"
+#include "modelo/FicheroEscenario.h"
+#include "modelo/InformeSombras.h"
+#include "modelo/PerdidasSombra.h"
+#include "modelo/Sol.h"
+
+#include "VigiaModales.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using Estado = CSombrasEscenario::EstadoPeriodo;
+using modelo::FechaHora;
+using modelo::TipoPeriodo;
+
+constexpr int kEsperaPeriodo = 60000; // ms: a slow machine under a parallel test run
+
+QByteArray Leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no se puede leer)");
+}
+
+int Minuto(const FechaHora& h) {
+    return h.hora * 60 + h.minuto;
+}
+
+// An edit of the scenario, and whether a loss computed before it still describes it.
+struct Cambio {
+    const char* nombre;
+    std::function<void(CTolveaPanelesDoc&)> aplicar;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(TipoPeriodo)
+
+class PruebaAnalisis : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void deslizadorMueveElSol_data();
+    void deslizadorMueveElSol();
+    void jornadasPolares_data();
+    void jornadasPolares();
+    void deslizadorCuentaParaGuardar();
+    void panelHoraSigueAlDocumento();
+    void reproducirAvanzaYPara();
+    void reproducirTerminaEnLaPuesta();
+    void fraccionesComoElModelo_data();
+    void fraccionesComoElModelo();
+    void periodoComoElModelo_data();
+    void periodoComoElModelo();
+    void cancelarNoDejaResultado_data();
+    void cancelarNoDejaResultado();
+    void cambioDesactualiza_data();
+    void cambioDesactualiza();
+    void panelSeleccionado();
+    void valoresDeColor();
+    void modosDeColor();
+    void exportarSombras_data();
+    void exportarSombras();
+    void exportarImagen();
+    void indicadorOcupado();
+
+private:
+    CTolveaPanelesDoc& Doc() const { return *marco_->documento(); }
+    const modelo::CEscenario& Escenario() const { return Doc().escenario(); }
+    CSombrasEscenario& Sombras() const { return *marco_->sombras(); }
+    template <class T> T* Hijo(const QWidget* donde, const char* nombre) const {
+        auto* hijo = donde->findChild<T*>(QString::fromLatin1(nombre));
+        if (hijo == nullptr) {
+            qFatal("no child %s", nombre);
+        }
+        return hijo;
+    }
+    QString Texto(const QWidget* donde, const char* nombre) const {
+        return Hijo<QLabel>(donde, nombre)->text();
+    }
+    // The default panels on both slopes at the given moment.
+    void Preparar(double latitud, const FechaHora& fecha, const FechaHora& hora);
+    // "Calcular" in the dock for that period; waits for the end.
+    void CalcularPeriodo(TipoPeriodo tipo, int paso);
+    QSlider* Deslizador() const { return Hijo<QSlider>(marco_->panelHora(), "deslizadorHora"); }
+
+    std::unique_ptr<CMainFrame> marco_;
+    std::unique_ptr<VigiaModales> vigia_;
+    QTemporaryDir carpeta_;
+};
+
+void PruebaAnalisis::initTestCase() {
+    QCoreApplication::setApplicationName(QStringLiteral("TolveaPaneles"));
+    QVERIFY(InstalarTraduccionesQt(*QCoreApplication::instance()));
+    QVERIFY(carpeta_.isValid());
+}
+
+void PruebaAnalisis::init() {
+    vigia_ = std::make_unique<VigiaModales>();
+    marco_ = IniciarVentanaPrincipal(QString());
+    QTRY_COMPARE(vigia_->vistos, QStringList({"Error Creating RC"})); // no GL here
+    vigia_->vistos.clear();
+    QVERIFY(marco_->vista() == nullptr);
+}
+
+void PruebaAnalisis::cleanup() {
+    marco_.reset();
+    vigia_.reset();
+}
+
+void PruebaAnalisis::Preparar(double latitud, const FechaHora& fecha, const FechaHora& hora) {
+    QCOMPARE(Doc().AplicarPaneles(Escenario().Paneles()), modelo::ResultadoDistribucion::Correcta);
+    Doc().AplicarFechaHora(latitud, fecha, hora);
+    QCOMPARE(Sombras().geometria().NumPaneles(), 216);
+}
+
+void PruebaAnalisis::CalcularPeriodo(TipoPeriodo tipo, int paso) {
+    CPanelSombras* panel = marco_->panelSombras();
+    auto* tipos = Hijo<QComboBox>(panel, "tipoPeriodo");
+    tipos->setCurrentIndex(tipos->findData(static_cast<int>(tipo)));
+    Hijo<QSpinBox>(panel, "pasoMinutos")->setValue(paso);
+    QTest::mouseClick(Hijo<QPushButton>(panel, "calcular"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(Sombras().estadoPeriodo() != Estado::Calculando, kEsperaPeriodo);
+    QCOMPARE(Sombras().estadoPeriodo(), Estado::Completo);
+}
+
+void PruebaAnalisis::deslizadorMueveElSol_data() {
+    QTest::addColumn<double>("latitud");
+    QTest::addColumn<QDate>("fecha");
+    QTest::addColumn<int>("minuto");
+    QTest::newRow("junio, media mañana") << 40.4 << QDate(2023, 6, 21) << 8 * 60 + 30;
+    QTest::newRow("diciembre, tarde") << 40.4 << QDate(2023, 12, 21) << 15 * 60 + 10;
+    QTest::newRow("hemisferio sur, junio") << -33.0 << QDate(2024, 6, 21) << 11 * 60 + 59;
+    QTest::newRow("sol de medianoche") << 75.0 << QDate(2024, 6, 21) << 1 * 60 + 5;
+}
+
+void PruebaAnalisis::deslizadorMueveElSol() {
+    QFETCH(double, latitud);
+    QFETCH(QDate, fecha);
+    QFETCH(int, minuto);
+
+    Preparar(latitud, {fecha.year(), fecha.month(), fecha.day()}, {2000, 1, 1, 12, 0, 0});
+    const modelo::CEscena* escena = Escenario().escena.get();
+    const std::uint64_t generacion = Escenario().buffers.generacion;
+    const modelo::CObservador camara = Escenario().camara;
+
+    Deslizador()->setValue(minuto); // as a drag does, step by step
+    const modelo::CEscenario& e = Escenario();
+    QCOMPARE(Minuto(e.hora), minuto);
+    QCOMPARE(e.hora.segundo, 0);
+    QCOMPARE(e.latitud, latitud);
+    QCOMPARE(e.fecha.dia, fecha.day());
+    // The sun exactly where "Fecha y hora" puts it for that moment.
+    const modelo::PosicionSolar sol =
+        modelo::PosicionSol(latitud, e.fecha.DiaDelAnio(), minuto / 60.0);
+    QCOMPARE(e.sol.azimut, sol.azimut);
+    QCOMPARE(e.sol.elevacion, sol.elevacion);
+    // Only the sun moved.
+    QCOMPARE(e.escena.get(), escena);
+    QCOMPARE(e.buffers.generacion, generacion);
+    QCOMPARE(e.camara.azimut, camara.azimut);
+    QCOMPARE(e.camara.distancia, camara.distancia);
+    // The shading followed, and the readouts with it.
+    const std::vector<modelo::SombraPanel> esperadas =
+        modelo::CalcularSombreado(Sombras().geometria(), sol.azimut, sol.elevacion);
+    QCOMPARE(Sombras().sombras().size(), esperadas.size());
+    for (std::size_t k = 0; k < esperadas.size(); ++k) {
+        QCOMPARE(Sombras().sombras()[k].fraccion, esperadas[k].fraccion);
+    }
+    const auto totales = modelo::FraccionesSombreadas(Sombras().geometria(), esperadas);
+    QCOMPARE(Texto(marco_->panelSombras(), "fraccionTotal"), CPanelSombras::Porcentaje(totales[2]));
+    QCOMPARE(Texto(marco_->panelHora(), "hora"), QStringLiteral("%1:%2")
+                                                     .arg(minuto / 60, 2, 10, QLatin1Char('0'))
+                                                     .arg(minuto % 60, 2, 10, QLatin1Char('0')));
+}
+
+void PruebaAnalisis::jornadasPolares_data() {
+    QTest::addColumn<double>("latitud");
+    QTest::addColumn<QDate>("fecha");
+    QTest::addColumn<bool>("conSol");
+    QTest::addColumn<QString>("nota");
+    QTest::newRow("día corriente") << 40.4 << QDate(2023, 3, 22) << true << "Salida ";
+    QTest::newRow("sol de medianoche") << 75.0 << QDate(2023, 6, 21) << true << "Sol de medianoche";
+    QTest::newRow("noche polar") << 75.0 << QDate(2023, 12, 21) << false << "Noche polar";
+    QTest::newRow("polo sur en junio") << -90.0 << QDate(2023, 6, 21) << false << "Noche polar";
+}
+
+void PruebaAnalisis::jornadasPolares() {
+    QFETCH(double, latitud);
+    QFETCH(QDate, fecha);
+    QFETCH(bool, conSol);
+    QFETCH(QString, nota);
+
+    Doc().AplicarFechaHora(latitud, {fecha.year(), fecha.month(), fecha.day()},
+                           {2000, 1, 1, 12, 0, 0});
+    CPanelHora* panel = marco_->panelHora();
+    QVERIFY2(Texto(panel, "notaJornada").startsWith(nota), qPrintable(Texto(panel, "notaJornada")));
+    QCOMPARE(Deslizador()->isEnabled(), conSol);
+    QCOMPARE(Hijo<QToolButton>(panel, "reproducir")->isEnabled(), conSol);
+    if (!conSol) {
+        const FechaHora antes = Escenario().hora;
+        panel->Reproducir(true);
+        QVERIFY(!panel->Reproduciendo());
+        panel->IrAMinuto(600);
+        QVERIFY(Escenario().hora == antes);
+        return;
+    }
+    // The ends of the slider are the first and last minutes with the sun up.
+    const double dia = Escenario().fecha.DiaDelAnio();
+    const int primero = Deslizador()->minimum();
+    const int ultimo = Deslizador()->maximum();
+    QVERIFY(modelo::PosicionSol(latitud, dia, primero / 60.0).elevacion >= 0.0);
+    QVERIFY(modelo::PosicionSol(latitud, dia, ultimo / 60.0).elevacion >= 0.0);
+    if (primero > 0) {
+        QVERIFY(modelo::PosicionSol(latitud, dia, (primero - 1) / 60.0).elevacion < 0.0);
+        QVERIFY(modelo::PosicionSol(latitud, dia, (ultimo + 1) / 60.0).elevacion < 0.0);
+    } else {
+        QCOMPARE(ultimo, 24 * 60 - 1);
+    }
+}
+
+void PruebaAnalisis::deslizadorCuentaParaGuardar() {
+    Preparar(40.4, {2023, 6, 21}, {2023, 6, 21, 12, 0, 0});
+    QCOMPARE(Doc().Guardar(carpeta_.filePath(QStringLiteral("guardado.esc"))),
+             modelo::ResultadoFichero::Correcto);
+    QVERIFY(!Doc().Modificado());
+    Deslizador()->setValue(Deslizador()->value() - 90);
+    QVERIFY(Doc().Modificado());
+    // Closing asks first; the answer here is Cancel, so the window stays.
+    marco_->close();
+    QCOMPARE(vigia_->vistos,
+             QStringList({"El escenario ha cambiado. ¿Desea guardar los cambios?"}));
+    QVERIFY(marco_->isVisible());
+}
+
+void PruebaAnalisis::panelHoraSigueAlDocumento() {
+    CPanelHora* panel = marco_->panelHora();
+    Doc().AplicarFechaHora(40.4, {2023, 12, 21}, {2023, 12, 21, 10, 45, 0});
+    QVERIFY2(Texto(panel, "fecha").contains(QStringLiteral("diciembre")),
+             qPrintable(Texto(panel, "fecha")));
+    QCOMPARE(Deslizador()->value(), 10 * 60 + 45);
+    const int inviernoMin = Deslizador()->minimum();
+    Doc().AplicarFechaHora(40.4, {2023, 6, 21}, {2023, 6, 21, 10, 45, 0});
+    QVERIFY(Deslizador()->minimum() < inviernoMin - 120); // summer mornings are longer
+    // Nothing of that was a move of the slider: the time is the one given.
+    QCOMPARE(Escenario().hora.minuto, 45);
+    QTest::mouseClick(marco_->panelHora(), Qt::LeftButton); // harmless
+    Doc().Nuevo();
+    const FechaHora ahora = Escenario().fecha;
+    QVERIFY(Texto(panel, "fecha").contains(QString::number(ahora.anio)));
+}
+
+void PruebaAnalisis::reproducirAvanzaYPara() {
+    Preparar(40.4, {2023, 6, 21}, {2023, 6, 21, 9, 0, 0});
+    CPanelHora* panel = marco_->panelHora();
+    auto* velocidad = Hijo<QComboBox>(panel, "velocidad");
+    velocidad->setCurrentIndex(velocidad->findData(15));
+    auto* boton = Hijo<QToolButton>(panel, "reproducir");
+    QTest::mouseClick(boton, Qt::LeftButton);
+    QVERIFY(panel->Reproduciendo());
+    QCOMPARE(boton->text(), QStringLiteral("Pausa"));
+    QTRY_VERIFY(Minuto(Escenario().hora) >= 9 * 60 + 45);
+    QCOMPARE((Minuto(Escenario().hora) - 9 * 60) % 15, 0);
+    QTest::mouseClick(boton, Qt::LeftButton);
+    QVERIFY(!panel->Reproduciendo());
+    QCOMPARE(boton->text(), QStringLiteral("Reproducir"));
+    const FechaHora parada = Escenario().hora;
+    QTest::qWait(3 * CPanelHora::kIntervaloMs);
+    QVERIFY(Escenario().hora == parada);
+}
+
+void PruebaAnalisis::reproducirTerminaEnLaPuesta() {
+    Preparar(40.4, {2023, 6, 21}, {2023, 6, 21, 12, 0, 0});
+    CPanelHora* panel = marco_->panelHora();
+    auto* velocidad = Hijo<QComboBox>(panel, "velocidad");
+    velocidad->setCurrentIndex(velocidad->findData(60));
+    panel->IrAMinuto(panel->ultimoMinuto() - 100);
+    panel->Reproducir(true);
+    QTRY_VERIFY(!panel->Reproduciendo());
+    QCOMPARE(Minuto(Escenario().hora), panel->ultimoMinuto());
+    // Played again at sunset, the day starts over at sunrise.
+    panel->Reproducir(true);
+    QCOMPARE(Minuto(Escenario().hora), panel->primerMinuto());
+    panel->Reproducir(false);
+}
+
+void PruebaAnalisis::fraccionesComoElModelo_data() {
+    QTest::addColumn<QTime>("hora");
+    QTest::newRow("mañana de invierno") << QTime(9, 30);
+    QTest::newRow("mediodía") << QTime(12, 0);
+    QTest::newRow("noche") << QTime(23, 0);
+}
+
+// The dock's numbers are --sombras's totals for the same sun.
+void PruebaAnalisis::fraccionesComoElModelo() {
+    QFETCH(QTime, hora);
+    Preparar(40.4, {2009, 12, 21}, {2009, 12, 21, hora.hour(), hora.minute(), 0});
+    const modelo::CEscenario& e = Escenario();
+    const modelo::CGeometriaSombreado g = e.GeometriaSombreado();
+    const std::string csv = modelo::CsvSombreadoInstante(
+        e, g, modelo::CalcularSombreado(g, e.sol.azimut, e.sol.elevacion));
+    const QStringList filas = QString::fromStdString(csv).split(QLatin1Char('\n'));
+    const char* nombres[] = {"fraccionDerecha", "fraccionIzquierda", "fraccionTotal"};
+    for (int t = 0; t < 3; ++t) {
+        const QString columna = filas[filas.size() - 4 + t].split(QLatin1Char(','))[7];
+        QCOMPARE(Texto(marco_->panelSombras(), nombres[t]),
+                 CPanelSombras::Porcentaje(columna.toDouble()));
+    }
+    const bool noche = e.sol.elevacion <= 0.0;
+    QCOMPARE(Texto(marco_->panelSombras(), "notaSol").isEmpty(), !noche);
+}
+
+void PruebaAnalisis::periodoComoElModelo_data() {
+    QTest::addColumn<TipoPeriodo>("tipo");
+    QTest::addColumn<int>("paso");
+    QTest::newRow("día") << TipoPeriodo::Dia << 15;
+    QTest::newRow("año, día 15") << TipoPeriodo::AnioDia15 << 30;
+}
+
+void PruebaAnalisis::periodoComoElModelo() {
+    QFETCH(TipoPeriodo, tipo);
+    QFETCH(int, paso);
+    Preparar(40.4, {2009, 12, 21}, {2009, 12, 21, 12, 0, 0});
+    CalcularPeriodo(tipo, paso);
+    const ResultadoPeriodo* r = Sombras().resultado();
+    QVERIFY(r != nullptr);
+    QVERIFY(!Sombras().Desactualizado());
+    const modelo::CEscenario& e = Escenario();
+    const modelo::PerdidasSombra esperadas = modelo::CalcularPerdidasSombra(
+        e.GeometriaSombreado(), modelo::MuestrasPeriodo({tipo, 2009, 12, 21, paso}, 40.4));
+    QCOMPARE(r->perdidas.total.sombreada, esperadas.total.sombreada);
+    QCOMPARE(r->perdidas.total.disponible, esperadas.total.disponible);
+    QVERIFY(*esperadas.total.Perdida() > 0.0);
+    CPanelSombras* panel = marco_->panelSombras();
+    QCOMPARE(Texto(panel, "perdidaDerecha"),
+             CPanelSombras::Porcentaje(esperadas.vertientes[0].Perdida()));
+    QCOMPARE(Texto(panel, "perdidaIzquierda"),
+             CPanelSombras::Porcentaje(esperadas.vertientes[1].Perdida()));
+    QCOMPARE(Texto(panel, "perdidaTotal"), CPanelSombras::Porcentaje(esperadas.total.Perdida()));
+    QVERIFY(!Texto(panel, "estadoPeriodo").contains(QStringLiteral("desactualizado")));
+    auto* avance = Hijo<QProgressBar>(panel, "avance");
+    QCOMPARE(avance->value(), avance->maximum());
+    QVERIFY(Hijo<QPushButton>(panel, "calcular")->isEnabled());
+    QVERIFY(!Hijo<QPushButton>(panel, "cancelar")->isEnabled());
+}
+
+void PruebaAnalisis::cancelarNoDejaResultado_data() {
+    QTest::addColumn<bool>("conResultadoAnterior");
+    QTest::newRow("primer cálculo") << false;
+    QTest::newRow("tras un resultado") << true;
+}
+
+void PruebaAnalisis::cancelarNoDejaResultado() {
+    QFETCH(bool, conResultadoAnterior);
+    Preparar(40.4, {2009, 12, 21}, {2009, 12, 21, 12, 0, 0});
+    if (conResultadoAnterior) {
+        CalcularPeriodo(TipoPeriodo::Dia, 60);
+    }
+    CPanelSombras* panel = marco_->panelSombras();
+    auto* tipos = Hijo<QComboBox>(panel, "tipoPeriodo");
+    tipos->setCurrentIndex(tipos->findData(static_cast<int>(TipoPeriodo::Anio)));
+    Hijo<QSpinBox>(panel, "pasoMinutos")->setValue(1); // far too long to end by itself here
+    QTest::mouseClick(Hijo<QPushButton>(panel, "calcular"), Qt::LeftButton);
+    QCOMPARE(Sombras().estadoPeriodo(), Estado::Calculando);
+    QVERIFY(Sombras().resultado() == nullptr); // the earlier result is gone
+    QCOMPARE(Texto(panel, "perdidaTotal"), QStringLiteral("—"));
+    QVERIFY(!Hijo<QPushButton>(panel, "calcular")->isEnabled());
+    // The window goes on meanwhile: the slider still moves the sun.
+    Deslizador()->setValue(Deslizador()->value() + 30);
+    QCOMPARE(Minuto(Escenario().hora), 12 * 60 + 30);
+
+    QTest::mouseClick(Hijo<QPushButton>(panel, "cancelar"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(Sombras().estadoPeriodo(), Estado::Cancelado, kEsperaPeriodo);
+    QVERIFY(Sombras().resultado() == nullptr);
+    QCOMPARE(Texto(panel, "estadoPeriodo"), QStringLiteral("Cancelado: sin resultado."));
+    for (const char* nombre : {"perdidaDerecha", "perdidaIzquierda", "perdidaTotal"}) {
+        QCOMPARE(Texto(panel, nombre), QStringLiteral("—"));
+    }
+    QCOMPARE(Hijo<QProgressBar>(panel, "avance")->value(), 0);
+    // Nothing partial is exported as a period either: the instant is.
+    const auto ficheros = FicherosSombras(Escenario(), Sombras(), "x.csv");
+    QCOMPARE(ficheros.size(), std::size_t{1});
+    QVERIFY(ficheros[0].second.find("fraccionSombra") != std::string::npos);
+}
+
+void PruebaAnalisis::cambioDesactualiza_data() {
+    QTest::addColumn<TipoPeriodo>("tipo");
+    QTest::addColumn<int>("cambio");
+    QTest::addColumn<bool>("desactualizado");
+
+    // Each edit by its index in Cambios().
+    QTest::newRow("día: otra hora") << TipoPeriodo::Dia << 0 << false;
+    QTest::newRow("día: otra latitud") << TipoPeriodo::Dia << 1 << true;
+    QTest::newRow("día: otro día") << TipoPeriodo::Dia << 2 << true;
+    QTest::newRow("año: otro día del año") << TipoPeriodo::AnioDia15 << 2 << false;
+    QTest::newRow("año: otro año") << TipoPeriodo::AnioDia15 << 3 << true;
+    QTest::newRow("día: otros paneles") << TipoPeriodo::Dia << 4 << true;
+    QTest::newRow("día: Nuevo") << TipoPeriodo::Dia << 5 << true;
+    QTest::newRow("día: otra hora y vuelta") << TipoPeriodo::Dia << 6 << false;
+}
+
+void PruebaAnalisis::cambioDesactualiza() {
+    QFETCH(TipoPeriodo, tipo);
+    QFETCH(int, cambio);
+    QFETCH(bool, desactualizado);
+
+    const Cambio cambios[] = {
+        {"hora",
+         [](CTolveaPanelesDoc& d) {
+             d.AplicarFechaHora(40.4, d.escenario().fecha, {2009, 12, 21, 15, 0, 0});
+         }},
+        {"latitud",
+         [](CTolveaPanelesDoc& d) {
+             d.AplicarFechaHora(41.0, d.escenario().fecha, d.escenario().hora);
+         }},
+        {"día",
+         [](CTolveaPanelesDoc& d) {
+             d.AplicarFechaHora(40.4, {2009, 12, 22}, d.escenario().hora);
+         }},
+        {"año",
+         [](CTolveaPanelesDoc& d) {
+             d.AplicarFechaHora(40.4, {2010, 12, 21}, d.escenario().hora);
+         }},
+        {"paneles",
+         [](CTolveaPanelesDoc& d) {
+             modelo::DefinicionPaneles p = d.escenario().Paneles();
+             p.anchoPanel = 0.8;
+             QCOMPARE(d.AplicarPaneles(p), modelo::ResultadoDistribucion::Correcta);
+         }},
+        {"nuevo", [](CTolveaPanelesDoc& d) { d.Nuevo(); }},
+        {"ida y vuelta",
+         [](CTolveaPanelesDoc& d) {
+             d.AplicarFechaHora(42.0, d.escenario().fecha, d.escenario().hora);
+             d.AplicarFechaHora(40.4, d.escenario().fecha, d.escenario().hora);
+         }},
+    };
+    Preparar(40.4, {2009, 12, 21}, {2009, 12, 21, 12, 0, 0});
+    CalcularPeriodo(tipo, 60);
+    const QString antes = Texto(marco_->panelSombras(), "perdidaTotal");
+    cambios[cambio].aplicar(Doc());
+    QCOMPARE(Sombras().Desactualizado(), desactualizado);
+    const QString estado = Texto(marco_->panelSombras(), "estadoPeriodo");
+    QVERIFY2(estado.contains(QStringLiteral("desactualizado")) == desactualizado,
+             qPrintable(estado));
+    // The numbers stay, marked, until computed again; a stale result is not exported.
+    QCOMPARE(Texto(marco_->panelSombras(), "perdidaTotal"), antes);
+    QCOMPARE(FicherosSombras(Escenario(), Sombras(), "x.csv").size(),
+             std::size_t{desactualizado ? 1u : 2u});
+}
+
+void PruebaAnalisis::panelSeleccionado() {
+    Preparar(40.4, {2009, 12, 21}, {2009, 12, 21, 9, 30, 0});
+    CPanelSombras* panel = marco_->panelSombras();
+    QVERIFY(Texto(panel, "datosPanel").startsWith(QStringLiteral("Ninguno")));
+    const int derecha = Sombras().geometria().numPanelesDerecha;
+    panel->MostrarPanel(derecha + 3);
+    QString texto = Texto(panel, "datosPanel");
+    QVERIFY2(texto.startsWith(QStringLiteral("Vertiente Izquierda, panel 3\n")), qPrintable(texto));
+    QVERIFY(texto.contains(CPanelSombras::Porcentaje(Sombras().sombras()[derecha + 3].fraccion)));
+    QVERIFY(texto.endsWith(QStringLiteral("periodo: —")));
+
+    CalcularPeriodo(TipoPeriodo::Dia, 60);
+    panel->MostrarPanel(5);
+    texto = Texto(panel, "datosPanel");
+    QVERIFY2(texto.startsWith(QStringLiteral("Vertiente Derecha, panel 5\n")), qPrintable(texto));
+    QVERIFY(texto.endsWith(
+        CPanelSombras::Porcentaje(Sombras().resultado()->perdidas.paneles[5].Perdida())));
+    // A click beside every panel, and a new scene, leave nothing picked.
+    panel->MostrarPanel(-1);
+    QCOMPARE(panel->panel(), -1);
+    panel->MostrarPanel(7);
+    modelo::DefinicionPaneles otros = Escenario().Paneles();
+    otros.anchoPanel = 0.7;
+    QCOMPARE(Doc().AplicarPaneles(otros), modelo::ResultadoDistribucion::Correcta);
+    QCOMPARE(panel->panel(), -1);
+    // The old result is not this scene's: no panel takes its numbers.
+    QVERIFY(!Sombras().PerdidaPanel(5));
+    panel->MostrarPanel(100000);
+    QCOMPARE(panel->panel(), -1);
+}
+
+void PruebaAnalisis::valoresDeColor() {
+    Preparar(40.4, {2009, 12, 21}, {2009, 12, 21, 9, 30, 0});
+    const auto& s = Sombras().sombras();
+    const std::vector<double> fraccion = Sombras().ValoresColor(vista::ModoColor::FraccionInstante);
+    QCOMPARE(fraccion.size(), s.size());
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        QCOMPARE(fraccion[k], s[k].fraccion);
+    }
+    for (const double v : Sombras().ValoresColor(vista::ModoColor::PerdidaPeriodo)) {
+        QVERIFY(std::isnan(v)); // nothing computed yet
+    }
+    // The sun in the north: every panel turned away, no colour of a fraction.
+    Doc().AplicarFechaHora(40.4, {2009, 6, 21}, {2009, 6, 21, 5, 0, 0});
+    for (const double v : Sombras().ValoresColor(vista::ModoColor::FraccionInstante)) {
+        QVERIFY(std::isnan(v));
+    }
+    CalcularPeriodo(TipoPeriodo::Dia, 30);
+    const std::vector<double> perdida = Sombras().ValoresColor(vista::ModoColor::PerdidaPeriodo);
+    for (std::size_t k = 0; k < perdida.size(); ++k) {
+        QCOMPARE(perdida[k], *Sombras().resultado()->perdidas.paneles[k].Perdida());
+    }
+}
+
+void PruebaAnalisis::modosDeColor() {
+    QAction* sombras = marco_->findChild<QAction*>(QStringLiteral("accionColorSombras"));
+    QAction* fraccion = marco_->findChild<QAction*>(QStringLiteral("accionColorFraccion"));
+    QAction* perdida = marco_->findChild<QAction*>(QStringLiteral("accionColorPerdida"));
+    QAction* mapa = marco_->findChild<QAction*>(QStringLiteral("accionMapaColor"));
+    QVERIFY(sombras && fraccion && perdida && mapa);
+    QCOMPARE(marco_->modoColor(), vista::ModoColor::Sombras);
+    QVERIFY(sombras->isChecked());
+    QVERIFY(!mapa->isChecked());
+    perdida->trigger();
+    QCOMPARE(marco_->modoColor(), vista::ModoColor::PerdidaPeriodo);
+    QVERIFY(!sombras->isChecked());
+    QVERIFY(mapa->isChecked());
+    mapa->trigger(); // off: back to the shadows
+    QCOMPARE(marco_->modoColor(), vista::ModoColor::Sombras);
+    QVERIFY(sombras->isChecked());
+    mapa->trigger();
+    QCOMPARE(marco_->modoColor(), vista::ModoColor::FraccionInstante);
+    QVERIFY(fraccion->isChecked());
+    // Without GL there is no picture to export or frame; nothing breaks when asked.
+    QVERIFY(!marco_->findChild<QAction*>(QStringLiteral("accionExportarImagen"))->isEnabled());
+    QVERIFY(!marco_->findChild<QAction*>(QStringLiteral("accionAjustarVista"))->isEnabled());
+    QVERIFY(!marco_->exportaciones()->ExportarImagen(carpeta_.filePath(QStringLiteral("v.png"))));
+    QVERIFY(!QFile::exists(carpeta_.filePath(QStringLiteral("v.png"))));
+}
+
+void PruebaAnalisis::exportarSombras_data() {
+    QTest::addColumn<bool>("periodo");
+    QTest::addColumn<TipoPeriodo>("tipo");
+    QTest::addColumn<int>("paso");
+    QTest::addColumn<QString>("nombrePeriodo"); // as --periodo takes it
+    QTest::newRow("instante") << false << TipoPeriodo::Dia << 15 << "";
+    QTest::newRow("día") << true << TipoPeriodo::Dia << 15 << "dia";
+    QTest::newRow("año, día 15") << true << TipoPeriodo::AnioDia15 << 60 << "anio-dia-15";
+}
+
+// The same bytes as the model functions that --sombras uses, and as the program itself writes.
+void PruebaAnalisis::exportarSombras() {
+    QFETCH(bool, periodo);
+    QFETCH(TipoPeriodo, tipo);
+    QFETCH(int, paso);
+    QFETCH(QString, nombrePeriodo);
+
+    Preparar(37.25, {2011, 2, 3}, {2011, 2, 3, 10, 20, 0});
+    const QString escenario = carpeta_.filePath(QStringLiteral("exportado.esc"));
+    QCOMPARE(Doc().Guardar(escenario), modelo::ResultadoFichero::Correcto);
+    // Opened, so that the sun is the file's, as --sombras reads it.
+    QVERIFY(marco_->comandos()->AbrirFichero(escenario));
+    if (periodo) {
+        CalcularPeriodo(tipo, paso);
+    }
+    const QString salida = carpeta_.filePath(QStringLiteral("ventana.csv"));
+    QFile::remove(salida);
+    QFile::remove(carpeta_.filePath(QStringLiteral("ventana-tabla.csv")));
+    QVERIFY(marco_->exportaciones()->ExportarSombras(salida));
+    QVERIFY(marco_->statusBar()->currentMessage().contains(QStringLiteral("ventana.csv")));
+
+    modelo::CEscenario leido;
+    QCOMPARE(modelo::AbrirEscenario(leido, escenario.toStdString()),
+             modelo::ResultadoFichero::Correcto);
+    const modelo::CGeometriaSombreado g = leido.GeometriaSombreado();
+    if (!periodo) {
+        QCOMPARE(
+            Leer(salida),
+            QByteArray::fromStdString(modelo::CsvSombreadoInstante(
+                leido, g, modelo::CalcularSombreado(g, leido.sol.azimut, leido.sol.elevacion))));
+        QVERIFY(!QFile::exists(carpeta_.filePath(QStringLiteral("ventana-tabla.csv"))));
+    } else {
+        const modelo::PerdidasSombra p = modelo::CalcularPerdidasSombra(
+            g, modelo::MuestrasPeriodo({tipo, 2011, 2, 3, paso}, leido.latitud));
+        QCOMPARE(Leer(salida), QByteArray::fromStdString(modelo::CsvPerdidasPaneles(leido, g, p)));
+        QCOMPARE(Leer(carpeta_.filePath(QStringLiteral("ventana-tabla.csv"))),
+                 QByteArray::fromStdString(modelo::CsvTablaPerdidas(p)));
+    }
+
+    if (!QFile::exists(QStringLiteral(TOLVEA_PROGRAMA))) {
+        QSKIP("the program is not built");
+    }
+    const QString salidaPrograma = carpeta_.filePath(QStringLiteral("programa.csv"));
+    QStringList argumentos{"--sombras", "--escenario", escenario, "--salida", salidaPrograma};
+    if (periodo) {
+        argumentos << "--periodo" << nombrePeriodo << "--paso" << QString::number(paso) << "--fecha"
+                   << QStringLiteral("2011-02-03");
+    }
+    QProcess programa;
+    programa.start(QStringLiteral(TOLVEA_PROGRAMA), argumentos);
+    QVERIFY(programa.waitForFinished(kEsperaPeriodo));
+    QCOMPARE(programa.exitCode(), 0);
+    QCOMPARE(Leer(salida), Leer(salidaPrograma));
+    if (periodo) {
+        QCOMPARE(Leer(carpeta_.filePath(QStringLiteral("ventana-tabla.csv"))),
+                 Leer(carpeta_.filePath(QStringLiteral("programa-tabla.csv"))));
+    }
+}
+
+void PruebaAnalisis::exportarImagen() {
+    QImage imagen(321, 123, QImage::Format_RGB32);
+    imagen.fill(QColor(10, 200, 30));
+    const QString ruta = carpeta_.filePath(QStringLiteral("imagen.png"));
+    QVERIFY(EscribirPng(imagen, ruta));
+    const QImage leida(ruta);
+    QCOMPARE(leida.size(), imagen.size());
+    QCOMPARE(leida.pixelColor(5, 5), QColor(10, 200, 30));
+    // Nothing to write, or nowhere to write it: refused, the old file intact.
+    QVERIFY(!EscribirPng(QImage(), ruta));
+    QVERIFY(!EscribirPng(imagen, carpeta_.path()));
+    QVERIFY(!EscribirPng(imagen, carpeta_.filePath(QStringLiteral("no/existe.png"))));
+    QCOMPARE(QImage(ruta).size(), imagen.size());
+}
+
+// A rebuild runs with the wait cursor and the status line up; both go once it is done.
+void PruebaAnalisis::indicadorOcupado() {
+    QStringList mensajes;
+    QList<bool> cursores;
+    connect(&Doc(), &CTolveaPanelesDoc::Cambiado, this, [&] {
+        mensajes << marco_->statusBar()->currentMessage();
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        cursores << (cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+    });
+    vigia_.reset(); // it would refuse the dialog
+    QTimer aceptar; // the "Paneles" dialog, accepted as it comes
+    connect(&aceptar, &QTimer::timeout, [] {
+        if (auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialogo->accept();
+        }
+    });
+    aceptar.start(10);
+    QAction* paneles = marco_->findChild<QAction*>(QStringLiteral("accionPaneles"));
+    paneles->trigger();
+    QCOMPARE(mensajes, QStringList({"Reconstruyendo la escena…"}));
+    QCOMPARE(cursores, QList<bool>({true}));
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QVERIFY(marco_->statusBar()->currentMessage().isEmpty());
+}
+
+QTEST_MAIN(PruebaAnalisis)
+#include "test_analisis.moc"
