@@ -9,6 +9,7 @@
 #include "dialogos/DialogoFechaHora.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -36,21 +37,26 @@ void CComandos::MostrarMensaje(QWidget* dueno, const QString& mensaje) {
 }
 
 bool CComandos::AbrirFichero(const QString& ruta) {
-    const modelo::ResultadoFichero r = Ocupado(ventana_, QStringLiteral("Abriendo el escenario…"),
-                                               [&] { return documento_.Abrir(ruta); });
-    if (r != modelo::ResultadoFichero::Correcto) {
-        MostrarMensaje(ventana_, QString::fromUtf8(modelo::kMensajeErrorFichero));
-        return false;
-    }
-    return true;
+    const modelo::InformeFichero informe = Ocupado(
+        ventana_, QStringLiteral("Abriendo el escenario…"), [&] { return documento_.Abrir(ruta); });
+    return Concluir(informe, ruta);
 }
 
 bool CComandos::GuardarFichero(const QString& ruta) {
-    if (documento_.Guardar(ruta) != modelo::ResultadoFichero::Correcto) {
-        MostrarMensaje(ventana_, QString::fromUtf8(modelo::kMensajeErrorFichero));
-        return false;
+    return Concluir(documento_.Guardar(ruta), ruta);
+}
+
+bool CComandos::Concluir(const modelo::InformeFichero& informe, const QString& ruta) {
+    if (informe == modelo::ResultadoFichero::Correcto) {
+        return true;
     }
-    return true;
+    // "Error en el fichero", and below it which file and why.
+    QMessageBox caja(QMessageBox::NoIcon, QCoreApplication::applicationName(),
+                     QString::fromUtf8(modelo::kMensajeErrorFichero), QMessageBox::Ok, ventana_);
+    caja.setInformativeText(QString::fromStdString(
+        modelo::DescribirInforme(informe, QFile::encodeName(ruta).toStdString())));
+    caja.exec();
+    return false;
 }
 
 bool CComandos::PreguntarGuardarCambios() {

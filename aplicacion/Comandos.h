@@ -3,6 +3,7 @@
 // refused. The document does the work; nothing here needs GL.
 #pragma once
 
+#include "modelo/FicheroEscenario.h"
 #include "modelo/Vertiente.h"
 
 #include <QObject>
@@ -24,7 +25,7 @@ public:
     static void MostrarMensaje(QWidget* dueno, const QString& mensaje);
 
     // Reads a ".esc" file into the document; on any failure tells the user "Error en el
-    // fichero" and leaves the scenario as it was.
+    // fichero", with the file's name and the reason below, and leaves the scenario as it was.
     bool AbrirFichero(const QString& ruta);
     // Writes the scenario to a ".esc" file; on failure tells the user as AbrirFichero does.
     bool GuardarFichero(const QString& ruta);
@@ -49,6 +50,8 @@ public slots:
     void OnEditarFechaHora();
 
 private:
+    // True when the file was read or written; otherwise tells the user why.
+    bool Concluir(const modelo::InformeFichero& informe, const QString& ruta);
     // "&Guardar" with its dialog; true when the scenario was written.
     bool GuardarConDialogo();
     // After a layout of the slopes marked in `distribuidas`: a refusal is explained; otherwise

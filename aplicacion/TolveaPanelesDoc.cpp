@@ -25,8 +25,8 @@ void CTolveaPanelesDoc::Nuevo() {
     emit Cambiado(kTodo);
 }
 
-modelo::ResultadoFichero CTolveaPanelesDoc::Abrir(const QString& ruta) {
-    const modelo::ResultadoFichero r = modelo::AbrirEscenario(escenario_, RutaLocal(ruta));
+modelo::InformeFichero CTolveaPanelesDoc::Abrir(const QString& ruta) {
+    const modelo::InformeFichero r = modelo::AbrirEscenario(escenario_, RutaLocal(ruta));
     if (r == modelo::ResultadoFichero::Correcto) {
         modificado_ = false;
         ruta_ = ruta;
@@ -35,8 +35,8 @@ modelo::ResultadoFichero CTolveaPanelesDoc::Abrir(const QString& ruta) {
     return r;
 }
 
-modelo::ResultadoFichero CTolveaPanelesDoc::Guardar(const QString& ruta) {
-    const modelo::ResultadoFichero r = modelo::GuardarEscenario(escenario_, RutaLocal(ruta));
+modelo::InformeFichero CTolveaPanelesDoc::Guardar(const QString& ruta) {
+    const modelo::InformeFichero r = modelo::GuardarEscenario(escenario_, RutaLocal(ruta));
     if (r == modelo::ResultadoFichero::Correcto) {
         modificado_ = false;
         ruta_ = ruta;
@@ -61,10 +61,13 @@ CTolveaPanelesDoc::AplicarPaneles(const modelo::DefinicionPaneles& paneles) {
     return r;
 }
 
-void CTolveaPanelesDoc::AplicarFechaHora(double latitud, const modelo::FechaHora& fecha,
+bool CTolveaPanelesDoc::AplicarFechaHora(double latitud, const modelo::FechaHora& fecha,
                                          const modelo::FechaHora& hora) {
-    escenario_.AplicarFechaHora(latitud, fecha, hora);
+    if (!escenario_.AplicarFechaHora(latitud, fecha, hora)) {
+        return false;
+    }
     Modificar(kSol);
+    return true;
 }
 
 void CTolveaPanelesDoc::Modificar(Cambios cambios) {

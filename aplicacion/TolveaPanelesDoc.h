@@ -36,13 +36,14 @@ public:
     // "&Nuevo": the default scenario again, at the present moment.
     void Nuevo();
     // Reads a ".esc" file; on any failure the scenario stays exactly as it was.
-    modelo::ResultadoFichero Abrir(const QString& ruta);
-    modelo::ResultadoFichero Guardar(const QString& ruta);
+    modelo::InformeFichero Abrir(const QString& ruta);
+    modelo::InformeFichero Guardar(const QString& ruta);
 
-    // The three edits, all or nothing: a refused layout changes nothing and marks nothing.
+    // The three edits, all or nothing: a refused layout or an impossible value (a latitude
+    // outside -90..90 for the moment) changes nothing and marks nothing.
     modelo::ResultadoDistribucion AplicarNave(const modelo::CNave& nave);
     modelo::ResultadoDistribucion AplicarPaneles(const modelo::DefinicionPaneles& paneles);
-    void AplicarFechaHora(double latitud, const modelo::FechaHora& fecha,
+    bool AplicarFechaHora(double latitud, const modelo::FechaHora& fecha,
                           const modelo::FechaHora& hora);
 
 signals:

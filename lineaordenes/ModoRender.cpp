@@ -97,9 +97,10 @@ std::string LeerOpciones(std::span<const std::string_view> argumentos, Opciones&
 std::optional<modelo::PosicionSolar> PrepararEscenario(const Opciones& o,
                                                        modelo::CEscenario& escenario) {
     if (!o.escenario.empty()) {
-        const modelo::ResultadoFichero r = modelo::AbrirEscenario(escenario, o.escenario);
-        if (r != modelo::ResultadoFichero::Correcto) {
-            Error(std::string(modelo::kMensajeErrorFichero) + ": " + o.escenario);
+        const modelo::InformeFichero informe = modelo::AbrirEscenario(escenario, o.escenario);
+        if (informe != modelo::ResultadoFichero::Correcto) {
+            Error(std::string(modelo::kMensajeErrorFichero) + ": " + o.escenario + "\n" +
+                  modelo::DescribirInforme(informe, o.escenario));
             return std::nullopt;
         }
     }

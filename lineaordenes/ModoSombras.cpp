@@ -148,9 +148,11 @@ void ImprimirPerdida(const char* nombre, const BalanceSombra& b) {
 bool PrepararEscenario(const OpcionesModoSombras& o, CEscenario& escenario,
                        std::optional<CGeometriaSombreado>& geometria, PosicionSolar& sol) {
     if (o.escenario) {
-        if (AbrirEscenario(escenario, *o.escenario) != ResultadoFichero::Correcto) {
-            std::fprintf(stderr, "%s: \"%s\".\n", kMensajeErrorFichero,
-                         o.escenario->string().c_str());
+        if (const InformeFichero informe = AbrirEscenario(escenario, *o.escenario);
+            informe != ResultadoFichero::Correcto) {
+            std::fprintf(stderr, "%s: \"%s\".\n%s\n", kMensajeErrorFichero,
+                         o.escenario->string().c_str(),
+                         DescribirInforme(informe, *o.escenario).c_str());
             return false;
         }
     } else {
@@ -201,9 +203,17 @@ EstadoSalida Periodo(const OpcionesModoSombras& o, const CEscenario& escenario,
     ImprimirPerdida("Pérdida por sombras, vertiente izquierda", perdidas.vertientes[1]);
     ImprimirPerdida("Pérdida por sombras, total", perdidas.total);
     const std::filesystem::path tabla = o.tabla.value_or(RutaTablaPorDefecto(o.salida));
-    if (!Escribir(o.salida, CsvPerdidasPaneles(escenario, g, perdidas)) ||
-        !Escribir(tabla, CsvTablaPerdidas(perdidas))) {
+    // Both or neither: a table that cannot be written leaves the old panel file too.
+    const std::string paneles = CsvPerdidasPaneles(escenario, g, perdidas);
+    const std::string meses = CsvTablaPerdidas(perdidas);
+    const FicheroPorEscribir ficheros[] = {{o.salida, paneles}, {tabla, meses}};
+    if (EscribirFicherosSeguros(ficheros) != ResultadoEscritura::Correcto) {
+        std::fprintf(stderr, "No se pueden escribir los ficheros \"%s\" y \"%s\".\n",
+                     o.salida.string().c_str(), tabla.string().c_str());
         return EstadoSalida::Fallo;
+    }
+    for (const FicheroPorEscribir& f : ficheros) {
+        std::printf("Escrito \"%s\".\n", f.ruta.string().c_str());
     }
     return EstadoSalida::Correcto;
 }

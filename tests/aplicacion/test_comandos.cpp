@@ -565,10 +565,19 @@ void PruebaComandos::abrirFicheroMalo() {
         malo.write("5\t10\tveinte\n");
     }
     const Instantanea antes = Tomar(Escenario());
-    const QStringList vistos = Ejecutar("accionAbrir", {Responder(QMessageBox::Discard),
-                                                        Fichero(ruta), Responder(QMessageBox::Ok)});
+    QString motivo;
+    const Paso error = [&motivo](QWidget& caja) {
+        motivo = qobject_cast<QMessageBox*>(&caja)->informativeText();
+        Responder(QMessageBox::Ok)(caja);
+    };
+    const QStringList vistos =
+        Ejecutar("accionAbrir", {Responder(QMessageBox::Discard), Fichero(ruta), error});
     QCOMPARE(vistos.size(), 3);
     QCOMPARE(vistos[2], QStringLiteral("Error en el fichero"));
+    // Below it, which file and why: the third value of line 1 is no number.
+    QVERIFY2(motivo.contains(QStringLiteral("malo.esc")), qPrintable(motivo));
+    QVERIFY2(motivo.contains(QStringLiteral("línea 1")), qPrintable(motivo));
+    QVERIFY2(motivo.contains(QStringLiteral("veinte")), qPrintable(motivo));
     CompararIguales(antes, Tomar(Escenario()));
     // Nothing was opened: the changes are still unsaved.
     QVERIFY(Modificado());

@@ -1,8 +1,8 @@
 // The ".esc" file: its exact bytes, tolerant but all-or-nothing reading, and safe saving.
 #include "modelo/FicheroEscenario.h"
 
-#include "tests/comun/AyudasPrueba.h"
 #include "modelo/EscrituraSegura.h"
+#include "tests/comun/AyudasPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -685,8 +685,16 @@ TEST_F(FicheroEnDisco, GuardadosMatadosNoDejanTemporales) {
         ::waitpid(hijo, nullptr, 0);
         ASSERT_EQ(Contenido(ruta), texto);
     }
-    // Only the instant between naming a temporary and renaming it can leave one.
-    EXPECT_LE(Nombres().size(), 4u);
+    // Only the instant between naming a temporary and renaming it can leave one, and not for
+    // ever: once a minute old, the next save of the same file takes it away.
+    const auto haceDosMinutos = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+    for (const fs::directory_entry& e : fs::directory_iterator(carpeta_)) {
+        if (e.path() != ruta) {
+            fs::last_write_time(e.path(), haceDosMinutos);
+        }
+    }
+    ASSERT_EQ(modelo::EscribirFicheroSeguro(ruta, texto), modelo::ResultadoEscritura::Correcto);
+    EXPECT_EQ(Nombres(), std::vector<std::string>{"nave.esc"});
 }
 
 TEST_F(FicheroEnDisco, VariosFicherosATodoONada) {
