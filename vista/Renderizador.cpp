@@ -46,28 +46,18 @@ const CMatriz kMatrizSesgo({0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f
                             0.5f, 0.5f, 0.5f, 1.0f});
 
 constexpr const char* kSombreadorVertices = R"(#version 120
-uniform mat4 matrizSombra; // world to shadow-map texture coordinates
+uniform mat4 matrizSombra; // world to shadow-map texture coordinates: affine, w = 1
 uniform vec3 haciaSol;     // eye space, unit
-uniform float ambiente;
-uniform float difusaTenue;
-uniform float difusaPlena;
 uniform bool sinLuz;       // the colour as it comes: panels of a colour mode
-varying vec4 coordSombra;
-varying vec3 colorTenue;
-varying vec3 colorPleno;
+varying vec3 coordSombra;
+varying vec3 color;
+varying float difusa;      // n · l, or -1 for a colour as it comes
 void main() {
     gl_Position = ftransform();
-    coordSombra = matrizSombra * gl_Vertex;
-    vec3 c = gl_Color.rgb;
-    if (sinLuz) {
-        colorTenue = c;
-        colorPleno = c;
-    } else {
-        // Per vertex, as the fixed-function lighting: faces are flat, so per face.
-        float nl = max(dot(normalize(gl_NormalMatrix * gl_Normal), haciaSol), 0.0);
-        colorTenue = clamp(c * (ambiente + difusaTenue * nl), 0.0, 1.0);
-        colorPleno = clamp(c * (ambiente + difusaPlena * nl), 0.0, 1.0);
-    }
+    coordSombra = (matrizSombra * gl_Vertex).xyz;
+    color = gl_Color.rgb;
+    // Per vertex, as the fixed-function lighting: faces are flat, so per face.
+    difusa = sinLuz ? -1.0 : max(dot(normalize(gl_NormalMatrix * gl_Normal), haciaSol), 0.0);
 }
 )";
 
@@ -75,16 +65,24 @@ void main() {
 // plane where the map saw nothing nearer.
 constexpr const char* kSombreadorFragmentos = R"(#version 120
 uniform sampler2DShadow mapa;
-varying vec4 coordSombra;
-varying vec3 colorTenue;
-varying vec3 colorPleno;
+uniform float ambiente;
+uniform float difusaTenue;
+uniform float difusaPlena;
+varying vec3 coordSombra;
+varying vec3 color;
+varying float difusa;
 void main() {
-    vec3 p = coordSombra.xyz / coordSombra.w;
+    if (difusa < 0.0) {
+        gl_FragColor = vec4(color, 1.0);
+        return;
+    }
+    vec3 p = coordSombra;
     float luz = 1.0;
     if (all(greaterThanEqual(p.xy, vec2(0.0))) && all(lessThanEqual(p.xy, vec2(1.0)))) {
         luz = shadow2D(mapa, vec3(p.xy, clamp(p.z, 0.0, 1.0))).r;
     }
-    gl_FragColor = vec4(luz > 0.5 ? colorPleno : colorTenue, 1.0);
+    float d = luz > 0.5 ? difusaPlena : difusaTenue;
+    gl_FragColor = vec4(clamp(color * (ambiente + d * difusa), 0.0, 1.0), 1.0);
 }
 )";
 
