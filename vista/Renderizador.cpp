@@ -498,7 +498,7 @@ void CRenderizador::DibujarMapa(const modelo::CBuffersRender& buffers,
     glClear(GL_DEPTH_BUFFER_BIT);
     glShadeModel(GL_FLAT);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    DibujarSuelo(r, buffers.centro[2]);
+    // The ground casts on nothing: where the map holds only the cleared depth, all is lit.
     DibujarTriangulos(0, triangulosSubidos);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glShadeModel(GL_SMOOTH);
