@@ -327,8 +327,8 @@ bool CRenderizador::Inicializar(std::string& error) {
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &texturaPrevia);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebufferPrevio);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximo);
-    while (glGetError() != GL_NO_ERROR) {
-        // errors left by others must not be taken for the map's
+    // Errors left by others must not be taken for the map's; a lost context keeps one forever.
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
     for (const int lado : kTamanosMapa) {
         if (lado <= maximo && CrearMapa(lado, texturaProfundidad, framebufferSombra)) {
