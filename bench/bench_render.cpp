@@ -1,5 +1,6 @@
 // Frames per second of the shadow-mapped frame at 1280 × 800 on this machine's GL (headless,
-// EGL), against one plain lit pass drawing the same triangles in the same context.
+// EGL), in full and while orbiting, against one plain lit pass drawing the same triangles in the
+// same context.
 #include "modelo/Escenario.h"
 #include "vista/ContextoEgl.h"
 #include "vista/Lienzo.h"
@@ -11,10 +12,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -70,10 +74,14 @@ void Contadores(benchmark::State& state, const modelo::CEscenario& e) {
     state.counters["paneles"] = e.vertientes[0].numPaneles + e.vertientes[1].numPaneles;
 }
 
+// The full frame: the sun moves a millionth of a degree each time, so the map is drawn anew.
 void BM_FotogramaConSombras(benchmark::State& state) {
     Gl& gl = ElGl();
     const auto e = Escenario(state.range(0) != 0);
+    double paso = 1e-6;
     for (auto _ : state) {
+        e->sol.azimut += paso;
+        paso = -paso;
         gl.renderizador.DibujarEscena(e->buffers, e->camara, e->sol, kAncho, kAlto,
                                       gl.lienzo->Framebuffer());
         glFinish();
@@ -82,68 +90,119 @@ void BM_FotogramaConSombras(benchmark::State& state) {
 }
 
 // The same triangles in one glDrawElements, lit by the sun with no shadow, under the camera's
-// own view: the floor under the three-pass frame.
+// own view: the floor under the shadowed frame.
+class PasadaSimple {
+public:
+    PasadaSimple(Gl& gl, const modelo::CEscenario& e) : e(e) {
+        // One frame gives the camera's view.
+        const vista::MatricesFotograma matrices = gl.renderizador.DibujarEscena(
+            e.buffers, e.camara, e.sol, kAncho, kAlto, gl.lienzo->Framebuffer());
+        glGenBuffers(4, buffers);
+        const auto subir = [](GLenum destino, GLuint nombre, const auto& v) {
+            glBindBuffer(destino, nombre);
+            glBufferData(destino, static_cast<GLsizeiptr>(v.size() * sizeof(v[0])), v.data(),
+                         GL_STATIC_DRAW);
+        };
+        subir(GL_ARRAY_BUFFER, buffers[0], e.buffers.bufferVertices);
+        subir(GL_ARRAY_BUFFER, buffers[1], e.buffers.bufferNormales);
+        subir(GL_ARRAY_BUFFER, buffers[2], e.buffers.bufferColores);
+        subir(GL_ELEMENT_ARRAY_BUFFER, buffers[3], e.buffers.bufferIndices);
+
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+        glBindFramebuffer(GL_FRAMEBUFFER, gl.lienzo->Framebuffer());
+        glViewport(0, 0, kAncho, kAlto);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_COLOR_MATERIAL);
+        glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        const double r = e.buffers.radio;
+        const double d = e.camara.distancia;
+        const double alto = (d - r) * std::tan(12.5 * 3.141592653589793 / 180.0);
+        glFrustum(-alto * kAncho / kAlto, alto * kAncho / kAlto, -alto, alto, d - r, d + r);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(matrices.vistaCamara.elementos.data());
+        const modelo::Vector3 ojoSol = e.sol.Posicion();
+        const GLfloat sol[4] = {static_cast<GLfloat>(ojoSol[0]), static_cast<GLfloat>(ojoSol[1]),
+                                static_cast<GLfloat>(ojoSol[2]), 0.0f};
+        glLightfv(GL_LIGHT0, GL_POSITION, sol);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_LIGHTING);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+        glVertexPointer(3, GL_DOUBLE, 0, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
+        glNormalPointer(GL_DOUBLE, 0, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[2]);
+        glColorPointer(3, GL_FLOAT, 0, nullptr);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+    }
+    ~PasadaSimple() {
+        glPopClientAttrib();
+        glPopAttrib();
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        glDeleteBuffers(4, buffers);
+    }
+    PasadaSimple(const PasadaSimple&) = delete;
+    PasadaSimple& operator=(const PasadaSimple&) = delete;
+
+    void Dibujar() const {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDrawElements(GL_TRIANGLES, 3 * e.buffers.numTriangulos(), GL_UNSIGNED_INT, nullptr);
+        glFinish();
+    }
+
+private:
+    const modelo::CEscenario& e;
+    GLuint buffers[4] = {};
+};
+
 void BM_PasadaSimple(benchmark::State& state) {
     Gl& gl = ElGl();
     const auto e = Escenario(state.range(0) != 0);
-    // One frame gives the camera's view.
-    const vista::MatricesFotograma matrices = gl.renderizador.DibujarEscena(
-        e->buffers, e->camara, e->sol, kAncho, kAlto, gl.lienzo->Framebuffer());
-
-    GLuint buffers[4];
-    glGenBuffers(4, buffers);
-    const auto subir = [](GLenum destino, GLuint nombre, const auto& v) {
-        glBindBuffer(destino, nombre);
-        glBufferData(destino, static_cast<GLsizeiptr>(v.size() * sizeof(v[0])), v.data(),
-                     GL_STATIC_DRAW);
-    };
-    subir(GL_ARRAY_BUFFER, buffers[0], e->buffers.bufferVertices);
-    subir(GL_ARRAY_BUFFER, buffers[1], e->buffers.bufferNormales);
-    subir(GL_ARRAY_BUFFER, buffers[2], e->buffers.bufferColores);
-    subir(GL_ELEMENT_ARRAY_BUFFER, buffers[3], e->buffers.bufferIndices);
-
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-    glBindFramebuffer(GL_FRAMEBUFFER, gl.lienzo->Framebuffer());
-    glViewport(0, 0, kAncho, kAlto);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    const double r = e->buffers.radio;
-    const double d = e->camara.distancia;
-    const double alto = (d - r) * std::tan(12.5 * 3.141592653589793 / 180.0);
-    glFrustum(-alto * kAncho / kAlto, alto * kAncho / kAlto, -alto, alto, d - r, d + r);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(matrices.vistaCamara.elementos.data());
-    const modelo::Vector3 ojoSol = e->sol.Posicion();
-    const GLfloat sol[4] = {static_cast<GLfloat>(ojoSol[0]), static_cast<GLfloat>(ojoSol[1]),
-                            static_cast<GLfloat>(ojoSol[2]), 0.0f};
-    glLightfv(GL_LIGHT0, GL_POSITION, sol);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_LIGHTING);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    glVertexPointer(3, GL_DOUBLE, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
-    glNormalPointer(GL_DOUBLE, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[2]);
-    glColorPointer(3, GL_FLOAT, 0, nullptr);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    const GLsizei indices = 3 * e->buffers.numTriangulos();
-    for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr);
-        glFinish();
+    {
+        const PasadaSimple pasada(gl, *e);
+        for (auto _ : state) {
+            pasada.Dibujar();
+        }
     }
-    glPopClientAttrib();
-    glPopAttrib();
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glDeleteBuffers(4, buffers);
     Contadores(state, *e);
+}
+
+// Orbiting: each frame the camera moves a degree, the sun and the scene stay, so the shadow map
+// of the first frame serves them all. Counter "orbita_entre_pasada": one such frame over one
+// plain pass of the same triangles, the two taken in turn so that the machine's load weighs on
+// both alike.
+void BM_FotogramaOrbita(benchmark::State& state) {
+    Gl& gl = ElGl();
+    const auto e = Escenario(state.range(0) != 0);
+    const PasadaSimple simple(gl, *e);
+    gl.renderizador.DibujarEscena(e->buffers, e->camara, e->sol, kAncho, kAlto,
+                                  gl.lienzo->Framebuffer());
+    glFinish();
+    double orbita = 0.0;
+    double pasada = 0.0;
+    const auto segundos = [](auto&& dibujar) {
+        const auto inicio = std::chrono::steady_clock::now();
+        dibujar();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    };
+    for (auto _ : state) {
+        const double t = segundos([&] {
+            e->camara.azimut += 1.0;
+            gl.renderizador.DibujarEscena(e->buffers, e->camara, e->sol, kAncho, kAlto,
+                                          gl.lienzo->Framebuffer());
+            glFinish();
+        });
+        state.SetIterationTime(t);
+        orbita += t;
+        pasada += segundos([&] { simple.Dibujar(); });
+    }
+    Contadores(state, *e);
+    state.counters["orbita_entre_pasada"] = orbita / pasada;
 }
 
 // Argument 0: the default hall; 1: the large one. Real time: the GL draws on its own threads.
@@ -159,5 +218,11 @@ BENCHMARK(BM_PasadaSimple)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_FotogramaOrbita)
+    ->ArgName("grande")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 } // namespace

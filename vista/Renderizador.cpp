@@ -1,15 +1,21 @@
-// The shadow-mapped frame in the fixed-function GL: sun depth map, dim pass, lit pass.
+// The shadow-mapped frame: the sun's depth map (kept while the sun and the arrays stay), then
+// one camera pass whose shader lights each fragment fully where the map says the sun reaches
+// and dimly elsewhere, the panels of a colour mode flat in their scale colour.
 #include "vista/Renderizador.h"
 
 #include "modelo/Angulos.h"
+#include "vista/CamaraVista.h"
+#include "vista/EscalaColor.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace vista {
 
@@ -18,24 +24,71 @@ namespace {
 using modelo::CMatriz;
 using modelo::Vector3;
 
-constexpr int kTamanoMapa = 512;
+// Largest first; the last one is what any GL with depth textures holds.
+constexpr int kTamanosMapa[2] = {2048, 512};
 constexpr GLfloat kCielo[4] = {0.0f, 0.5f, 1.0f, 1.0f};
-constexpr GLfloat kLuzAmbiente[4] = {0.25f, 0.25f, 0.25f, 1.0f};
-constexpr GLfloat kLuzDifusaTenue[4] = {0.25f, 0.25f, 0.25f, 1.0f};
-constexpr GLfloat kLuzDifusaPlena[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+// The fixed-function model the frame keeps: the GL's global ambient of 0.2, the light's
+// ambient 0.25, and its diffuse 0.25 in shadow and 1 in the sun.
+constexpr float kAmbienteGlobal = 0.2f;
+constexpr float kLuzAmbiente = 0.25f;
+constexpr float kLuzDifusaTenue = 0.25f;
+constexpr float kLuzDifusaPlena = 1.0f;
 constexpr GLfloat kColorSuelo[3] = {0.0f, 0.75f, 0.0f};
-constexpr double kCampoVerticalGrados = 25.0;
+constexpr float kAnchoContorno = 3.0f;
 // A camera closer than the scene radius would put the arrays' near plane behind it; this keeps
 // the projection valid (the view itself never comes closer than 1.25 radii).
 constexpr double kCercaMinimaEnRadios = 0.01;
+// Room round the scene in the sun's view, so that its outermost corners fall inside the map.
+constexpr double kMargenMapaEnRadios = 0.01;
 
 // Sun clip coordinates −1…1 to texture coordinates 0…1.
 const CMatriz kMatrizSesgo({0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f,
                             0.5f, 0.5f, 0.5f, 1.0f});
 
+constexpr const char* kSombreadorVertices = R"(#version 120
+uniform mat4 matrizSombra; // world to shadow-map texture coordinates: affine, w = 1
+uniform vec3 haciaSol;     // eye space, unit
+uniform bool sinLuz;       // the colour as it comes: panels of a colour mode
+varying vec3 coordSombra;
+varying vec3 color;
+varying float difusa;      // n · l, or -1 for a colour as it comes
+void main() {
+    gl_Position = ftransform();
+    coordSombra = (matrizSombra * gl_Vertex).xyz;
+    color = gl_Color.rgb;
+    // Per vertex, as the fixed-function lighting: faces are flat, so per face.
+    difusa = sinLuz ? -1.0 : max(dot(normalize(gl_NormalMatrix * gl_Normal), haciaSol), 0.0);
+}
+)";
+
+// Whatever the sun's view does not hold is lit: outside the map's square, and beyond its far
+// plane where the map saw nothing nearer.
+constexpr const char* kSombreadorFragmentos = R"(#version 120
+uniform sampler2DShadow mapa;
+uniform float ambiente;
+uniform float difusaTenue;
+uniform float difusaPlena;
+varying vec3 coordSombra;
+varying vec3 color;
+varying float difusa;
+void main() {
+    if (difusa < 0.0) {
+        gl_FragColor = vec4(color, 1.0);
+        return;
+    }
+    vec3 p = coordSombra;
+    float luz = 1.0;
+    if (all(greaterThanEqual(p.xy, vec2(0.0))) && all(lessThanEqual(p.xy, vec2(1.0)))) {
+        luz = shadow2D(mapa, vec3(p.xy, clamp(p.z, 0.0, 1.0))).r;
+    }
+    float d = luz > 0.5 ? difusaPlena : difusaTenue;
+    gl_FragColor = vec4(clamp(color * (ambiente + d * difusa), 0.0, 1.0), 1.0);
+}
+)";
+
 // As gluPerspective, through glFrustum.
-void Perspectiva(double campoGrados, double aspecto, double cerca, double lejos) {
-    const double alto = cerca * std::tan(modelo::GradosARadianes(campoGrados) / 2.0);
+void Perspectiva(double aspecto, double cerca, double lejos) {
+    const double alto = cerca * std::tan(modelo::GradosARadianes(kCampoVerticalGrados) / 2.0);
     glFrustum(-alto * aspecto, alto * aspecto, -alto, alto, cerca, lejos);
 }
 
@@ -52,22 +105,44 @@ bool Normalizar(Vector3& v) {
 
 // As gluLookAt towards the origin, in double precision. When the look direction is parallel to
 // `arriba`, `arribaAlternativo` takes its place, so the sun overhead still gives a rotation.
-void MirarAlOrigen(const Vector3& ojo, const Vector3& arriba, const Vector3& arribaAlternativo) {
+// An eye at the centre has no direction: the identity.
+std::array<double, 16> MirarAlOrigen(const Vector3& ojo, const Vector3& arriba,
+                                     const Vector3& arribaAlternativo) {
     Vector3 adelante{-ojo[0], -ojo[1], -ojo[2]};
     if (!Normalizar(adelante)) {
-        return; // an eye at the centre has no direction: leave the identity
+        return {1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0};
     }
     Vector3 lado = modelo::ProductoVectorial(adelante, arriba);
     if (modelo::Modulo(lado) < 1e-9) {
         lado = modelo::ProductoVectorial(adelante, arribaAlternativo);
     }
     Normalizar(lado);
-    const Vector3 arribaReal = modelo::ProductoVectorial(lado, adelante);
-    const GLdouble m[16] = {
-        lado[0], arribaReal[0], -adelante[0], 0.0, lado[1], arribaReal[1], -adelante[1], 0.0,
-        lado[2], arribaReal[2], -adelante[2], 0.0, 0.0,     0.0,           0.0,          1.0};
-    glMultMatrixd(m);
-    glTranslated(-ojo[0], -ojo[1], -ojo[2]);
+    const Vector3 a = modelo::ProductoVectorial(lado, adelante);
+    const Vector3 atras{-adelante[0], -adelante[1], -adelante[2]};
+    return {lado[0],
+            a[0],
+            atras[0],
+            0.0,
+            lado[1],
+            a[1],
+            atras[1],
+            0.0,
+            lado[2],
+            a[2],
+            atras[2],
+            0.0,
+            -modelo::ProductoEscalar(lado, ojo),
+            -modelo::ProductoEscalar(a, ojo),
+            -modelo::ProductoEscalar(atras, ojo),
+            1.0};
+}
+
+Vector3 AOjo(const std::array<double, 16>& m, const Vector3& p) {
+    Vector3 e{};
+    for (int f = 0; f < 3; ++f) {
+        e[f] = m[f] * p[0] + m[4 + f] * p[1] + m[8 + f] * p[2] + m[12 + f];
+    }
+    return e;
 }
 
 void DibujarSuelo(double radio, double alturaCentro) {
@@ -81,14 +156,6 @@ void DibujarSuelo(double radio, double alturaCentro) {
     glVertex3d(l, l, z);
     glVertex3d(-l, l, z);
     glEnd();
-}
-
-void Luz(const GLfloat (&difusa)[4], const GLfloat (&posicion)[4]) {
-    glLightfv(GL_LIGHT0, GL_AMBIENT, kLuzAmbiente);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, difusa);
-    glLightfv(GL_LIGHT0, GL_POSITION, posicion);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_LIGHTING);
 }
 
 // Saves what the frame touches and gives it back on leaving, so that the caller's next draw
@@ -142,7 +209,6 @@ void EstadoNeutro() {
     glDepthRange(0.0, 1.0);
     glDepthMask(GL_TRUE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
 }
 
 bool VersionSuficiente() {
@@ -155,7 +221,90 @@ bool VersionSuficiente() {
         return true;
     }
     const auto* extensiones = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    return extensiones != nullptr && std::strstr(extensiones, "GL_ARB_framebuffer_object");
+    return mayor >= 2 && extensiones != nullptr &&
+           std::strstr(extensiones, "GL_ARB_framebuffer_object");
+}
+
+// A depth texture of lado × lado on a framebuffer of its own: a window smaller than the map
+// would otherwise leave part of it undefined. False when the GL cannot complete it.
+bool CrearMapa(int lado, unsigned& textura, unsigned& framebuffer) {
+    glGenTextures(1, &textura);
+    glBindTexture(GL_TEXTURE_2D, textura);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, lado, lado, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Beyond the map the border's depth 1 compares as lit.
+    constexpr GLfloat kBorde[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, kBorde);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_R_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexParameteri(GL_TEXTURE_2D, GL_DEPTH_TEXTURE_MODE, GL_INTENSITY);
+
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, textura, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool completo = glGetError() == GL_NO_ERROR &&
+                          glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!completo) {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteTextures(1, &textura);
+        framebuffer = textura = 0;
+    }
+    return completo;
+}
+
+// Compiles one stage; empty on success, else the GL's log.
+std::string Compilar(GLenum tipo, const char* fuente, GLuint& sombreador) {
+    sombreador = glCreateShader(tipo);
+    glShaderSource(sombreador, 1, &fuente, nullptr);
+    glCompileShader(sombreador);
+    GLint bien = GL_FALSE;
+    glGetShaderiv(sombreador, GL_COMPILE_STATUS, &bien);
+    if (bien == GL_TRUE) {
+        return {};
+    }
+    char registro[1024] = {};
+    glGetShaderInfoLog(sombreador, sizeof registro, nullptr, registro);
+    return registro[0] != '\0' ? registro : "sin detalles";
+}
+
+// The camera pass's program; 0, with the reason in `error`, when the GL refuses it.
+GLuint CrearPrograma(std::string& error) {
+    GLuint vertices = 0;
+    GLuint fragmentos = 0;
+    error = Compilar(GL_VERTEX_SHADER, kSombreadorVertices, vertices);
+    if (error.empty()) {
+        error = Compilar(GL_FRAGMENT_SHADER, kSombreadorFragmentos, fragmentos);
+    }
+    GLuint programa = 0;
+    if (error.empty()) {
+        programa = glCreateProgram();
+        glAttachShader(programa, vertices);
+        glAttachShader(programa, fragmentos);
+        glLinkProgram(programa);
+        GLint bien = GL_FALSE;
+        glGetProgramiv(programa, GL_LINK_STATUS, &bien);
+        if (bien != GL_TRUE) {
+            char registro[1024] = {};
+            glGetProgramInfoLog(programa, sizeof registro, nullptr, registro);
+            error = registro[0] != '\0' ? registro : "sin detalles";
+            glDeleteProgram(programa);
+            programa = 0;
+        }
+    }
+    // Attached shaders live on with the program.
+    glDeleteShader(vertices);
+    glDeleteShader(fragmentos);
+    return programa;
+}
+
+GLint Uniforme(GLuint programa, const char* nombre) {
+    return glGetUniformLocation(programa, nombre);
 }
 
 } // namespace
@@ -174,36 +323,30 @@ bool CRenderizador::Inicializar(std::string& error) {
     }
     GLint texturaPrevia = 0;
     GLint framebufferPrevio = 0;
+    GLint maximo = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &texturaPrevia);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebufferPrevio);
-
-    glGenTextures(1, &texturaProfundidad);
-    glBindTexture(GL_TEXTURE_2D, texturaProfundidad);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, kTamanoMapa, kTamanoMapa, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-
-    // The map gets a framebuffer of its own: a window smaller than the map would otherwise
-    // leave part of it undefined.
-    glGenFramebuffers(1, &framebufferSombra);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebufferSombra);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texturaProfundidad,
-                           0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    const GLenum estado = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximo);
+    // Errors left by others must not be taken for the map's; a lost context keeps one forever.
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    for (const int lado : kTamanosMapa) {
+        if (lado <= maximo && CrearMapa(lado, texturaProfundidad, framebufferSombra)) {
+            tamanoMapa = lado;
+            break;
+        }
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebufferPrevio));
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texturaPrevia));
-    if (estado != GL_FRAMEBUFFER_COMPLETE) {
-        char texto[160];
-        std::snprintf(texto, sizeof texto,
-                      "No se puede preparar el mapa de sombras: framebuffer incompleto (0x%04X).",
-                      estado);
-        error = texto;
+    if (tamanoMapa == 0) {
+        error = "No se puede preparar el mapa de sombras: el OpenGL de este equipo no completa "
+                "su framebuffer.";
+        return false;
+    }
+    std::string registro;
+    programa = CrearPrograma(registro);
+    if (programa == 0) {
+        error = "No se pueden preparar los sombreadores de la vista: " + registro;
         Liberar();
         return false;
     }
@@ -218,16 +361,24 @@ void CRenderizador::Liberar() {
     if (texturaProfundidad != 0) {
         glDeleteTextures(1, &texturaProfundidad);
     }
+    if (programa != 0) {
+        glDeleteProgram(programa);
+    }
     if (buffersGl[0] != 0) {
         glDeleteBuffers(static_cast<GLsizei>(buffersGl.size()), buffersGl.data());
     }
+    tamanoMapa = 0;
     framebufferSombra = 0;
     texturaProfundidad = 0;
+    programa = 0;
     buffersGl = {};
     buffersSubidos = nullptr;
     generacionSubida = 0;
     datosSubidos = nullptr;
     triangulosSubidos = 0;
+    mapaValido = false;
+    coloresValidos = false;
+    claveColores = {};
 }
 
 void CRenderizador::SubirBuffers(const modelo::CBuffersRender& buffers) {
@@ -251,58 +402,143 @@ void CRenderizador::SubirBuffers(const modelo::CBuffersRender& buffers) {
     generacionSubida = buffers.generacion;
     datosSubidos = buffers.bufferVertices.data();
     triangulosSubidos = buffers.numTriangulos();
-}
+    ++subidas;
 
-void CRenderizador::DibujarBuffers() const {
-    if (triangulosSubidos > 0) {
-        glDrawElements(GL_TRIANGLES, 3 * triangulosSubidos, GL_UNSIGNED_INT, nullptr);
+    const std::vector<double>& v = buffers.bufferVertices;
+    cajaMinima = cajaMaxima = Vector3{};
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+        for (int k = 0; k < 3; ++k) {
+            const double c = v[i + k];
+            cajaMinima[k] = i == 0 ? c : std::min(cajaMinima[k], c);
+            cajaMaxima[k] = i == 0 ? c : std::max(cajaMaxima[k], c);
+        }
     }
 }
 
-void CRenderizador::DibujarDesdeCamara(const modelo::CBuffersRender& buffers,
-                                       const modelo::CObservador& camara, double aspecto) const {
+void CRenderizador::SubirColores(const OpcionesFotograma& opciones, int primerPanel) {
+    static const std::vector<double> kSinValores;
+    const std::vector<double>& valores =
+        opciones.valores != nullptr &&
+                static_cast<int>(opciones.valores->size()) == opciones.numPaneles
+            ? *opciones.valores
+            : kSinValores;
+    // Bit for bit, so that NaN stays equal to itself.
+    if (coloresValidos && claveColores.arrays == subidas && claveColores.modo == opciones.modo &&
+        claveColores.numPaneles == opciones.numPaneles &&
+        claveColores.valores.size() == valores.size() &&
+        (valores.empty() || std::memcmp(claveColores.valores.data(), valores.data(),
+                                        valores.size() * sizeof(double)) == 0)) {
+        return;
+    }
+    std::vector<float> colores(static_cast<std::size_t>(9) * triangulosSubidos, 0.0f);
+    for (int p = 0; p < opciones.numPaneles; ++p) {
+        const ColorEscala c =
+            ColorDeValor(valores.empty() ? std::numeric_limits<double>::quiet_NaN() : valores[p]);
+        for (int esquina = 0; esquina < 6; ++esquina) {
+            float* destino = &colores[9 * static_cast<std::size_t>(primerPanel + 2 * p) +
+                                      3 * static_cast<std::size_t>(esquina)];
+            std::copy(c.begin(), c.end(), destino);
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, buffersGl[4]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colores.size() * sizeof(float)),
+                 colores.data(), GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    coloresValidos = true;
+    claveColores = {subidas, opciones.modo, opciones.numPaneles, valores};
+}
+
+void CRenderizador::DibujarTriangulos(int primero, int cuantos) const {
+    if (cuantos > 0) {
+        glDrawElements(GL_TRIANGLES, 3 * cuantos, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(3 * sizeof(std::uint32_t) *
+                                                     static_cast<std::size_t>(primero)));
+    }
+}
+
+void CRenderizador::DibujarMapa(const modelo::CBuffersRender& buffers,
+                                const modelo::CObservador& sol) {
+    const ClaveMapa clave{sol.azimut, sol.elevacion, sol.distancia, subidas};
+    if (mapaValido && clave == claveMapa) {
+        return;
+    }
     const double r = buffers.radio;
-    const double d = camara.distancia;
+    const Vector3 ojoSol = sol.Posicion();
+    const double azimutSol = modelo::GradosARadianes(sol.azimut);
+    const std::array<double, 16> vista =
+        MirarAlOrigen(ojoSol, {0.0, 0.0, 1.0}, {-std::cos(azimutSol), -std::sin(azimutSol), 0.0});
+
+    // The sun's view fitted to the arrays' box as the sun sees it: every texel on the scene.
+    Vector3 minimo{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                   std::numeric_limits<double>::max()};
+    Vector3 maximo{-minimo[0], -minimo[1], -minimo[2]};
+    for (int esquina = 0; esquina < 8; ++esquina) {
+        const Vector3 p{(esquina & 1) ? cajaMaxima[0] : cajaMinima[0],
+                        (esquina & 2) ? cajaMaxima[1] : cajaMinima[1],
+                        (esquina & 4) ? cajaMaxima[2] : cajaMinima[2]};
+        const Vector3 e = AOjo(vista, p);
+        for (int k = 0; k < 3; ++k) {
+            minimo[k] = std::min(minimo[k], e[k]);
+            maximo[k] = std::max(maximo[k], e[k]);
+        }
+    }
+    const double margen = kMargenMapaEnRadios * (r > 0.0 ? r : 1.0);
+
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    Perspectiva(kCampoVerticalGrados, aspecto, 0.1 * r, 20.0 * r);
+    glOrtho(minimo[0] - margen, maximo[0] + margen, minimo[1] - margen, maximo[1] + margen,
+            -maximo[2] - margen, -minimo[2] + margen);
+    glGetFloatv(GL_PROJECTION_MATRIX, proyeccionSol.elementos.data());
     glMatrixMode(GL_MODELVIEW);
-    DibujarSuelo(r, buffers.centro[2]);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    Perspectiva(kCampoVerticalGrados, aspecto, std::fmax(d - r, kCercaMinimaEnRadios * r), d + r);
-    glMatrixMode(GL_MODELVIEW);
-    DibujarBuffers();
+    glLoadMatrixd(vista.data());
+    glGetFloatv(GL_MODELVIEW_MATRIX, vistaSol.elementos.data());
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebufferSombra);
+    glViewport(0, 0, tamanoMapa, tamanoMapa);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glShadeModel(GL_FLAT);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    // The ground casts on nothing: where the map holds only the cleared depth, all is lit.
+    DibujarTriangulos(0, triangulosSubidos);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glShadeModel(GL_SMOOTH);
+
+    mapaValido = true;
+    claveMapa = clave;
+    ++mapasDibujados;
 }
 
 MatricesFotograma CRenderizador::DibujarEscena(const modelo::CBuffersRender& buffers,
                                                const modelo::CObservador& camara,
                                                const modelo::CObservador& sol, int ancho, int alto,
-                                               unsigned destino) {
+                                               unsigned destino,
+                                               const OpcionesFotograma& opciones) {
     MatricesFotograma matrices;
-    if (framebufferSombra == 0 || ancho <= 0 || alto <= 0) {
+    if (programa == 0 || ancho <= 0 || alto <= 0) {
         return matrices;
     }
     const CEstadoGlGuardado guardado(destino);
     EstadoNeutro();
     SubirBuffers(buffers);
 
+    // The panels close the arrays; a count that does not fit them colours nothing.
+    const bool conPaneles = opciones.numPaneles > 0 && 2 * opciones.numPaneles <= triangulosSubidos;
+    const int primerPanel =
+        conPaneles ? triangulosSubidos - 2 * opciones.numPaneles : triangulosSubidos;
+    const bool colores = opciones.modo != ModoColor::Sombras && conPaneles;
+    if (colores) {
+        SubirColores(opciones, primerPanel);
+    }
+
     const double r = buffers.radio;
     const double aspecto = static_cast<double>(ancho) / static_cast<double>(alto);
-    const Vector3 ojoSol = sol.Posicion();
-    const GLfloat posicionSol[4] = {static_cast<GLfloat>(ojoSol[0]),
-                                    static_cast<GLfloat>(ojoSol[1]),
-                                    static_cast<GLfloat>(ojoSol[2]), 0.0f};
 
     glClearDepth(1.0);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_DEPTH_TEST);
-    // The offset is in force in all three passes of every frame: passes 2 and 3 then rasterise
-    // the same depths, and the map's depths are pushed back by as much as pass 3's.
+    // In both passes, so that the map's depths are pushed back by as much as the camera's.
     glPolygonOffset(2.0f, 0.0f);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
 
     glBindBuffer(GL_ARRAY_BUFFER, buffersGl[0]);
     glVertexPointer(3, GL_DOUBLE, 0, nullptr);
@@ -316,65 +552,80 @@ MatricesFotograma CRenderizador::DibujarEscena(const modelo::CBuffersRender& buf
     glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
 
-    // Pass 1: depth seen from the sun, into the map's own framebuffer.
-    glBindFramebuffer(GL_FRAMEBUFFER, framebufferSombra);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-r, r, -r, r, 0.1 * r, 50.0 * r);
-    glGetFloatv(GL_PROJECTION_MATRIX, matrices.proyeccionSol.elementos.data());
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    const double azimutSol = modelo::GradosARadianes(sol.azimut);
-    MirarAlOrigen(ojoSol, {0.0, 0.0, 1.0}, {-std::cos(azimutSol), -std::sin(azimutSol), 0.0});
-    glGetFloatv(GL_MODELVIEW_MATRIX, matrices.vistaSol.elementos.data());
-    glViewport(0, 0, kTamanoMapa, kTamanoMapa);
-    glShadeModel(GL_FLAT);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    DibujarSuelo(r, buffers.centro[2]);
-    DibujarBuffers();
+    // The sun's depth, only when the sun or the scene moved.
+    DibujarMapa(buffers, sol);
+    matrices.proyeccionSol = proyeccionSol;
+    matrices.vistaSol = vistaSol;
 
-    // Pass 2: everything dim, as if in shadow.
+    // The camera pass: lit where the fragment is not farther from the sun than the map says.
     glBindFramebuffer(GL_FRAMEBUFFER, destino);
-    glShadeModel(GL_SMOOTH);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glViewport(0, 0, ancho, alto);
     glClearColor(kCielo[0], kCielo[1], kCielo[2], kCielo[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const double azimutCamara = modelo::GradosARadianes(camara.azimut);
-    glLoadIdentity();
-    glRotated(90.0, 0.0, -1.0, 0.0);
-    glRotated(90.0, -1.0, 0.0, 0.0);
-    glTranslated(-camara.distancia, 0.0, 0.0);
-    glRotated(camara.azimut, 0.0, 0.0, -1.0);
-    glRotated(camara.elevacion, -std::sin(azimutCamara), std::cos(azimutCamara), 0.0);
+    const EjesCamara ejes = EjesDe(camara, opciones.objetivo);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(ejes.Vista().data());
     glGetFloatv(GL_MODELVIEW_MATRIX, matrices.vistaCamara.elementos.data());
-    glViewport(0, 0, ancho, alto);
-    Luz(kLuzDifusaTenue, posicionSol);
-    DibujarDesdeCamara(buffers, camara, aspecto);
 
-    // Pass 3: lit where the fragment is not farther from the sun than the map says. The eye
-    // planes are given under the camera's modelview, so they act on world positions.
-    const CMatriz texturaSombra = (kMatrizSesgo * matrices.proyeccionSol) * matrices.vistaSol;
-    const GLenum coordenadas[4] = {GL_S, GL_T, GL_R, GL_Q};
-    const GLenum generaciones[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R,
-                                    GL_TEXTURE_GEN_Q};
-    for (int i = 0; i < 4; ++i) {
-        std::array<float, 4> fila{};
-        texturaSombra.ObtenerFila(i, fila);
-        glTexGeni(coordenadas[i], GL_TEXTURE_GEN_MODE, GL_EYE_LINEAR);
-        glTexGenfv(coordenadas[i], GL_EYE_PLANE, fila.data());
-        glEnable(generaciones[i]);
-    }
+    Vector3 haciaSol = sol.Posicion();
+    Normalizar(haciaSol);
+    const CMatriz texturaSombra = (kMatrizSesgo * proyeccionSol) * vistaSol;
+    glUseProgram(programa);
+    glUniformMatrix4fv(Uniforme(programa, "matrizSombra"), 1, GL_FALSE,
+                       texturaSombra.elementos.data());
+    glUniform3f(Uniforme(programa, "haciaSol"),
+                static_cast<float>(modelo::ProductoEscalar(ejes.derecha, haciaSol)),
+                static_cast<float>(modelo::ProductoEscalar(ejes.arriba, haciaSol)),
+                static_cast<float>(modelo::ProductoEscalar(ejes.atras, haciaSol)));
+    glUniform1f(Uniforme(programa, "ambiente"), kAmbienteGlobal + kLuzAmbiente);
+    glUniform1f(Uniforme(programa, "difusaTenue"), kLuzDifusaTenue);
+    glUniform1f(Uniforme(programa, "difusaPlena"), kLuzDifusaPlena);
+    glUniform1i(Uniforme(programa, "mapa"), 0);
+    const GLint sinLuz = Uniforme(programa, "sinLuz");
+    glUniform1i(sinLuz, 0);
     glBindTexture(GL_TEXTURE_2D, texturaProfundidad);
-    glEnable(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_R_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glTexParameteri(GL_TEXTURE_2D, GL_DEPTH_TEXTURE_MODE, GL_INTENSITY);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glAlphaFunc(GL_GEQUAL, 0.9f);
-    glEnable(GL_ALPHA_TEST);
-    Luz(kLuzDifusaPlena, posicionSol);
-    DibujarDesdeCamara(buffers, camara, aspecto);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    Perspectiva(aspecto, 0.1 * r, 20.0 * r);
+    glMatrixMode(GL_MODELVIEW);
+    DibujarSuelo(r, buffers.centro[2]);
+
+    // The arrays' depth range about the scene centre as far along the view as it lies.
+    const double centro = camara.distancia + modelo::ProductoEscalar(opciones.objetivo, ejes.atras);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    Perspectiva(aspecto, std::fmax(centro - r, kCercaMinimaEnRadios * r), centro + r);
+    glGetFloatv(GL_PROJECTION_MATRIX, matrices.proyeccionCamara.elementos.data());
+    glMatrixMode(GL_MODELVIEW);
+    if (colores) {
+        DibujarTriangulos(0, primerPanel);
+        glBindBuffer(GL_ARRAY_BUFFER, buffersGl[4]);
+        glColorPointer(3, GL_FLOAT, 0, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glUniform1i(sinLuz, 1);
+        DibujarTriangulos(primerPanel, triangulosSubidos - primerPanel);
+    } else {
+        DibujarTriangulos(0, triangulosSubidos);
+    }
+    glUseProgram(0);
+
+    // Over everything, so that the selection is not lost behind the hall.
+    const int seleccion = opciones.panelSeleccionado;
+    if (conPaneles && seleccion >= 0 && seleccion < opciones.numPaneles) {
+        const double* a =
+            &buffers.bufferVertices[9 * static_cast<std::size_t>(primerPanel + 2 * seleccion)];
+        // Triangles (0, 1, 2) and (0, 2, 3) of the quad: its fourth corner ends the second.
+        const double* esquinas[4] = {a, a + 3, a + 6, a + 15};
+        glDisable(GL_DEPTH_TEST);
+        glLineWidth(kAnchoContorno);
+        glColor3fv(kColorSeleccion.data());
+        glBegin(GL_LINE_LOOP);
+        for (const double* e : esquinas) {
+            glVertex3dv(e);
+        }
+        glEnd();
+    }
     return matrices;
 }
 

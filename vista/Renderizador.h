@@ -1,14 +1,17 @@
-// CRenderizador: the three-pass shadow-mapped frame drawn from the render arrays and the two
-// viewpoints, into whatever framebuffer the caller names (a widget's or an offscreen one).
+// CRenderizador: the shadow-mapped frame drawn from the render arrays and the two viewpoints,
+// into whatever framebuffer the caller names (a widget's or an offscreen one), with the panels
+// in the sun's shadows or coloured by one value each.
 #pragma once
 
 #include "modelo/BuffersRender.h"
 #include "modelo/Matriz.h"
 #include "modelo/Observador.h"
+#include "vista/ModoColor.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vista {
 
@@ -17,7 +20,22 @@ struct MatricesFotograma {
     modelo::CMatriz proyeccionSol;
     modelo::CMatriz vistaSol;
     modelo::CMatriz vistaCamara;
+    modelo::CMatriz proyeccionCamara; // the one of the render arrays
 };
+
+// What the frame shows besides the scene, the camera and the sun.
+struct OpcionesFotograma {
+    modelo::Vector3 objetivo{0.0, 0.0, 0.0}; // the point the camera looks at, scene-centred
+    ModoColor modo = ModoColor::Sombras;
+    // In the colour modes, one value per panel (see EscalaColor.h); any other size is no data.
+    const std::vector<double>* valores = nullptr;
+    // The panels close the arrays, two triangles each, in the order of the values.
+    int numPaneles = 0;
+    int panelSeleccionado = -1; // outlined; -1 for none
+};
+
+// The outline of the selected panel.
+inline constexpr std::array<float, 3> kColorSeleccion{1.0f, 0.0f, 1.0f};
 
 class CRenderizador {
 public:
@@ -26,11 +44,17 @@ public:
     CRenderizador(const CRenderizador&) = delete;
     CRenderizador& operator=(const CRenderizador&) = delete;
 
-    // With a current compatibility-profile context: makes the depth texture and the 512 × 512
-    // shadow framebuffer. False, with a message for the user in `error`, when the GL lacks them.
+    // With a current compatibility-profile context: makes the shadow map (2048 × 2048 where the
+    // GL holds it, else 512 × 512), its framebuffer and the camera pass's shaders. False, with a
+    // message for the user in `error`, when the GL lacks them.
     bool Inicializar(std::string& error);
     // Frees the GL objects; the context that made them must be current.
     void Liberar();
+
+    // Side of the shadow map in texels; 0 before Inicializar succeeds.
+    int TamanoMapa() const { return tamanoMapa; }
+    // How many times the shadow map was drawn: a frame where only the camera moved reuses it.
+    std::uint64_t MapasDibujados() const { return mapasDibujados; }
 
     // Draws one frame of the arrays seen from `camara` and lit from `sol` into framebuffer
     // `destino` of ancho × alto pixels, and gives the matrices it used. The GL state is left as
@@ -38,26 +62,58 @@ public:
     MatricesFotograma DibujarEscena(const modelo::CBuffersRender& buffers,
                                     const modelo::CObservador& camara,
                                     const modelo::CObservador& sol, int ancho, int alto,
-                                    unsigned destino);
+                                    unsigned destino, const OpcionesFotograma& opciones = {});
 
 private:
+    // What the shadow map was drawn from: the same sun over the same arrays gives the same map.
+    struct ClaveMapa {
+        double azimut = 0.0;
+        double elevacion = 0.0;
+        double distancia = 0.0;
+        std::uint64_t arrays = 0; // subidas at the upload of the arrays it saw
+        friend bool operator==(const ClaveMapa&, const ClaveMapa&) = default;
+    };
+    // What the panel colours were made from.
+    struct ClaveColores {
+        std::uint64_t arrays = 0;
+        ModoColor modo = ModoColor::Sombras;
+        int numPaneles = 0;
+        std::vector<double> valores;
+    };
+
     // Copies the arrays into the GL buffers when they are not the ones uploaded last.
     void SubirBuffers(const modelo::CBuffersRender& buffers);
-    void DibujarBuffers() const;
-    // Ground quad, then arrays, each under its own camera projection.
-    void DibujarDesdeCamara(const modelo::CBuffersRender& buffers,
-                            const modelo::CObservador& camara, double aspecto) const;
+    // The panels' colours of a colour mode, when they changed.
+    void SubirColores(const OpcionesFotograma& opciones, int primerPanel);
+    // The depth seen from the sun, into the map, when the sun or the arrays changed.
+    void DibujarMapa(const modelo::CBuffersRender& buffers, const modelo::CObservador& sol);
+    void DibujarTriangulos(int primero, int cuantos) const;
 
+    int tamanoMapa = 0;
     unsigned texturaProfundidad = 0;
     unsigned framebufferSombra = 0;
-    // Positions, normals, colours, indices.
-    std::array<unsigned, 4> buffersGl{};
+    unsigned programa = 0;
+    // Positions, normals, colours, indices, and the panel colours of a colour mode.
+    std::array<unsigned, 5> buffersGl{};
 
     // What the GL buffers hold: which arrays object, at which fill.
     const modelo::CBuffersRender* buffersSubidos = nullptr;
     std::uint64_t generacionSubida = 0;
     const void* datosSubidos = nullptr;
     int triangulosSubidos = 0;
+    std::uint64_t subidas = 0;
+    // The arrays' bounding box, which the sun's view is fitted to.
+    modelo::Vector3 cajaMinima{};
+    modelo::Vector3 cajaMaxima{};
+
+    bool mapaValido = false;
+    ClaveMapa claveMapa;
+    modelo::CMatriz proyeccionSol;
+    modelo::CMatriz vistaSol;
+    std::uint64_t mapasDibujados = 0;
+
+    bool coloresValidos = false;
+    ClaveColores claveColores;
 };
 
 } // namespace vista

@@ -1,6 +1,11 @@
-// The view: GL life cycle, the frame and its caption, the situation line, mouse navigation.
+// The view: GL life cycle, the frame and its caption, the situation line and the legend, mouse
+// navigation and picking.
 #include "vista/TolveaPanelesView.h"
 
+#include "modelo/Angulos.h"
+#include "modelo/Seleccion.h"
+#include "vista/CamaraVista.h"
+#include "vista/LeyendaColores.h"
 #include "vista/SituacionEscenario.h"
 
 #include <QLabel>
@@ -12,17 +17,21 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <utility>
+#include <cmath>
 
 namespace {
 
 constexpr double kGradosPorPixel = 0.25;
 constexpr double kElevacionMaxima = 90.0;
 constexpr double kElevacionMinima = 5.0;
-// The wheel moves the camera by delta / (kPasoRueda · R), kept within these multiples of R.
-constexpr double kPasoRueda = 5.0;
+// Each notch of the wheel (120 units) brings the camera this share of its distance nearer, or
+// as much farther the other way, whatever the scene's size; kept within these multiples of R.
+constexpr double kRazonMuesca = 0.9;
+constexpr double kUnidadesMuesca = 120.0;
 constexpr double kDistanciaMinima = 1.25;
 constexpr double kDistanciaMaxima = 10.0;
+// A left press and release this close (Manhattan pixels) is a click, not a drag.
+constexpr int kHolguraClic = 3;
 
 } // namespace
 
@@ -56,7 +65,7 @@ QString CTolveaPanelesView::ProbarOpenGL() {
 }
 
 CTolveaPanelesView::CTolveaPanelesView(QWidget* parent)
-    : QOpenGLWidget(parent), situacion_(new QLabel(this)) {
+    : QOpenGLWidget(parent), situacion_(new QLabel(this)), leyenda_(new CLeyendaColores(this)) {
     setFormat(FormatoSuperficie());
     // Every frame covers the whole view: nothing underneath needs painting first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -72,7 +81,44 @@ CTolveaPanelesView::CTolveaPanelesView(QWidget* parent)
 
 void CTolveaPanelesView::Prestar(modelo::CEscenario* escenario) {
     escenario_ = escenario;
+    objetivo_ = {0.0, 0.0, 0.0};
+    panelSeleccionado_ = -1;
     Repintar();
+}
+
+void CTolveaPanelesView::MostrarColores(vista::ModoColor modo, std::vector<double> valores) {
+    modo_ = modo;
+    valores_ = std::move(valores);
+    Repintar();
+}
+
+void CTolveaPanelesView::SeleccionarPanel(int panel) {
+    panelSeleccionado_ = panel >= 0 ? panel : -1;
+    Repintar();
+}
+
+int CTolveaPanelesView::NumPaneles() const {
+    return escenario_ != nullptr
+               ? escenario_->vertientes[0].numPaneles + escenario_->vertientes[1].numPaneles
+               : 0;
+}
+
+void CTolveaPanelesView::AjustarVista() {
+    objetivo_ = {0.0, 0.0, 0.0};
+    const double radio = escenario_ != nullptr ? escenario_->buffers.radio : 0.0;
+    if (radio > 0.0) {
+        // Before the first resize the widget's own size is the better guess.
+        const double aspecto = height() > 0 ? static_cast<double>(width()) / height() : aspecto_;
+        escenario_->camara.distancia =
+            std::clamp(vista::DistanciaParaEncuadrar(radio, aspecto), kDistanciaMinima * radio,
+                       kDistanciaMaxima * radio);
+        emit CamaraMovida();
+    }
+    Repintar();
+}
+
+QImage CTolveaPanelesView::CapturarImagen() {
+    return grabFramebuffer();
 }
 
 void CTolveaPanelesView::Repintar() {
@@ -80,14 +126,17 @@ void CTolveaPanelesView::Repintar() {
     if (escenario_ != nullptr) {
         situacion_->setText(TextoSituacion(*escenario_));
     }
-    ColocarSituacion();
+    const bool conValores = static_cast<int>(valores_.size()) == NumPaneles() && NumPaneles() > 0;
+    leyenda_->Mostrar(escenario_ != nullptr ? modo_ : vista::ModoColor::Sombras, conValores);
+    ColocarRotulos();
     update();
 }
 
-void CTolveaPanelesView::ColocarSituacion() {
+void CTolveaPanelesView::ColocarRotulos() {
     constexpr int kMargen = 8;
     situacion_->adjustSize();
     situacion_->move(kMargen, height() - situacion_->height() - kMargen);
+    leyenda_->move(width() - leyenda_->width() - kMargen, kMargen);
 }
 
 CTolveaPanelesView::~CTolveaPanelesView() {
@@ -132,9 +181,15 @@ void CTolveaPanelesView::resizeGL(int ancho, int alto) {
 
 void CTolveaPanelesView::paintGL() {
     if (renderizadorListo_ && escenario_ != nullptr) {
-        matrices_ =
-            renderizador_.DibujarEscena(escenario_->buffers, escenario_->camara, escenario_->sol,
-                                        anchoVentana_, altoVentana_, defaultFramebufferObject());
+        vista::OpcionesFotograma opciones;
+        opciones.objetivo = objetivo_;
+        opciones.modo = modo_;
+        opciones.valores = &valores_;
+        opciones.numPaneles = NumPaneles();
+        opciones.panelSeleccionado = panelSeleccionado_;
+        matrices_ = renderizador_.DibujarEscena(escenario_->buffers, escenario_->camara,
+                                                escenario_->sol, anchoVentana_, altoVentana_,
+                                                defaultFramebufferObject(), opciones);
         return;
     }
     // Nothing to draw, or a GL too poor for the frame: an empty view rather than stale memory.
@@ -151,7 +206,7 @@ void CTolveaPanelesView::paintEvent(QPaintEvent* evento) {
 
 void CTolveaPanelesView::resizeEvent(QResizeEvent* evento) {
     QOpenGLWidget::resizeEvent(evento);
-    ColocarSituacion();
+    ColocarRotulos();
     // The base sets the GL up on the first non-empty size; it says nothing when that fails.
     if (!size().isEmpty() && !isValid() && !avisoGLDado_) {
         ComprobarContexto();
@@ -180,30 +235,53 @@ void CTolveaPanelesView::AvisarFalloGL(const QString& mensaje) {
 
 void CTolveaPanelesView::mousePressEvent(QMouseEvent* evento) {
     const Qt::MouseButton boton = evento->button();
-    if (boton != Qt::LeftButton && boton != Qt::RightButton) {
+    if (boton != Qt::LeftButton && boton != Qt::RightButton && boton != Qt::MiddleButton) {
         QOpenGLWidget::mousePressEvent(evento);
         return;
     }
     grabMouse();
-    if (boton == Qt::LeftButton) {
+    const bool conMayusculas = evento->modifiers().testFlag(Qt::ShiftModifier);
+    if (boton == Qt::MiddleButton || (boton == Qt::LeftButton && conMayusculas)) {
+        modoRaton_ = kDesplazar;
+    } else if (boton == Qt::LeftButton) {
         modoRaton_ = modoRaton_ == kDerecho ? kAmbos : kIzquierdo;
     } else {
         modoRaton_ = modoRaton_ == kIzquierdo ? kAmbos : kDerecho;
     }
     ultimoPunto_ = evento->position().toPoint();
+    puntoPulsado_ = ultimoPunto_;
+    arrastrado_ = false;
     Repintar();
 }
 
 void CTolveaPanelesView::mouseReleaseEvent(QMouseEvent* evento) {
     const Qt::MouseButton boton = evento->button();
-    if (boton != Qt::LeftButton && boton != Qt::RightButton) {
+    if (boton != Qt::LeftButton && boton != Qt::RightButton && boton != Qt::MiddleButton) {
         QOpenGLWidget::mouseReleaseEvent(evento);
         return;
     }
-    // Either button ends the drag, even with the other still held.
+    const bool clic =
+        boton == Qt::LeftButton && modoRaton_ == kIzquierdo && !arrastrado_ &&
+        (evento->position().toPoint() - puntoPulsado_).manhattanLength() <= kHolguraClic;
+    // Any button ends the drag, even with another still held.
     releaseMouse();
     modoRaton_ = kNinguno;
+    if (clic && escenario_ != nullptr) {
+        panelSeleccionado_ = PanelEn(evento->position());
+        emit PanelPulsado(panelSeleccionado_);
+    }
     Repintar();
+}
+
+int CTolveaPanelesView::PanelEn(const QPointF& punto) const {
+    if (escenario_ == nullptr || width() <= 0 || height() <= 0) {
+        return -1;
+    }
+    // Through the middle of the pixel under the mouse, with the frame's own camera.
+    const vista::Rayo rayo =
+        vista::RayoPorPunto(vista::EjesDe(escenario_->camara, objetivo_), punto.x() + 0.5,
+                            punto.y() + 0.5, width(), height());
+    return modelo::PanelTocado(escenario_->GeometriaSombreado(), rayo.origen, rayo.direccion);
 }
 
 void CTolveaPanelesView::mouseMoveEvent(QMouseEvent* evento) {
@@ -214,6 +292,7 @@ void CTolveaPanelesView::mouseMoveEvent(QMouseEvent* evento) {
         QOpenGLWidget::mouseMoveEvent(evento);
         return;
     }
+    arrastrado_ = arrastrado_ || (p - puntoPulsado_).manhattanLength() > kHolguraClic;
     if (modoRaton_ == kIzquierdo && escenario_ != nullptr) {
         modelo::CObservador& camara = escenario_->camara;
         camara.azimut += delta.x() * kGradosPorPixel;
@@ -222,8 +301,32 @@ void CTolveaPanelesView::mouseMoveEvent(QMouseEvent* evento) {
         camara.elevacion = std::min(camara.elevacion, kElevacionMaxima);
         camara.elevacion = std::max(camara.elevacion, kElevacionMinima);
         emit CamaraMovida();
+    } else if (modoRaton_ == kDesplazar && escenario_ != nullptr) {
+        Desplazar(delta);
+        emit CamaraMovida();
     }
     Repintar();
+}
+
+void CTolveaPanelesView::Desplazar(const QPoint& delta) {
+    if (height() <= 0) {
+        return;
+    }
+    // The scene follows the mouse at the depth of the point looked at; the objetivo stays within
+    // the scene's sphere, so that the scene never leaves the view altogether.
+    const vista::EjesCamara ejes = vista::EjesDe(escenario_->camara, objetivo_);
+    const double metrosPorPixel =
+        2.0 * escenario_->camara.distancia *
+        std::tan(modelo::GradosARadianes(vista::kCampoVerticalGrados) / 2.0) / height();
+    for (int k = 0; k < 3; ++k) {
+        objetivo_[k] +=
+            metrosPorPixel * (-delta.x() * ejes.derecha[k] + delta.y() * ejes.arriba[k]);
+    }
+    const double radio = escenario_->buffers.radio;
+    const double largo = modelo::Modulo(objetivo_);
+    if (largo > radio) {
+        objetivo_ = modelo::Escalar(objetivo_, radio / largo);
+    }
 }
 
 void CTolveaPanelesView::wheelEvent(QWheelEvent* evento) {
@@ -233,28 +336,9 @@ void CTolveaPanelesView::wheelEvent(QWheelEvent* evento) {
         return;
     }
     modelo::CObservador& camara = escenario_->camara;
-    camara.distancia -= evento->angleDelta().y() / (kPasoRueda * radio);
+    camara.distancia *= std::pow(kRazonMuesca, evento->angleDelta().y() / kUnidadesMuesca);
     camara.distancia = std::max(camara.distancia, kDistanciaMinima * radio);
     camara.distancia = std::min(camara.distancia, kDistanciaMaxima * radio);
     emit CamaraMovida();
     Repintar();
-}
-
-void CTolveaPanelesView::MostrarColores(vista::ModoColor modo, std::vector<double> valores) {
-    modo_ = modo;
-    valoresColor_ = std::move(valores);
-    Repintar();
-}
-
-void CTolveaPanelesView::SeleccionarPanel(int panel) {
-    panelSeleccionado_ = panel;
-    Repintar();
-}
-
-void CTolveaPanelesView::AjustarVista() {
-    Repintar();
-}
-
-QImage CTolveaPanelesView::CapturarImagen() {
-    return grabFramebuffer();
 }

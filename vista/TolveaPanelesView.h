@@ -1,5 +1,6 @@
-// CTolveaPanelesView: the GL view that draws the shadowed frame of the scenario it is lent, turns
-// the mouse into camera moves and shows the situation line. It runs no command.
+// CTolveaPanelesView: the GL view that draws the shadowed frame of the scenario it is lent, or its
+// panels coloured by value, turns the mouse into camera moves and panel picks, and shows the
+// situation line and the colour legend. It runs no command.
 #pragma once
 
 #include "modelo/Escenario.h"
@@ -14,14 +15,15 @@
 
 #include <vector>
 
+class CLeyendaColores;
 class QLabel;
 
 class CTolveaPanelesView : public QOpenGLWidget {
     Q_OBJECT
 
 public:
-    // Drag modes of modoRaton.
-    enum ModoRaton : int { kNinguno = 0, kIzquierdo = 1, kDerecho = 2, kAmbos = 3 };
+    // Drag modes of modoRaton: the left button orbits, the middle one (or Shift + left) pans.
+    enum ModoRaton : int { kNinguno = 0, kIzquierdo = 1, kDerecho = 2, kAmbos = 3, kDesplazar = 4 };
 
     // The frame uses the fixed-function pipeline: a compatibility context of at least 2.1,
     // 24-bit depth, double-buffered. The program also makes it the default format, so that
@@ -35,7 +37,8 @@ public:
     explicit CTolveaPanelesView(QWidget* parent = nullptr);
     ~CTolveaPanelesView() override;
 
-    // The scenario to draw and whose camera the mouse moves; it must outlive the view.
+    // The scenario to draw and whose camera the mouse moves; it must outlive the view. The pan
+    // and the selection start afresh.
     void Prestar(modelo::CEscenario* escenario);
     const modelo::CEscenario* escenario() const { return escenario_; }
 
@@ -43,15 +46,25 @@ public:
     // is drawn merge into it.
     void Repintar();
 
-    // Per panel, in the shading geometry's order; NaN: facing away or never lit.
+    // Colours the panels by `valores`, in the order of modelo::CGeometriaSombreado's panels (right
+    // slope, then left): in FraccionInstante the shaded fraction 0…1, NaN facing away from the
+    // sun (or no sun); in PerdidaPeriodo the loss 0…1, NaN where never lit. An empty or wrongly
+    // sized vector is no data. Sombras, the default, is the shadowed frame.
     void MostrarColores(vista::ModoColor modo, std::vector<double> valores);
     vista::ModoColor Modo() const { return modo_; }
-    // -1: none.
+    const std::vector<double>& Valores() const { return valores_; }
+
+    // The panel outlined in the frame; -1 for none.
     void SeleccionarPanel(int panel);
     int PanelSeleccionado() const { return panelSeleccionado_; }
-    // Frames the whole scene.
+
+    // The whole scene in view: the pan undone and the camera at the distance where the scene's
+    // sphere fits the window, within the wheel's limits. Its angles stay.
     void AjustarVista();
-    // The current frame at the widget's size.
+    // The point the camera looks at, scene-centred: the origin until the user pans.
+    const modelo::Vector3& objetivo() const { return objetivo_; }
+
+    // The current frame, of the widget's size in device pixels.
     QImage CapturarImagen();
 
     // The matrices of the last frame drawn.
@@ -66,9 +79,9 @@ public:
 signals:
     // The GL set-up failed: what to tell the user, once.
     void FalloGL(const QString& mensaje);
-    // An orbit or a zoom moved the lent scenario's camera.
+    // An orbit, a zoom, a pan or a framing moved the lent scenario's camera.
     void CamaraMovida();
-    // A click on a panel; -1 when it hits none.
+    // A left click without drag: the panel under it, now selected, or -1 where there is none.
     void PanelPulsado(int panel);
 
 protected:
@@ -89,10 +102,15 @@ private:
     void AvisarFalloGL(const QString& mensaje);
     void ComprobarContexto();
 
-    // The situation line, in the lower left corner over the frame.
-    void ColocarSituacion();
+    // The situation line in the lower left corner, the legend in the upper right one.
+    void ColocarRotulos();
+    int NumPaneles() const;
+    // The panel under a point of the widget, -1 for none.
+    int PanelEn(const QPointF& punto) const;
+    void Desplazar(const QPoint& delta);
 
-    QLabel* situacion_; // owned by the view, as its child
+    QLabel* situacion_;        // owned by the view, as its child
+    CLeyendaColores* leyenda_; // likewise
     double aspecto_ = 1.0;
     int anchoVentana_ = 0;
     int altoVentana_ = 0;
@@ -103,7 +121,12 @@ private:
     bool avisoGLDado_ = false;
     QPoint ultimoPunto_;
     int modoRaton_ = kNinguno;
+    // Where the left button went down, and whether it has dragged since: a click picks.
+    QPoint puntoPulsado_;
+    bool arrastrado_ = false;
+
     vista::ModoColor modo_ = vista::ModoColor::Sombras;
-    std::vector<double> valoresColor_;
+    std::vector<double> valores_;
     int panelSeleccionado_ = -1;
+    modelo::Vector3 objetivo_{0.0, 0.0, 0.0};
 };

@@ -1,5 +1,10 @@
-// Camera navigation through real mouse, wheel and key events on the GL view, and its resize.
+// Camera navigation through real mouse, wheel and key events on the GL view, its resize, panning
+// and framing, picking panels by click, the colour legend and the captured image.
 #include "vista/TolveaPanelesView.h"
+
+#include "modelo/Angulos.h"
+#include "modelo/GeometriaSombreado.h"
+#include "vista/LeyendaColores.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -8,7 +13,9 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -20,10 +27,14 @@ struct Paso {
     Qt::MouseButton boton = Qt::NoButton;
     QPoint punto;
     int valor = 0; // wheel delta or key code
+    Qt::KeyboardModifiers teclas = Qt::NoModifier;
 };
 
 Paso Pulsar(Qt::MouseButton boton, int x, int y) {
     return {Paso::Pulsar, boton, {x, y}};
+}
+Paso PulsarConMayusculas(Qt::MouseButton boton, int x, int y) {
+    return {Paso::Pulsar, boton, {x, y}, 0, Qt::ShiftModifier};
 }
 Paso Soltar(Qt::MouseButton boton, int x, int y) {
     return {Paso::Soltar, boton, {x, y}};
@@ -40,7 +51,7 @@ Paso Tecla(Qt::Key tecla) {
 
 using Gesto = std::vector<Paso>;
 
-// The default camera, and a scene radius that makes the wheel's numbers round.
+// The default camera, and a scene radius of round numbers.
 constexpr double kRadio = 20.0;
 constexpr double kAzimut = -45.0;
 constexpr double kElevacion = 45.0;
@@ -83,6 +94,17 @@ private slots:
     void gestos_data();
     void gestos();
     void ruedaSoloAcercaYAleja();
+    void desplazar_data();
+    void desplazar();
+    void ajustarVista_data();
+    void ajustarVista();
+    void ajustarVistaEncuadraUnaNaveGrande();
+    void pulsarPanel_data();
+    void pulsarPanel();
+    void arrastrarNoEligePanel();
+    void leyenda_data();
+    void leyenda();
+    void capturarImagen();
     void repintado_data();
     void repintado();
     void redimensionar();
@@ -120,7 +142,7 @@ void PruebaNavegacion::Ejecutar(const Gesto& gesto) {
     for (const Paso& paso : gesto) {
         switch (paso.tipo) {
         case Paso::Pulsar:
-            QTest::mousePress(v, paso.boton, Qt::NoModifier, paso.punto);
+            QTest::mousePress(v, paso.boton, paso.teclas, paso.punto);
             break;
         case Paso::Soltar:
             QTest::mouseRelease(v, paso.boton, Qt::NoModifier, paso.punto);
@@ -194,12 +216,18 @@ void PruebaNavegacion::gestos_data() {
     QTest::newRow("sin botón el ratón no orbita")
         << Gesto{Pulsar(L, 100, 100), Soltar(L, 100, 100), Mover(140, 60)}
         << kAzimut << kElevacion << kDistancia << int(V::kNinguno) << QPoint(140, 60);
-    QTest::newRow("una muesca hacia fuera acerca 1.2")
+    QTest::newRow("una muesca hacia fuera acerca un 10 %")
         << Gesto{Rueda(120)}
-        << kAzimut << kElevacion << kDistancia - 1.2 << int(V::kNinguno) << QPoint();
-    QTest::newRow("una muesca hacia dentro aleja 1.2")
+        << kAzimut << kElevacion << 0.9 * kDistancia << int(V::kNinguno) << QPoint();
+    QTest::newRow("una muesca hacia dentro deshace la de fuera")
         << Gesto{Rueda(-120)}
-        << kAzimut << kElevacion << kDistancia + 1.2 << int(V::kNinguno) << QPoint();
+        << kAzimut << kElevacion << kDistancia / 0.9 << int(V::kNinguno) << QPoint();
+    QTest::newRow("una y otra se anulan")
+        << Gesto{Rueda(120), Rueda(-120)}
+        << kAzimut << kElevacion << kDistancia << int(V::kNinguno) << QPoint();
+    QTest::newRow("media muesca de un panel táctil, media razón")
+        << Gesto{Rueda(60), Rueda(60)}
+        << kAzimut << kElevacion << 0.9 * kDistancia << int(V::kNinguno) << QPoint();
     QTest::newRow("nunca más cerca de 1.25 R")
         << Gesto(100, Rueda(120))
         << kAzimut << kElevacion << 1.25 * kRadio << int(V::kNinguno) << QPoint();
@@ -208,7 +236,17 @@ void PruebaNavegacion::gestos_data() {
         << kAzimut << kElevacion << 10.0 * kRadio << int(V::kNinguno) << QPoint();
     QTest::newRow("desde el límite, una muesca vuelve")
         << [] { Gesto g(100, Rueda(120)); g.push_back(Rueda(-120)); return g; }()
-        << kAzimut << kElevacion << 1.25 * kRadio + 1.2 << int(V::kNinguno) << QPoint();
+        << kAzimut << kElevacion << 1.25 * kRadio / 0.9 << int(V::kNinguno) << QPoint();
+    QTest::newRow("el botón central no orbita")
+        << Gesto{Pulsar(Qt::MiddleButton, 100, 100), Mover(180, 20)}
+        << kAzimut << kElevacion << kDistancia << int(V::kDesplazar) << QPoint(180, 20);
+    QTest::newRow("mayúsculas e izquierdo no orbitan")
+        << Gesto{PulsarConMayusculas(L, 100, 100), Mover(180, 20)}
+        << kAzimut << kElevacion << kDistancia << int(V::kDesplazar) << QPoint(180, 20);
+    QTest::newRow("soltar el central acaba el desplazamiento")
+        << Gesto{Pulsar(Qt::MiddleButton, 100, 100), Soltar(Qt::MiddleButton, 100, 100),
+                 Mover(180, 20)}
+        << kAzimut << kElevacion << kDistancia << int(V::kNinguno) << QPoint(180, 20);
     QTest::newRow("las teclas no mueven la cámara")
         << Gesto{Tecla(Qt::Key_Left), Tecla(Qt::Key_Up), Tecla(Qt::Key_Plus),
                  Tecla(Qt::Key_PageDown), Tecla(Qt::Key_Home)}
@@ -244,11 +282,11 @@ void PruebaNavegacion::ruedaSoloAcercaYAleja() {
     QSignalSpy movida(vista_.get(), &CTolveaPanelesView::CamaraMovida);
     Ejecutar({Rueda(120), Rueda(120)});
     QCOMPARE(movida.count(), 2);
-    // Along the same line of sight, nearer: 60 − 2 · 120 / (5 · 20).
-    QCOMPARE(camara.distancia, 57.6);
+    // Along the same line of sight, nearer: 60 · 0.9².
+    QCOMPARE(camara.distancia, 48.6);
     const modelo::Vector3 posicion = camara.Posicion();
     for (int i = 0; i < 3; ++i) {
-        QVERIFY(std::abs(posicion[i] - 57.6 * direccion[i]) < 1e-12);
+        QVERIFY(std::abs(posicion[i] - 48.6 * direccion[i]) < 1e-12);
     }
 }
 
@@ -270,6 +308,8 @@ void PruebaNavegacion::repintado_data() {
     QTest::newRow("mover tras soltar")
         << Gesto{Pulsar(L, 10, 10), Soltar(L, 10, 10)} << Gesto{Mover(50, 10)} << false;
     QTest::newRow("rueda") << Gesto{} << Gesto{Rueda(120)} << true;
+    QTest::newRow("desplazar")
+        << Gesto{Pulsar(Qt::MiddleButton, 10, 10)} << Gesto{Mover(50, 10)} << true;
     QTest::newRow("teclas") << Gesto{} << Gesto{Tecla(Qt::Key_Left), Tecla(Qt::Key_A)} << false;
     // clang-format on
 }
@@ -303,6 +343,324 @@ void PruebaNavegacion::redimensionar() {
     vista_->doneCurrent();
     QCOMPARE(vista_->anchoVentana(), 800 * escala);
     QCOMPARE(vista_->aspecto(), 2.0);
+}
+
+namespace {
+
+// The default camera's screen axes (azimuth −45°, elevation 45°), written out: right is
+// horizontal, up leans back over the scene.
+const modelo::Vector3 kDerecha{std::sqrt(0.5), std::sqrt(0.5), 0.0};
+const modelo::Vector3 kArriba{-0.5, 0.5, std::sqrt(0.5)};
+
+} // namespace
+
+void PruebaNavegacion::desplazar_data() {
+    QTest::addColumn<Gesto>("gesto");
+    QTest::addColumn<QPoint>("arrastre"); // pixels the scene must have followed the mouse
+    QTest::addColumn<bool>("alBorde");    // pushed beyond the scene's sphere
+
+    const auto M = Qt::MiddleButton;
+    // clang-format off
+    QTest::newRow("central a la derecha")
+        << Gesto{Pulsar(M, 100, 100), Mover(140, 100)} << QPoint(40, 0) << false;
+    QTest::newRow("central hacia abajo en dos tramos")
+        << Gesto{Pulsar(M, 100, 100), Mover(100, 110), Mover(100, 130)} << QPoint(0, 30) << false;
+    QTest::newRow("mayúsculas e izquierdo")
+        << Gesto{PulsarConMayusculas(Qt::LeftButton, 100, 100), Mover(140, 80)}
+        << QPoint(40, -20) << false;
+    QTest::newRow("sin salir de la esfera de la escena")
+        << Gesto{Pulsar(M, 1, 1), Mover(601, 1), Soltar(M, 601, 1), Pulsar(M, 1, 1),
+                 Mover(601, 1), Soltar(M, 601, 1), Pulsar(M, 1, 1), Mover(601, 1)}
+        << QPoint(1800, 0) << true;
+    // clang-format on
+}
+
+// The point looked at moves in the view plane so that the scene follows the mouse at its
+// depth; the camera's angles and distance and the sun stay.
+void PruebaNavegacion::desplazar() {
+    QFETCH(Gesto, gesto);
+    QFETCH(QPoint, arrastre);
+    QFETCH(bool, alBorde);
+
+    QSignalSpy movida(vista_.get(), &CTolveaPanelesView::CamaraMovida);
+    Ejecutar(gesto);
+    QVERIFY(movida.count() > 0);
+    const double metrosPorPixel =
+        2.0 * kDistancia * std::tan(modelo::GradosARadianes(12.5)) / vista_->height();
+    modelo::Vector3 esperado{};
+    for (int k = 0; k < 3; ++k) {
+        esperado[k] = metrosPorPixel * (-arrastre.x() * kDerecha[k] + arrastre.y() * kArriba[k]);
+    }
+    if (alBorde) {
+        esperado = modelo::Escalar(esperado, kRadio / modelo::Modulo(esperado));
+    }
+    const modelo::Vector3& objetivo = vista_->objetivo();
+    for (int k = 0; k < 3; ++k) {
+        QVERIFY2(std::abs(objetivo[k] - esperado[k]) < 1e-9,
+                 qPrintable(QStringLiteral("componente %1: %2 en lugar de %3")
+                                .arg(k)
+                                .arg(objetivo[k])
+                                .arg(esperado[k])));
+    }
+    QCOMPARE(escenario_->camara.azimut, kAzimut);
+    QCOMPARE(escenario_->camara.elevacion, kElevacion);
+    QCOMPARE(escenario_->camara.distancia, kDistancia);
+    QCOMPARE(escenario_->sol, solInicial_);
+}
+
+void PruebaNavegacion::ajustarVista_data() {
+    QTest::addColumn<QSize>("tamano");
+    QTest::addColumn<double>("distancia");
+
+    // R / sin of the narrower half-angle: 12.5° upright, atan(aspect · tan 12.5°) across.
+    const double vertical = modelo::GradosARadianes(12.5);
+    QTest::newRow("ventana ancha") << QSize(640, 480) << kRadio / std::sin(vertical);
+    QTest::newRow("ventana cuadrada") << QSize(500, 500) << kRadio / std::sin(vertical);
+    QTest::newRow("ventana alta") << QSize(300, 400)
+                                  << kRadio / std::sin(std::atan(0.75 * std::tan(vertical)));
+    QTest::newRow("muy alta: no más lejos de 10 R") << QSize(100, 600) << 10.0 * kRadio;
+}
+
+void PruebaNavegacion::ajustarVista() {
+    QFETCH(QSize, tamano);
+    QFETCH(double, distancia);
+
+    vista_->resize(tamano);
+    QTRY_COMPARE(vista_->size(), tamano);
+    Ejecutar({Pulsar(Qt::MiddleButton, 10, 10), Mover(80, 60), Soltar(Qt::MiddleButton, 80, 60)});
+    QVERIFY(modelo::Modulo(vista_->objetivo()) > 0.0);
+    QSignalSpy movida(vista_.get(), &CTolveaPanelesView::CamaraMovida);
+    vista_->AjustarVista();
+    QCOMPARE(movida.count(), 1);
+    QVERIFY(std::abs(escenario_->camara.distancia - distancia) < 1e-9 * distancia);
+    QCOMPARE(vista_->objetivo(), (modelo::Vector3{0.0, 0.0, 0.0}));
+    QCOMPARE(escenario_->camara.azimut, kAzimut);
+    QCOMPARE(escenario_->camara.elevacion, kElevacion);
+}
+
+// A 1000 m × 400 m hall, which the wheel of old could not bring into view: framed, every
+// corner of its arrays falls inside the frame drawn.
+void PruebaNavegacion::ajustarVistaEncuadraUnaNaveGrande() {
+    modelo::CNave nave = escenario_->nave;
+    nave.largo = 1000.0;
+    nave.ancho = 400.0;
+    nave.alto = 60.0; // eaves above the ground at this width and pitch
+    QCOMPARE(escenario_->AplicarNave(nave), modelo::ResultadoDistribucion::Correcta);
+    vista_->Prestar(escenario_.get());
+    vista_->AjustarVista();
+    const vista::MatricesFotograma antes = vista_->matrices();
+    QTRY_VERIFY(vista_->matrices().vistaCamara.elementos != antes.vistaCamara.elementos);
+    const modelo::CMatriz m = vista_->matrices().proyeccionCamara * vista_->matrices().vistaCamara;
+    const std::vector<double>& v = escenario_->buffers.bufferVertices;
+    double mayor = 0.0;
+    for (std::size_t i = 0; i < v.size(); i += 3) {
+        const auto& e = m.elementos;
+        double recorte[4];
+        for (int f = 0; f < 4; ++f) {
+            recorte[f] = e[f] * v[i] + e[4 + f] * v[i + 1] + e[8 + f] * v[i + 2] + e[12 + f];
+        }
+        mayor =
+            std::max({mayor, std::abs(recorte[0] / recorte[3]), std::abs(recorte[1] / recorte[3])});
+    }
+    QVERIFY2(mayor <= 1.0, qPrintable(QStringLiteral("una esquina en %1").arg(mayor)));
+    // And not lost in the middle: the sphere touches the frame's sides.
+    QVERIFY2(mayor > 0.5, qPrintable(QStringLiteral("la nave solo llega a %1").arg(mayor)));
+}
+
+namespace {
+
+// Where the last frame drew a scene-centred point, in the widget's coordinates.
+QPoint EnVentana(const CTolveaPanelesView& vista, const modelo::Vector3& p) {
+    const modelo::CMatriz m = vista.matrices().proyeccionCamara * vista.matrices().vistaCamara;
+    const auto& e = m.elementos;
+    double r[4];
+    for (int f = 0; f < 4; ++f) {
+        r[f] = e[f] * p[0] + e[4 + f] * p[1] + e[8 + f] * p[2] + e[12 + f];
+    }
+    return QPoint(static_cast<int>(std::floor((r[0] / r[3] + 1.0) / 2.0 * vista.width())),
+                  static_cast<int>(std::floor((1.0 - r[1] / r[3]) / 2.0 * vista.height())));
+}
+
+modelo::Vector3 Centro(const modelo::PanelSombreado& p) {
+    return {0.5 * (p.esquinas[0][0] + p.esquinas[2][0]),
+            0.5 * (p.esquinas[0][1] + p.esquinas[2][1]),
+            0.5 * (p.esquinas[0][2] + p.esquinas[2][2])};
+}
+
+// What to click: a panel's centre, the sky in a corner, or a wall of the hall.
+enum class Blanco { Primero, Ultimo, PrimeroIzquierda, DeCara, Cielo, Pared };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Blanco)
+
+void PruebaNavegacion::pulsarPanel_data() {
+    QTest::addColumn<double>("azimut");
+    QTest::addColumn<double>("elevacion");
+    QTest::addColumn<Blanco>("blanco");
+
+    QTest::newRow("desde arriba, el primero") << 0.0 << 90.0 << Blanco::Primero;
+    QTest::newRow("desde arriba, el último") << 0.0 << 90.0 << Blanco::Ultimo;
+    QTest::newRow("desde arriba, el primero de la izquierda")
+        << 30.0 << 90.0 << Blanco::PrimeroIzquierda;
+    QTest::newRow("de lado, uno de cara al norte") << 90.0 << 40.0 << Blanco::DeCara;
+    QTest::newRow("de lado, uno de cara al sur") << -90.0 << 40.0 << Blanco::DeCara;
+    QTest::newRow("el cielo") << 0.0 << 10.0 << Blanco::Cielo;
+    QTest::newRow("una pared") << 0.0 << 5.0 << Blanco::Pared;
+}
+
+// A click without drag gives the panel under it, selected, or -1; the camera stays.
+void PruebaNavegacion::pulsarPanel() {
+    QFETCH(double, azimut);
+    QFETCH(double, elevacion);
+    QFETCH(Blanco, blanco);
+
+    QCOMPARE(escenario_->AplicarPaneles(escenario_->Paneles()),
+             modelo::ResultadoDistribucion::Correcta);
+    vista_->Prestar(escenario_.get());
+    escenario_->camara.azimut = azimut;
+    escenario_->camara.elevacion = elevacion;
+    vista_->AjustarVista();
+    const vista::MatricesFotograma antes = vista_->matrices();
+    QTRY_VERIFY(vista_->matrices().vistaCamara.elementos != antes.vistaCamara.elementos);
+
+    const modelo::CGeometriaSombreado g = escenario_->GeometriaSombreado();
+    const modelo::Vector3 atras = modelo::DireccionEsferica(azimut, elevacion);
+    int esperado = -1;
+    QPoint punto(3, 3);
+    switch (blanco) {
+    case Blanco::Primero:
+        esperado = 0;
+        break;
+    case Blanco::Ultimo:
+        esperado = g.NumPaneles() - 1;
+        break;
+    case Blanco::PrimeroIzquierda:
+        esperado = g.numPanelesDerecha;
+        break;
+    case Blanco::DeCara:
+        // The middle one of those that face the camera.
+        for (int i = g.NumPaneles() / 2, paso = 1; i >= 0 && i < g.NumPaneles();
+             i += (paso % 2 ? paso : -paso), ++paso) {
+            if (modelo::ProductoEscalar(g.paneles[i].normal, atras) > 0.5) {
+                esperado = i;
+                break;
+            }
+        }
+        QVERIFY(esperado >= 0);
+        break;
+    case Blanco::Cielo:
+        break;
+    case Blanco::Pared: {
+        // The centre of the wall triangle that faces the camera most.
+        double mejor = 0.0;
+        for (const modelo::TrianguloSombreado& t : g.nave) {
+            const double cara = modelo::ProductoEscalar(t.normal, atras);
+            if (std::abs(t.normal[2]) < 0.1 && cara > mejor) {
+                mejor = cara;
+                modelo::Vector3 c{};
+                for (int k = 0; k < 3; ++k) {
+                    c[k] = (t.esquinas[0][k] + t.esquinas[1][k] + t.esquinas[2][k]) / 3.0;
+                }
+                punto = EnVentana(*vista_, c);
+            }
+        }
+        QVERIFY(mejor > 0.5);
+        break;
+    }
+    }
+    if (esperado >= 0) {
+        punto = EnVentana(*vista_, Centro(g.paneles[esperado]));
+    }
+    QVERIFY(vista_->rect().contains(punto));
+
+    const modelo::CObservador camara = escenario_->camara;
+    QSignalSpy pulsado(vista_.get(), &CTolveaPanelesView::PanelPulsado);
+    QTest::mouseClick(vista_.get(), Qt::LeftButton, Qt::NoModifier, punto);
+    QCOMPARE(pulsado.count(), 1);
+    QCOMPARE(pulsado.at(0).at(0).toInt(), esperado);
+    QCOMPARE(vista_->PanelSeleccionado(), esperado);
+    QCOMPARE(escenario_->camara, camara);
+}
+
+// An orbit or a pan is no click, and the right button never picks.
+void PruebaNavegacion::arrastrarNoEligePanel() {
+    QCOMPARE(escenario_->AplicarPaneles(escenario_->Paneles()),
+             modelo::ResultadoDistribucion::Correcta);
+    vista_->Prestar(escenario_.get());
+    vista_->SeleccionarPanel(5);
+    QSignalSpy pulsado(vista_.get(), &CTolveaPanelesView::PanelPulsado);
+    Ejecutar({Pulsar(Qt::LeftButton, 300, 200), Mover(330, 200), Soltar(Qt::LeftButton, 330, 200)});
+    Ejecutar({Pulsar(Qt::LeftButton, 300, 200), Mover(330, 200), Mover(300, 200),
+              Soltar(Qt::LeftButton, 300, 200)});
+    Ejecutar({PulsarConMayusculas(Qt::LeftButton, 300, 200), Soltar(Qt::LeftButton, 300, 200)});
+    Ejecutar({Pulsar(Qt::RightButton, 300, 200), Soltar(Qt::RightButton, 300, 200)});
+    Ejecutar({Pulsar(Qt::MiddleButton, 300, 200), Soltar(Qt::MiddleButton, 300, 200)});
+    QCOMPARE(pulsado.count(), 0);
+    QCOMPARE(vista_->PanelSeleccionado(), 5);
+}
+
+void PruebaNavegacion::leyenda_data() {
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<bool>("conValores");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<QString>("gris");
+
+    using M = vista::ModoColor;
+    QTest::newRow("sombras: sin leyenda")
+        << int(M::Sombras) << true << false << QString() << QString();
+    QTest::newRow("fracción") << int(M::FraccionInstante) << true << true
+                              << QStringLiteral("Fracción sombreada")
+                              << QStringLiteral("De espaldas al sol");
+    QTest::newRow("fracción sin valores")
+        << int(M::FraccionInstante) << false << true << QStringLiteral("Fracción sombreada")
+        << QStringLiteral("Sin datos");
+    QTest::newRow("pérdida") << int(M::PerdidaPeriodo) << true << true
+                             << QStringLiteral("Pérdida en el periodo")
+                             << QStringLiteral("Sin datos");
+}
+
+void PruebaNavegacion::leyenda() {
+    QFETCH(int, modo);
+    QFETCH(bool, conValores);
+    QFETCH(bool, visible);
+    QFETCH(QString, titulo);
+    QFETCH(QString, gris);
+
+    QCOMPARE(escenario_->AplicarPaneles(escenario_->Paneles()),
+             modelo::ResultadoDistribucion::Correcta);
+    const int n = escenario_->vertientes[0].numPaneles + escenario_->vertientes[1].numPaneles;
+    vista_->MostrarColores(static_cast<vista::ModoColor>(modo),
+                           conValores ? std::vector<double>(n, 0.25) : std::vector<double>{});
+    QCOMPARE(int(vista_->Modo()), modo);
+    QCOMPARE(vista_->Valores().size(), conValores ? std::size_t(n) : std::size_t(0));
+    const auto* leyenda = vista_->findChild<CLeyendaColores*>(QStringLiteral("leyenda"));
+    QVERIFY(leyenda != nullptr);
+    QCOMPARE(leyenda->isVisible(), visible);
+    if (visible) {
+        QCOMPARE(leyenda->titulo(), titulo);
+        QCOMPARE(leyenda->textoGris(), gris);
+        // In the upper right corner, whole.
+        QVERIFY(vista_->rect().contains(leyenda->geometry()));
+        QVERIFY(leyenda->geometry().right() > vista_->width() / 2);
+    }
+}
+
+void PruebaNavegacion::capturarImagen() {
+    vista_->resize(500, 300);
+    QTRY_COMPARE(vista_->size(), QSize(500, 300));
+    // Low, so that the top of the frame is sky.
+    escenario_->camara.elevacion = 5.0;
+    const QImage imagen = vista_->CapturarImagen();
+    QCOMPARE(imagen.size(), QSize(500, 300) * vista_->devicePixelRatio());
+    // The frame itself, not an empty image: the sky in the top corner, the ground at the foot.
+    const QColor cielo(imagen.pixel(2, 2));
+    QCOMPARE(cielo.red(), 0);
+    QCOMPARE(cielo.blue(), 255);
+    const QColor suelo(imagen.pixel(2, imagen.height() - 3));
+    QCOMPARE(suelo.blue(), 0);
+    QVERIFY(suelo.green() > 100);
 }
 
 QTEST_MAIN(PruebaNavegacion)

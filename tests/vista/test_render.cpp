@@ -10,9 +10,12 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 namespace prueba {
 namespace {
@@ -347,11 +350,38 @@ TEST_P(VistasLeidas, SonLasDelSolYLaCamara) {
         m.vistaCamara, escenario->camara,
         caso.camaraElevacion == 90.0 ? horizontal(caso.camaraAzimut) : Vector3{0.0, 0.0, 1.0}, r);
 
-    // Orthographic −R…R square, 0.1 R…50 R deep.
-    const std::array<double, 16> orto{
-        1.0 / r, 0, 0, 0, 0, 1.0 / r, 0, 0, 0, 0, -2.0 / (49.9 * r), 0, 0, 0, -50.1 / 49.9, 1.0};
-    for (int i = 0; i < 16; ++i) {
-        EXPECT_NEAR(m.proyeccionSol.elementos[i], orto[i], 1e-6) << "elemento " << i;
+    // Orthographic, fitted to the arrays' box as the sun sees it: every corner inside the map
+    // and its depth range, and the map's four sides and both depths reached within 5 %.
+    const std::array<float, 16>& p = m.proyeccionSol.elementos;
+    for (const int i : {1, 2, 3, 4, 6, 7, 8, 9, 11}) {
+        EXPECT_EQ(p[i], 0.0f) << "elemento " << i;
+    }
+    EXPECT_EQ(p[15], 1.0f);
+    const std::vector<double>& v = escenario->buffers.bufferVertices;
+    Vector3 minimo{v[0], v[1], v[2]};
+    Vector3 maximo = minimo;
+    for (std::size_t i = 0; i < v.size(); i += 3) {
+        for (int k = 0; k < 3; ++k) {
+            minimo[k] = std::min(minimo[k], v[i + k]);
+            maximo[k] = std::max(maximo[k], v[i + k]);
+        }
+    }
+    Vector3 menor{1e9, 1e9, 1e9};
+    Vector3 mayor{-1e9, -1e9, -1e9};
+    for (int esquina = 0; esquina < 8; ++esquina) {
+        const Vector3 q{(esquina & 1) ? maximo[0] : minimo[0],
+                        (esquina & 2) ? maximo[1] : minimo[1],
+                        (esquina & 4) ? maximo[2] : minimo[2]};
+        const Vector3 recorte = Aplicar(m.proyeccionSol, Aplicar(m.vistaSol, q, 1.0), 1.0);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_LE(std::fabs(recorte[k]), 1.0) << "esquina " << esquina << ", eje " << k;
+            menor[k] = std::min(menor[k], recorte[k]);
+            mayor[k] = std::max(mayor[k], recorte[k]);
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_LT(menor[k], -0.95) << "eje " << k;
+        EXPECT_GT(mayor[k], 0.95) << "eje " << k;
     }
 }
 

@@ -43,7 +43,7 @@ void PruebaGl::SetUp() {
 }
 
 Captura Dibujar(vista::CRenderizador& renderizador, modelo::CEscenario& escenario, int ancho,
-                int alto) {
+                int alto, const vista::OpcionesFotograma& opciones) {
     std::string error;
     const std::unique_ptr<vista::CLienzo> lienzo = vista::CLienzo::Crear(ancho, alto, error);
     EXPECT_TRUE(lienzo) << error;
@@ -52,7 +52,7 @@ Captura Dibujar(vista::CRenderizador& renderizador, modelo::CEscenario& escenari
         return c;
     }
     c.matrices = renderizador.DibujarEscena(escenario.buffers, escenario.camara, escenario.sol,
-                                            ancho, alto, lienzo->Framebuffer());
+                                            ancho, alto, lienzo->Framebuffer(), opciones);
     c.camara = escenario.camara;
     c.sol = escenario.sol;
     c.radio = escenario.buffers.radio;
@@ -237,7 +237,6 @@ Juicio Juzgar(const Captura& captura, const modelo::CEscenario& escenario, int b
         c /= largoLuz;
     }
     const Vista camara(captura.matrices.vistaCamara);
-    const Vista sol(captura.matrices.vistaSol);
     const Vector3 origen = camara.AlMundo({0.0, 0.0, 0.0});
     const double f = 1.0 / std::tan(kCampoVertical / 2.0);
     const double aspecto = static_cast<double>(ancho) / alto;
@@ -299,11 +298,10 @@ Juicio Juzgar(const Captura& captura, const modelo::CEscenario& escenario, int b
                 continue;
             }
 
+            // Lit and dim look alike where the sun grazes. Whatever lies outside the sun's view
+            // is judged too: nothing there casts a shadow.
             const double nl = Punto(n, luz);
-            const Vector3 enSol = sol.AOjo(px.punto);
-            // Lit and dim look alike where the sun grazes; outside the map's square the design
-            // takes the edge texels.
-            if (nl < 0.15 || std::fabs(enSol[0]) > 0.99 * r || std::fabs(enSol[1]) > 0.99 * r) {
+            if (nl < 0.15) {
                 continue;
             }
             const Vector3 salida = Avance(px.punto, luz, 1e-3 * r);

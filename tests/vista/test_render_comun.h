@@ -48,7 +48,7 @@ struct Captura {
 
 // Draws the scenario into a fresh offscreen canvas of ancho × alto and reads it back.
 Captura Dibujar(vista::CRenderizador& renderizador, modelo::CEscenario& escenario, int ancho,
-                int alto);
+                int alto, const vista::OpcionesFotograma& opciones = {});
 
 // The default hall with the default panels laid out on both slopes.
 std::unique_ptr<modelo::CEscenario> EscenarioConPaneles();
