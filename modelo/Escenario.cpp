@@ -1,6 +1,8 @@
 // The default scenario, the rebuild steps and the model side of the editing commands.
 #include "modelo/Escenario.h"
 
+#include "modelo/Afirmacion.h"
+
 #include "modelo/SeisDecimales.h"
 #include "modelo/Sol.h"
 #include "modelo/ValidacionEscenario.h"
@@ -54,6 +56,8 @@ void CEscenario::Nuevo(const FechaHora& nuevaFecha, const FechaHora& nuevaHora) 
     latitud = kLatitudPorDefecto;
     fecha = nuevaFecha;
     hora = nuevaHora;
+    lugar.reset();
+    ocurrencia = Ocurrencia::Primera;
     SituarSol();
     RellenarBuffers();
     AjustarDistancias();
@@ -69,10 +73,11 @@ void CEscenario::ReconstruirEscena() {
 }
 
 void CEscenario::SituarSol() {
-    const PosicionSolar p =
-        PosicionSol(latitud, static_cast<double>(fecha.DiaDelAnio()), hora.HoraDecimal());
-    sol.azimut = p.azimut;
-    sol.elevacion = p.elevacion;
+    const Resultado<PosicionSolar> p =
+        SolDelMomento(latitud, MomentoDe(fecha, hora), lugar, ocurrencia);
+    TOLVEA_AFIRMAR(p.Correcto()); // whoever set the moment checked it
+    sol.azimut = p.Valor().azimut;
+    sol.elevacion = p.Valor().elevacion;
 }
 
 void CEscenario::RellenarBuffers() {
@@ -147,23 +152,48 @@ ResultadoDistribucion CEscenario::AplicarPaneles(const DefinicionPaneles& nuevos
     return r;
 }
 
-bool CEscenario::AplicarFechaHora(double nuevaLatitud, const FechaHora& nuevaFecha,
-                                  const FechaHora& nuevaHora) {
+std::string CEscenario::AplicarMomento(double nuevaLatitud, const FechaHora& nuevaFecha,
+                                       const FechaHora& nuevaHora,
+                                       const std::optional<Lugar>& nuevoLugar,
+                                       Ocurrencia nuevaOcurrencia) {
     const double redondeada = RedondearComoFichero(nuevaLatitud);
-    if (ValidarLatitud(redondeada)) {
-        return false;
+    if (const auto r = ValidarLatitud(redondeada)) {
+        return r->Mensaje();
+    }
+    std::optional<Lugar> redondeado = nuevoLugar;
+    if (redondeado) {
+        RedondearComoFichero(*redondeado);
+    }
+    const MomentoEscenario nuevo{nuevaFecha, nuevaHora, redondeado, nuevaOcurrencia};
+    if (redondeada == latitud && MomentoDe(nuevo.fecha, nuevo.hora) == MomentoDe(fecha, hora) &&
+        nuevo.lugar == lugar && nuevo.ocurrencia == ocurrencia) {
+        return {}; // nothing to move: the sun stays exactly, also one read from a file
+    }
+    // Checked before anything changes: a place out of range, a skipped hour.
+    const Resultado<PosicionSolar> p =
+        SolDelMomento(redondeada, MomentoDe(nuevaFecha, nuevaHora), redondeado, nuevaOcurrencia);
+    if (!p.Correcto()) {
+        return p.Mensaje();
     }
     hora = nuevaHora;
     fecha = nuevaFecha;
     latitud = redondeada;
+    lugar = std::move(redondeado);
+    ocurrencia = nuevaOcurrencia;
     SituarSol();
-    return true;
+    return {};
+}
+
+bool CEscenario::AplicarFechaHora(double nuevaLatitud, const FechaHora& nuevaFecha,
+                                  const FechaHora& nuevaHora) {
+    return AplicarMomento(nuevaLatitud, nuevaFecha, nuevaHora, lugar, ocurrencia).empty();
 }
 
 ResultadoCarga CEscenario::Cargar(const CNave& nuevaNave,
                                   const std::array<CVertiente, 2>& nuevasVertientes,
                                   const CObservador& nuevaCamara, const CObservador& nuevoSol,
-                                  double nuevaLatitud) {
+                                  double nuevaLatitud,
+                                  const std::optional<MomentoEscenario>& momento) {
     std::optional<ValorRechazado> rechazado = ValidarNave(nuevaNave);
     if (!rechazado) {
         rechazado = ValidarVertientes(nuevasVertientes);
@@ -172,7 +202,15 @@ ResultadoCarga CEscenario::Cargar(const CNave& nuevaNave,
         rechazado = ValidarLatitud(nuevaLatitud);
     }
     if (rechazado) {
-        return {ResultadoDistribucion::ValorImposible, rechazado};
+        return {ResultadoDistribucion::ValorImposible, rechazado, {}};
+    }
+    if (momento) {
+        const Resultado<PosicionSolar> p =
+            SolDelMomento(nuevaLatitud, MomentoDe(momento->fecha, momento->hora), momento->lugar,
+                          momento->ocurrencia);
+        if (!p) {
+            return {ResultadoDistribucion::ValorImposible, std::nullopt, p.Mensaje()};
+        }
     }
     std::array<CVertiente, 2> distribuidas = nuevasVertientes;
     // The count only says whether the slope carries panels; the layout sets it anew.
@@ -185,10 +223,10 @@ ResultadoCarga CEscenario::Cargar(const CNave& nuevaNave,
     }
     if (const ResultadoDistribucion r = Distribuir(distribuidas, nuevaNave, true);
         r != ResultadoDistribucion::Correcta) {
-        return {r, std::nullopt};
+        return {r, std::nullopt, {}};
     }
     if (auto bajo = ValidarPanelesSobreElSuelo(nuevaNave, distribuidas)) {
-        return {ResultadoDistribucion::ValorImposible, std::move(bajo)};
+        return {ResultadoDistribucion::ValorImposible, std::move(bajo), {}};
     }
     nave = nuevaNave;
     vertientes = std::move(distribuidas);
@@ -197,6 +235,12 @@ ResultadoCarga CEscenario::Cargar(const CNave& nuevaNave,
     camara = nuevaCamara;
     sol = nuevoSol;
     latitud = nuevaLatitud;
+    if (momento) {
+        fecha = momento->fecha;
+        hora = momento->hora;
+        lugar = momento->lugar;
+        ocurrencia = momento->ocurrencia;
+    }
     return {};
 }
 

@@ -7,6 +7,8 @@
 #include "modelo/Escena.h"
 #include "modelo/FechaHora.h"
 #include "modelo/GeometriaSombreado.h"
+#include "modelo/Lugar.h"
+#include "modelo/MomentoEscenario.h"
 #include "modelo/Nave.h"
 #include "modelo/Observador.h"
 #include "modelo/ValidacionEscenario.h"
@@ -15,16 +17,18 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace modelo {
 
 inline constexpr double kLatitudPorDefecto = 40.4;
 
-// What came of installing a whole scenario: the layout's outcome, and the value refused when it
-// is ValorImposible.
+// What came of installing a whole scenario: the layout's outcome, and when it is ValorImposible
+// the value refused, or why the moment cannot be.
 struct ResultadoCarga {
     ResultadoDistribucion distribucion = ResultadoDistribucion::Correcta;
     std::optional<ValorRechazado> rechazado;
+    std::string momentoImposible;
 
     bool Correcto() const { return distribucion == ResultadoDistribucion::Correcta; }
 };
@@ -38,9 +42,14 @@ public:
     CObservador camara;
     CObservador sol;
     CBuffersRender buffers;
-    double latitud = kLatitudPorDefecto; // degrees north
+    double latitud = kLatitudPorDefecto; // degrees north, −90..90
     FechaHora fecha;                     // only its date is read
     FechaHora hora;                      // only its time of day is read
+    // Where and on which clock: nothing is the solar time of no place in particular, as every
+    // scenario had before places existed.
+    std::optional<Lugar> lugar;
+    // Of an autumn hour that the zone's clock shows twice.
+    Ocurrencia ocurrencia = Ocurrencia::Primera;
 
     // The default scenario, with the date and time of the local clock.
     CEscenario();
@@ -54,7 +63,7 @@ public:
     ResultadoDistribucion RedistribuirPaneles();
     // A new scene from nave and vertientes.
     void ReconstruirEscena();
-    // The sun's azimuth and elevation for latitud, fecha and hora.
+    // The sun's azimuth and elevation for latitud, fecha, hora and lugar, which must give one.
     void SituarSol();
     void RellenarBuffers();
     // Camera at 3 and sun at 5 scene radii.
@@ -74,17 +83,28 @@ public:
     // are laid out, and the scene is rebuilt keeping camera and sun. All or nothing, as
     // AplicarNave.
     ResultadoDistribucion AplicarPaneles(const DefinicionPaneles& nuevos);
-    // "Fecha y hora": only the sun moves. A latitude outside -90..90 or not finite is refused.
+    // "Fecha y hora": only the sun moves. A latitude outside -90..90 or not finite, a place out
+    // of range and a legal time the clock skips are refused with the message for the user
+    // (empty when applied); nothing changes then.
+    std::string AplicarMomento(double latitud, const FechaHora& fecha, const FechaHora& hora,
+                               const std::optional<Lugar>& lugar, Ocurrencia ocurrencia);
+    // A moment equal to the one it has leaves the sun exactly where it is.
+    // The same keeping the place and its clock, as a time slider moves the day.
     bool AplicarFechaHora(double latitud, const FechaHora& fecha, const FechaHora& hora);
 
     // The panels and the hall as the shading sees them, in the render arrays' coordinates.
     CGeometriaSombreado GeometriaSombreado() const { return {*escena, buffers.centro}; }
 
+    // The moment as it stands.
+    MomentoEscenario Momento() const { return {fecha, hora, lugar, ocurrencia}; }
+
     // A scenario read from a file: its hall and slopes (those with a count laid out again), its
-    // viewpoints as they were saved and its latitude; the moment is left alone. All or nothing:
-    // an impossible value or a layout that cannot be made changes nothing.
+    // viewpoints as they were saved, its latitude and, when the file keeps one, its moment (the
+    // sun stays the file's). All or nothing: an impossible value, a legal time the clock skips
+    // or a layout that cannot be made changes nothing.
     ResultadoCarga Cargar(const CNave& nave, const std::array<CVertiente, 2>& vertientes,
-                          const CObservador& camara, const CObservador& sol, double latitud);
+                          const CObservador& camara, const CObservador& sol, double latitud,
+                          const std::optional<MomentoEscenario>& momento);
 
 private:
     // Rebuilds scene and arrays from nave and vertientes; the viewpoints stay as they are.

@@ -21,4 +21,9 @@ struct FechaHora {
     friend bool operator==(const FechaHora&, const FechaHora&) = default;
 };
 
+// The date of `fecha` at the time of day of `hora`: the moment a scenario keeps in two halves.
+constexpr FechaHora MomentoDe(const FechaHora& fecha, const FechaHora& hora) {
+    return {fecha.anio, fecha.mes, fecha.dia, hora.hora, hora.minuto, hora.segundo};
+}
+
 } // namespace modelo

@@ -2,8 +2,10 @@
 // save that replaces the target only once the new file is safely on disk.
 #include "modelo/FicheroEscenario.h"
 
+#include "modelo/Afirmacion.h"
 #include "modelo/EscrituraSegura.h"
 #include "modelo/LecturaValores.h"
+#include "modelo/LineasMomento.h"
 #include "modelo/SeisDecimales.h"
 #include "modelo/ValidacionEscenario.h"
 
@@ -162,6 +164,8 @@ public:
 
     // The text of the value read last: empty when the text had ended.
     std::string_view Ultimo() const { return ultimo_; }
+    // What follows the value read last.
+    std::string_view Resto() const { return resto_; }
 
 private:
     std::string_view Siguiente() {
@@ -244,7 +248,7 @@ std::string TextoEscenario(const CEscenario& escenario) {
         lineaAnterior = linea;
         EscribirValor(texto, valor);
     });
-    return texto;
+    return texto + TextoMomento(escenario.Momento());
 }
 
 InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto) {
@@ -265,10 +269,19 @@ InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto) {
                                        : Citar(textoMalo) + " no es un número válido.",
                      lineaMala);
     }
+    const LecturaMomento lectura = LeerMomento(lector.Resto(), kCampos.back().linea);
+    if (lectura.lineaMala != 0) {
+        return Fallo(ResultadoFichero::FormatoIncorrecto, lectura.motivo, lectura.lineaMala);
+    }
     const ResultadoCarga carga = escenario.Cargar(leidos.nave, leidos.vertientes, leidos.camara,
-                                                  leidos.sol, leidos.latitud);
+                                                  leidos.sol, leidos.latitud, lectura.momento);
+    if (!carga.momentoImposible.empty()) {
+        return Fallo(ResultadoFichero::ValorImposible, "valor imposible. " + carga.momentoImposible,
+                     kCampos.back().linea + 1);
+    }
     if (carga.rechazado) {
-        return Fallo(ResultadoFichero::ValorImposible, "valor imposible. " + carga.rechazado->Mensaje(),
+        return Fallo(ResultadoFichero::ValorImposible,
+                     "valor imposible. " + carga.rechazado->Mensaje(),
                      LineaDelCampo(*carga.rechazado));
     }
     if (!carga.Correcto()) {

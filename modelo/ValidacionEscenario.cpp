@@ -236,4 +236,11 @@ void RedondearComoFichero(CVertiente& v) {
     }
 }
 
+void RedondearComoFichero(Lugar& lugar) {
+    lugar.longitud = RedondearComoFichero(lugar.longitud);
+    if (lugar.elevacion) {
+        *lugar.elevacion = RedondearComoFichero(*lugar.elevacion);
+    }
+}
+
 } // namespace modelo

@@ -2,6 +2,7 @@
 // The dialogs, the file reader, the command line and the scenario's own API all check here.
 #pragma once
 
+#include "modelo/Lugar.h"
 #include "modelo/Nave.h"
 #include "modelo/Vertiente.h"
 
@@ -77,5 +78,6 @@ ValidarPanelesSobreElSuelo(const CNave& nave, const std::array<CVertiente, 2>& v
 // are the layout's).
 void RedondearComoFichero(CNave& nave);
 void RedondearComoFichero(CVertiente& vertiente);
+void RedondearComoFichero(Lugar& lugar);
 
 } // namespace modelo

@@ -58,7 +58,10 @@ void ExpectEscenarioPorDefecto(const CEscenario& e, const FechaHora& fecha, cons
     const modelo::PosicionSolar sol = modelo::PosicionSol(
         40.4, static_cast<double>(modelo::DiaDelAnio(fecha.anio, fecha.mes, fecha.dia)),
         hora.hora + hora.minuto / 60.0 + hora.segundo / 3600.0);
-    EXPECT_EQ(e.sol.azimut, sol.azimut);
+    // The circular path's own numbers, but for a sun on the meridian to the north, which that
+    // path's rule put due south.
+    const bool alNorte = sol.azimut == 0.0 && (hora.hora == 0 || hora.hora == 24);
+    EXPECT_EQ(e.sol.azimut, alNorte ? -180.0 : sol.azimut);
     EXPECT_EQ(e.sol.elevacion, sol.elevacion);
     EXPECT_EQ(e.sol.distancia, 5.0 * e.buffers.radio);
     ExpectPosicionDe(e.sol);
@@ -269,6 +272,77 @@ TEST(Escenario, FechaYHoraSoloMuevenElSol) {
     e.fecha = kInvierno;
     e.hora = kInvierno;
     EXPECT_EQ(prueba::DiferenciaEscenario(antes, prueba::Instantanea(e)), "");
+}
+
+} // namespace
+
+namespace {
+
+modelo::Lugar LugarEn(const char* huso, double longitud, modelo::ModoHora modo) {
+    return {longitud, modelo::HusoHorario::Leer(huso).Valor(), std::nullopt, modo};
+}
+
+// "Fecha y hora" with a place: refusals leave everything as it was and say why.
+struct CasoMomento {
+    const char* nombre;
+    double latitud;
+    FechaHora fecha;
+    FechaHora hora;
+    std::optional<modelo::Lugar> lugar;
+};
+
+using prueba::PrintTo;
+
+class MomentoRechazado : public testing::TestWithParam<CasoMomento> {};
+
+TEST_P(MomentoRechazado, NoCambiaNada) {
+    const CasoMomento& c = GetParam();
+    CEscenario e(kSolsticio, kSolsticio);
+    const prueba::InstantaneaEscenario antes = prueba::Instantanea(e);
+    EXPECT_NE(e.AplicarMomento(c.latitud, c.fecha, c.hora, c.lugar, modelo::Ocurrencia::Primera),
+              "");
+    EXPECT_EQ(prueba::DiferenciaEscenario(antes, prueba::Instantanea(e)), "");
+    EXPECT_FALSE(e.lugar.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Escenario, MomentoRechazado,
+    testing::Values(CasoMomento{"LatitudBajoElPolo", -90.5, kSolsticio, kSolsticio, std::nullopt},
+                    CasoMomento{"LongitudFueraDeRango", 40.4, kSolsticio, kSolsticio,
+                                LugarEn("Europe/Madrid", 181.0, modelo::ModoHora::Oficial)},
+                    // 02:30 on the last Sunday of March: Madrid's clock jumps from 02:00 to 03:00.
+                    CasoMomento{"HoraQueElRelojSalta",
+                                40.4,
+                                {2024, 3, 31, 0, 0, 0},
+                                {2024, 1, 1, 2, 30, 0},
+                                LugarEn("Europe/Madrid", -3.7, modelo::ModoHora::Oficial)}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// 15:00 in Madrid in July is legal summer time, about two hours before solar 15:00 there.
+TEST(Escenario, LaHoraOficialDeMadridNoEsLaSolar) {
+    const FechaHora dia{2024, 7, 15, 0, 0, 0};
+    const FechaHora tres{2024, 1, 1, 15, 0, 0};
+    CEscenario solar(kSolsticio, kSolsticio);
+    ASSERT_EQ(solar.AplicarMomento(40.4, dia, tres, std::nullopt, modelo::Ocurrencia::Primera), "");
+    CEscenario oficial(kSolsticio, kSolsticio);
+    ASSERT_EQ(oficial.AplicarMomento(40.4, dia, tres,
+                                     LugarEn("Europe/Madrid", -3.7, modelo::ModoHora::Oficial),
+                                     modelo::Ocurrencia::Primera),
+              "");
+    // Solar 15:00 stands well to the west; legal 15:00 is near solar 12:45, nearly south.
+    EXPECT_GT(solar.sol.azimut, 60.0);
+    EXPECT_LT(std::abs(oficial.sol.azimut), 30.0);
+    EXPECT_GT(oficial.sol.elevacion, solar.sol.elevacion);
+}
+
+// South of the tropic the noon sun stands due north.
+TEST(Escenario, AlSurDelTropicoElSolDelMediodiaEstaAlNorte) {
+    CEscenario e(kSolsticio, kSolsticio);
+    ASSERT_EQ(e.AplicarMomento(-33.9, {2024, 6, 21, 0, 0, 0}, {2024, 1, 1, 12, 0, 0}, std::nullopt,
+                               modelo::Ocurrencia::Primera),
+              "");
+    EXPECT_EQ(std::abs(e.sol.azimut), 180.0);
+    EXPECT_GT(e.sol.elevacion, 0.0);
 }
 
 } // namespace

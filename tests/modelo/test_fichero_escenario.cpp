@@ -25,6 +25,15 @@
 
 namespace {
 
+// The first eleven lines, those every reader of the format knows; the moment follows them.
+std::string Once(const std::string& texto) {
+    std::size_t fin = 0;
+    for (int linea = 0; linea < 11 && fin != std::string::npos; ++linea) {
+        fin = texto.find('\n', linea == 0 ? 0 : fin + 1);
+    }
+    return texto.substr(0, fin);
+}
+
 namespace fs = std::filesystem;
 using modelo::CEscenario;
 using modelo::FechaHora;
@@ -122,7 +131,7 @@ std::string Formato(double valor) {
 }
 
 TEST(TextoEscenario, BytesExactosDelFormato) {
-    EXPECT_EQ(modelo::TextoEscenario(EscenarioDelTexto()), kTextoPorDefecto);
+    EXPECT_EQ(Once(modelo::TextoEscenario(EscenarioDelTexto())), kTextoPorDefecto);
     EXPECT_EQ(Contenido(Fixture("por_defecto.esc")), kTextoPorDefecto);
 }
 
@@ -134,7 +143,7 @@ TEST(TextoEscenario, EscenarioPorDefectoTalCual) {
         Formato(c.azimut) + "\t" + Formato(c.elevacion) + "\t" + Formato(c.distancia);
     const std::string sol =
         Formato(s.azimut) + "\t" + Formato(s.elevacion) + "\t" + Formato(s.distancia);
-    EXPECT_EQ(modelo::TextoEscenario(e), ConLinea(10, sol, ConLinea(9, camara)));
+    EXPECT_EQ(Once(modelo::TextoEscenario(e)), ConLinea(10, sol, ConLinea(9, camara)));
 }
 
 // Every value is written as printf's "%f" in the C locale writes it.
@@ -144,7 +153,7 @@ TEST_P(FormatoDeUnValor, ComoPrintf) {
     CEscenario e = EscenarioDelTexto();
     e.nave.alto = GetParam();
     e.latitud = GetParam();
-    const std::string texto = modelo::TextoEscenario(e);
+    const std::string texto = Once(modelo::TextoEscenario(e));
     EXPECT_EQ(texto.substr(0, texto.find('\t')), Formato(GetParam()));
     EXPECT_EQ(texto.substr(texto.rfind('\n') + 1), Formato(GetParam()));
 }
@@ -166,8 +175,9 @@ TEST(LeerEscenario, IdaYVueltaConSeisDecimales) {
     EXPECT_EQ(leido.vertientes[0].posicionX, original.vertientes[0].posicionX);
     EXPECT_EQ(leido.vertientes[1].posicionY, original.vertientes[1].posicionY);
     EXPECT_EQ(leido.buffers.bufferVertices, original.buffers.bufferVertices);
-    EXPECT_EQ(leido.fecha, kSolsticio); // the file holds no date or time
-    EXPECT_EQ(leido.hora, kSolsticio);
+    // The file keeps the moment too.
+    EXPECT_EQ(modelo::MomentoDe(leido.fecha, leido.hora),
+              modelo::MomentoDe(original.fecha, original.hora));
 }
 
 TEST(LeerEscenario, LosValoresSeRedondeanASeisDecimales) {
@@ -221,8 +231,112 @@ TEST_P(MismoEscenario, QueElFicheroPorDefecto) {
               "");
 }
 
-INSTANTIATE_TEST_SUITE_P(LeerEscenario, MismoEscenario,
-                         testing::Values("crlf.esc", "blancos.esc", "lineas_extra.esc"));
+INSTANTIATE_TEST_SUITE_P(LeerEscenario, MismoEscenario, testing::Values("crlf.esc", "blancos.esc"));
+
+// The moment and the place after line 11: kept by a save, read back, passed over by a reader
+// that knows eleven lines, and refused whole when malformed.
+modelo::Lugar Madrid() {
+    return {-3.70379, modelo::HusoHorario::Leer("Europe/Madrid").Valor(), 650.0,
+            modelo::ModoHora::Oficial};
+}
+
+TEST(LineasMomento, UnFicheroDeOnceLineasDejaElMomentoComoEstaba) {
+    CEscenario e(kInvierno, kInvierno);
+    ASSERT_EQ(modelo::LeerEscenario(e, kTextoPorDefecto), ResultadoFichero::Correcto);
+    EXPECT_EQ(modelo::MomentoDe(e.fecha, e.hora), kInvierno);
+    EXPECT_FALSE(e.lugar.has_value());
+    // Saved, it now keeps its moment, and the first eleven lines are the old file's.
+    const std::string texto = modelo::TextoEscenario(e);
+    EXPECT_EQ(Once(texto), kTextoPorDefecto);
+    EXPECT_EQ(texto.substr(Once(texto).size()), "\n2011-12-21\t09:30:15");
+}
+
+TEST(LineasMomento, ElLugarYLaHoraOficialVanYVuelven) {
+    CEscenario original = EscenarioCambiado();
+    ASSERT_EQ(original.AplicarMomento(original.latitud, {2024, 10, 27, 0, 0, 0},
+                                      {2024, 1, 1, 2, 30, 0}, Madrid(),
+                                      modelo::Ocurrencia::Segunda),
+              "");
+    const std::string texto = modelo::TextoEscenario(original);
+    EXPECT_EQ(texto.substr(Once(texto).size()),
+              "\n2024-10-27\t02:30:00\nHora oficial\t-3.703790\tEurope/Madrid\t650.000000\t2");
+
+    CEscenario leido(kSolsticio, kSolsticio);
+    ASSERT_EQ(modelo::LeerEscenario(leido, texto), ResultadoFichero::Correcto);
+    EXPECT_EQ(leido.Momento(), original.Momento());
+    EXPECT_EQ(modelo::TextoEscenario(leido), texto);
+    // The sun is the file's, and "Fecha y hora" accepted unchanged leaves it exactly there.
+    const modelo::CObservador sol = leido.sol;
+    EXPECT_EQ(
+        leido.AplicarMomento(leido.latitud, leido.fecha, leido.hora, leido.lugar, leido.ocurrencia),
+        "");
+    EXPECT_EQ(leido.sol, sol);
+
+    // A reader of eleven lines gets the same hall, slopes and viewpoints.
+    CEscenario viejo(kSolsticio, kSolsticio);
+    ASSERT_EQ(modelo::LeerEscenario(viejo, Once(texto)), ResultadoFichero::Correcto);
+    EXPECT_EQ(Once(modelo::TextoEscenario(viejo)), Once(texto));
+}
+
+TEST(LineasMomento, LasLineasDeDespuesSePasanPorAlto) {
+    CEscenario e(kSolsticio, kSolsticio);
+    ASSERT_EQ(modelo::AbrirEscenario(e, Fixture("lineas_extra.esc")), ResultadoFichero::Correcto);
+    EXPECT_EQ(Once(modelo::TextoEscenario(e)), kTextoPorDefecto);
+    EXPECT_EQ(modelo::MomentoDe(e.fecha, e.hora), (modelo::FechaHora{2024, 7, 15, 16, 30, 0}));
+    EXPECT_EQ(e.lugar, Madrid());
+}
+
+struct CasoMomentoMalo {
+    const char* nombre;
+    const char* lineas; // after line 11
+    ResultadoFichero tipo;
+    int linea;
+};
+
+class MomentoMalo : public testing::TestWithParam<CasoMomentoMalo> {};
+
+TEST_P(MomentoMalo, SeRechazaTodoElFichero) {
+    const CasoMomentoMalo& c = GetParam();
+    CEscenario e = EscenarioCambiado();
+    const prueba::InstantaneaEscenario antes = prueba::Instantanea(e);
+    const modelo::InformeFichero informe =
+        modelo::LeerEscenario(e, std::string(kTextoPorDefecto) + c.lineas);
+    EXPECT_EQ(informe.tipo, c.tipo) << informe.motivo;
+    EXPECT_EQ(informe.linea, c.linea) << informe.motivo;
+    EXPECT_FALSE(informe.motivo.empty());
+    EXPECT_EQ(prueba::DiferenciaEscenario(antes, prueba::Instantanea(e)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineasMomento, MomentoMalo,
+    testing::Values(
+        CasoMomentoMalo{"MesTrece", "\n2026-13-01\t10:00:00", ResultadoFichero::FormatoIncorrecto,
+                        12},
+        CasoMomentoMalo{"SinHora", "\n2026-06-21", ResultadoFichero::FormatoIncorrecto, 12},
+        CasoMomentoMalo{"FechaDeOtraForma", "\n21/06/2026\t10:00",
+                        ResultadoFichero::FormatoIncorrecto, 12},
+        CasoMomentoMalo{"CuatroCampos", "\n2026-06-21\t10:00:00\nHora oficial\t-3.7\tUTC\t-",
+                        ResultadoFichero::FormatoIncorrecto, 13},
+        CasoMomentoMalo{"ModoDesconocido", "\n2026-06-21\t10:00:00\nHora local\t-3.7\tUTC\t-\t1",
+                        ResultadoFichero::FormatoIncorrecto, 13},
+        CasoMomentoMalo{"LongitudNoNumero", "\n2026-06-21\t10:00:00\nHora oficial\tx\tUTC\t-\t1",
+                        ResultadoFichero::FormatoIncorrecto, 13},
+        CasoMomentoMalo{"LongitudFueraDeRango",
+                        "\n2026-06-21\t10:00:00\nHora oficial\t200\tUTC\t-\t1",
+                        ResultadoFichero::FormatoIncorrecto, 13},
+        CasoMomentoMalo{"HusoDesconocido",
+                        "\n2026-06-21\t10:00:00\nHora oficial\t-3.7\tEuropa/Nada\t-\t1",
+                        ResultadoFichero::FormatoIncorrecto, 13},
+        CasoMomentoMalo{"ElevacionNoNumero",
+                        "\n2026-06-21\t10:00:00\nHora oficial\t-3.7\tUTC\talta\t1",
+                        ResultadoFichero::FormatoIncorrecto, 13},
+        CasoMomentoMalo{"OcurrenciaTres", "\n2026-06-21\t10:00:00\nHora oficial\t-3.7\tUTC\t-\t3",
+                        ResultadoFichero::FormatoIncorrecto, 13},
+        // 02:30 of the last Sunday of March does not exist on Madrid's clock.
+        CasoMomentoMalo{"HoraQueElRelojSalta",
+                        "\n2024-03-31\t02:30:00\nHora oficial\t-3.7\tEurope/Madrid\t-\t1",
+                        ResultadoFichero::ValorImposible, 12}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(LeerEscenario, TodoEnUnaLineaConBlancosYSignosMas) {
     std::string texto = kTextoPorDefecto;
@@ -259,7 +373,7 @@ TEST(LeerEscenario, FicheroConPanelesEnLaDerecha) {
     EXPECT_EQ(e.vertientes[0].numPaneles, 108);
     EXPECT_EQ(e.vertientes[1].numPaneles, 0);
     ASSERT_EQ(e.buffers.numTriangulos(), 14 + 2 * 108);
-    EXPECT_EQ(modelo::TextoEscenario(e), ConLinea(5, "108"));
+    EXPECT_EQ(Once(modelo::TextoEscenario(e)), ConLinea(5, "108"));
 }
 
 TEST(LeerEscenario, CuentaCeroQuitaLosPanelesQueHubiera) {
@@ -395,7 +509,7 @@ TEST_F(FicheroEnDisco, GuardarEncimaReemplazaYConservaLosPermisos) {
                    "...........................................................................");
     fs::permissions(ruta, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_EQ(modelo::GuardarEscenario(EscenarioDelTexto(), ruta), ResultadoFichero::Correcto);
-    EXPECT_EQ(Contenido(ruta), kTextoPorDefecto);
+    EXPECT_EQ(Once(Contenido(ruta)), kTextoPorDefecto);
     EXPECT_EQ(fs::status(ruta).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(Nombres(), std::vector<std::string>{"escenario.esc"});
@@ -408,7 +522,7 @@ TEST_F(FicheroEnDisco, GuardarPorUnEnlaceReemplazaSuDestino) {
     ASSERT_EQ(modelo::GuardarEscenario(EscenarioDelTexto(), carpeta_ / "enlace.esc"),
               ResultadoFichero::Correcto);
     EXPECT_TRUE(fs::is_symlink(carpeta_ / "enlace.esc"));
-    EXPECT_EQ(Contenido(destino), kTextoPorDefecto);
+    EXPECT_EQ(Once(Contenido(destino)), kTextoPorDefecto);
 }
 
 TEST_F(FicheroEnDisco, GuardarEnUnaCarpetaQueNoExisteNoDejaNada) {
@@ -492,7 +606,7 @@ TEST(FicheroEscenario, NoDependeDeLaConfiguracionRegional) {
         GTEST_SKIP() << "no locale with a decimal comma is installed";
     }
     ASSERT_EQ(Formato(0.5), "0,500000"); // the locale is really in force
-    EXPECT_EQ(modelo::TextoEscenario(EscenarioDelTexto()), kTextoPorDefecto);
+    EXPECT_EQ(Once(modelo::TextoEscenario(EscenarioDelTexto())), kTextoPorDefecto);
     CEscenario e(kInvierno, kInvierno);
     ASSERT_EQ(modelo::LeerEscenario(e, kTextoPorDefecto), ResultadoFichero::Correcto);
     EXPECT_EQ(e.nave.inclinacionTejado, 12.0);
@@ -628,7 +742,7 @@ TEST_F(FicheroEnDisco, GuardarPorUnEnlaceRotoCreaSuDestino) {
     ASSERT_EQ(modelo::GuardarEscenario(EscenarioDelTexto(), carpeta_ / "enlace.esc"),
               ResultadoFichero::Correcto);
     EXPECT_TRUE(fs::is_symlink(carpeta_ / "enlace.esc"));
-    EXPECT_EQ(Contenido(carpeta_ / "real.esc"), kTextoPorDefecto);
+    EXPECT_EQ(Once(Contenido(carpeta_ / "real.esc")), kTextoPorDefecto);
     EXPECT_EQ(Nombres(), (std::vector<std::string>{"enlace.esc", "real.esc"}));
 }
 
@@ -639,7 +753,7 @@ TEST_F(FicheroEnDisco, GuardarPorUnaCadenaDeEnlaces) {
     ASSERT_EQ(modelo::GuardarEscenario(EscenarioDelTexto(), carpeta_ / "enlace.esc"),
               ResultadoFichero::Correcto);
     EXPECT_TRUE(fs::is_symlink(carpeta_ / "sub" / "medio.esc"));
-    EXPECT_EQ(Contenido(carpeta_ / "sub" / "final.esc"), kTextoPorDefecto);
+    EXPECT_EQ(Once(Contenido(carpeta_ / "sub" / "final.esc")), kTextoPorDefecto);
 }
 
 TEST_F(FicheroEnDisco, UnEnlaceEnBucleSeRechaza) {
