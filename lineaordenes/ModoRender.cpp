@@ -186,7 +186,7 @@ EstadoSalida EjecutarModoRender(std::span<const std::string_view> argumentos) {
         Error("no se puede escribir la imagen " + o.salida + ".");
         return EstadoSalida::Fallo;
     }
-    if (sol->elevacion <= 0.0) {
+    if (!modelo::SolSobreHorizonte(sol->elevacion)) {
         std::fprintf(stderr,
                      "Aviso: el sol está bajo el horizonte (elevación %.1f°): no hay sombras "
                      "que ver.\n",

@@ -169,7 +169,7 @@ EstadoSalida Instante(const OpcionesModoSombras& o, const CEscenario& escenario,
                       const CGeometriaSombreado& g, const PosicionSolar& sol) {
     std::printf("Sol: azimut %.3f°, elevación %.3f°\n", sol.azimut, sol.elevacion);
     const std::vector<SombraPanel> sombras = CalcularSombreado(g, sol.azimut, sol.elevacion);
-    if (!(sol.elevacion > 0.0)) {
+    if (!SolSobreHorizonte(sol.elevacion)) {
         std::printf("El sol está en el horizonte o por debajo: no hay luz directa.\n");
     }
     return Escribir(o.salida, CsvSombreadoInstante(escenario, g, sombras)) ? EstadoSalida::Correcto
