@@ -1,6 +1,7 @@
 // The file and editing commands: dialogs, questions and messages around the document.
 #include "aplicacion/Comandos.h"
 
+#include "aplicacion/FicherosRecientes.h"
 #include "aplicacion/MensajesDistribucion.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "dialogos/DialogoDefinicionNave.h"
@@ -9,17 +10,25 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
 
 const QString kFiltroEscenarios = QStringLiteral("Escenarios (*.esc)");
+const QString kExtension = QStringLiteral("esc");
+
+// The folder of the current file, where the file dialogs open; empty for a new scenario.
+QString Carpeta(const QString& ruta) {
+    return ruta.isEmpty() ? QString() : QFileInfo(ruta).absolutePath();
+}
 
 } // namespace
 
 CComandos::CComandos(CTolveaPanelesDoc& documento, QWidget* ventana)
-    : QObject(ventana), documento_(documento), ventana_(ventana) {}
+    : QObject(ventana), documento_(documento), ventana_(ventana),
+      recientes_(new CFicherosRecientes(this)) {}
 
 void CComandos::MostrarMensaje(QWidget* dueno, const QString& mensaje) {
     QMessageBox caja(QMessageBox::NoIcon, QCoreApplication::applicationName(), mensaje,
@@ -32,6 +41,7 @@ bool CComandos::AbrirFichero(const QString& ruta) {
         MostrarMensaje(ventana_, QString::fromUtf8(modelo::kMensajeErrorFichero));
         return false;
     }
+    recientes_->Anadir(ruta);
     return true;
 }
 
@@ -40,6 +50,7 @@ bool CComandos::GuardarFichero(const QString& ruta) {
         MostrarMensaje(ventana_, QString::fromUtf8(modelo::kMensajeErrorFichero));
         return false;
     }
+    recientes_->Anadir(ruta);
     return true;
 }
 
@@ -76,18 +87,50 @@ void CComandos::OnArchivoAbrir() {
     if (!PreguntarGuardarCambios()) {
         return;
     }
-    const QString ruta =
-        QFileDialog::getOpenFileName(ventana_, QString(), QString(), kFiltroEscenarios);
+    const QString ruta = QFileDialog::getOpenFileName(
+        ventana_, QString(), Carpeta(documento_.Ruta()), kFiltroEscenarios);
     if (!ruta.isEmpty()) {
         AbrirFichero(ruta);
     }
 }
 
+void CComandos::OnArchivoReciente(const QString& ruta) {
+    if (!QFileInfo::exists(ruta)) {
+        recientes_->Quitar(ruta);
+        MostrarMensaje(ventana_, QStringLiteral("El fichero «%1» ya no existe; se quita de la "
+                                                "lista de ficheros recientes.")
+                                     .arg(QFileInfo(ruta).fileName()));
+        return;
+    }
+    if (PreguntarGuardarCambios()) {
+        AbrirFichero(ruta);
+    }
+}
+
 bool CComandos::GuardarConDialogo() {
-    // Qt's save dialog asks before replacing an existing file.
-    const QString ruta =
-        QFileDialog::getSaveFileName(ventana_, QString(), QString(), kFiltroEscenarios);
-    return !ruta.isEmpty() && GuardarFichero(ruta);
+    QFileDialog dialogo(ventana_, QString(), Carpeta(documento_.Ruta()), kFiltroEscenarios);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    // Without it a scenario saved as "prueba" would not show under the filter of "&Abrir...".
+    // The dialog adds it before it asks whether to replace a file.
+    dialogo.setDefaultSuffix(kExtension);
+    if (!documento_.Ruta().isEmpty()) {
+        dialogo.selectFile(QFileInfo(documento_.Ruta()).fileName());
+    }
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) {
+        return false;
+    }
+    QString ruta = dialogo.selectedFiles().constFirst();
+    // A desktop's own dialog may leave the suffix out; then the question is ours to ask.
+    if (QFileInfo(ruta).suffix().isEmpty()) {
+        ruta += QLatin1Char('.') + kExtension;
+        if (QFileInfo::exists(ruta) &&
+            QMessageBox::question(ventana_, QCoreApplication::applicationName(),
+                                  QStringLiteral("«%1» ya existe.\n¿Desea reemplazarlo?")
+                                      .arg(QFileInfo(ruta).fileName())) != QMessageBox::Yes) {
+            return false;
+        }
+    }
+    return GuardarFichero(ruta);
 }
 
 void CComandos::OnArchivoGuardar() {

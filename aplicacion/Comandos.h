@@ -10,6 +10,7 @@
 
 #include <array>
 
+class CFicherosRecientes;
 class CTolveaPanelesDoc;
 class QWidget;
 
@@ -24,10 +25,14 @@ public:
     static void MostrarMensaje(QWidget* dueno, const QString& mensaje);
 
     // Reads a ".esc" file into the document; on any failure tells the user "Error en el
-    // fichero" and leaves the scenario as it was.
+    // fichero" and leaves the scenario as it was. A file read joins the recent files.
     bool AbrirFichero(const QString& ruta);
     // Writes the scenario to a ".esc" file; on failure tells the user as AbrirFichero does.
+    // A file written joins the recent files.
     bool GuardarFichero(const QString& ruta);
+
+    // The files opened and saved last, which "Archivo > Recientes" lists.
+    CFicherosRecientes& recientes() const { return *recientes_; }
 
     // Before an action that would drop a changed scenario: asks whether to save it first.
     // True when the action may go on: nothing to save, "No guardar", or saved; false on
@@ -37,10 +42,15 @@ public:
 public slots:
     // "&Nuevo": the default scenario again, at the present moment.
     void OnArchivoNuevo();
-    // "&Abrir..." and "&Guardar": a file dialog for "Escenarios (*.esc)", then AbrirFichero or
-    // GuardarFichero. Saving over an existing file asks first.
+    // "&Abrir..." and "&Guardar": a file dialog for "Escenarios (*.esc)" in the current file's
+    // folder, then AbrirFichero or GuardarFichero. "&Guardar" offers the current file's name
+    // and adds ".esc" to a name typed without extension; saving over an existing file asks
+    // first.
     void OnArchivoAbrir();
     void OnArchivoGuardar();
+    // An entry of "Archivo > Recientes": a file that is no longer there is dropped from the
+    // list and the user told so; otherwise as "&Abrir..." with that file.
+    void OnArchivoReciente(const QString& ruta);
     // "Nave", "Paneles", "Fecha y hora": each dialog filled from the scenario; on "OK" the
     // change is applied keeping camera and sun, on "Cancel" nothing happens. A layout the model
     // refuses is explained and changes nothing.
@@ -58,4 +68,5 @@ private:
 
     CTolveaPanelesDoc& documento_;
     QWidget* ventana_;
+    CFicherosRecientes* recientes_; // child
 };

@@ -1,5 +1,8 @@
-// The document: the scenario, its modified flag and file, and the model side of the commands.
+// The document: the scenario, its modified flag and file, the model side of the commands and
+// their undo history.
 #include "aplicacion/TolveaPanelesDoc.h"
+
+#include "aplicacion/HistorialEdiciones.h"
 
 #include <QFile>
 
@@ -16,21 +19,25 @@ std::filesystem::path RutaLocal(const QString& ruta) {
 
 } // namespace
 
-CTolveaPanelesDoc::CTolveaPanelesDoc(QObject* parent) : QObject(parent) {}
+CTolveaPanelesDoc::CTolveaPanelesDoc(QObject* parent) : QObject(parent) {
+    connect(&historial_, &QUndoStack::cleanChanged, this, &CTolveaPanelesDoc::FicheroCambiado);
+}
 
 void CTolveaPanelesDoc::Nuevo() {
     escenario_.Nuevo();
-    modificado_ = false;
     ruta_.clear();
+    historial_.clear();
     emit Cambiado(kTodo);
+    emit FicheroCambiado();
 }
 
 modelo::ResultadoFichero CTolveaPanelesDoc::Abrir(const QString& ruta) {
     const modelo::ResultadoFichero r = modelo::AbrirEscenario(escenario_, RutaLocal(ruta));
     if (r == modelo::ResultadoFichero::Correcto) {
-        modificado_ = false;
         ruta_ = ruta;
+        historial_.clear();
         emit Cambiado(kTodo);
+        emit FicheroCambiado();
     }
     return r;
 }
@@ -38,36 +45,50 @@ modelo::ResultadoFichero CTolveaPanelesDoc::Abrir(const QString& ruta) {
 modelo::ResultadoFichero CTolveaPanelesDoc::Guardar(const QString& ruta) {
     const modelo::ResultadoFichero r = modelo::GuardarEscenario(escenario_, RutaLocal(ruta));
     if (r == modelo::ResultadoFichero::Correcto) {
-        modificado_ = false;
         ruta_ = ruta;
+        historial_.setClean();
+        emit FicheroCambiado();
     }
     return r;
 }
 
 modelo::ResultadoDistribucion CTolveaPanelesDoc::AplicarNave(const modelo::CNave& nave) {
+    EstadoGeometria antes = EstadoGeometria::De(escenario_);
     const modelo::ResultadoDistribucion r = escenario_.AplicarNave(nave);
     if (r == modelo::ResultadoDistribucion::Correcta) {
-        Modificar(kEscena);
+        Registrar(QStringLiteral("Nave"), std::move(antes), EstadoGeometria::De(escenario_),
+                  kEscena);
     }
     return r;
 }
 
 modelo::ResultadoDistribucion
 CTolveaPanelesDoc::AplicarPaneles(const modelo::DefinicionPaneles& paneles) {
+    EstadoGeometria antes = EstadoGeometria::De(escenario_);
     const modelo::ResultadoDistribucion r = escenario_.AplicarPaneles(paneles);
     if (r == modelo::ResultadoDistribucion::Correcta) {
-        Modificar(kEscena);
+        Registrar(QStringLiteral("Paneles"), std::move(antes), EstadoGeometria::De(escenario_),
+                  kEscena);
     }
     return r;
 }
 
 void CTolveaPanelesDoc::AplicarFechaHora(double latitud, const modelo::FechaHora& fecha,
                                          const modelo::FechaHora& hora) {
+    const EstadoSol antes = EstadoSol::De(escenario_);
     escenario_.AplicarFechaHora(latitud, fecha, hora);
-    Modificar(kSol);
+    const EstadoSol despues = EstadoSol::De(escenario_);
+    Registrar(QStringLiteral("Fecha y hora"), antes, despues, kSol,
+              antes.SoloCambiaLaHora(despues) ? kIdMoverHora : -1);
 }
 
-void CTolveaPanelesDoc::Modificar(Cambios cambios) {
-    modificado_ = true;
+template <class Estado>
+void CTolveaPanelesDoc::Registrar(const QString& texto, Estado antes, Estado despues,
+                                  Cambios cambios, int id) {
+    const auto poner = [this, cambios](const Estado& estado) {
+        estado.PonerEn(escenario_);
+        emit Cambiado(cambios);
+    };
+    historial_.push(new CEdicion<Estado>(texto, std::move(antes), std::move(despues), poner, id));
     emit Cambiado(cambios);
 }

@@ -108,12 +108,16 @@ void PruebaVentanaPrincipal::menus() {
         titulos << entrada->menu()->title();
     }
     QCOMPARE(titulos, QStringList({"&Archivo", "&Editar", "?"}));
-    QCOMPARE(Entradas(*menus[0]), QStringList({"&Nuevo\tCtrl+N", "&Abrir...\tCtrl+A",
-                                               "&Guardar\tCtrl+G", "-", "&Salir"}));
-    QCOMPARE(Entradas(*menus[1]), QStringList({"Nave", "Paneles", "Fecha y hora"}));
+    QCOMPARE(Entradas(*menus[0]),
+             QStringList({"&Nuevo\tCtrl+N", "&Abrir...\tCtrl+A", "&Guardar\tCtrl+G", "-",
+                          "&Recientes", "-", "&Salir"}));
+    QCOMPARE(Entradas(*menus[1]),
+             QStringList({"&Deshacer", "&Rehacer", "-", "Nave", "Paneles", "Fecha y hora"}));
     QCOMPARE(Entradas(*menus[2]), QStringList({"&Acerca de Vuzuzoz 1.0"}));
-    // No status bar, even an empty one.
-    QVERIFY(marco_->findChild<QStatusBar*>() == nullptr);
+    // The status line names the file; the caption keeps the program's name.
+    auto* fichero = marco_->statusBar()->findChild<QLabel*>(QStringLiteral("ficheroActual"));
+    QVERIFY(fichero != nullptr);
+    QCOMPARE(fichero->text(), QStringLiteral("Sin título"));
 }
 
 void PruebaVentanaPrincipal::teclas_data() {

@@ -1,0 +1,31 @@
+// The states the undo steps take and put back.
+#include "aplicacion/HistorialEdiciones.h"
+
+EstadoGeometria EstadoGeometria::De(const modelo::CEscenario& escenario) {
+    return {escenario.nave, escenario.vertientes};
+}
+
+void EstadoGeometria::PonerEn(modelo::CEscenario& escenario) const {
+    // The layouts come back as they were made: nothing is laid out again.
+    escenario.nave = nave;
+    escenario.vertientes = vertientes;
+    escenario.ReconstruirEscena();
+    escenario.RellenarBuffers();
+}
+
+EstadoSol EstadoSol::De(const modelo::CEscenario& escenario) {
+    return {escenario.latitud, escenario.fecha, escenario.hora, escenario.sol.azimut,
+            escenario.sol.elevacion};
+}
+
+void EstadoSol::PonerEn(modelo::CEscenario& escenario) const {
+    escenario.latitud = latitud;
+    escenario.fecha = fecha;
+    escenario.hora = hora;
+    escenario.sol.azimut = azimut;
+    escenario.sol.elevacion = elevacion;
+}
+
+bool EstadoSol::SoloCambiaLaHora(const EstadoSol& otro) const {
+    return latitud == otro.latitud && fecha == otro.fecha;
+}
