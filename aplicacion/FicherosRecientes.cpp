@@ -1,6 +1,7 @@
 // The recent-file list and its place in the settings.
 #include "aplicacion/FicherosRecientes.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -12,7 +13,7 @@ const QString kClave = QStringLiteral("Recientes/ficheros");
 QString Normalizada(const QString& ruta) {
     const QFileInfo info(ruta);
     const QString canonica = info.canonicalFilePath();
-    return canonica.isEmpty() ? info.absoluteFilePath() : canonica;
+    return canonica.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonica;
 }
 
 // The list as the settings hold it now: another copy of the program may have changed it. A
