@@ -52,6 +52,7 @@ struct Opciones {
     std::optional<double> azimut;
     std::optional<double> elevacion;
     bool ayuda = false;
+    bool version = false;
 };
 
 void Error(const std::string& texto) {
@@ -73,7 +74,8 @@ std::string LeerOpciones(std::span<const std::string_view> argumentos, Opciones&
         return linea.error;
     }
     o.ayuda = linea.Tiene(IdOpcion::Ayuda);
-    if (o.ayuda) {
+    o.version = linea.Tiene(IdOpcion::Version);
+    if (o.ayuda || o.version) {
         return {};
     }
     if (linea.posicionales.empty()) {
@@ -156,6 +158,10 @@ EstadoSalida EjecutarModoRender(std::span<const std::string_view> argumentos) {
     }
     if (o.ayuda) {
         std::fputs(AyudaModoRender().c_str(), stdout);
+        return EstadoSalida::Correcto;
+    }
+    if (o.version) {
+        std::fputs(TextoVersion(), stdout);
         return EstadoSalida::Correcto;
     }
     modelo::CEscenario escenario;

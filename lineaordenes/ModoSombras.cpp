@@ -243,7 +243,8 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
         o.tabla = std::filesystem::path(*tabla);
     }
     o.ayuda = linea.Tiene(IdOpcion::Ayuda);
-    if (o.ayuda) {
+    o.version = linea.Tiene(IdOpcion::Version);
+    if (o.ayuda || o.version) {
         return r;
     }
     if (o.periodo && o.sol.hora) {
@@ -269,6 +270,10 @@ EstadoSalida EjecutarModoSombras(std::span<const std::string_view> argumentos) {
     const OpcionesModoSombras& o = analisis.opciones;
     if (o.ayuda) {
         std::fputs(AyudaModoSombras().c_str(), stdout);
+        return EstadoSalida::Correcto;
+    }
+    if (o.version) {
+        std::fputs(TextoVersion(), stdout);
         return EstadoSalida::Correcto;
     }
 
