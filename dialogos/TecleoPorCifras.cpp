@@ -9,40 +9,49 @@
 
 namespace {
 
-// One numeric section of a display format.
-struct Seccion {
-    QChar letra; // d, M, y, H, h, m, s
-    int cifras;
+// A run of one letter of a display format, or a piece of quoted text.
+struct Trozo {
+    QString texto;
+    bool literal;
 };
 
-// The numeric sections of `formato` in display order; a month written as a name takes no
-// digits. Quoted text is skipped.
-std::vector<Seccion> Secciones(const QString& formato) {
-    std::vector<Seccion> secciones;
+std::vector<Trozo> Trozos(const QString& formato) {
+    std::vector<Trozo> trozos;
     bool citado = false;
     for (qsizetype i = 0; i < formato.size();) {
         const QChar c = formato[i];
         qsizetype fin = i + 1;
         if (c == QLatin1Char('\'')) {
             citado = !citado;
-            i = fin;
-            continue;
+        } else if (!citado) {
+            while (fin < formato.size() && formato[fin] == c) {
+                ++fin;
+            }
         }
-        while (!citado && fin < formato.size() && formato[fin] == c) {
-            ++fin;
-        }
-        const qsizetype largo = fin - i;
-        if (!citado && QStringLiteral("dMyHhms").contains(c) &&
-            !(c != QLatin1Char('y') && largo > 2)) {
-            secciones.push_back({c, c == QLatin1Char('y') ? 4 : 2});
-        }
+        trozos.push_back({formato.mid(i, fin - i), citado || c == QLatin1Char('\'')});
         i = fin;
     }
-    return secciones;
+    return trozos;
 }
 
-int Limitar(int valor, int minimo, int maximo) {
-    return std::clamp(valor, minimo, maximo);
+// One numeric section of a display format.
+struct Seccion {
+    QChar letra; // d, M, y, H, h, m, s
+    int cifras;
+};
+
+// The numeric sections of `formato` in display order; a day or month written as a name takes
+// no digits.
+std::vector<Seccion> Secciones(const QString& formato) {
+    std::vector<Seccion> secciones;
+    for (const Trozo& t : Trozos(formato)) {
+        const QChar letra = t.texto[0];
+        if (!t.literal && QStringLiteral("dMyHhms").contains(letra) &&
+            (letra == QLatin1Char('y') || t.texto.size() <= 2)) {
+            secciones.push_back({letra, letra == QLatin1Char('y') ? 4 : 2});
+        }
+    }
+    return secciones;
 }
 
 } // namespace
@@ -51,25 +60,17 @@ CTecleoPorCifras::CTecleoPorCifras(QDateTimeEdit* campo) : QObject(campo), campo
     campo_->installEventFilter(this);
 }
 
-QString CTecleoPorCifras::FormatoDeAnchoFijo(QString formato) {
+QString CTecleoPorCifras::FormatoDeAnchoFijo(const QString& formato) {
     QString resultado;
-    bool citado = false;
-    for (qsizetype i = 0; i < formato.size();) {
-        const QChar c = formato[i];
-        qsizetype fin = i + 1;
-        while (c != QLatin1Char('\'') && fin < formato.size() && formato[fin] == c) {
-            ++fin;
+    for (const Trozo& t : Trozos(formato)) {
+        const QChar letra = t.texto[0];
+        if (!t.literal && t.texto.size() == 1 && QStringLiteral("dMHhms").contains(letra)) {
+            resultado += QString(2, letra);
+        } else if (!t.literal && t.texto == QStringLiteral("yy")) {
+            resultado += QStringLiteral("yyyy");
+        } else {
+            resultado += t.texto;
         }
-        QString trozo = formato.mid(i, fin - i);
-        if (c == QLatin1Char('\'')) {
-            citado = !citado;
-        } else if (!citado && trozo.size() == 1 && QStringLiteral("dMHhms").contains(c)) {
-            trozo += c;
-        } else if (!citado && c == QLatin1Char('y') && trozo.size() == 2) {
-            trozo = QStringLiteral("yyyy");
-        }
-        resultado += trozo;
-        i = fin;
     }
     return resultado;
 }
@@ -161,12 +162,13 @@ void CTecleoPorCifras::Teclear(QChar cifra) {
             break;
         }
     }
-    anio = Limitar(anio, 1, 9999);
-    mes = Limitar(mes, 1, 12);
-    diaMes = Limitar(diaMes, 1, QDate(anio, mes, 1).daysInMonth());
+    anio = std::clamp(anio, 1, 9999);
+    mes = std::clamp(mes, 1, 12);
+    diaMes = std::clamp(diaMes, 1, QDate(anio, mes, 1).daysInMonth());
     QDateTime nuevo = partida_;
     nuevo.setDate(QDate(anio, mes, diaMes));
-    nuevo.setTime(QTime(Limitar(hora, 0, 23), Limitar(minuto, 0, 59), Limitar(segundo, 0, 59)));
+    nuevo.setTime(
+        QTime(std::clamp(hora, 0, 23), std::clamp(minuto, 0, 59), std::clamp(segundo, 0, 59)));
     // The edit keeps the value within its own range.
     campo_->setDateTime(nuevo);
 }

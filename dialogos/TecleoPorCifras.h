@@ -23,7 +23,7 @@ public:
 
     // The format with every day, month, hour, minute and second written with two digits and the
     // year with four, so that each digit typed has its fixed place.
-    static QString FormatoDeAnchoFijo(QString formato);
+    static QString FormatoDeAnchoFijo(const QString& formato);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
