@@ -6,6 +6,7 @@
 #include "vista/TolveaPanelesView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -17,14 +18,22 @@
 bool InstalarTraduccionesQt(QCoreApplication& aplicacion) {
     // Month and day names in the date picker follow the default locale, not the translation.
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    // Qt's own place first, so that the texts match the Qt in use; then those the program
+    // installs beside itself, for a Qt without them.
+    const QString carpetas[] = {
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+        QDir(QCoreApplication::applicationDirPath())
+            .absoluteFilePath(QStringLiteral(TOLVEA_TRADUCCIONES_RELATIVAS)),
+    };
     auto traductor = std::make_unique<QTranslator>();
-    if (!traductor->load(QStringLiteral("qtbase_es"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        return false;
+    for (const QString& carpeta : carpetas) {
+        if (traductor->load(QStringLiteral("qtbase_es"), carpeta)) {
+            traductor->setParent(&aplicacion); // lives as long as the application
+            QCoreApplication::installTranslator(traductor.release());
+            return true;
+        }
     }
-    traductor->setParent(&aplicacion); // lives as long as the application
-    QCoreApplication::installTranslator(traductor.release());
-    return true;
+    return false;
 }
 
 std::unique_ptr<CMainFrame> IniciarVentanaPrincipal(const QString& fichero) {

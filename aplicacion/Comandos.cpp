@@ -2,6 +2,7 @@
 #include "aplicacion/Comandos.h"
 
 #include "aplicacion/IndicadorOcupado.h"
+#include "aplicacion/FicherosRecientes.h"
 #include "aplicacion/MensajesDistribucion.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "dialogos/DialogoDefinicionNave.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -25,10 +27,18 @@ template <class Trabajo> auto Ocupado(QWidget* ventana, const QString& mensaje, 
     return trabajo();
 }
 
+const QString kExtension = QStringLiteral("esc");
+
+// The folder of the current file, where the file dialogs open; empty for a new scenario.
+QString Carpeta(const QString& ruta) {
+    return ruta.isEmpty() ? QString() : QFileInfo(ruta).absolutePath();
+}
+
 } // namespace
 
 CComandos::CComandos(CTolveaPanelesDoc& documento, QWidget* ventana)
-    : QObject(ventana), documento_(documento), ventana_(ventana) {}
+    : QObject(ventana), documento_(documento), ventana_(ventana),
+      recientes_(new CFicherosRecientes(this)) {}
 
 void CComandos::MostrarMensaje(QWidget* dueno, const QString& mensaje) {
     QMessageBox caja(QMessageBox::NoIcon, QCoreApplication::applicationName(), mensaje,
@@ -48,6 +58,7 @@ bool CComandos::GuardarFichero(const QString& ruta) {
 
 bool CComandos::Concluir(const modelo::InformeFichero& informe, const QString& ruta) {
     if (informe == modelo::ResultadoFichero::Correcto) {
+        recientes_->Anadir(ruta);
         return true;
     }
     // "Error en el fichero", and below it which file and why.
@@ -92,18 +103,50 @@ void CComandos::OnArchivoAbrir() {
     if (!PreguntarGuardarCambios()) {
         return;
     }
-    const QString ruta =
-        QFileDialog::getOpenFileName(ventana_, QString(), QString(), kFiltroEscenarios);
+    const QString ruta = QFileDialog::getOpenFileName(
+        ventana_, QString(), Carpeta(documento_.Ruta()), kFiltroEscenarios);
     if (!ruta.isEmpty()) {
         AbrirFichero(ruta);
     }
 }
 
+void CComandos::OnArchivoReciente(const QString& ruta) {
+    if (!QFileInfo::exists(ruta)) {
+        recientes_->Quitar(ruta);
+        MostrarMensaje(ventana_, QStringLiteral("El fichero «%1» ya no existe; se quita de la "
+                                                "lista de ficheros recientes.")
+                                     .arg(QFileInfo(ruta).fileName()));
+        return;
+    }
+    if (PreguntarGuardarCambios()) {
+        AbrirFichero(ruta);
+    }
+}
+
 bool CComandos::GuardarConDialogo() {
-    // Qt's save dialog asks before replacing an existing file.
-    const QString ruta =
-        QFileDialog::getSaveFileName(ventana_, QString(), QString(), kFiltroEscenarios);
-    return !ruta.isEmpty() && GuardarFichero(ruta);
+    QFileDialog dialogo(ventana_, QString(), Carpeta(documento_.Ruta()), kFiltroEscenarios);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    // Without it a scenario saved as "prueba" would not show under the filter of "&Abrir...".
+    // The dialog adds it before it asks whether to replace a file.
+    dialogo.setDefaultSuffix(kExtension);
+    if (!documento_.Ruta().isEmpty()) {
+        dialogo.selectFile(QFileInfo(documento_.Ruta()).fileName());
+    }
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) {
+        return false;
+    }
+    QString ruta = dialogo.selectedFiles().constFirst();
+    // A desktop's own dialog may leave the suffix out; then the question is ours to ask.
+    if (QFileInfo(ruta).suffix().isEmpty()) {
+        ruta += QLatin1Char('.') + kExtension;
+        if (QFileInfo::exists(ruta) &&
+            QMessageBox::question(ventana_, QCoreApplication::applicationName(),
+                                  QStringLiteral("«%1» ya existe.\n¿Desea reemplazarlo?")
+                                      .arg(QFileInfo(ruta).fileName())) != QMessageBox::Yes) {
+            return false;
+        }
+    }
+    return GuardarFichero(ruta);
 }
 
 void CComandos::OnArchivoGuardar() {

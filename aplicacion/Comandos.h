@@ -11,6 +11,7 @@
 
 #include <array>
 
+class CFicherosRecientes;
 class CTolveaPanelesDoc;
 class QWidget;
 
@@ -25,10 +26,15 @@ public:
     static void MostrarMensaje(QWidget* dueno, const QString& mensaje);
 
     // Reads a ".esc" file into the document; on any failure tells the user "Error en el
-    // fichero", with the file's name and the reason below, and leaves the scenario as it was.
+    // fichero", with the file's name and the reason below, and leaves the scenario as it was. A
+    // file read joins the recent files.
     bool AbrirFichero(const QString& ruta);
     // Writes the scenario to a ".esc" file; on failure tells the user as AbrirFichero does.
+    // A file written joins the recent files.
     bool GuardarFichero(const QString& ruta);
+
+    // The files opened and saved last, which "Archivo > Recientes" lists.
+    CFicherosRecientes& recientes() const { return *recientes_; }
 
     // Before an action that would drop a changed scenario: asks whether to save it first.
     // True when the action may go on: nothing to save, "No guardar", or saved; false on
@@ -38,10 +44,15 @@ public:
 public slots:
     // "&Nuevo": the default scenario again, at the present moment.
     void OnArchivoNuevo();
-    // "&Abrir..." and "&Guardar": a file dialog for "Escenarios (*.esc)", then AbrirFichero or
-    // GuardarFichero. Saving over an existing file asks first.
+    // "&Abrir..." and "&Guardar": a file dialog for "Escenarios (*.esc)" in the current file's
+    // folder, then AbrirFichero or GuardarFichero. "&Guardar" offers the current file's name
+    // and adds ".esc" to a name typed without extension; saving over an existing file asks
+    // first.
     void OnArchivoAbrir();
     void OnArchivoGuardar();
+    // An entry of "Archivo > Recientes": a file that is no longer there is dropped from the
+    // list and the user told so; otherwise as "&Abrir..." with that file.
+    void OnArchivoReciente(const QString& ruta);
     // "Nave", "Paneles", "Fecha y hora": each dialog filled from the scenario; on "OK" the
     // change is applied keeping camera and sun, on "Cancel" nothing happens. A layout the model
     // refuses is explained and changes nothing.
@@ -50,7 +61,8 @@ public slots:
     void OnEditarFechaHora();
 
 private:
-    // True when the file was read or written; otherwise tells the user why.
+    // True when the file was read or written, which joins the recent files; otherwise tells
+    // the user why.
     bool Concluir(const modelo::InformeFichero& informe, const QString& ruta);
     // "&Guardar" with its dialog; true when the scenario was written.
     bool GuardarConDialogo();
@@ -61,4 +73,5 @@ private:
 
     CTolveaPanelesDoc& documento_;
     QWidget* ventana_;
+    CFicherosRecientes* recientes_; // child
 };

@@ -150,8 +150,10 @@ void Dibujar(QPainter& p, Icono icono) {
     }
 }
 
-QPixmap Pintar(Icono icono, int lado) {
-    QPixmap imagen(lado, lado);
+} // namespace
+
+QImage ImagenIcono(Icono icono, int lado) {
+    QImage imagen(lado, lado, QImage::Format_ARGB32_Premultiplied);
     imagen.fill(Qt::transparent);
     QPainter p(&imagen);
     p.setRenderHint(QPainter::Antialiasing);
@@ -160,12 +162,10 @@ QPixmap Pintar(Icono icono, int lado) {
     return imagen;
 }
 
-} // namespace
-
 QIcon IconoBarra(Icono icono) {
     QIcon resultado;
     for (const int lado : {kLado, 2 * kLado}) {
-        resultado.addPixmap(Pintar(icono, lado));
+        resultado.addPixmap(QPixmap::fromImage(ImagenIcono(icono, lado)));
     }
     return resultado;
 }

@@ -4,7 +4,9 @@
 #include "aplicacion/Comandos.h"
 #include "aplicacion/DialogoAcercaDe.h"
 #include "aplicacion/Exportaciones.h"
+#include "aplicacion/FicherosRecientes.h"
 #include "aplicacion/Iconos.h"
+#include "aplicacion/MenuRecientes.h"
 #include "aplicacion/PanelHora.h"
 #include "aplicacion/PanelSombras.h"
 #include "aplicacion/SombrasEscenario.h"
@@ -15,8 +17,10 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QLabel>
 #include <QList>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,6 +28,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QUndoStack>
 
 #include <array>
 
@@ -112,6 +117,29 @@ constexpr ModoMenu kModos[] = {
     {"accionColorPerdida", "Pérdida en el periodo", vista::ModoColor::PerdidaPeriodo},
 };
 
+// "Deshacer" and "Rehacer" at the head of "&Editar", enabled only when there is a step to take;
+// their texts name it ("Deshacer Paneles").
+void AgregarDeshacer(QMenu* editar, QUndoStack& historial, QObject* dueno) {
+    QAction* deshacer = historial.createUndoAction(dueno, QStringLiteral("&Deshacer"));
+    deshacer->setObjectName(QStringLiteral("accionDeshacer"));
+    deshacer->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    QAction* rehacer = historial.createRedoAction(dueno, QStringLiteral("&Rehacer"));
+    rehacer->setObjectName(QStringLiteral("accionRehacer"));
+    rehacer->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    editar->addAction(deshacer);
+    editar->addAction(rehacer);
+    editar->addSeparator();
+}
+
+// The status line's words for the current file: its name, or "Sin título", and whether it has
+// changes not saved.
+QString TextoFichero(const CTolveaPanelesDoc& documento) {
+    const QString nombre = documento.Ruta().isEmpty() ? QStringLiteral("Sin título")
+                                                      : QFileInfo(documento.Ruta()).fileName();
+    return documento.Modificado() ? nombre + QStringLiteral(" (modificado)") : nombre;
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(QWidget* parent)
@@ -149,6 +177,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     QMenu* archivo = menuBar()->addMenu(QStringLiteral("&Archivo"));
     QMenu* editar = menuBar()->addMenu(QStringLiteral("&Editar"));
     QMenu* ver = menuBar()->addMenu(QStringLiteral("&Ver"));
+    AgregarDeshacer(editar, documento_->historial(), this);
 
     barra_->setObjectName(QStringLiteral("barraEstandar"));
     barra_->setIconSize(QSize(kLadoBoton, kLadoBoton));
@@ -174,6 +203,10 @@ CMainFrame::CMainFrame(QWidget* parent)
         barra_->addAction(accion);
     }
 
+    auto* recientes = new CMenuRecientes(comandos_->recientes(), archivo);
+    connect(recientes, &CMenuRecientes::Elegido, comandos_, &CComandos::OnArchivoReciente);
+    archivo->addMenu(recientes);
+    archivo->addSeparator();
     exportaciones_ = new CExportaciones(*documento_, *sombras_, vista_, this);
     QAction* imagen = archivo->addAction(QStringLiteral("Exportar &imagen..."), exportaciones_,
                                          &CExportaciones::OnExportarImagen);
@@ -203,6 +236,14 @@ CMainFrame::CMainFrame(QWidget* parent)
     connect(sombras_, &CSombrasEscenario::GeometriaCambiada, this,
             [this] { SeleccionarPanel(-1); });
     ActualizarColores();
+
+    // The caption keeps the program's name; the file is named down here.
+    auto* fichero = new QLabel(statusBar());
+    fichero->setObjectName(QStringLiteral("ficheroActual"));
+    statusBar()->addWidget(fichero);
+    const auto nombrarFichero = [this, fichero] { fichero->setText(TextoFichero(*documento_)); };
+    connect(documento_, &CTolveaPanelesDoc::FicheroCambiado, fichero, nombrarFichero);
+    nombrarFichero();
 
     // Maximised; and where no window manager does that, already as large as the screen.
     if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {

@@ -1,5 +1,8 @@
-// The document: the scenario, its modified flag and file, and the model side of the commands.
+// The document: the scenario, its modified flag and file, the model side of the commands and
+// their undo history.
 #include "aplicacion/TolveaPanelesDoc.h"
+
+#include "aplicacion/HistorialEdiciones.h"
 
 #include <QFile>
 
@@ -16,21 +19,25 @@ std::filesystem::path RutaLocal(const QString& ruta) {
 
 } // namespace
 
-CTolveaPanelesDoc::CTolveaPanelesDoc(QObject* parent) : QObject(parent) {}
+CTolveaPanelesDoc::CTolveaPanelesDoc(QObject* parent) : QObject(parent) {
+    connect(&historial_, &QUndoStack::cleanChanged, this, &CTolveaPanelesDoc::FicheroCambiado);
+}
 
 void CTolveaPanelesDoc::Nuevo() {
     escenario_.Nuevo();
-    modificado_ = false;
     ruta_.clear();
+    historial_.clear();
     emit Cambiado(kTodo);
+    emit FicheroCambiado();
 }
 
 modelo::InformeFichero CTolveaPanelesDoc::Abrir(const QString& ruta) {
     const modelo::InformeFichero r = modelo::AbrirEscenario(escenario_, RutaLocal(ruta));
     if (r == modelo::ResultadoFichero::Correcto) {
-        modificado_ = false;
         ruta_ = ruta;
+        historial_.clear();
         emit Cambiado(kTodo);
+        emit FicheroCambiado();
     }
     return r;
 }
@@ -38,39 +45,61 @@ modelo::InformeFichero CTolveaPanelesDoc::Abrir(const QString& ruta) {
 modelo::InformeFichero CTolveaPanelesDoc::Guardar(const QString& ruta) {
     const modelo::InformeFichero r = modelo::GuardarEscenario(escenario_, RutaLocal(ruta));
     if (r == modelo::ResultadoFichero::Correcto) {
-        modificado_ = false;
         ruta_ = ruta;
+        historial_.setClean();
+        emit FicheroCambiado();
     }
     return r;
 }
 
 modelo::ResultadoDistribucion CTolveaPanelesDoc::AplicarNave(const modelo::CNave& nave) {
+    EstadoGeometria antes = EstadoGeometria::De(escenario_);
     const modelo::ResultadoDistribucion r = escenario_.AplicarNave(nave);
     if (r == modelo::ResultadoDistribucion::Correcta) {
-        Modificar(kEscena);
+        Registrar(QStringLiteral("Nave"), std::move(antes), EstadoGeometria::De(escenario_),
+                  kEscena);
     }
     return r;
 }
 
 modelo::ResultadoDistribucion
 CTolveaPanelesDoc::AplicarPaneles(const modelo::DefinicionPaneles& paneles) {
+    EstadoGeometria antes = EstadoGeometria::De(escenario_);
     const modelo::ResultadoDistribucion r = escenario_.AplicarPaneles(paneles);
     if (r == modelo::ResultadoDistribucion::Correcta) {
-        Modificar(kEscena);
+        Registrar(QStringLiteral("Paneles"), std::move(antes), EstadoGeometria::De(escenario_),
+                  kEscena);
     }
     return r;
 }
 
 bool CTolveaPanelesDoc::AplicarFechaHora(double latitud, const modelo::FechaHora& fecha,
                                          const modelo::FechaHora& hora) {
-    if (!escenario_.AplicarFechaHora(latitud, fecha, hora)) {
-        return false;
-    }
-    Modificar(kSol);
-    return true;
+    return AplicarMomento(latitud, fecha, hora, escenario_.lugar, escenario_.ocurrencia).empty();
 }
 
-void CTolveaPanelesDoc::Modificar(Cambios cambios) {
-    modificado_ = true;
+std::string CTolveaPanelesDoc::AplicarMomento(double latitud, const modelo::FechaHora& fecha,
+                                              const modelo::FechaHora& hora,
+                                              const std::optional<modelo::Lugar>& lugar,
+                                              modelo::Ocurrencia ocurrencia) {
+    const EstadoSol antes = EstadoSol::De(escenario_);
+    std::string error = escenario_.AplicarMomento(latitud, fecha, hora, lugar, ocurrencia);
+    if (!error.empty()) {
+        return error;
+    }
+    const EstadoSol despues = EstadoSol::De(escenario_);
+    Registrar(QStringLiteral("Fecha y hora"), antes, despues, kSol,
+              antes.SoloCambiaLaHora(despues) ? kIdMoverHora : -1);
+    return {};
+}
+
+template <class Estado>
+void CTolveaPanelesDoc::Registrar(const QString& texto, Estado antes, Estado despues,
+                                  Cambios cambios, int id) {
+    const auto poner = [this, cambios](const Estado& estado) {
+        estado.PonerEn(escenario_);
+        emit Cambiado(cambios);
+    };
+    historial_.push(new CEdicion<Estado>(texto, std::move(antes), std::move(despues), poner, id));
     emit Cambiado(cambios);
 }

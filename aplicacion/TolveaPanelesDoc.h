@@ -1,6 +1,6 @@
 // CTolveaPanelesDoc: the scenario the program works on, whether it changed since it was created,
 // opened or saved, and the file it came from. It runs the model side of the file and editing
-// commands and tells its observers what changed.
+// commands, keeps the undo history of the edits and tells its observers what changed.
 #pragma once
 
 #include "modelo/DefinicionPaneles.h"
@@ -10,6 +10,7 @@
 #include <QFlags>
 #include <QObject>
 #include <QString>
+#include <QUndoStack>
 
 class CTolveaPanelesDoc : public QObject {
     Q_OBJECT
@@ -27,9 +28,10 @@ public:
     modelo::CEscenario& escenarioPrestado() { return escenario_; }
 
     // Whether the scenario changed since it was created, opened or saved: an accepted "Nave",
-    // "Paneles" or "Fecha y hora" changes it. Orbiting and zooming do not (a save still stores
-    // the camera as it stands).
-    bool Modificado() const { return modificado_; }
+    // "Paneles" or "Fecha y hora" changes it, and undoing or redoing back to the saved state
+    // makes it unchanged again. Orbiting and zooming do not (a save still stores the camera as
+    // it stands).
+    bool Modificado() const { return !historial_.isClean(); }
     // The file last opened or saved; empty for a new scenario.
     const QString& Ruta() const { return ruta_; }
 
@@ -39,23 +41,39 @@ public:
     modelo::InformeFichero Abrir(const QString& ruta);
     modelo::InformeFichero Guardar(const QString& ruta);
 
-    // The three edits, all or nothing: a refused layout or an impossible value (a latitude
-    // outside -90..90 for the moment) changes nothing and marks nothing.
+    // The three edits, all or nothing: a refused layout or an impossible value (a latitude out
+    // of range, a place out of range, a legal time the clock skips) changes nothing and marks
+    // nothing. Each accepted one is a step of the undo history; time moves that follow one
+    // another (a slider drag) are one step.
     modelo::ResultadoDistribucion AplicarNave(const modelo::CNave& nave);
     modelo::ResultadoDistribucion AplicarPaneles(const modelo::DefinicionPaneles& paneles);
+    // Keeping the place and its clock, as a time slider moves the day.
     bool AplicarFechaHora(double latitud, const modelo::FechaHora& fecha,
                           const modelo::FechaHora& hora);
+    // "Fecha y hora" with its place: empty when applied, otherwise the message for the user.
+    std::string AplicarMomento(double latitud, const modelo::FechaHora& fecha,
+                               const modelo::FechaHora& hora,
+                               const std::optional<modelo::Lugar>& lugar,
+                               modelo::Ocurrencia ocurrencia);
+
+    // Undo and redo of the edits; emptied by "&Nuevo" and "&Abrir...". An undo puts the
+    // scenario back exactly as it was before the edit, camera aside.
+    QUndoStack& historial() { return historial_; }
 
 signals:
     void Cambiado(CTolveaPanelesDoc::Cambios cambios);
+    // Ruta() or Modificado() may read differently.
+    void FicheroCambiado();
 
 private:
-    // After an accepted edit.
-    void Modificar(Cambios cambios);
+    // After an accepted edit, the states before and after it.
+    template <class Estado>
+    void Registrar(const QString& texto, Estado antes, Estado despues, Cambios cambios,
+                   int id = -1);
 
     modelo::CEscenario escenario_;
-    bool modificado_ = false;
     QString ruta_;
+    QUndoStack historial_;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(CTolveaPanelesDoc::Cambios)

@@ -3,6 +3,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -62,15 +63,25 @@ QLayout* CDialogoEdicion::CrearBotones() {
 }
 
 void CDialogoEdicion::showEvent(QShowEvent* evento) {
-    // Each opening shows the members as the command left them; a window restored by the
-    // system keeps what the user typed.
-    if (!evento->spontaneous()) {
+    // Only the first show of each opening fills the fields: a window the system shows again
+    // (restored after minimising) keeps what the user typed.
+    if (!abierto_) {
+        abierto_ = true;
         for (const CampoNumerico& campo : campos_) {
             campo.Mostrar();
         }
         MostrarOtros();
     }
     QDialog::showEvent(evento);
+}
+
+void CDialogoEdicion::hideEvent(QHideEvent* evento) {
+    // Closed by the program (OK, Cancel, done): the next opening fills the fields again.
+    // Minimising is the system's doing and leaves the opening as it was.
+    if (!evento->spontaneous()) {
+        abierto_ = false;
+    }
+    QDialog::hideEvent(evento);
 }
 
 QLineEdit* AgregarFilaNumerica(QWidget* padre, QGridLayout* rejilla, int fila,

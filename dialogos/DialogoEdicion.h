@@ -52,9 +52,11 @@ protected:
     static double ValorDe(const QLineEdit* edit);
 
     void showEvent(QShowEvent* evento) override;
+    void hideEvent(QHideEvent* evento) override;
 
 private:
     std::vector<CampoNumerico> campos_;
+    bool abierto_ = false; // shown and not closed since: the fields hold the user's typing
 };
 
 // A right-aligned numeric edit in row `fila` of `rejilla`, between its label and its unit.

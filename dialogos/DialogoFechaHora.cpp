@@ -1,6 +1,8 @@
 // The date and time dialog: latitude edit, calendar date picker, time with seconds.
 #include "dialogos/DialogoFechaHora.h"
 
+#include "dialogos/TecleoPorCifras.h"
+
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
@@ -11,14 +13,11 @@
 
 namespace {
 
-// The locale's short date, but always with four-digit years: a two-digit year would hide the
-// century, and any year may be chosen.
+// The locale's short date, but always with four-digit years, since a two-digit year would hide
+// the century and any year may be chosen, and two-digit days and months, so that each digit
+// typed has its place.
 QString FormatoFechaCorta() {
-    QString formato = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!formato.contains(QStringLiteral("yyyy"))) {
-        formato.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    }
-    return formato;
+    return CTecleoPorCifras::FormatoDeAnchoFijo(QLocale().dateFormat(QLocale::ShortFormat));
 }
 
 } // namespace
@@ -44,6 +43,8 @@ CDialogoFechaHora::CDialogoFechaHora(QWidget* parent)
     editHora_->setObjectName(QStringLiteral("hora"));
     editHora_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     editHora_->setAlignment(Qt::AlignRight);
+    new CTecleoPorCifras(editFecha_);
+    new CTecleoPorCifras(editHora_);
 
     const auto fila = [&](int numero, const QString& texto, QWidget* campo) {
         auto* rotulo = new QLabel(texto, this);

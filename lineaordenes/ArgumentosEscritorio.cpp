@@ -2,6 +2,8 @@
 // display to open the window on.
 #include "lineaordenes/ArgumentosEscritorio.h"
 
+#include "lineaordenes/TablaOpciones.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -30,6 +32,7 @@ constexpr const char* kUso =
     "  tolveapaneles --sombras ...     calcula las sombras sobre los paneles en un CSV\n"
     "                                  (tolveapaneles --sombras --help da sus opciones)\n"
     "  tolveapaneles --help | -h       muestra esta ayuda\n"
+    "  tolveapaneles --version         muestra la versión del programa\n"
     "El programa admite también las opciones de Qt, como -platform NOMBRE,\n"
     "-display PANTALLA, -style ESTILO o -reverse.\n";
 
@@ -47,6 +50,16 @@ bool EmpiezaPorAlguna(std::span<const std::string_view> lista, std::string_view 
                        [x](std::string_view p) { return x.starts_with(p); });
 }
 
+// The table's spelling of an option the desktop line shares with the modes.
+std::string_view Nombre(IdOpcion id) {
+    for (const Opcion& o : TablaOpciones()) {
+        if (o.id == id) {
+            return o.nombre;
+        }
+    }
+    return {};
+}
+
 bool Definida(const LectorEntorno& entorno, const char* nombre) {
     const char* valor = entorno(nombre);
     return valor != nullptr && *valor != '\0';
@@ -60,6 +73,10 @@ ArgumentosEscritorio LeerArgumentosEscritorio(std::span<const std::string_view> 
         const std::string_view argumento = argumentos[i];
         if (argumento == "--help" || argumento == "-h") {
             leidos.ayuda = true;
+            continue;
+        }
+        if (argumento == Nombre(IdOpcion::Version)) {
+            leidos.version = true;
             continue;
         }
         if (argumento.size() < 2 || argumento[0] != '-') {
@@ -130,6 +147,10 @@ std::optional<EstadoSalida> ComprobarArranqueEscritorio(const ArgumentosEscritor
     }
     if (argumentos.ayuda) {
         std::fputs(kUso, stdout);
+        return EstadoSalida::Correcto;
+    }
+    if (argumentos.version) {
+        std::fputs(TextoVersion(), stdout);
         return EstadoSalida::Correcto;
     }
     if (!HayPantalla(argumentos, entorno)) {

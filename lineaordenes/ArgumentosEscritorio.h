@@ -16,6 +16,7 @@ struct ArgumentosEscritorio {
     std::string plataforma;  // what -platform names, or empty
     bool conDisplay = false; // -display names an X server
     bool ayuda = false;
+    bool version = false;
     std::string error; // non-empty when the line cannot be understood
 };
 
@@ -33,8 +34,8 @@ bool HayPantalla(const ArgumentosEscritorio& argumentos, const LectorEntorno& en
 // The general usage text: the desktop program and the modes.
 const char* TextoUso();
 
-// The desktop mode's start: help, a wrong line or no display end it here with their status, the
-// text already written; otherwise nothing, and the window may come up.
+// The desktop mode's start: help, the version, a wrong line or no display end it here with their
+// status, the text already written; otherwise nothing, and the window may come up.
 std::optional<EstadoSalida> ComprobarArranqueEscritorio(const ArgumentosEscritorio& argumentos,
                                                         const LectorEntorno& entorno);
 

@@ -52,6 +52,7 @@ struct Opciones {
     std::optional<double> azimut;
     std::optional<double> elevacion;
     bool ayuda = false;
+    bool version = false;
 };
 
 void Error(const std::string& texto) {
@@ -73,7 +74,8 @@ std::string LeerOpciones(std::span<const std::string_view> argumentos, Opciones&
         return linea.error;
     }
     o.ayuda = linea.Tiene(IdOpcion::Ayuda);
-    if (o.ayuda) {
+    o.version = linea.Tiene(IdOpcion::Version);
+    if (o.ayuda || o.version) {
         return {};
     }
     if (linea.posicionales.empty()) {
@@ -159,6 +161,10 @@ EstadoSalida EjecutarModoRender(std::span<const std::string_view> argumentos) {
         std::fputs(AyudaModoRender().c_str(), stdout);
         return EstadoSalida::Correcto;
     }
+    if (o.version) {
+        std::fputs(TextoVersion(), stdout);
+        return EstadoSalida::Correcto;
+    }
     modelo::CEscenario escenario;
     const std::optional<modelo::PosicionSolar> sol = PrepararEscenario(o, escenario);
     if (!sol) {
@@ -187,7 +193,7 @@ EstadoSalida EjecutarModoRender(std::span<const std::string_view> argumentos) {
         Error("no se puede escribir la imagen " + o.salida + ".");
         return EstadoSalida::Fallo;
     }
-    if (sol->elevacion <= 0.0) {
+    if (!modelo::SolSobreHorizonte(sol->elevacion)) {
         std::fprintf(stderr,
                      "Aviso: el sol está bajo el horizonte (elevación %.1f°): no hay sombras "
                      "que ver.\n",

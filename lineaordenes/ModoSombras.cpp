@@ -171,7 +171,7 @@ EstadoSalida Instante(const OpcionesModoSombras& o, const CEscenario& escenario,
                       const CGeometriaSombreado& g, const PosicionSolar& sol) {
     std::printf("Sol: azimut %.3f°, elevación %.3f°\n", sol.azimut, sol.elevacion);
     const std::vector<SombraPanel> sombras = CalcularSombreado(g, sol.azimut, sol.elevacion);
-    if (!(sol.elevacion > 0.0)) {
+    if (!SolSobreHorizonte(sol.elevacion)) {
         std::printf("El sol está en el horizonte o por debajo: no hay luz directa.\n");
     }
     return Escribir(o.salida, CsvSombreadoInstante(escenario, g, sombras)) ? EstadoSalida::Correcto
@@ -253,7 +253,8 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
         o.tabla = std::filesystem::path(*tabla);
     }
     o.ayuda = linea.Tiene(IdOpcion::Ayuda);
-    if (o.ayuda) {
+    o.version = linea.Tiene(IdOpcion::Version);
+    if (o.ayuda || o.version) {
         return r;
     }
     if (o.periodo && o.sol.hora) {
@@ -279,6 +280,10 @@ EstadoSalida EjecutarModoSombras(std::span<const std::string_view> argumentos) {
     const OpcionesModoSombras& o = analisis.opciones;
     if (o.ayuda) {
         std::fputs(AyudaModoSombras().c_str(), stdout);
+        return EstadoSalida::Correcto;
+    }
+    if (o.version) {
+        std::fputs(TextoVersion(), stdout);
         return EstadoSalida::Correcto;
     }
 

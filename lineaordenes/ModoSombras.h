@@ -23,6 +23,7 @@ struct OpcionesModoSombras {
     std::filesystem::path salida = "sombras.csv";
     std::optional<std::filesystem::path> tabla; // none: beside salida, "-tabla" added to its name
     bool ayuda = false;
+    bool version = false;
 };
 
 struct AnalisisArgumentosSombras {

@@ -57,6 +57,8 @@ const Opcion kOpciones[] = {
     {IdOpcion::Tabla, kSombras, "--tabla", "", TipoValor::Ruta, std::nullopt, "RUTA",
      "CSV de la tabla mes x hora de un periodo. Por defecto, el nombre de --salida con \"-tabla\" "
      "añadido (\"sombras-tabla.csv\")."},
+    {IdOpcion::Version, kAmbos, "--version", "", TipoValor::Ninguno, std::nullopt, "",
+     "Muestra la versión del programa."},
     {IdOpcion::Ayuda, kAmbos, "--help", "-h", TipoValor::Ninguno, std::nullopt, "",
      "Muestra esta ayuda."},
 };
@@ -222,6 +224,11 @@ std::string AyudaDe(const Opcion& o) {
 
 std::span<const Opcion> TablaOpciones() {
     return kOpciones;
+}
+
+const char* TextoVersion() {
+    // The project's version, from the build.
+    return "tolveapaneles " TOLVEA_VERSION "\n";
 }
 
 std::string TextoRango(const Rango& rango) {

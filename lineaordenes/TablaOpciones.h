@@ -32,6 +32,7 @@ enum class IdOpcion {
     Hilos,
     Salida,
     Tabla,
+    Version,
     Ayuda, // the last
 };
 inline constexpr std::size_t kNumOpciones = static_cast<std::size_t>(IdOpcion::Ayuda) + 1;
@@ -75,6 +76,9 @@ struct Opcion {
 
 // Every option of every mode.
 std::span<const Opcion> TablaOpciones();
+
+// "tolveapaneles 1.0": what --version prints, in every mode and in the desktop's own line.
+const char* TextoVersion();
 
 struct Tamano {
     int ancho;

@@ -43,4 +43,11 @@ inline Vector3 DireccionHaciaSol(double azimut, double elevacion) {
     return DireccionEsferica(azimut, elevacion);
 }
 
+// Whether the sun gives direct light: its direction rises above the ground plane. The one rule
+// of the shading and of every note that says the sun is down, whatever the angle read
+// (exactly 0°, or 200° and 360° from a file, are not above it; NaN is no sun).
+inline bool SolSobreHorizonte(double elevacion) {
+    return DireccionHaciaSol(0.0, elevacion)[2] > 0.0;
+}
+
 } // namespace modelo

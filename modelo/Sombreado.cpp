@@ -281,6 +281,7 @@ void CSombreado::Calcular(const CGeometriaSombreado& geometria, const Vector3& s
                           std::vector<SombraPanel>& sombras) {
     const int n = geometria.NumPaneles();
     sombras.resize(static_cast<std::size_t>(n));
+    // SolSobreHorizonte's rule, on the direction itself.
     if (!(s[2] > 0.0)) {
         std::fill(sombras.begin(), sombras.end(), SombraPanel{1.0, EstadoPanel::SinSol});
         return;

@@ -1,6 +1,8 @@
 // Text of the situation line over the frame.
 #include "vista/SituacionEscenario.h"
 
+#include "modelo/Sol.h"
+
 namespace {
 
 QString Grados(double grados) {
@@ -20,7 +22,7 @@ QString TextoSituacion(const modelo::CEscenario& escenario) {
     QString texto =
         QStringLiteral("Latitud %1 · Sol: azimut %2, elevación %3 · %4")
             .arg(Grados(escenario.latitud), Grados(sol.azimut), Grados(sol.elevacion), paneles);
-    if (sol.elevacion <= 0.0) {
+    if (!modelo::SolSobreHorizonte(sol.elevacion)) {
         texto += QStringLiteral("\nEl sol está bajo el horizonte: no hay luz directa ni sombras.");
     }
     return texto;

@@ -10,8 +10,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
@@ -198,6 +200,12 @@ private slots:
     void guardarSobreExistente_data();
     void guardarSobreExistente();
     void abrirFicheroMalo();
+    void guardarAnadeExtension_data();
+    void guardarAnadeExtension();
+    void guardarEmpiezaEnElFicheroActual();
+    void deshacerYRehacer_data();
+    void deshacerYRehacer();
+    void lineaDeEstado();
     void preguntaAntesDePerder_data();
     void preguntaAntesDePerder();
     void alcanzables_data();
@@ -581,6 +589,145 @@ void PruebaComandos::abrirFicheroMalo() {
     CompararIguales(antes, Tomar(Escenario()));
     // Nothing was opened: the changes are still unsaved.
     QVERIFY(Modificado());
+}
+
+void PruebaComandos::guardarAnadeExtension_data() {
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<QString>("escrito");
+    QTest::addColumn<bool>("existia"); // the file written was there before: asked first
+
+    QTest::newRow("sin extensión") << "prueba"
+                                   << "prueba.esc" << false;
+    QTest::newRow("con .esc") << "prueba.esc"
+                              << "prueba.esc" << false;
+    QTest::newRow("con otra extensión") << "prueba.txt"
+                                        << "prueba.txt" << false;
+    QTest::newRow("sin extensión sobre uno que existe") << "prueba"
+                                                        << "prueba.esc" << true;
+}
+
+void PruebaComandos::guardarAnadeExtension() {
+    QFETCH(QString, tecleado);
+    QFETCH(QString, escrito);
+    QFETCH(bool, existia);
+
+    QTemporaryDir carpeta;
+    QVERIFY(carpeta.isValid());
+    if (existia) {
+        QFile viejo(carpeta.filePath(escrito));
+        QVERIFY(viejo.open(QIODevice::WriteOnly));
+        viejo.write("viejo");
+    }
+    ColocarPaneles();
+    std::vector<Paso> pasos{Fichero(carpeta.filePath(tecleado))};
+    if (existia) {
+        pasos.push_back(Responder(QMessageBox::Yes));
+    }
+    const QStringList vistos = Ejecutar("accionGuardar", std::move(pasos));
+    QVERIFY2(!vistos.contains(QStringLiteral("(inesperada)")), qPrintable(vistos.join(" | ")));
+    if (existia) {
+        QVERIFY2(vistos.value(1).contains(escrito), qPrintable(vistos.value(1)));
+    }
+    QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files), QStringList{escrito});
+    QFile fichero(carpeta.filePath(escrito));
+    QVERIFY(fichero.open(QIODevice::ReadOnly));
+    QCOMPARE(fichero.readAll(), QByteArray::fromStdString(modelo::TextoEscenario(Escenario())));
+    QCOMPARE(marco_->documento()->Ruta(), carpeta.filePath(escrito));
+    QVERIFY(!Modificado());
+}
+
+void PruebaComandos::guardarEmpiezaEnElFicheroActual() {
+    QTemporaryDir carpeta;
+    QVERIFY(carpeta.isValid());
+    const QString ruta = carpeta.filePath(QStringLiteral("actual.esc"));
+    QCOMPARE(Ejecutar("accionGuardar", {Fichero(ruta)}).size(), 1);
+    ColocarPaneles();
+
+    // Enter on the dialog as it comes: the same file, after the question.
+    QString enCarpeta, nombre;
+    const Paso aceptarTalCual = [&](QWidget& ventana) {
+        auto* dialogo = qobject_cast<QFileDialog*>(&ventana);
+        QVERIFY(dialogo != nullptr);
+        enCarpeta = dialogo->directory().absolutePath();
+        nombre = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        static_cast<QDialog*>(dialogo)->accept();
+    };
+    const QStringList vistos =
+        Ejecutar("accionGuardar", {aceptarTalCual, Responder(QMessageBox::Yes)});
+    QCOMPARE(vistos.size(), 2);
+    QCOMPARE(enCarpeta, QDir(carpeta.path()).absolutePath());
+    QCOMPARE(nombre, QStringLiteral("actual.esc"));
+    QVERIFY(!Modificado());
+    modelo::CEscenario leido;
+    QCOMPARE(modelo::AbrirEscenario(leido, ruta.toStdString()), modelo::ResultadoFichero::Correcto);
+    QCOMPARE(leido.vertientes[0].numPaneles, 108);
+}
+
+void PruebaComandos::deshacerYRehacer_data() {
+    QTest::addColumn<QString>("via"); // "tecla" or "menú"
+    QTest::newRow("Ctrl+Z y Ctrl+Y") << "tecla";
+    QTest::newRow("menú Editar") << "menú";
+}
+
+void PruebaComandos::deshacerYRehacer() {
+    QFETCH(QString, via);
+    QAction* deshacer = Accion("accionDeshacer");
+    QAction* rehacer = Accion("accionRehacer");
+    QVERIFY(!deshacer->isEnabled());
+    QVERIFY(!rehacer->isEnabled());
+
+    const std::string nuevo = modelo::TextoEscenario(Escenario());
+    ColocarPaneles();
+    const std::string conPaneles = modelo::TextoEscenario(Escenario());
+    QCOMPARE(Ejecutar("accionFechaHora",
+                      {Momento(QStringLiteral("20"), QDate(2023, 12, 21), QTime(11, 0, 0))}),
+             QStringList({"Fecha y hora"}));
+    const std::string conFecha = modelo::TextoEscenario(Escenario());
+    QVERIFY(deshacer->isEnabled());
+    QCOMPARE(deshacer->text(), QStringLiteral("&Deshacer Fecha y hora"));
+
+    const auto pulsar = [&](QAction* accion, const QKeySequence& tecla) {
+        if (via == QLatin1String("tecla")) {
+            marco_->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(marco_.get()));
+            QTest::keySequence(marco_.get(), tecla);
+        } else {
+            accion->trigger();
+        }
+    };
+    const QKeySequence ctrlZ(Qt::CTRL | Qt::Key_Z), ctrlY(Qt::CTRL | Qt::Key_Y);
+    pulsar(deshacer, ctrlZ);
+    QCOMPARE(modelo::TextoEscenario(Escenario()), conPaneles);
+    QVERIFY(rehacer->isEnabled());
+    pulsar(deshacer, ctrlZ);
+    QCOMPARE(modelo::TextoEscenario(Escenario()), nuevo);
+    QCOMPARE(Escenario().vertientes[0].numPaneles, 0);
+    QVERIFY(!deshacer->isEnabled());
+    QVERIFY(!Modificado());
+    pulsar(rehacer, ctrlY);
+    pulsar(rehacer, ctrlY);
+    QCOMPARE(modelo::TextoEscenario(Escenario()), conFecha);
+    QCOMPARE(Escenario().vertientes[0].numPaneles, 108);
+    QVERIFY(!rehacer->isEnabled());
+    QVERIFY(Modificado());
+    // "&Nuevo" starts a history of its own.
+    QCOMPARE(Ejecutar("accionNuevo", {Responder(QMessageBox::Discard)}), QStringList{kPregunta});
+    QVERIFY(!deshacer->isEnabled());
+}
+
+void PruebaComandos::lineaDeEstado() {
+    auto* linea = marco_->findChild<QLabel*>(QStringLiteral("ficheroActual"));
+    QVERIFY(linea != nullptr);
+    QCOMPARE(linea->text(), QStringLiteral("Sin título"));
+    ColocarPaneles();
+    QCOMPARE(linea->text(), QStringLiteral("Sin título (modificado)"));
+    const QString ruta = carpeta_.filePath(QStringLiteral("estado.esc"));
+    QFile::remove(ruta);
+    QCOMPARE(Ejecutar("accionGuardar", {Fichero(ruta)}).size(), 1);
+    QCOMPARE(linea->text(), QStringLiteral("estado.esc"));
+    Accion("accionDeshacer")->trigger();
+    QCOMPARE(linea->text(), QStringLiteral("estado.esc (modificado)"));
+    QCOMPARE(marco_->windowTitle(), QStringLiteral("Sin título - TolveaPaneles"));
 }
 
 void PruebaComandos::preguntaAntesDePerder_data() {

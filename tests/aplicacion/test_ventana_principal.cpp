@@ -114,8 +114,10 @@ void PruebaVentanaPrincipal::menus() {
     QCOMPARE(titulos, QStringList({"&Archivo", "&Editar", "&Ver", "?"}));
     QCOMPARE(Entradas(*menus[0]),
              QStringList({"&Nuevo\tCtrl+N", "&Abrir...\tCtrl+A", "&Guardar\tCtrl+G", "-",
-                          "Exportar &imagen...", "Exportar &sombras...", "-", "&Salir"}));
-    QCOMPARE(Entradas(*menus[1]), QStringList({"Nave", "Paneles", "Fecha y hora"}));
+                          "&Recientes", "-", "Exportar &imagen...", "Exportar &sombras...", "-",
+                          "&Salir"}));
+    QCOMPARE(Entradas(*menus[1]),
+             QStringList({"&Deshacer", "&Rehacer", "-", "Nave", "Paneles", "Fecha y hora"}));
     QCOMPARE(Entradas(*menus[2]),
              QStringList({"Sombras", "Fracción sombreada", "Pérdida en el periodo", "-",
                           "Ajustar vista", "-", "Panel «Hora»", "Panel «Sombras»"}));
@@ -123,10 +125,12 @@ void PruebaVentanaPrincipal::menus() {
     // With a view, its picture can be exported and framed.
     QVERIFY(Accion(*marco_, "accionExportarImagen")->isEnabled());
     QVERIFY(Accion(*marco_, "accionAjustarVista")->isEnabled());
-    // The status line is there for the busy cue, and says nothing while nothing happens.
-    const auto* estado = marco_->findChild<QStatusBar*>();
-    QVERIFY(estado != nullptr);
-    QVERIFY(estado->currentMessage().isEmpty());
+    // The status line names the file, and carries no message while nothing happens; the
+    // caption keeps the program's name.
+    QVERIFY(marco_->statusBar()->currentMessage().isEmpty());
+    auto* fichero = marco_->statusBar()->findChild<QLabel*>(QStringLiteral("ficheroActual"));
+    QVERIFY(fichero != nullptr);
+    QCOMPARE(fichero->text(), QStringLiteral("Sin título"));
 }
 
 void PruebaVentanaPrincipal::teclas_data() {

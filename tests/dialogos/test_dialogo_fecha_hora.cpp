@@ -1,14 +1,21 @@
-// "Fecha y hora": its rows, the latitude's range, date and time in and out for any year.
+// "Fecha y hora": its rows, the latitude's range, date and time in and out for any year, digits
+// typed into the date and the time, and a window shown again that keeps what was typed.
 #include "dialogos/DialogoFechaHora.h"
+#include "dialogos/TecleoPorCifras.h"
 
 #include "Ayudas.h"
 
 #include <QDateEdit>
 #include <QLocale>
+#include <QShowEvent>
 #include <QTest>
 #include <QTimeEdit>
 
+#include <functional>
+
 Q_DECLARE_METATYPE(modelo::FechaHora)
+Q_DECLARE_METATYPE(QDateTimeEdit::Section)
+Q_DECLARE_METATYPE(std::function<void(QDialog&)>)
 
 namespace {
 
@@ -33,6 +40,12 @@ private slots:
     void anioEnteroEnLaFechaCorta();
     void cancelarNoGuarda_data();
     void cancelarNoGuarda();
+    void cifrasEnOrden_data();
+    void cifrasEnOrden();
+    void formatoDeAnchoFijo_data();
+    void formatoDeAnchoFijo();
+    void mostradaOtraVez_data();
+    void mostradaOtraVez();
 };
 
 void PruebaDialogoFechaHora::controles() {
@@ -207,6 +220,150 @@ void PruebaDialogoFechaHora::cancelarNoGuarda() {
     QCOMPARE(dialogo.fecha, fecha);
     QCOMPARE(dialogo.hora, hora);
     QCOMPARE(dialogo.latitud, 40.4);
+}
+
+void PruebaDialogoFechaHora::cifrasEnOrden_data() {
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QDateTimeEdit::Section>("seccion"); // where the cursor stands first
+    QTest::addColumn<QDateTime>("antes");
+    QTest::addColumn<QStringList>("tecleos"); // key runs, a Left arrow between two
+    QTest::addColumn<QDateTime>("despues");
+
+    const QDateTime marzo(QDate(2024, 3, 15), QTime(8, 45, 10));
+    const auto fecha = [](int a, int m, int d) {
+        return QDateTime(QDate(a, m, d), QTime(8, 45, 10));
+    };
+    const auto hora = [](int h, int m, int s) {
+        return QDateTime(QDate(2024, 3, 15), QTime(h, m, s));
+    };
+    using S = QDateTimeEdit::Section;
+    QTest::newRow("fecha entera desde el día")
+        << "fecha" << S::DaySection << marzo << QStringList{"21062026"} << fecha(2026, 6, 21);
+    QTest::newRow("fecha entera desde el año")
+        << "fecha" << S::YearSection << marzo << QStringList{"21062026"} << fecha(2026, 6, 21);
+    QTest::newRow("sólo el día") << "fecha" << S::YearSection << marzo << QStringList{"07"}
+                                 << fecha(2024, 3, 7);
+    QTest::newRow("día y mes") << "fecha" << S::MonthSection << marzo << QStringList{"2512"}
+                               << fecha(2024, 12, 25);
+    // 31 in February on the way to 31 March.
+    QTest::newRow("día que el mes de partida no tiene")
+        << "fecha" << S::DaySection << fecha(2024, 2, 10) << QStringList{"3103"}
+        << fecha(2024, 3, 31);
+    QTest::newRow("día imposible, el último del mes")
+        << "fecha" << S::DaySection << marzo << QStringList{"31022023"} << fecha(2023, 2, 28);
+    QTest::newRow("año 1") << "fecha" << S::DaySection << marzo << QStringList{"01010001"}
+                           << fecha(1, 1, 1);
+    QTest::newRow("tras una flecha se empieza de nuevo")
+        << "fecha" << S::DaySection << marzo << QStringList{"21062026", "01"} << fecha(2026, 6, 1);
+    QTest::newRow("pasada la última cifra se empieza de nuevo")
+        << "fecha" << S::DaySection << marzo << QStringList{"2106202601"} << fecha(2026, 6, 1);
+    QTest::newRow("hora entera desde la hora")
+        << "hora" << S::HourSection << marzo << QStringList{"153000"} << hora(15, 30, 0);
+    QTest::newRow("hora entera desde los segundos")
+        << "hora" << S::SecondSection << marzo << QStringList{"153000"} << hora(15, 30, 0);
+    QTest::newRow("hora y minutos")
+        << "hora" << S::SecondSection << marzo << QStringList{"0930"} << hora(9, 30, 10);
+    QTest::newRow("minutos fuera de rango")
+        << "hora" << S::HourSection << marzo << QStringList{"1075"} << hora(10, 59, 10);
+}
+
+void PruebaDialogoFechaHora::cifrasEnOrden() {
+    QFETCH(QString, campo);
+    QFETCH(QDateTimeEdit::Section, seccion);
+    QFETCH(QDateTime, antes);
+    QFETCH(QStringList, tecleos);
+    QFETCH(QDateTime, despues);
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+
+    CDialogoFechaHora dialogo;
+    const QDate dia = antes.date();
+    const QTime momento = antes.time();
+    dialogo.fecha = Momento(dia.year(), dia.month(), dia.day(), 0, 0, 0);
+    dialogo.hora = Momento(2000, 1, 1, momento.hour(), momento.minute(), momento.second());
+    dialogo.show();
+    dialogo.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialogo));
+    auto* edit = dialogo.findChild<QDateTimeEdit*>(campo);
+    QVERIFY(edit != nullptr);
+    edit->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(edit->hasFocus());
+    edit->setCurrentSection(seccion);
+    for (qsizetype i = 0; i < tecleos.size(); ++i) {
+        if (i > 0) {
+            QTest::keyClick(edit, Qt::Key_Left);
+        }
+        QTest::keyClicks(edit, tecleos[i]);
+    }
+    if (campo == QLatin1String("fecha")) {
+        QCOMPARE(edit->date(), despues.date());
+    } else {
+        QCOMPARE(edit->time(), despues.time());
+    }
+    QCOMPARE(PulsarOk(dialogo), QString());
+    QCOMPARE(QDate(dialogo.fecha.anio, dialogo.fecha.mes, dialogo.fecha.dia),
+             campo == QLatin1String("fecha") ? despues.date() : dia);
+    QCOMPARE(QTime(dialogo.hora.hora, dialogo.hora.minuto, dialogo.hora.segundo),
+             campo == QLatin1String("hora") ? despues.time() : momento);
+}
+
+void PruebaDialogoFechaHora::formatoDeAnchoFijo_data() {
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<QString>("fijo");
+    QTest::newRow("español") << "d/M/yy"
+                             << "dd/MM/yyyy";
+    QTest::newRow("inglés") << "M/d/yy"
+                            << "MM/dd/yyyy";
+    QTest::newRow("ya fijo") << "dd.MM.yyyy"
+                             << "dd.MM.yyyy";
+    QTest::newRow("mes con nombre") << "d MMM yyyy"
+                                    << "dd MMM yyyy";
+    QTest::newRow("texto entre comillas") << "d 'de' M"
+                                          << "dd 'de' MM";
+    QTest::newRow("hora") << "H:m:s"
+                          << "HH:mm:ss";
+}
+
+void PruebaDialogoFechaHora::formatoDeAnchoFijo() {
+    QFETCH(QString, formato);
+    QFETCH(QString, fijo);
+    QCOMPARE(CTecleoPorCifras::FormatoDeAnchoFijo(formato), fijo);
+}
+
+void PruebaDialogoFechaHora::mostradaOtraVez_data() {
+    using Accion = std::function<void(QDialog&)>;
+    QTest::addColumn<Accion>("accion");
+    QTest::addColumn<bool>("rellena"); // the fields show the members again
+
+    QTest::newRow("restaurada tras minimizarla") << Accion([](QDialog& d) {
+        d.showMinimized();
+        d.showNormal();
+    }) << false;
+    QTest::newRow("un segundo showEvent") << Accion([](QDialog& d) {
+        QShowEvent otra;
+        QCoreApplication::sendEvent(&d, &otra);
+    }) << false;
+    QTest::newRow("cerrada y abierta de nuevo") << Accion([](QDialog& d) {
+        d.reject();
+        d.show();
+    }) << true;
+}
+
+void PruebaDialogoFechaHora::mostradaOtraVez() {
+    QFETCH(std::function<void(QDialog&)>, accion);
+    QFETCH(bool, rellena);
+
+    CDialogoFechaHora dialogo;
+    dialogo.fecha = Momento(2024, 6, 21, 0, 0, 0);
+    dialogo.latitud = 40.4;
+    dialogo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
+    Edit(dialogo, "latitud")->setText(QStringLiteral("12,5"));
+    dialogo.findChild<QDateEdit*>("fecha")->setDate(QDate(2030, 1, 2));
+    accion(dialogo);
+    QCOMPARE(Edit(dialogo, "latitud")->text(),
+             rellena ? QStringLiteral("40.4") : QStringLiteral("12,5"));
+    QCOMPARE(dialogo.findChild<QDateEdit*>("fecha")->date(),
+             rellena ? QDate(2024, 6, 21) : QDate(2030, 1, 2));
 }
 
 QTEST_MAIN(PruebaDialogoFechaHora)

@@ -90,6 +90,18 @@ TEST(Escritorio, LaAyudaSePideEnCualquierSitio) {
     EXPECT_FALSE(LeerArgumentosEscritorio(std::vector<std::string_view>{"a.esc"}).ayuda);
 }
 
+TEST(Escritorio, LaVersionSePideEnCualquierSitio) {
+    for (const std::vector<std::string_view>& linea :
+         {std::vector<std::string_view>{"--version"}, {"a.esc", "--version"}}) {
+        const ArgumentosEscritorio leidos = LeerArgumentosEscritorio(linea);
+        EXPECT_TRUE(leidos.version);
+        EXPECT_EQ(leidos.error, "");
+    }
+    EXPECT_FALSE(LeerArgumentosEscritorio(std::vector<std::string_view>{"a.esc"}).version);
+    // Qt's one-dash options are Qt's; the version is spelt as the table spells it.
+    EXPECT_NE(LeerArgumentosEscritorio(std::vector<std::string_view>{"-version"}).error, "");
+}
+
 using Entorno = std::map<std::string, std::string>;
 
 LectorEntorno Lector(const Entorno& entorno) {

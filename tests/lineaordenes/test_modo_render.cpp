@@ -133,7 +133,9 @@ TEST(RenderSinVentana, LaAyudaListaCadaOpcionDeLaTabla) {
 // is refused only for the missing output.
 TEST(RenderSinVentana, CadaOpcionDeLaTablaSeLee) {
     for (const lineaordenes::Opcion& o : lineaordenes::TablaOpciones()) {
-        if (!o.En(lineaordenes::Modo::Render) || o.id == lineaordenes::IdOpcion::Ayuda) {
+        // The help and the version end the line before the output is missed.
+        if (!o.En(lineaordenes::Modo::Render) || o.id == lineaordenes::IdOpcion::Ayuda ||
+            o.id == lineaordenes::IdOpcion::Version) {
             continue;
         }
         std::vector<std::string> linea = {std::string(o.nombre)};

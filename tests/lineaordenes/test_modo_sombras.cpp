@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoArgumentos{
             "FormaConIgual", {"--fecha=2009-06-21", "--hora=15:00", "--latitud=-45"}, true},
         CasoArgumentos{"SinSitioParaUnFichero", {"sombras.csv"}, false},
-        CasoArgumentos{"Ayuda", {"--help"}, true},
+        CasoArgumentos{"Ayuda", {"--help"}, true}, CasoArgumentos{"Version", {"--version"}, true},
         CasoArgumentos{"Desconocida", {"--sombra"}, false},
         CasoArgumentos{"SinValor", {"--fecha"}, false},
         CasoArgumentos{"ValorVacio", {"--salida", ""}, false},

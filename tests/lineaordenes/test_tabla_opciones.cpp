@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
               std::string("a=b.csv")),
         Valor("ayuda_corta_render", R, {"-h"}, IdOpcion::Ayuda, std::monostate{}),
         Valor("ayuda_larga_sombras", S, {"--help"}, IdOpcion::Ayuda, std::monostate{}),
+        Valor("version_render", R, {"--version"}, IdOpcion::Version, std::monostate{}),
+        Valor("version_sombras", S, {"--version"}, IdOpcion::Version, std::monostate{}),
         Valor("gana_la_ultima", R, {"--azimut", "10", "--azimut=20"}, IdOpcion::Azimut, 20.0),
         Valor("valor_que_empieza_por_guion", R, {"--azimut", "-30"}, IdOpcion::Azimut, -30.0),
         Error("desconocida_render", R, {"x.png", "--bogus"}, "Opción desconocida: --bogus"),

@@ -1,0 +1,76 @@
+// The undo steps of the three edits: what each edit changes of the scenario, taken before and
+// after it, and the step that puts one or the other back.
+#pragma once
+
+#include "modelo/Escenario.h"
+
+#include <QString>
+#include <QUndoCommand>
+
+#include <array>
+#include <functional>
+#include <utility>
+
+// What "Nave" and "Paneles" change: the hall and its slopes, laid out. Putting it back rebuilds
+// the scene and its arrays; camera and sun stay where they are, as after the edit itself.
+struct EstadoGeometria {
+    modelo::CNave nave;
+    std::array<modelo::CVertiente, 2> vertientes;
+
+    static EstadoGeometria De(const modelo::CEscenario& escenario);
+    void PonerEn(modelo::CEscenario& escenario) const;
+};
+
+// What "Fecha y hora" changes: place and moment, and the sun's angles as they stood (after
+// "&Abrir..." they are the file's, not computed from the moment).
+struct EstadoSol {
+    double latitud = 0.0;
+    modelo::MomentoEscenario momento;
+    double azimut = 0.0;
+    double elevacion = 0.0;
+
+    static EstadoSol De(const modelo::CEscenario& escenario);
+    void PonerEn(modelo::CEscenario& escenario) const;
+    // Only the time of day differs: a move of the time, as a slider drag makes many of.
+    bool SoloCambiaLaHora(const EstadoSol& otro) const;
+};
+
+// Merges the time moves that follow one another into one step.
+inline constexpr int kIdMoverHora = 1;
+
+// One accepted edit on the undo stack. It is pushed after the edit was made, so the first redo,
+// which QUndoStack::push runs, does nothing; `poner` puts a state into the document and tells
+// its observers.
+template <class Estado> class CEdicion : public QUndoCommand {
+public:
+    using Poner = std::function<void(const Estado&)>;
+
+    CEdicion(const QString& texto, Estado antes, Estado despues, Poner poner, int id = -1)
+        : QUndoCommand(texto), antes_(std::move(antes)), despues_(std::move(despues)),
+          poner_(std::move(poner)), id_(id) {}
+
+    void undo() override { poner_(antes_); }
+    void redo() override {
+        if (hecha_) {
+            poner_(despues_);
+        }
+        hecha_ = true;
+    }
+    int id() const override { return id_; }
+    // QUndoStack merges only steps of the same id, which only time moves have.
+    bool mergeWith(const QUndoCommand* otra) override {
+        const auto* siguiente = dynamic_cast<const CEdicion*>(otra);
+        if (siguiente == nullptr) {
+            return false;
+        }
+        despues_ = siguiente->despues_;
+        return true;
+    }
+
+private:
+    Estado antes_;
+    Estado despues_;
+    Poner poner_;
+    int id_;
+    bool hecha_ = false;
+};
