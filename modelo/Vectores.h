@@ -19,4 +19,16 @@ bool InterseccionRectaPlano(const Plano& plano, const Vector3& punto, const Vect
 // False when the points coincide; `resultado` then holds the zero difference.
 bool VectorUnitario(const Vector3& inicio, const Vector3& fin, Vector3& resultado);
 
+inline double ProductoEscalar(const Vector3& a, const Vector3& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+inline Vector3 ProductoVectorial(const Vector3& a, const Vector3& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+inline Vector3 Diferencia(const Vector3& a, const Vector3& b) {
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+
 } // namespace modelo
