@@ -2,6 +2,8 @@
 // rows that repeat one another, turned into the lines across them when those are longer.
 #include "modelo/FilasPaneles.h"
 
+#include "modelo/GeometriaSombreado.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,12 +1,13 @@
 // FilaPaneles: lines of panels that repeat one another by a single translation.
 #pragma once
 
-#include "modelo/GeometriaSombreado.h"
 #include "modelo/Vectores.h"
 
 #include <vector>
 
 namespace modelo {
+
+class CGeometriaSombreado;
 
 // Panels primero + k · salto, k from 0 to numero − 1, of one slope: panel k stands where panel 0
 // stands moved by k · paso, to within `desviacion`. Along a row of the layout salto is 1; where

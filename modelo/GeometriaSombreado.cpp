@@ -71,6 +71,7 @@ CGeometriaSombreado::CGeometriaSombreado(const CEscena& escena, const CBuffersRe
         paneles.push_back(Panel(buffers, enNave + 2 * k));
     }
     numPanelesDerecha = static_cast<int>(enDerecha);
+    filas = DetectarFilas(*this);
 }
 
 Vector3 CGeometriaSombreado::CentroMundo(int panel) const {

@@ -18,7 +18,7 @@ namespace {
 
 // A panel takes a row's shared shadows only while their distance from its own, bounded from
 // the rows' measured deviations from a pure translation, changes its fraction by less than this.
-constexpr double kErrorCompartido = 1e-9;
+constexpr double kErrorCompartido = 1e-8;
 // Reach of a row or of a face beyond what the deviations explain, in metres.
 constexpr double kMargenAlcance = 1e-9;
 // Rows step along the same translation to within this part of it.
@@ -150,6 +150,20 @@ void AlcanceCara(const TrianguloSombreado& cara, const Vector3& s, const PanelSo
         pasos.Restringir(mayor, mayor, ProductoEscalar(pasoCruce, dentro), -margen,
                          std::numeric_limits<double>::infinity());
     }
+}
+
+// Lines that a geometry built by hand, or changed after it was built, cannot hold: they must
+// cover its panels exactly.
+bool FilasValidas(const CGeometriaSombreado& g) {
+    std::size_t cubiertos = 0;
+    for (const FilaPaneles& f : g.filas) {
+        if (f.numero < 1 || f.salto < 1 || f.primero < 0 ||
+            f.primero + (f.numero - 1) * f.salto >= g.NumPaneles()) {
+            return false;
+        }
+        cubiertos += static_cast<std::size_t>(f.numero);
+    }
+    return cubiertos == g.paneles.size();
 }
 
 } // namespace
@@ -428,13 +442,21 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
 
 void CSombreado::Trabajo::SombrearFilaGeneral(const CGeometriaSombreado& g, const Vector3& s,
                                               int fila, std::vector<SombraPanel>& sombras) {
-    if (!generalPreparado) {
-        general.Preparar(g, s);
-        generalPreparado = true;
-    }
     const FilaPaneles& r = filas[fila];
     for (int k = 0; k < r.numero; ++k) {
-        sombras[IndicePanel(r, k)] = general.Panel(g, IndicePanel(r, k));
+        const int i = IndicePanel(r, k);
+        const PanelSombreado& p = g.paneles[i];
+        if (p.Degenerado()) {
+            sombras[i] = {0.0, EstadoPanel::Iluminado};
+        } else if (!(ProductoEscalar(p.normal, s) > 0.0)) {
+            sombras[i] = {1.0, EstadoPanel::DeEspaldas};
+        } else {
+            if (!generalPreparado) {
+                general.Preparar(g, s);
+                generalPreparado = true;
+            }
+            sombras[i] = general.Panel(g, i);
+        }
     }
 }
 
@@ -453,7 +475,11 @@ void CSombreado::Calcular(const CGeometriaSombreado& geometria, const Vector3& s
     }
     Trabajo& t = *trabajo_;
     t.generalPreparado = false;
-    t.filas = DetectarFilas(geometria);
+    if (FilasValidas(geometria)) {
+        t.filas = geometria.filas;
+    } else {
+        t.filas = DetectarFilas(geometria);
+    }
 
     const MarcoSol marco = MarcoHaciaSol(s);
     t.marco = marco;
