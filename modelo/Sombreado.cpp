@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace modelo {
 
@@ -203,7 +204,6 @@ struct CSombreado::Trabajo {
     std::vector<Fija> fijas;
 
     // Per receiving panel.
-    std::vector<int> clave, claveAnterior;
     std::vector<PoligonoSombra> propias;
     std::vector<const PoligonoSombra*> punteros;
     CUnionSombras union_;
@@ -372,30 +372,29 @@ void CSombreado::Trabajo::AnadirFilaFija(const CGeometriaSombreado& g, int fila,
 void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vector3& s, int fila,
                                        std::vector<SombraPanel>& sombras) {
     const FilaPaneles& r = filas[fila];
-    bool repetible = false; // the previous panel's result holds for the next with the same key
-    SombraPanel anterior{};
+    // Panel k receives the shared shadows of offsets [max(desde, −k), min(hasta, n − 1 − k)]
+    // from each row: from kDentro to kFuera all of them, and so the same union.
+    int kDentro = 0, kFuera = r.numero - 1;
+    for (const Par& par : pares) {
+        kDentro = std::max(kDentro, -par.desde);
+        kFuera = std::min(kFuera, filas[par.fila].numero - 1 - par.hasta);
+    }
+    std::optional<SombraPanel> dentro; // the union of the panels in between, once known
     for (int k = 0; k < r.numero; ++k) {
         const int i = IndicePanel(r, k);
         const PanelSombreado& p = g.paneles[i];
         if (!(ProductoEscalar(p.normal, s) > 0.0)) {
             sombras[i] = {1.0, EstadoPanel::DeEspaldas};
-            repetible = false;
             continue;
-        }
-        clave.clear();
-        for (const Par& par : pares) {
-            clave.push_back(std::max(par.desde, -k));
-            clave.push_back(std::min(par.hasta, filas[par.fila].numero - 1 - k));
         }
         bool completa = false;
         propias.clear();
-        const ReceptorSombra receptor = Receptor(p, s);
         for (const Fija& fija : fijas) {
             if (k < fija.desde || k > fija.hasta || completa) {
                 continue;
             }
             PoligonoSombra sombra;
-            switch (ProyectarSombra(receptor, fija.esquinas, fija.n, sombra)) {
+            switch (ProyectarSombra(Receptor(p, s), fija.esquinas, fija.n, sombra)) {
             case AlcanceSombra::Ninguna:
                 break;
             case AlcanceSombra::Parcial:
@@ -406,20 +405,18 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
                 break;
             }
         }
-        const bool soloCompartidas = propias.empty() && !completa;
-        if (soloCompartidas && repetible && clave == claveAnterior) {
-            sombras[i] = anterior;
+        const bool compartible = propias.empty() && !completa && k >= kDentro && k <= kFuera;
+        if (compartible && dentro) {
+            sombras[i] = *dentro;
             continue;
         }
         punteros.clear();
-        for (std::size_t q = 0; q < pares.size() && !completa; ++q) {
-            const Par& par = pares[q];
-            for (int d = clave[2 * q]; d <= clave[2 * q + 1]; ++d) {
+        for (const Par& par : pares) {
+            const int desde = std::max(par.desde, -k);
+            const int hasta = std::min(par.hasta, filas[par.fila].numero - 1 - k);
+            for (int d = desde; d <= hasta && !completa; ++d) {
                 const Compartida& c = compartidas[par.primera + d - par.desde];
-                if (c.alcance == AlcanceSombra::Completa) {
-                    completa = true;
-                    break;
-                }
+                completa = c.alcance == AlcanceSombra::Completa;
                 if (c.alcance == AlcanceSombra::Parcial) {
                     punteros.push_back(&c.poligono);
                 }
@@ -434,9 +431,9 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
             resultado.fraccion = std::clamp(area / p.Area(), 0.0, 1.0);
         }
         sombras[i] = resultado;
-        repetible = soloCompartidas;
-        anterior = resultado;
-        std::swap(clave, claveAnterior);
+        if (compartible) {
+            dentro = resultado;
+        }
     }
 }
 

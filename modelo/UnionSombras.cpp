@@ -103,7 +103,11 @@ double CUnionSombras::AreaSombreada(const std::vector<const PoligonoSombra*>& so
     if (juntas_.empty()) {
         return area;
     }
+
     double areaUnion = 0.0;
+    if (metodo == Metodo::Exacta) {
+        QuitarContenidas();
+    }
     if (metodo == Metodo::Clipper || !AreaInclusionExclusion(areaUnion)) {
         areaUnion = AreaClipper(receptor);
     }
@@ -112,6 +116,42 @@ double CUnionSombras::AreaSombreada(const std::vector<const PoligonoSombra*>& so
         return receptor.Area();
     }
     return parte < kRedondeoUnion ? 0.0 : parte * receptor.Area();
+}
+
+// A shadow inside another adds nothing to the union; the deeper the overlaps, the dearer
+// inclusion–exclusion, and the rows ahead often cast shadows inside the nearer rows' shadows.
+void CUnionSombras::QuitarContenidas() {
+    const auto dentro = [](const PoligonoSombra& a, const PoligonoSombra& b) {
+        if (a.caja.xMin < b.caja.xMin || a.caja.xMax > b.caja.xMax || a.caja.yMin < b.caja.yMin ||
+            a.caja.yMax > b.caja.yMax) {
+            return false;
+        }
+        const Poligono2& p = b.esquinas;
+        for (int e = 0, f = p.n - 1; e < p.n; f = e++) {
+            const double dx = p.v[e].x - p.v[f].x, dy = p.v[e].y - p.v[f].y;
+            for (int i = 0; i < a.esquinas.n; ++i) {
+                const Punto2& q = a.esquinas.v[i];
+                if (dx * (q.y - p.v[f].y) - dy * (q.x - p.v[f].x) < 0.0) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    // Only ever a shadow inside another goes, so those inside none stay: the union is kept.
+    sueltas_.clear();
+    for (std::size_t k = 0; k < juntas_.size(); ++k) {
+        bool contenida = false;
+        for (std::size_t m = 0; m < juntas_.size() && !contenida; ++m) {
+            // Of two equal shadows the later one goes.
+            contenida = m != k && dentro(*juntas_[k], *juntas_[m]) &&
+                        (m < k || !dentro(*juntas_[m], *juntas_[k]));
+        }
+        if (!contenida) {
+            sueltas_.push_back(juntas_[k]);
+        }
+    }
+    juntas_.swap(sueltas_);
 }
 
 double CUnionSombras::AreaClipper(const PanelSombreado& receptor) {

@@ -26,8 +26,10 @@ public:
 private:
     double AreaClipper(const PanelSombreado& receptor);
     bool AreaInclusionExclusion(double& area);
+    void QuitarContenidas();
 
     std::vector<const PoligonoSombra*> juntas_;
+    std::vector<const PoligonoSombra*> sueltas_;
     std::vector<char> suelta_;
     ClipperLib::Paths caminos_;
     ClipperLib::Paths union_;
