@@ -73,10 +73,14 @@ struct Pasos {
     bool Vacio() const { return !(tMin <= tMax); }
 };
 
-// Whole steps covering [tMin, tMax] with one to spare each side, within [lo, hi].
+// Whole steps in [tMin, tMax], within [lo, hi]. The boxes that give the bounds carry margins far
+// above their rounding, so only the division's rounding is left to cover.
 void PasosEnteros(const Pasos& p, int lo, int hi, int& desde, int& hasta) {
-    desde = static_cast<int>(std::max(std::ceil(p.tMin) - 1.0, static_cast<double>(lo)));
-    hasta = static_cast<int>(std::min(std::floor(p.tMax) + 1.0, static_cast<double>(hi)));
+    constexpr double kHolguraDivision = 1e-9;
+    const double a = p.tMin - kHolguraDivision * (1.0 + std::fabs(p.tMin));
+    const double b = p.tMax + kHolguraDivision * (1.0 + std::fabs(p.tMax));
+    desde = static_cast<int>(std::max(std::ceil(a), static_cast<double>(lo)));
+    hasta = static_cast<int>(std::min(std::floor(b), static_cast<double>(hi)));
 }
 
 Vector3 operator*(double k, const Vector3& v) {
@@ -127,13 +131,15 @@ void AlcanceCara(const TrianguloSombreado& cara, const Vector3& s, const PanelSo
                  const FilaPaneles& fila, Pasos& pasos) {
     const double sn = ProductoEscalar(s, cara.normal);
     const double margen = 1e-7 + 8.0 * fila.desviacion * (1.0 + 1.0 / sn);
-    // The crossing of the ray from p: p + t·s with t = (a − p)·n / (s·n).
-    const auto cruce = [&](const Vector3& p) {
+    // The crossing of the ray from p: p + t·s with t = (a − p)·n / (s·n); a step of the row
+    // moves it by the step less its part along s that leaves the plane.
+    std::array<Vector3, 4> cruces;
+    for (int c = 0; c < 4; ++c) {
+        const Vector3& p = p0.esquinas[c];
         const double t = ProductoEscalar(Diferencia(cara.esquinas[0], p), cara.normal) / sn;
-        return Mover(p, s, t);
-    };
-    Vector3 pasoCruce =
-        Diferencia(cruce(Mover(p0.esquinas[0], fila.paso, 1.0)), cruce(p0.esquinas[0]));
+        cruces[c] = Mover(p, s, t);
+    }
+    const Vector3 pasoCruce = Mover(fila.paso, s, -ProductoEscalar(fila.paso, cara.normal) / sn);
     for (int e = 0; e < 3; ++e) {
         const Vector3& a = cara.esquinas[e];
         const Vector3& b = cara.esquinas[(e + 1) % 3];
@@ -145,8 +151,8 @@ void AlcanceCara(const TrianguloSombreado& cara, const Vector3& s, const PanelSo
         }
         dentro = (ProductoEscalar(Diferencia(c, a), dentro) > 0.0 ? 1.0 : -1.0) / largo * dentro;
         double mayor = -1e300;
-        for (const Vector3& q : p0.esquinas) {
-            mayor = std::max(mayor, ProductoEscalar(Diferencia(cruce(q), a), dentro));
+        for (const Vector3& q : cruces) {
+            mayor = std::max(mayor, ProductoEscalar(Diferencia(q, a), dentro));
         }
         pasos.Restringir(mayor, mayor, ProductoEscalar(pasoCruce, dentro), -margen,
                          std::numeric_limits<double>::infinity());
@@ -189,7 +195,8 @@ struct CSombreado::Trabajo {
         int primera;      // shared shadow of offset `desde`
     };
     struct Compartida {
-        AlcanceSombra alcance;
+        Compartida() {} // its corners are written before they are read: not cleared first
+        AlcanceSombra alcance = AlcanceSombra::Ninguna;
         PoligonoSombra poligono;
     };
     // A body whose shadow is projected for each panel it may reach: a face of the hall, or a
@@ -288,7 +295,7 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
             2.0 * r.desviacion + 2.0 * c.desviacion + r.numero * MaxAbs(Diferencia(r.paso, c.paso));
         double lejos = 0.0;
         for (int d = par.desde; d <= par.hasta; ++d) {
-            Compartida sombra{AlcanceSombra::Ninguna, {}};
+            Compartida& sombra = compartidas.emplace_back();
             if (f != fila || d != 0) {
                 const std::array<Vector3, 4> e = EsquinasEnFila(g, c, kRef + d);
                 const double lejosAqui = lejania(e);
@@ -303,8 +310,26 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
                 lejos = std::max(lejos, lejosAqui);
             }
             parciales += sombra.alcance == AlcanceSombra::Parcial ? 1 : 0;
-            compartidas.push_back(sombra);
         }
+        // Offsets whose shadow misses the panel change nothing where they are left out: without
+        // them more panels share the union of the line's middle.
+        int primera = par.desde, ultima = par.hasta;
+        const auto vacia = [&](int d) {
+            return compartidas[par.primera + d - par.desde].alcance == AlcanceSombra::Ninguna;
+        };
+        while (primera <= ultima && vacia(primera)) {
+            ++primera;
+        }
+        while (ultima >= primera && vacia(ultima)) {
+            --ultima;
+        }
+        if (primera > ultima) {
+            compartidas.resize(static_cast<std::size_t>(par.primera));
+            continue;
+        }
+        par.primera += primera - par.desde;
+        par.desde = primera;
+        par.hasta = ultima;
         const double errorV = errorVertice(errorPosicion, lejos);
         pares.push_back(par);
         errorCompartidas = std::max(errorCompartidas, errorV);
