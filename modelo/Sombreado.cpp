@@ -124,37 +124,51 @@ bool FueraDelPlano(const TrianguloSombreado& cara, const PanelSombreado& p, doub
     return true;
 }
 
+// A face of the hall turned to the sun, with what the rows' tests need of it.
+struct CaraAlSol {
+    int triangulo;
+    double sn;                     // its normal · haciaSol, > 0
+    std::array<Vector3, 3> dentro; // unit, in its plane, square to each edge, inwards
+    bool conArea;
+};
+
+CaraAlSol PrepararCara(const TrianguloSombreado& cara, int triangulo, const Vector3& s) {
+    CaraAlSol c{triangulo, ProductoEscalar(s, cara.normal), {}, true};
+    for (int e = 0; e < 3; ++e) {
+        const Vector3& a = cara.esquinas[e];
+        const Vector3 d = ProductoVectorial(cara.normal, Diferencia(cara.esquinas[(e + 1) % 3], a));
+        const double largo = Modulo(d);
+        c.conArea = c.conArea && largo > 0.0;
+        const double lado = ProductoEscalar(Diferencia(cara.esquinas[(e + 2) % 3], a), d);
+        c.dentro[e] = ((lado > 0.0 ? 1.0 : -1.0) / largo) * d;
+    }
+    return c;
+}
+
 // Narrows `pasos` to the panels k of the row (panel 0 moved by k steps) whose rays towards the
 // sun cross the face's plane inside the face: the crossings of a panel's corners span those of
 // the whole panel, and they must not all lie beyond one edge of the triangle.
-void AlcanceCara(const TrianguloSombreado& cara, const Vector3& s, const PanelSombreado& p0,
-                 const FilaPaneles& fila, Pasos& pasos) {
-    const double sn = ProductoEscalar(s, cara.normal);
-    const double margen = 1e-7 + 8.0 * fila.desviacion * (1.0 + 1.0 / sn);
+void AlcanceCara(const TrianguloSombreado& cara, const CaraAlSol& c, const Vector3& s,
+                 const PanelSombreado& p0, const FilaPaneles& fila, Pasos& pasos) {
+    if (!c.conArea) {
+        return;
+    }
+    const double margen = 1e-7 + 8.0 * fila.desviacion * (1.0 + 1.0 / c.sn);
     // The crossing of the ray from p: p + t·s with t = (a − p)·n / (s·n); a step of the row
     // moves it by the step less its part along s that leaves the plane.
     std::array<Vector3, 4> cruces;
-    for (int c = 0; c < 4; ++c) {
-        const Vector3& p = p0.esquinas[c];
-        const double t = ProductoEscalar(Diferencia(cara.esquinas[0], p), cara.normal) / sn;
-        cruces[c] = Mover(p, s, t);
+    for (int k = 0; k < 4; ++k) {
+        const Vector3& p = p0.esquinas[k];
+        const double t = ProductoEscalar(Diferencia(cara.esquinas[0], p), cara.normal) / c.sn;
+        cruces[k] = Mover(p, s, t);
     }
-    const Vector3 pasoCruce = Mover(fila.paso, s, -ProductoEscalar(fila.paso, cara.normal) / sn);
+    const Vector3 pasoCruce = Mover(fila.paso, s, -ProductoEscalar(fila.paso, cara.normal) / c.sn);
     for (int e = 0; e < 3; ++e) {
-        const Vector3& a = cara.esquinas[e];
-        const Vector3& b = cara.esquinas[(e + 1) % 3];
-        const Vector3& c = cara.esquinas[(e + 2) % 3];
-        Vector3 dentro = ProductoVectorial(cara.normal, Diferencia(b, a));
-        const double largo = Modulo(dentro);
-        if (!(largo > 0.0)) {
-            return;
-        }
-        dentro = (ProductoEscalar(Diferencia(c, a), dentro) > 0.0 ? 1.0 : -1.0) / largo * dentro;
         double mayor = -1e300;
         for (const Vector3& q : cruces) {
-            mayor = std::max(mayor, ProductoEscalar(Diferencia(q, a), dentro));
+            mayor = std::max(mayor, ProductoEscalar(Diferencia(q, cara.esquinas[e]), c.dentro[e]));
         }
-        pasos.Restringir(mayor, mayor, ProductoEscalar(pasoCruce, dentro), -margen,
+        pasos.Restringir(mayor, mayor, ProductoEscalar(pasoCruce, c.dentro[e]), -margen,
                          std::numeric_limits<double>::infinity());
     }
 }
@@ -184,7 +198,7 @@ struct CSombreado::Trabajo {
     MarcoSol marco{};
     std::vector<ProyeccionSol> vistaFilas;   // each row seen along the sun, with a margin
     std::vector<ProyeccionSol> vistaPrimero; // its first panel, with the same margin
-    std::vector<int> naveDeCara;             // the hall's triangles facing the sun
+    std::vector<CaraAlSol> naveDeCara;       // the hall's triangles facing the sun
     std::vector<ProyeccionSol> vistaNave;    // every triangle of the hall seen along the sun
 
     // Per receiving row: its shared shadows from the rows that step like it, by the offset
@@ -342,14 +356,15 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
     // The hall's faces: for each, the panels of the row whose rays towards the sun may meet it.
     const PanelSombreado& primero = g.paneles[r.primero];
     const PanelSombreado& ultimo = g.paneles[IndicePanel(r, r.numero - 1)];
-    for (const int t : naveDeCara) {
+    for (const CaraAlSol& alSol : naveDeCara) {
+        const int t = alSol.triangulo;
         const TrianguloSombreado& cara = g.nave[t];
         if (FueraDelPlano(cara, primero, r.desviacion) &&
             FueraDelPlano(cara, ultimo, r.desviacion)) {
             continue; // the row stands outside the face's plane, and the sun beyond it
         }
         Pasos pasos = PasosEnLinea(vistaPrimero[fila], vistaNave[t], -1.0 * pasoR, 0.0);
-        AlcanceCara(cara, s, primero, r, pasos);
+        AlcanceCara(cara, alSol, s, primero, r, pasos);
         if (pasos.Vacio()) {
             continue;
         }
@@ -529,7 +544,7 @@ void CSombreado::Calcular(const CGeometriaSombreado& geometria, const Vector3& s
     t.vistaNave.resize(geometria.nave.size());
     for (int k = 0; k < static_cast<int>(geometria.nave.size()); ++k) {
         if (ProductoEscalar(geometria.nave[k].normal, s) > 0.0) {
-            t.naveDeCara.push_back(k);
+            t.naveDeCara.push_back(PrepararCara(geometria.nave[k], k, s));
             t.vistaNave[k] = ProyectarHaciaSol(geometria.nave[k].esquinas, marco);
         }
     }
