@@ -66,6 +66,10 @@ bool Cortar(const Cruce& a, const Poligono2& b, Cruce& salida, Cruce& auxiliar) 
                 fPrevio = fActual;
             }
         }
+        if (destino->n == 0) {
+            salida.n = 0; // they do not meet
+            return true;
+        }
         entrada = destino;
         std::swap(destino, otro);
     }
