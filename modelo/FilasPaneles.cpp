@@ -17,11 +17,7 @@ constexpr double kToleranciaPosicion = 1e-9;
 constexpr double kToleranciaForma = 1e-12;
 
 double MaximaDiferencia(const Vector3& a, const Vector3& b) {
-    return std::max({std::fabs(a[0] - b[0]), std::fabs(a[1] - b[1]), std::fabs(a[2] - b[2])});
-}
-
-Vector3 Mover(const Vector3& p, const Vector3& paso, double k) {
-    return {p[0] + k * paso[0], p[1] + k * paso[1], p[2] + k * paso[2]};
+    return NormaMaxima(Diferencia(a, b));
 }
 
 bool MismaForma(const PanelSombreado& a, const PanelSombreado& b) {
@@ -35,7 +31,7 @@ bool MismaForma(const PanelSombreado& a, const PanelSombreado& b) {
 // Whether b stands where a stands moved by paso, corner by corner.
 bool Sigue(const PanelSombreado& a, const PanelSombreado& b, const Vector3& paso) {
     for (int c = 0; c < 4; ++c) {
-        const Vector3 esperado = Mover(a.esquinas[c], paso, 1.0);
+        const Vector3 esperado = SumaEscalada(a.esquinas[c], paso, 1.0);
         const double escala =
             std::max({1.0, std::fabs(esperado[0]), std::fabs(esperado[1]), std::fabs(esperado[2])});
         if (MaximaDiferencia(esperado, b.esquinas[c]) > kToleranciaPosicion * escala) {
@@ -48,7 +44,7 @@ bool Sigue(const PanelSombreado& a, const PanelSombreado& b, const Vector3& paso
 // A step from one panel to the next of its row runs along the panel's width.
 bool PasoEnFila(const PanelSombreado& a, const Vector3& paso) {
     const double largo = ProductoEscalar(paso, a.ejeAncho);
-    const Vector3 resto = Mover(paso, a.ejeAncho, -largo);
+    const Vector3 resto = SumaEscalada(paso, a.ejeAncho, -largo);
     return largo > 0.0 && Modulo(resto) <= kToleranciaPosicion * std::max(1.0, largo);
 }
 
@@ -66,8 +62,9 @@ void Medir(const CGeometriaSombreado& g, FilaPaneles& f) {
     for (int k = 0; k < f.numero; ++k) {
         const PanelSombreado& p = g.paneles[f.primero + k * f.salto];
         for (int c = 0; c < 4; ++c) {
-            f.desviacion = std::max(
-                f.desviacion, MaximaDiferencia(p.esquinas[c], Mover(p0.esquinas[c], f.paso, k)));
+            f.desviacion =
+                std::max(f.desviacion,
+                         MaximaDiferencia(p.esquinas[c], SumaEscalada(p0.esquinas[c], f.paso, k)));
         }
         f.desviacionEjes = std::max({f.desviacionEjes, MaximaDiferencia(p.ejeAncho, p0.ejeAncho),
                                      MaximaDiferencia(p.ejeAlto, p0.ejeAlto),

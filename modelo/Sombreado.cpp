@@ -25,14 +25,6 @@ constexpr double kMargenAlcance = 1e-9;
 // Rows step along the same translation to within this part of it.
 constexpr double kMismoPaso = 1e-12;
 
-double MaxAbs(const Vector3& v) {
-    return std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
-}
-
-Vector3 Mover(const Vector3& p, const Vector3& paso, double k) {
-    return {p[0] + k * paso[0], p[1] + k * paso[1], p[2] + k * paso[2]};
-}
-
 int IndicePanel(const FilaPaneles& f, int m) {
     return f.primero + m * f.salto;
 }
@@ -43,7 +35,7 @@ std::array<Vector3, 4> EsquinasEnFila(const CGeometriaSombreado& g, const FilaPa
     std::array<Vector3, 4> e = g.paneles[IndicePanel(f, real)].esquinas;
     if (real != m) {
         for (Vector3& q : e) {
-            q = Mover(q, f.paso, m - real);
+            q = SumaEscalada(q, f.paso, m - real);
         }
     }
     return e;
@@ -81,10 +73,6 @@ void PasosEnteros(const Pasos& p, int lo, int hi, int& desde, int& hasta) {
     const double b = p.tMax + kHolguraDivision * (1.0 + std::fabs(p.tMax));
     desde = static_cast<int>(std::max(std::ceil(a), static_cast<double>(lo)));
     hasta = static_cast<int>(std::min(std::floor(b), static_cast<double>(hi)));
-}
-
-Vector3 operator*(double k, const Vector3& v) {
-    return {k * v[0], k * v[1], k * v[2]};
 }
 
 ProyeccionSol Mover(const ProyeccionSol& p, const Vector3& paso, double k) {
@@ -140,7 +128,7 @@ CaraAlSol PrepararCara(const TrianguloSombreado& cara, int triangulo, const Vect
         const double largo = Modulo(d);
         c.conArea = c.conArea && largo > 0.0;
         const double lado = ProductoEscalar(Diferencia(cara.esquinas[(e + 2) % 3], a), d);
-        c.dentro[e] = ((lado > 0.0 ? 1.0 : -1.0) / largo) * d;
+        c.dentro[e] = Escalado(d, (lado > 0.0 ? 1.0 : -1.0) / largo);
     }
     return c;
 }
@@ -160,9 +148,10 @@ void AlcanceCara(const TrianguloSombreado& cara, const CaraAlSol& c, const Vecto
     for (int k = 0; k < 4; ++k) {
         const Vector3& p = p0.esquinas[k];
         const double t = ProductoEscalar(Diferencia(cara.esquinas[0], p), cara.normal) / c.sn;
-        cruces[k] = Mover(p, s, t);
+        cruces[k] = SumaEscalada(p, s, t);
     }
-    const Vector3 pasoCruce = Mover(fila.paso, s, -ProductoEscalar(fila.paso, cara.normal) / c.sn);
+    const Vector3 pasoCruce =
+        SumaEscalada(fila.paso, s, -ProductoEscalar(fila.paso, cara.normal) / c.sn);
     for (int e = 0; e < 3; ++e) {
         double mayor = -1e300;
         for (const Vector3& q : cruces) {
@@ -271,7 +260,7 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
     const auto lejania = [&](const auto& esquinas) {
         double m = 0.0;
         for (const Vector3& q : esquinas) {
-            m = std::max(m, MaxAbs(Diferencia(q, p0.esquinas[0])));
+            m = std::max(m, NormaMaxima(Diferencia(q, p0.esquinas[0])));
         }
         return m;
     };
@@ -286,8 +275,9 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
             continue; // no panel of that row stands in the sun's line of one of this row
         }
         const FilaPaneles& c = filas[f];
-        const bool mismoPaso = r.numero > 1 && c.numero > 1 &&
-                               MaxAbs(Diferencia(r.paso, c.paso)) <= kMismoPaso * MaxAbs(r.paso);
+        const bool mismoPaso =
+            r.numero > 1 && c.numero > 1 &&
+            NormaMaxima(Diferencia(r.paso, c.paso)) <= kMismoPaso * NormaMaxima(r.paso);
         if (!mismoPaso) {
             AnadirFilaFija(g, fila, f);
             continue;
@@ -295,7 +285,7 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
         // Panel k + d of that row stands to panel k as the virtual panel kRef + d stands to
         // the reference: seen along the sun it moves by d steps of its row.
         const Vector3 pasoC = PasoHaciaSol(c.paso);
-        const double margen = (r.numero + c.numero) * 2.0 * MaxAbs(Diferencia(pasoR, pasoC));
+        const double margen = (r.numero + c.numero) * 2.0 * NormaMaxima(Diferencia(pasoR, pasoC));
         const Pasos pasos = PasosEnLinea(vistaPrimero[fila], vistaPrimero[f], pasoC, margen);
         if (pasos.Vacio()) {
             continue;
@@ -305,8 +295,8 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
         if (par.desde > par.hasta) {
             continue;
         }
-        const double errorPosicion =
-            2.0 * r.desviacion + 2.0 * c.desviacion + r.numero * MaxAbs(Diferencia(r.paso, c.paso));
+        const double errorPosicion = 2.0 * r.desviacion + 2.0 * c.desviacion +
+                                     r.numero * NormaMaxima(Diferencia(r.paso, c.paso));
         double lejos = 0.0;
         for (int d = par.desde; d <= par.hasta; ++d) {
             Compartida& sombra = compartidas.emplace_back();
@@ -363,7 +353,7 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
             FueraDelPlano(cara, ultimo, r.desviacion)) {
             continue; // the row stands outside the face's plane, and the sun beyond it
         }
-        Pasos pasos = PasosEnLinea(vistaPrimero[fila], vistaNave[t], -1.0 * pasoR, 0.0);
+        Pasos pasos = PasosEnLinea(vistaPrimero[fila], vistaNave[t], Escalado(pasoR, -1.0), 0.0);
         AlcanceCara(cara, alSol, s, primero, r, pasos);
         if (pasos.Vacio()) {
             continue;
@@ -390,7 +380,7 @@ void CSombreado::Trabajo::AnadirFilaFija(const CGeometriaSombreado& g, int fila,
         }
         // Panel m stays; receiving panel k moves by k steps of its row.
         const Pasos pasos = PasosEnLinea(vistaPrimero[fila], Mover(vistaPrimero[otra], pasoC, m),
-                                         -1.0 * pasoR, 0.0);
+                                         Escalado(pasoR, -1.0), 0.0);
         if (pasos.Vacio()) {
             continue;
         }

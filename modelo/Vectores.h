@@ -31,4 +31,16 @@ inline Vector3 Diferencia(const Vector3& a, const Vector3& b) {
     return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
 
+inline Vector3 Escalado(const Vector3& v, double k) {
+    return {k * v[0], k * v[1], k * v[2]};
+}
+
+// p + k · v
+inline Vector3 SumaEscalada(const Vector3& p, const Vector3& v, double k) {
+    return {p[0] + k * v[0], p[1] + k * v[1], p[2] + k * v[2]};
+}
+
+// The largest absolute component.
+double NormaMaxima(const Vector3& v);
+
 } // namespace modelo
