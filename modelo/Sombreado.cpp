@@ -55,7 +55,8 @@ struct Pasos {
             }
             return;
         }
-        double a = (lo - bMax) / sigma, b = (hi - bMin) / sigma;
+        const double inverso = 1.0 / sigma;
+        double a = (lo - bMax) * inverso, b = (hi - bMin) * inverso;
         if (sigma < 0.0) {
             std::swap(a, b);
         }
@@ -144,14 +145,15 @@ void AlcanceCara(const TrianguloSombreado& cara, const CaraAlSol& c, const Vecto
     const double margen = 1e-7 + 8.0 * fila.desviacion * (1.0 + 1.0 / c.sn);
     // The crossing of the ray from p: p + t·s with t = (a − p)·n / (s·n); a step of the row
     // moves it by the step less its part along s that leaves the plane.
+    const double inverso = 1.0 / c.sn;
     std::array<Vector3, 4> cruces;
     for (int k = 0; k < 4; ++k) {
         const Vector3& p = p0.esquinas[k];
-        const double t = ProductoEscalar(Diferencia(cara.esquinas[0], p), cara.normal) / c.sn;
+        const double t = ProductoEscalar(Diferencia(cara.esquinas[0], p), cara.normal) * inverso;
         cruces[k] = SumaEscalada(p, s, t);
     }
     const Vector3 pasoCruce =
-        SumaEscalada(fila.paso, s, -ProductoEscalar(fila.paso, cara.normal) / c.sn);
+        SumaEscalada(fila.paso, s, -ProductoEscalar(fila.paso, cara.normal) * inverso);
     for (int e = 0; e < 3; ++e) {
         double mayor = -1e300;
         for (const Vector3& q : cruces) {
@@ -419,12 +421,16 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
         }
         bool completa = false;
         propias.clear();
+        std::optional<ReceptorSombra> receptor;
         for (const Fija& fija : fijas) {
             if (k < fija.desde || k > fija.hasta || completa) {
                 continue;
             }
+            if (!receptor) {
+                receptor = Receptor(p, s);
+            }
             PoligonoSombra sombra;
-            switch (ProyectarSombra(Receptor(p, s), fija.esquinas, fija.n, sombra)) {
+            switch (ProyectarSombra(*receptor, fija.esquinas, fija.n, sombra)) {
             case AlcanceSombra::Ninguna:
                 break;
             case AlcanceSombra::Parcial:

@@ -109,8 +109,8 @@ double CUnionSombras::AreaSombreada(const std::vector<const PoligonoSombra*>& so
     }
 
     double areaUnion = 0.0;
-    if (metodo == Metodo::Exacta) {
-        QuitarContenidas();
+    if (metodo == Metodo::Exacta && juntas_.size() > 2) {
+        QuitarContenidas(); // two shadows cost one intersection in any case
     }
     if (metodo == Metodo::Clipper || !AreaInclusionExclusion(areaUnion)) {
         areaUnion = AreaClipper(receptor);
