@@ -38,40 +38,45 @@ double Area(const Cruce& p) {
 // made so many corners that they do not fit.
 bool Cortar(const Cruce& a, const Poligono2& b, Cruce& salida, Cruce& auxiliar) {
     const Cruce* entrada = &a;
-    Cruce* destino = (b.n % 2 == 1) ? &salida : &auxiliar;
-    Cruce* otro = (destino == &salida) ? &auxiliar : &salida;
+    std::array<double, kMaxEsquinasCruce> lados;
     for (int e = 0, f = b.n - 1; e < b.n; f = e++) {
         const Punto2 p = b.v[f], q = b.v[e];
         const double dx = q.x - p.x, dy = q.y - p.y;
-        const auto lado = [&](const Punto2& r) { return dx * (r.y - p.y) - dy * (r.x - p.x); };
-        destino->n = 0;
-        if (entrada->n > 0) {
-            Punto2 previo = entrada->v[entrada->n - 1];
-            double fPrevio = lado(previo);
-            for (int i = 0; i < entrada->n; ++i) {
-                const Punto2 actual = entrada->v[i];
-                const double fActual = lado(actual);
-                if (destino->n + 2 > kMaxEsquinasCruce) {
-                    return false;
-                }
-                if ((fActual >= 0.0) != (fPrevio >= 0.0)) {
-                    const double t = fPrevio / (fPrevio - fActual);
-                    destino->v[destino->n++] = {previo.x + t * (actual.x - previo.x),
-                                                previo.y + t * (actual.y - previo.y)};
-                }
-                if (fActual >= 0.0) {
-                    destino->v[destino->n++] = actual;
-                }
-                previo = actual;
-                fPrevio = fActual;
-            }
+        int dentro = 0;
+        for (int i = 0; i < entrada->n; ++i) {
+            const Punto2& r = entrada->v[i];
+            lados[i] = dx * (r.y - p.y) - dy * (r.x - p.x);
+            dentro += lados[i] >= 0.0 ? 1 : 0;
         }
-        if (destino->n == 0) {
+        if (dentro == entrada->n) {
+            continue; // the edge leaves it whole
+        }
+        if (dentro == 0) {
             salida.n = 0; // they do not meet
             return true;
         }
+        Cruce* destino = entrada == &salida ? &auxiliar : &salida;
+        destino->n = 0;
+        for (int i = 0, j = entrada->n - 1; i < entrada->n; j = i++) {
+            if (destino->n + 2 > kMaxEsquinasCruce) {
+                return false;
+            }
+            const Punto2& previo = entrada->v[j];
+            const Punto2& actual = entrada->v[i];
+            if ((lados[i] >= 0.0) != (lados[j] >= 0.0)) {
+                const double t = lados[j] / (lados[j] - lados[i]);
+                destino->v[destino->n++] = {previo.x + t * (actual.x - previo.x),
+                                            previo.y + t * (actual.y - previo.y)};
+            }
+            if (lados[i] >= 0.0) {
+                destino->v[destino->n++] = actual;
+            }
+        }
         entrada = destino;
-        std::swap(destino, otro);
+    }
+    if (entrada != &salida) {
+        salida.n = entrada->n;
+        std::copy(entrada->v.begin(), entrada->v.begin() + entrada->n, salida.v.begin());
     }
     return true;
 }
