@@ -33,31 +33,35 @@ PanelSombreado Panel(const std::array<Vector3, 4>& esquinas) {
 
 CGeometriaSombreado::CGeometriaSombreado(const CEscena& escena, const Vector3& centro)
     : centro(centro) {
-    const auto colocar = [&](int cuerpo, const Vector3& punto) {
-        return Resta(escena.ColocacionDe(cuerpo).Punto(punto), centro);
+    const CColocacion colocacionNave = escena.ColocacionDe(kCuerpoNave);
+    const auto enLaNave = [&](const Vector3& punto) {
+        return Resta(colocacionNave.Punto(punto), centro);
     };
     const CMalla& hall = escena.mallas[escena.mallaCuerpo[kCuerpoNave]];
     nave.reserve(hall.caras.size());
     for (std::size_t k = 0; k < hall.caras.size(); ++k) {
         const std::array<int, 3>& cara = hall.caras[k];
-        nave.push_back({{colocar(kCuerpoNave, hall.vertices[cara[0]]),
-                         colocar(kCuerpoNave, hall.vertices[cara[1]]),
-                         colocar(kCuerpoNave, hall.vertices[cara[2]])},
-                        escena.ColocacionDe(kCuerpoNave).Normal(hall.normales[k])});
+        nave.push_back({{enLaNave(hall.vertices[cara[0]]), enLaNave(hall.vertices[cara[1]]),
+                         enLaNave(hall.vertices[cara[2]])},
+                        colocacionNave.Normal(hall.normales[k])});
     }
     for (const int cuerpo : {kCuerpoVertienteDerecha, kCuerpoVertienteIzquierda}) {
         // Each panel is a quad of four corners of its own, anchor first.
         const CMalla& malla = escena.mallas[escena.mallaCuerpo[cuerpo]];
+        const CColocacion colocacion = escena.ColocacionDe(cuerpo);
+        const auto colocar = [&](std::size_t v) {
+            return Resta(colocacion.Punto(malla.vertices[v]), centro);
+        };
         TOLVEA_AFIRMAR(malla.vertices.size() % 4 == 0);
+        paneles.reserve(paneles.size() + malla.vertices.size() / 4);
         for (std::size_t v = 0; v < malla.vertices.size(); v += 4) {
-            paneles.push_back(Panel(
-                {colocar(cuerpo, malla.vertices[v]), colocar(cuerpo, malla.vertices[v + 1]),
-                 colocar(cuerpo, malla.vertices[v + 2]), colocar(cuerpo, malla.vertices[v + 3])}));
+            paneles.push_back(Panel({colocar(v), colocar(v + 1), colocar(v + 2), colocar(v + 3)}));
         }
         if (cuerpo == kCuerpoVertienteDerecha) {
             numPanelesDerecha = NumPaneles();
         }
     }
+    filas = DetectarFilas(*this);
 }
 
 Vector3 CGeometriaSombreado::CentroMundo(int panel) const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "modelo/Escena.h"
+#include "modelo/FilasPaneles.h"
 #include "modelo/Vectores.h"
 
 #include <array>
@@ -35,6 +36,9 @@ public:
     std::vector<TrianguloSombreado> nave; // the hall's closed hull (no floor)
     int numPanelesDerecha = 0;     // the first numPanelesDerecha panels are the right slope's
     Vector3 centro{0.0, 0.0, 0.0}; // add back to get world coordinates
+    // The lines of panels that repeat one another, found from `paneles` once they are read;
+    // empty in a geometry put together by hand, and then found by the shading at each call.
+    std::vector<FilaPaneles> filas;
 
     CGeometriaSombreado() = default;
     // The hall's triangles and each slope's panel quads placed as the scene places them, less

@@ -25,8 +25,10 @@ namespace {
 // instants at most: far below too.
 constexpr double kUnidadesFijas = 8796093022208.0; // 2^43
 
+// Rounds half away from zero, as llround does for x ≥ 0, without its call: x · 2^43 + 0.5 stays
+// below 2^52, so the sum is exact and the cast truncates it.
 std::uint64_t AFijo(double x) {
-    return static_cast<std::uint64_t>(std::llround(x * kUnidadesFijas));
+    return static_cast<std::uint64_t>(x * kUnidadesFijas + 0.5);
 }
 
 struct SumasPanel {

@@ -1,275 +1,497 @@
-// Exact shadows on each panel: convex clipping by hand, the union of the shadows by Clipper.
+// The fast shading: the rows' shadows projected once per row and sun, one union for every run of
+// panels that receives the same shadows, the general path wherever that cannot be shown to hold.
 #include "modelo/Sombreado.h"
 
-#include "modelo/IndiceEspacial.h"
+#include "modelo/Angulos.h"
+#include "modelo/FilasPaneles.h"
 #include "modelo/Sol.h"
-
-#include <polyclipping/clipper.hpp>
+#include "modelo/SombraConvexa.h"
+#include "modelo/SombreadoGeneral.h"
+#include "modelo/UnionSombras.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace modelo {
 
 namespace {
 
-Vector3 Unitario(const Vector3& a) {
-    const double m = Modulo(a);
-    return {a[0] / m, a[1] / m, a[2] / m};
+// A panel takes a row's shared shadows only while their distance from its own, bounded from
+// the rows' measured deviations from a pure translation, changes its fraction by less than this.
+constexpr double kErrorCompartido = 1e-8;
+// Reach of a row or of a face beyond what the deviations explain, in metres.
+constexpr double kMargenAlcance = 1e-9;
+// Rows step along the same translation to within this part of it.
+constexpr double kMismoPaso = 1e-12;
+
+int IndicePanel(const FilaPaneles& f, int m) {
+    return f.primero + m * f.salto;
 }
 
-// A point in a receiving panel's frame: along its width, up it, and its height in front of it.
-struct PuntoLocal {
-    double a, b, d;
-};
-
-struct Punto2 {
-    double x, y;
-};
-
-PuntoLocal Interpolar(const PuntoLocal& p, const PuntoLocal& q, double t) {
-    return {p.a + t * (q.a - p.a), p.b + t * (q.b - p.b), p.d + t * (q.d - p.d)};
+// The corners of panel m of a row, or where it would stand when the row has no such panel.
+std::array<Vector3, 4> EsquinasEnFila(const CGeometriaSombreado& g, const FilaPaneles& f, int m) {
+    const int real = std::clamp(m, 0, f.numero - 1);
+    std::array<Vector3, 4> e = g.paneles[IndicePanel(f, real)].esquinas;
+    if (real != m) {
+        for (Vector3& q : e) {
+            q = SumaEscalada(q, f.paso, m - real);
+        }
+    }
+    return e;
 }
 
-Punto2 Interpolar(const Punto2& p, const Punto2& q, double t) {
-    return {p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
-}
+// The steps t for which a box [bMin, bMax] moved by t · sigma overlaps (lo, hi), narrowed into
+// [tMin, tMax].
+struct Pasos {
+    double tMin = -std::numeric_limits<double>::infinity();
+    double tMax = std::numeric_limits<double>::infinity();
 
-// A quad cut by a plane has 5 corners, and each of the panel's 4 edges adds at most one more.
-constexpr int kMaxEsquinas = 12;
-
-template <class P> struct Poligono {
-    std::array<P, kMaxEsquinas> v;
-    int n = 0;
+    void Restringir(double bMin, double bMax, double sigma, double lo, double hi) {
+        if (sigma == 0.0) {
+            if (!(bMin < hi && bMax > lo)) {
+                tMin = 1.0;
+                tMax = 0.0;
+            }
+            return;
+        }
+        const double inverso = 1.0 / sigma;
+        double a = (lo - bMax) * inverso, b = (hi - bMin) * inverso;
+        if (sigma < 0.0) {
+            std::swap(a, b);
+        }
+        tMin = std::max(tMin, a);
+        tMax = std::min(tMax, b);
+    }
+    bool Vacio() const { return !(tMin <= tMax); }
 };
 
-// Sutherland–Hodgman against one half-plane lado(p) ≥ 0 of a linear function.
-template <class P, class Lado>
-void RecortarSemiplano(const Poligono<P>& entrada, Poligono<P>& salida, Lado&& lado) {
-    salida.n = 0;
-    if (entrada.n == 0) {
+// Whole steps in [tMin, tMax], within [lo, hi]. The boxes that give the bounds carry margins far
+// above their rounding, so only the division's rounding is left to cover.
+void PasosEnteros(const Pasos& p, int lo, int hi, int& desde, int& hasta) {
+    constexpr double kHolguraDivision = 1e-9;
+    const double a = p.tMin - kHolguraDivision * (1.0 + std::fabs(p.tMin));
+    const double b = p.tMax + kHolguraDivision * (1.0 + std::fabs(p.tMax));
+    desde = static_cast<int>(std::max(std::ceil(a), static_cast<double>(lo)));
+    hasta = static_cast<int>(std::min(std::floor(b), static_cast<double>(hi)));
+}
+
+ProyeccionSol Mover(const ProyeccionSol& p, const Vector3& paso, double k) {
+    return {{p.caja.xMin + k * paso[0], p.caja.yMin + k * paso[1], p.caja.xMax + k * paso[0],
+             p.caja.yMax + k * paso[1]},
+            p.alturaMin + k * paso[2],
+            p.alturaMax + k * paso[2]};
+}
+
+// The steps t for which a body seen along the sun, moved by t · paso (in the sun's frame),
+// stands in the sun's line of a receiving panel and higher than its lowest point, as the
+// general path asks of a caster, with a margin.
+Pasos PasosEnLinea(const ProyeccionSol& receptor, const ProyeccionSol& cuerpo, const Vector3& paso,
+                   double margen) {
+    Pasos p;
+    p.Restringir(cuerpo.caja.xMin, cuerpo.caja.xMax, paso[0], receptor.caja.xMin - margen,
+                 receptor.caja.xMax + margen);
+    p.Restringir(cuerpo.caja.yMin, cuerpo.caja.yMax, paso[1], receptor.caja.yMin - margen,
+                 receptor.caja.yMax + margen);
+    p.Restringir(cuerpo.alturaMax, cuerpo.alturaMax, paso[2], receptor.alturaMin - margen,
+                 std::numeric_limits<double>::infinity());
+    return p;
+}
+
+// Tolerance of the side of a face's plane on which a panel stands: the rounding of its corners.
+constexpr double kFueraDelPlano = 1e-11;
+
+// Whether every corner of the panel stands on the outer side of the face's plane. Rays from it
+// towards a sun beyond that plane then move away from the face and never meet it.
+bool FueraDelPlano(const TrianguloSombreado& cara, const PanelSombreado& p, double desviacion) {
+    for (const Vector3& q : p.esquinas) {
+        if (ProductoEscalar(Resta(q, cara.esquinas[0]), cara.normal) <
+            -(kFueraDelPlano + 4.0 * desviacion)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A face of the hall turned to the sun, with what the rows' tests need of it.
+struct CaraAlSol {
+    int triangulo;
+    double sn;                     // its normal · haciaSol, > 0
+    std::array<Vector3, 3> dentro; // unit, in its plane, square to each edge, inwards
+    bool conArea;
+};
+
+CaraAlSol PrepararCara(const TrianguloSombreado& cara, int triangulo, const Vector3& s) {
+    CaraAlSol c{triangulo, ProductoEscalar(s, cara.normal), {}, true};
+    for (int e = 0; e < 3; ++e) {
+        const Vector3& a = cara.esquinas[e];
+        const Vector3 d = ProductoVectorial(cara.normal, Resta(cara.esquinas[(e + 1) % 3], a));
+        const double largo = Modulo(d);
+        c.conArea = c.conArea && largo > 0.0;
+        const double lado = ProductoEscalar(Resta(cara.esquinas[(e + 2) % 3], a), d);
+        c.dentro[e] = Escalar(d, (lado > 0.0 ? 1.0 : -1.0) / largo);
+    }
+    return c;
+}
+
+// Narrows `pasos` to the panels k of the row (panel 0 moved by k steps) whose rays towards the
+// sun cross the face's plane inside the face: the crossings of a panel's corners span those of
+// the whole panel, and they must not all lie beyond one edge of the triangle.
+void AlcanceCara(const TrianguloSombreado& cara, const CaraAlSol& c, const Vector3& s,
+                 const PanelSombreado& p0, const FilaPaneles& fila, Pasos& pasos) {
+    if (!c.conArea) {
         return;
     }
-    P previo = entrada.v[entrada.n - 1];
-    double fPrevio = lado(previo);
-    for (int i = 0; i < entrada.n; ++i) {
-        const P& actual = entrada.v[i];
-        const double fActual = lado(actual);
-        if ((fActual >= 0.0) != (fPrevio >= 0.0)) {
-            const double t = fPrevio / (fPrevio - fActual);
-            salida.v[salida.n++] = Interpolar(previo, actual, t);
+    const double margen = 1e-7 + 8.0 * fila.desviacion * (1.0 + 1.0 / c.sn);
+    // The crossing of the ray from p: p + t·s with t = (a − p)·n / (s·n); a step of the row
+    // moves it by the step less its part along s that leaves the plane.
+    const double inverso = 1.0 / c.sn;
+    std::array<Vector3, 4> cruces;
+    for (int k = 0; k < 4; ++k) {
+        const Vector3& p = p0.esquinas[k];
+        const double t = ProductoEscalar(Resta(cara.esquinas[0], p), cara.normal) * inverso;
+        cruces[k] = SumaEscalada(p, s, t);
+    }
+    const Vector3 pasoCruce =
+        SumaEscalada(fila.paso, s, -ProductoEscalar(fila.paso, cara.normal) * inverso);
+    for (int e = 0; e < 3; ++e) {
+        double mayor = -1e300;
+        for (const Vector3& q : cruces) {
+            mayor = std::max(mayor, ProductoEscalar(Resta(q, cara.esquinas[e]), c.dentro[e]));
         }
-        if (fActual >= 0.0) {
-            salida.v[salida.n++] = actual;
-        }
-        previo = actual;
-        fPrevio = fActual;
+        pasos.Restringir(mayor, mayor, ProductoEscalar(pasoCruce, c.dentro[e]), -margen,
+                         std::numeric_limits<double>::infinity());
     }
 }
 
-double AreaConSigno(const Poligono<Punto2>& p) {
-    double doble = 0.0;
-    for (int i = 0, j = p.n - 1; i < p.n; j = i++) {
-        doble += p.v[j].x * p.v[i].y - p.v[i].x * p.v[j].y;
+// Lines that a geometry built by hand, or changed after it was built, cannot hold: they must
+// cover its panels exactly.
+bool FilasValidas(const CGeometriaSombreado& g) {
+    std::size_t cubiertos = 0;
+    for (const FilaPaneles& f : g.filas) {
+        if (f.numero < 1 || f.salto < 1 || f.primero < 0 ||
+            f.primero + (f.numero - 1) * f.salto >= g.NumPaneles()) {
+            return false;
+        }
+        cubiertos += static_cast<std::size_t>(f.numero);
     }
-    return 0.5 * doble;
-}
-
-// Only what stands more than a nanometre in front of the panel's plane casts a shadow on it.
-// Rounding puts a body lying in that plane (the roof under a flat panel, the next panel of the
-// row) a hair either side of it, and such a body would otherwise seem to cover the panel.
-constexpr double kHolgura = 1e-9;
-// Shadows of less than this part of the panel are slivers of rounding along a shared edge.
-constexpr double kAreaDespreciable = 1e-12;
-// A single shadow this close to the whole panel covers it.
-constexpr double kAreaCompleta = 1.0 - 1e-12;
-// The panel's longer side spans 2^28 integer units: a few nanometres on a metre-sized panel,
-// and coordinates stay below Clipper's limit for its fast 64-bit arithmetic.
-constexpr double kLadoEntero = 268435456.0;
-constexpr double kRedondeoUnion = 1e-7;
-
-// Where a panel stands seen along the sun: its box on the plane square to the sun, and its
-// extent towards the sun.
-struct Proyeccion {
-    Caja2D caja;
-    double alturaMin, alturaMax;
-};
-
-template <std::size_t N>
-Proyeccion Proyectar(const std::array<Vector3, N>& esquinas, const Vector3& e1, const Vector3& e2,
-                     const Vector3& s) {
-    Proyeccion p{{1e300, 1e300, -1e300, -1e300}, 1e300, -1e300};
-    for (const Vector3& q : esquinas) {
-        const double x = ProductoEscalar(q, e1), y = ProductoEscalar(q, e2),
-                     h = ProductoEscalar(q, s);
-        p.caja = {std::min(p.caja.xMin, x), std::min(p.caja.yMin, y), std::max(p.caja.xMax, x),
-                  std::max(p.caja.yMax, y)};
-        p.alturaMin = std::min(p.alturaMin, h);
-        p.alturaMax = std::max(p.alturaMax, h);
-    }
-    return p;
+    return cubiertos == g.paneles.size();
 }
 
 } // namespace
 
 struct CSombreado::Trabajo {
+    CSombreadoGeneral general;
+    bool generalPreparado = false;
+
     // Per sun direction.
-    std::vector<Proyeccion> paneles;
-    std::vector<Caja2D> cajas;
-    std::vector<int> naveDeCara; // the hall's triangles facing the sun
-    std::vector<Proyeccion> naveProyectada;
-    CIndiceEspacial indice;
+    std::vector<FilaPaneles> filas;
+    MarcoSol marco{};
+    std::vector<ProyeccionSol> vistaFilas;   // each row seen along the sun, with a margin
+    std::vector<ProyeccionSol> vistaPrimero; // its first panel, with the same margin
+    std::vector<CaraAlSol> naveDeCara;       // the hall's triangles facing the sun
+    std::vector<ProyeccionSol> vistaNave;    // every triangle of the hall seen along the sun
+
+    // Per receiving row: its shared shadows from the rows that step like it, by the offset
+    // from the receiving panel to the casting one, and the faces of the hall that may reach it.
+    struct Par {
+        int fila;
+        int desde, hasta; // offsets
+        int primera;      // shared shadow of offset `desde`
+    };
+    struct Compartida {
+        Compartida() {} // its corners are written before they are read: not cleared first
+        AlcanceSombra alcance = AlcanceSombra::Ninguna;
+        PoligonoSombra poligono;
+    };
+    // A body whose shadow is projected for each panel it may reach: a face of the hall, or a
+    // panel of a row that steps otherwise.
+    struct Fija {
+        const Vector3* esquinas;
+        int n;
+        int desde, hasta; // panels of the row, from its first
+    };
+    std::vector<Par> pares;
+    std::vector<Compartida> compartidas;
+    std::vector<Fija> fijas;
 
     // Per receiving panel.
-    const PanelSombreado* receptor = nullptr;
-    double ka = 0.0, kb = 0.0; // shift of a, b per unit of height d along the sun
-    bool completa = false;
-    std::vector<Punto2> esquinasSombras; // the shadows' corners, one polygon after another
-    struct PoligonoSombra {
-        int fin; // end of its corners in esquinasSombras
-        double area;
-        Caja2D caja;
-        bool suelta; // its box meets no other shadow's: its area adds without a union
-    };
-    std::vector<PoligonoSombra> sombras;
+    std::vector<PoligonoSombra> propias;
+    std::vector<const PoligonoSombra*> punteros;
+    CUnionSombras union_;
 
-    ClipperLib::Paths caminos;
-    ClipperLib::Paths union_;
-    ClipperLib::Clipper clipper;
-
-    void Sombra(const Vector3* esquinas, int n);
-    double AreaSombreada();
+    Vector3 PasoHaciaSol(const Vector3& paso) const {
+        return {ProductoEscalar(paso, marco.e1), ProductoEscalar(paso, marco.e2),
+                ProductoEscalar(paso, marco.s)};
+    }
+    bool PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila);
+    void AnadirFilaFija(const CGeometriaSombreado& g, int fila, int otra);
+    void SombrearFila(const CGeometriaSombreado& g, const Vector3& s, int fila,
+                      std::vector<SombraPanel>& sombras);
+    void SombrearFilaGeneral(const CGeometriaSombreado& g, const Vector3& s, int fila,
+                             std::vector<SombraPanel>& sombras);
 };
 
-// The shadow of one convex polygon of the scene on the receiving panel, if it has area.
-void CSombreado::Trabajo::Sombra(const Vector3* esquinas, int n) {
-    const PanelSombreado& r = *receptor;
-    Poligono<PuntoLocal> local;
-    bool algunoDelante = false, algunoDetras = false;
-    for (int i = 0; i < n; ++i) {
-        const Vector3 rel{esquinas[i][0] - r.esquinas[0][0], esquinas[i][1] - r.esquinas[0][1],
-                          esquinas[i][2] - r.esquinas[0][2]};
-        local.v[i] = {ProductoEscalar(rel, r.ejeAncho), ProductoEscalar(rel, r.ejeAlto),
-                      ProductoEscalar(rel, r.normal)};
-        algunoDelante |= local.v[i].d > kHolgura;
-        algunoDetras |= local.v[i].d < kHolgura;
+// The receiving row's reference is its middle panel; any other panel k sees the shared shadow
+// of offset d within the bound of the row's deviations, and the hall moved by the row's step.
+// False sends the row to the general path.
+bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila) {
+    pares.clear();
+    compartidas.clear();
+    fijas.clear();
+    const FilaPaneles& r = filas[fila];
+    const int kRef = r.numero / 2;
+    const PanelSombreado& p0 = g.paneles[IndicePanel(r, kRef)];
+    const double coseno = ProductoEscalar(p0.normal, s);
+    if (p0.Degenerado() || !(coseno > 0.0)) {
+        return false;
     }
-    local.n = n;
-    if (!algunoDelante) {
-        return;
+    const ReceptorSombra ref = Receptor(p0, s);
+    const double w = p0.ancho, h = p0.alto;
+    const double k = 1.0 + std::fabs(ref.ka) + std::fabs(ref.kb);
+    const double errorEjes = 2.0 * r.desviacionEjes;
+    // How far a corner at distance `lejos` from the reference may stand in another panel's
+    // frame, and its shadow on that panel, per coordinate.
+    const auto errorLocal = [&](double errorPosicion, double lejos) {
+        return 8.0 * (errorPosicion + lejos * errorEjes);
+    };
+    const auto errorVertice = [&](double errorPosicion, double lejos) {
+        return errorLocal(errorPosicion, lejos) * k * (1.0 + 1.0 / coseno) +
+               4.0 * r.desviacionLados;
+    };
+    const auto lejania = [&](const auto& esquinas) {
+        double m = 0.0;
+        for (const Vector3& q : esquinas) {
+            m = std::max(m, NormaMaxima(Resta(q, p0.esquinas[0])));
+        }
+        return m;
+    };
+
+    const Vector3 pasoR = PasoHaciaSol(r.paso);
+    int parciales = 0;
+    double errorCompartidas = 0.0;
+    const ProyeccionSol& yo = vistaFilas[fila];
+    for (int f = 0; f < static_cast<int>(filas.size()); ++f) {
+        const ProyeccionSol& ella = vistaFilas[f];
+        if (!(ella.alturaMax > yo.alturaMin && ella.caja.Solapa(yo.caja))) {
+            continue; // no panel of that row stands in the sun's line of one of this row
+        }
+        const FilaPaneles& c = filas[f];
+        const bool mismoPaso =
+            r.numero > 1 && c.numero > 1 &&
+            NormaMaxima(Resta(r.paso, c.paso)) <= kMismoPaso * NormaMaxima(r.paso);
+        if (!mismoPaso) {
+            AnadirFilaFija(g, fila, f);
+            continue;
+        }
+        // Panel k + d of that row stands to panel k as the virtual panel kRef + d stands to
+        // the reference: seen along the sun it moves by d steps of its row.
+        const Vector3 pasoC = PasoHaciaSol(c.paso);
+        const double margen = (r.numero + c.numero) * 2.0 * NormaMaxima(Resta(pasoR, pasoC));
+        const Pasos pasos = PasosEnLinea(vistaPrimero[fila], vistaPrimero[f], pasoC, margen);
+        if (pasos.Vacio()) {
+            continue;
+        }
+        Par par{f, 0, 0, static_cast<int>(compartidas.size())};
+        PasosEnteros(pasos, -(r.numero - 1), c.numero - 1, par.desde, par.hasta);
+        if (par.desde > par.hasta) {
+            continue;
+        }
+        const double errorPosicion =
+            2.0 * r.desviacion + 2.0 * c.desviacion + r.numero * NormaMaxima(Resta(r.paso, c.paso));
+        double lejos = 0.0;
+        for (int d = par.desde; d <= par.hasta; ++d) {
+            Compartida& sombra = compartidas.emplace_back();
+            if (f != fila || d != 0) {
+                const std::array<Vector3, 4> e = EsquinasEnFila(g, c, kRef + d);
+                const double lejosAqui = lejania(e);
+                HuellaSombra huella;
+                const bool delante = ProyectarHuella(ref, e.data(), 4, huella);
+                if (huella.cercaniaHolgura <= 2.0 * errorLocal(errorPosicion, lejosAqui)) {
+                    return false; // a corner so near the panel's plane that it may fall either side
+                }
+                if (delante) {
+                    sombra.alcance = RecortarHuella(ref, huella, sombra.poligono);
+                }
+                lejos = std::max(lejos, lejosAqui);
+            }
+            parciales += sombra.alcance == AlcanceSombra::Parcial ? 1 : 0;
+        }
+        // Offsets whose shadow misses the panel change nothing where they are left out: without
+        // them more panels share the union of the line's middle.
+        int primera = par.desde, ultima = par.hasta;
+        const auto vacia = [&](int d) {
+            return compartidas[par.primera + d - par.desde].alcance == AlcanceSombra::Ninguna;
+        };
+        while (primera <= ultima && vacia(primera)) {
+            ++primera;
+        }
+        while (ultima >= primera && vacia(ultima)) {
+            --ultima;
+        }
+        if (primera > ultima) {
+            compartidas.resize(static_cast<std::size_t>(par.primera));
+            continue;
+        }
+        par.primera += primera - par.desde;
+        par.desde = primera;
+        par.hasta = ultima;
+        const double errorV = errorVertice(errorPosicion, lejos);
+        pares.push_back(par);
+        errorCompartidas = std::max(errorCompartidas, errorV);
     }
-    Poligono<PuntoLocal> delante;
-    if (algunoDetras) {
-        RecortarSemiplano(local, delante, [](const PuntoLocal& p) { return p.d - kHolgura; });
-    } else {
-        delante = local;
+    // A convex shadow inside the panel has a perimeter of at most the panel's.
+    if (parciales * 2.0 * (w + h) * errorCompartidas > kErrorCompartido * w * h) {
+        return false;
     }
 
-    Poligono<Punto2> plano, otro;
-    plano.n = delante.n;
-    double xMin = 1e300, xMax = -1e300, yMin = 1e300, yMax = -1e300;
-    for (int i = 0; i < delante.n; ++i) {
-        const PuntoLocal& p = delante.v[i];
-        plano.v[i] = {p.a - p.d * ka, p.b - p.d * kb};
-        xMin = std::min(xMin, plano.v[i].x);
-        xMax = std::max(xMax, plano.v[i].x);
-        yMin = std::min(yMin, plano.v[i].y);
-        yMax = std::max(yMax, plano.v[i].y);
+    // The hall's faces: for each, the panels of the row whose rays towards the sun may meet it.
+    const PanelSombreado& primero = g.paneles[r.primero];
+    const PanelSombreado& ultimo = g.paneles[IndicePanel(r, r.numero - 1)];
+    for (const CaraAlSol& alSol : naveDeCara) {
+        const int t = alSol.triangulo;
+        const TrianguloSombreado& cara = g.nave[t];
+        if (FueraDelPlano(cara, primero, r.desviacion) &&
+            FueraDelPlano(cara, ultimo, r.desviacion)) {
+            continue; // the row stands outside the face's plane, and the sun beyond it
+        }
+        Pasos pasos = PasosEnLinea(vistaPrimero[fila], vistaNave[t], Escalar(pasoR, -1.0), 0.0);
+        AlcanceCara(cara, alSol, s, primero, r, pasos);
+        if (pasos.Vacio()) {
+            continue;
+        }
+        Fija fija{cara.esquinas.data(), 3, 0, 0};
+        PasosEnteros(pasos, 0, r.numero - 1, fija.desde, fija.hasta);
+        if (fija.desde <= fija.hasta) {
+            fijas.push_back(fija);
+        }
     }
-    const double w = r.ancho, h = r.alto;
-    if (xMax <= 0.0 || xMin >= w || yMax <= 0.0 || yMin >= h) {
-        return;
-    }
-    // Only the panel's edges that the shadow crosses need a cut.
-    Poligono<Punto2>* actual = &plano;
-    Poligono<Punto2>* siguiente = &otro;
-    const auto cortar = [&](auto&& lado) {
-        RecortarSemiplano(*actual, *siguiente, lado);
-        std::swap(actual, siguiente);
-    };
-    if (xMin < 0.0) {
-        cortar([](const Punto2& p) { return p.x; });
-    }
-    if (xMax > w) {
-        cortar([w](const Punto2& p) { return w - p.x; });
-    }
-    if (yMin < 0.0) {
-        cortar([](const Punto2& p) { return p.y; });
-    }
-    if (yMax > h) {
-        cortar([h](const Punto2& p) { return h - p.y; });
-    }
-    const double area = AreaConSigno(*actual);
-    const double areaPanel = r.Area();
-    if (std::fabs(area) <= kAreaDespreciable * areaPanel) {
-        return;
-    }
-    if (std::fabs(area) >= kAreaCompleta * areaPanel) {
-        completa = true;
-        return;
-    }
-    // Every shadow counter-clockwise, so that the non-zero rule of the union sees no holes.
-    if (area > 0.0) {
-        esquinasSombras.insert(esquinasSombras.end(), actual->v.begin(),
-                               actual->v.begin() + actual->n);
-    } else {
-        std::reverse_copy(actual->v.begin(), actual->v.begin() + actual->n,
-                          std::back_inserter(esquinasSombras));
-    }
-    Caja2D caja{std::max(xMin, 0.0), std::max(yMin, 0.0), std::min(xMax, w), std::min(yMax, h)};
-    sombras.push_back({static_cast<int>(esquinasSombras.size()), std::fabs(area), caja, true});
+    return true;
 }
 
-double CSombreado::Trabajo::AreaSombreada() {
-    // Shadows whose boxes meet no other's cannot overlap: only the rest need the union.
-    double area = 0.0;
-    std::size_t juntas = 0;
-    for (std::size_t k = 0; k < sombras.size(); ++k) {
-        for (std::size_t m = k + 1; m < sombras.size(); ++m) {
-            if (sombras[k].caja.Solapa(sombras[m].caja)) {
-                sombras[k].suelta = sombras[m].suelta = false;
+// Each panel of the other row, seen along the sun, against the receiving row's panels: the
+// receiving panels whose view it overlaps and that it stands above, as in the general path.
+void CSombreado::Trabajo::AnadirFilaFija(const CGeometriaSombreado& g, int fila, int otra) {
+    const FilaPaneles& r = filas[fila];
+    const FilaPaneles& c = filas[otra];
+    const Vector3 pasoR = PasoHaciaSol(r.paso);
+    const Vector3 pasoC = PasoHaciaSol(c.paso);
+    for (int m = 0; m < c.numero; ++m) {
+        if (otra == fila && r.numero == 1) {
+            break; // a panel casts nothing on itself
+        }
+        // Panel m stays; receiving panel k moves by k steps of its row.
+        const Pasos pasos = PasosEnLinea(vistaPrimero[fila], Mover(vistaPrimero[otra], pasoC, m),
+                                         Escalar(pasoR, -1.0), 0.0);
+        if (pasos.Vacio()) {
+            continue;
+        }
+        Fija fija{g.paneles[IndicePanel(c, m)].esquinas.data(), 4, 0, 0};
+        PasosEnteros(pasos, 0, r.numero - 1, fija.desde, fija.hasta);
+        if (otra == fila) {
+            // Its own panel is not a caster: split round it.
+            if (fija.desde <= m - 1) {
+                fijas.push_back({fija.esquinas, 4, fija.desde, std::min(fija.hasta, m - 1)});
+            }
+            fija.desde = std::max(fija.desde, m + 1);
+        }
+        if (fija.desde <= fija.hasta) {
+            fijas.push_back(fija);
+        }
+    }
+}
+
+void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vector3& s, int fila,
+                                       std::vector<SombraPanel>& sombras) {
+    const FilaPaneles& r = filas[fila];
+    // Panel k receives the shared shadows of offsets [max(desde, −k), min(hasta, n − 1 − k)]
+    // from each row: from kDentro to kFuera all of them, and so the same union.
+    int kDentro = 0, kFuera = r.numero - 1;
+    for (const Par& par : pares) {
+        kDentro = std::max(kDentro, -par.desde);
+        kFuera = std::min(kFuera, filas[par.fila].numero - 1 - par.hasta);
+    }
+    std::optional<SombraPanel> dentro; // the union of the panels in between, once known
+    for (int k = 0; k < r.numero; ++k) {
+        const int i = IndicePanel(r, k);
+        const PanelSombreado& p = g.paneles[i];
+        if (!(ProductoEscalar(p.normal, s) > 0.0)) {
+            sombras[i] = {1.0, EstadoPanel::DeEspaldas};
+            continue;
+        }
+        bool completa = false;
+        propias.clear();
+        std::optional<ReceptorSombra> receptor;
+        for (const Fija& fija : fijas) {
+            if (k < fija.desde || k > fija.hasta || completa) {
+                continue;
+            }
+            if (!receptor) {
+                receptor = Receptor(p, s);
+            }
+            PoligonoSombra sombra;
+            switch (ProyectarSombra(*receptor, fija.esquinas, fija.n, sombra)) {
+            case AlcanceSombra::Ninguna:
+                break;
+            case AlcanceSombra::Parcial:
+                propias.push_back(sombra);
+                break;
+            case AlcanceSombra::Completa:
+                completa = true;
+                break;
             }
         }
-        if (sombras[k].suelta) {
-            area += sombras[k].area;
+        const bool compartible = propias.empty() && !completa && k >= kDentro && k <= kFuera;
+        if (compartible && dentro) {
+            sombras[i] = *dentro;
+            continue;
+        }
+        punteros.clear();
+        for (const Par& par : pares) {
+            const int desde = std::max(par.desde, -k);
+            const int hasta = std::min(par.hasta, filas[par.fila].numero - 1 - k);
+            for (int d = desde; d <= hasta && !completa; ++d) {
+                const Compartida& c = compartidas[par.primera + d - par.desde];
+                completa = c.alcance == AlcanceSombra::Completa;
+                if (c.alcance == AlcanceSombra::Parcial) {
+                    punteros.push_back(&c.poligono);
+                }
+            }
+        }
+        for (const PoligonoSombra& propia : propias) {
+            punteros.push_back(&propia);
+        }
+        SombraPanel resultado{1.0, EstadoPanel::Iluminado};
+        if (!completa) {
+            const double area = union_.AreaSombreada(punteros, p, CUnionSombras::Metodo::Exacta);
+            resultado.fraccion = std::clamp(area / p.Area(), 0.0, 1.0);
+        }
+        sombras[i] = resultado;
+        if (compartible) {
+            dentro = resultado;
+        }
+    }
+}
+
+void CSombreado::Trabajo::SombrearFilaGeneral(const CGeometriaSombreado& g, const Vector3& s,
+                                              int fila, std::vector<SombraPanel>& sombras) {
+    const FilaPaneles& r = filas[fila];
+    for (int k = 0; k < r.numero; ++k) {
+        const int i = IndicePanel(r, k);
+        const PanelSombreado& p = g.paneles[i];
+        if (p.Degenerado()) {
+            sombras[i] = {0.0, EstadoPanel::Iluminado};
+        } else if (!(ProductoEscalar(p.normal, s) > 0.0)) {
+            sombras[i] = {1.0, EstadoPanel::DeEspaldas};
         } else {
-            ++juntas;
-        }
-    }
-    if (juntas == 0) {
-        return area;
-    }
-    const double escala = kLadoEntero / std::max(receptor->ancho, receptor->alto);
-    if (caminos.size() < juntas) {
-        caminos.resize(juntas);
-    }
-    clipper.Clear();
-    int inicio = 0;
-    std::size_t c = 0;
-    for (const PoligonoSombra& sombra : sombras) {
-        if (!sombra.suelta) {
-            ClipperLib::Path& camino = caminos[c++];
-            camino.clear();
-            for (int i = inicio; i < sombra.fin; ++i) {
-                camino.emplace_back(std::llround(esquinasSombras[i].x * escala),
-                                    std::llround(esquinasSombras[i].y * escala));
+            if (!generalPreparado) {
+                general.Preparar(g, s);
+                generalPreparado = true;
             }
-            clipper.AddPath(camino, ClipperLib::ptSubject, true);
+            sombras[i] = general.Panel(g, i);
         }
-        inicio = sombra.fin;
     }
-    clipper.Execute(ClipperLib::ctUnion, union_, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    double areaUnion = 0.0;
-    for (const ClipperLib::Path& p : union_) {
-        areaUnion += ClipperLib::Area(p); // holes come out negative
-    }
-    // Integer corners put the union's area within about 1e-8 of the panel's: a panel covered
-    // by several shadows together is wholly covered, and slivers are nothing.
-    const double parte = (area + areaUnion / (escala * escala)) / receptor->Area();
-    if (parte > 1.0 - kRedondeoUnion) {
-        return receptor->Area();
-    }
-    return parte < kRedondeoUnion ? 0.0 : parte * receptor->Area();
 }
 
 CSombreado::CSombreado() : trabajo_(std::make_unique<Trabajo>()) {}
@@ -281,72 +503,55 @@ void CSombreado::Calcular(const CGeometriaSombreado& geometria, const Vector3& s
                           std::vector<SombraPanel>& sombras) {
     const int n = geometria.NumPaneles();
     sombras.resize(static_cast<std::size_t>(n));
-    // SolSobreHorizonte's rule, on the direction itself.
     if (!(s[2] > 0.0)) {
         std::fill(sombras.begin(), sombras.end(), SombraPanel{1.0, EstadoPanel::SinSol});
         return;
     }
     Trabajo& t = *trabajo_;
-
-    // A frame square to the sun, from the world axis least in line with it.
-    const Vector3 eje = std::fabs(s[2]) < 0.9 ? Vector3{0.0, 0.0, 1.0} : Vector3{1.0, 0.0, 0.0};
-    const Vector3 e1 = Unitario(ProductoVectorial(eje, s));
-    const Vector3 e2 = ProductoVectorial(s, e1);
-
-    t.paneles.resize(static_cast<std::size_t>(n));
-    t.cajas.resize(static_cast<std::size_t>(n));
-    for (int k = 0; k < n; ++k) {
-        t.paneles[k] = Proyectar(geometria.paneles[k].esquinas, e1, e2, s);
-        // A panel without area casts nothing: its box is left empty.
-        t.cajas[k] =
-            geometria.paneles[k].Degenerado() ? Caja2D{0.0, 0.0, 0.0, 0.0} : t.paneles[k].caja;
+    t.generalPreparado = false;
+    if (FilasValidas(geometria)) {
+        t.filas = geometria.filas;
+    } else {
+        t.filas = DetectarFilas(geometria);
     }
-    t.indice.Construir(t.cajas);
 
+    const MarcoSol marco = MarcoHaciaSol(s);
+    t.marco = marco;
+    t.vistaFilas.resize(t.filas.size());
+    t.vistaPrimero.resize(t.filas.size());
+    for (std::size_t f = 0; f < t.filas.size(); ++f) {
+        const FilaPaneles& fila = t.filas[f];
+        // A row's panels are translates of its first: its box spans the first's and the last's.
+        const ProyeccionSol a = ProyectarHaciaSol(geometria.paneles[fila.primero].esquinas, marco);
+        const ProyeccionSol b = ProyectarHaciaSol(
+            geometria.paneles[IndicePanel(fila, fila.numero - 1)].esquinas, marco);
+        const double m = 4.0 * fila.desviacion + kMargenAlcance;
+        t.vistaPrimero[f] = {{a.caja.xMin - m, a.caja.yMin - m, a.caja.xMax + m, a.caja.yMax + m},
+                             a.alturaMin - m,
+                             a.alturaMax + m};
+        t.vistaFilas[f] = {
+            {std::min(a.caja.xMin, b.caja.xMin) - m, std::min(a.caja.yMin, b.caja.yMin) - m,
+             std::max(a.caja.xMax, b.caja.xMax) + m, std::max(a.caja.yMax, b.caja.yMax) + m},
+            std::min(a.alturaMin, b.alturaMin) - m,
+            std::max(a.alturaMax, b.alturaMax) + m};
+    }
     // The hall is a closed hull above the ground: any ray towards the sun that meets it leaves
     // it through a face turned to the sun, so those faces alone cast its whole shadow.
     t.naveDeCara.clear();
-    t.naveProyectada.clear();
+    t.vistaNave.resize(geometria.nave.size());
     for (int k = 0; k < static_cast<int>(geometria.nave.size()); ++k) {
         if (ProductoEscalar(geometria.nave[k].normal, s) > 0.0) {
-            t.naveDeCara.push_back(k);
-            t.naveProyectada.push_back(Proyectar(geometria.nave[k].esquinas, e1, e2, s));
+            t.naveDeCara.push_back(PrepararCara(geometria.nave[k], k, s));
+            t.vistaNave[k] = ProyectarHaciaSol(geometria.nave[k].esquinas, marco);
         }
     }
 
-    for (int i = 0; i < n; ++i) {
-        const PanelSombreado& r = geometria.paneles[i];
-        SombraPanel& resultado = sombras[i];
-        if (r.Degenerado()) {
-            resultado = {0.0, EstadoPanel::Iluminado};
-            continue;
+    for (int f = 0; f < static_cast<int>(t.filas.size()); ++f) {
+        if (t.PrepararFila(geometria, s, f)) {
+            t.SombrearFila(geometria, s, f, sombras);
+        } else {
+            t.SombrearFilaGeneral(geometria, s, f, sombras);
         }
-        const double cosIncidencia = ProductoEscalar(r.normal, s);
-        if (!(cosIncidencia > 0.0)) {
-            resultado = {1.0, EstadoPanel::DeEspaldas};
-            continue;
-        }
-        t.receptor = &r;
-        t.ka = ProductoEscalar(s, r.ejeAncho) / cosIncidencia;
-        t.kb = ProductoEscalar(s, r.ejeAlto) / cosIncidencia;
-        t.completa = false;
-        t.esquinasSombras.clear();
-        t.sombras.clear();
-        const Proyeccion& yo = t.paneles[i];
-
-        for (std::size_t m = 0; m < t.naveDeCara.size() && !t.completa; ++m) {
-            const Proyeccion& p = t.naveProyectada[m];
-            if (p.alturaMax > yo.alturaMin && p.caja.Solapa(yo.caja)) {
-                t.Sombra(geometria.nave[t.naveDeCara[m]].esquinas.data(), 3);
-            }
-        }
-        t.indice.Recorrer(yo.caja, [&](int j) {
-            if (j != i && !t.completa && t.paneles[j].alturaMax > yo.alturaMin) {
-                t.Sombra(geometria.paneles[j].esquinas.data(), 4);
-            }
-        });
-        const double fraccion = t.completa ? 1.0 : t.AreaSombreada() / r.Area();
-        resultado = {std::clamp(fraccion, 0.0, 1.0), EstadoPanel::Iluminado};
     }
 }
 

@@ -24,9 +24,12 @@ struct SombraPanel {
 
 // The shadow on a panel is the union, clipped to the panel, of every other body's part on the
 // sun side of the panel's plane projected along the sun onto that plane: the hall's triangles
-// and the other panels of both slopes (the ground casts nothing). Polygons are exact; the union
-// is Clipper's on integer coordinates of a few nanometres. A grid over the plane square to the
-// sun keeps the work per panel to its neighbours in the sun's line.
+// and the other panels of both slopes (the ground casts nothing). The same fractions as
+// CSombreadoGeneral to 1e-7, found with far less work: along a row of identical panels the
+// shadows that one panel receives from the rows repeat on the next, so they are projected once
+// per row and the union is taken once for every run of panels that receives the same ones.
+// Rows whose configuration cannot be shown to repeat within a bound, and the panels that the
+// hall's faces reach, take the exact path of one panel at a time.
 //
 // One object per thread: it keeps its working memory from one call to the next.
 class CSombreado {

@@ -3,6 +3,7 @@
 
 #include "modelo/Angulos.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace modelo {
@@ -51,6 +52,10 @@ bool VectorUnitario(const Vector3& inicio, const Vector3& fin, Vector3& resultad
         componente /= longitud;
     }
     return true;
+}
+
+double NormaMaxima(const Vector3& v) {
+    return std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
 }
 
 } // namespace modelo

@@ -40,4 +40,12 @@ bool InterseccionRectaPlano(const Plano& plano, const Vector3& punto, const Vect
 // False when the points coincide; `resultado` then holds the zero difference.
 bool VectorUnitario(const Vector3& inicio, const Vector3& fin, Vector3& resultado);
 
+// p + k · v
+inline Vector3 SumaEscalada(const Vector3& p, const Vector3& v, double k) {
+    return {p[0] + k * v[0], p[1] + k * v[1], p[2] + k * v[2]};
+}
+
+// The largest absolute component.
+double NormaMaxima(const Vector3& v);
+
 } // namespace modelo

@@ -1,0 +1,31 @@
+// FilaPaneles: lines of panels that repeat one another by a single translation.
+#pragma once
+
+#include "modelo/Vectores.h"
+
+#include <vector>
+
+namespace modelo {
+
+class CGeometriaSombreado;
+
+// Panels primero + k · salto, k from 0 to numero − 1, of one slope: panel k stands where panel 0
+// stands moved by k · paso, to within `desviacion`. Along a row of the layout salto is 1; where
+// the rows of a slope repeat one another and are fewer panels long than they are many, the
+// lines run across them instead, salto panels apart.
+struct FilaPaneles {
+    int primero = 0;
+    int numero = 0;
+    int salto = 1;
+    Vector3 paso{}; // 0 for a line of one
+    // The largest differences, per coordinate, from panel primero moved by k · paso: of a
+    // corner, of a component of an axis, and of the width or height.
+    double desviacion = 0.0;
+    double desviacionEjes = 0.0;
+    double desviacionLados = 0.0;
+};
+
+// Every panel in exactly one line. A panel without area stands alone.
+std::vector<FilaPaneles> DetectarFilas(const CGeometriaSombreado& geometria);
+
+} // namespace modelo
