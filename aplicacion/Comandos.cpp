@@ -1,8 +1,8 @@
 // The file and editing commands: dialogs, questions and messages around the document.
 #include "aplicacion/Comandos.h"
 
-#include "aplicacion/IndicadorOcupado.h"
 #include "aplicacion/FicherosRecientes.h"
+#include "aplicacion/IndicadorOcupado.h"
 #include "aplicacion/MensajesDistribucion.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "dialogos/DialogoDefinicionNave.h"
@@ -206,8 +206,14 @@ void CComandos::OnEditarFechaHora() {
     dialogo.latitud = escenario.latitud;
     dialogo.fecha = escenario.fecha;
     dialogo.hora = escenario.hora;
+    dialogo.lugar = escenario.lugar;
+    dialogo.ocurrencia = escenario.ocurrencia;
     if (dialogo.exec() != QDialog::Accepted) {
         return;
     }
-    documento_.AplicarFechaHora(dialogo.latitud, dialogo.fecha, dialogo.hora);
+    const std::string error = documento_.AplicarMomento(
+        dialogo.latitud, dialogo.fecha, dialogo.hora, dialogo.lugar, dialogo.ocurrencia);
+    if (!error.empty()) {
+        MostrarMensaje(ventana_, QString::fromStdString(error));
+    }
 }

@@ -2,9 +2,9 @@
 #include "aplicacion/Exportaciones.h"
 
 #include "aplicacion/Comandos.h"
-#include "lineaordenes/ModoSombras.h"
 #include "aplicacion/SombrasEscenario.h"
 #include "aplicacion/TolveaPanelesDoc.h"
+#include "lineaordenes/ModoSombras.h"
 #include "modelo/EscrituraSegura.h"
 #include "modelo/InformeSombras.h"
 #include "vista/TolveaPanelesView.h"
@@ -62,7 +62,9 @@ FicherosSombras(const modelo::CEscenario& escenario, const CSombrasEscenario& so
     const modelo::CGeometriaSombreado& g = sombras.geometria();
     const ResultadoPeriodo* r = sombras.resultado();
     if (r != nullptr && !sombras.Desactualizado()) {
-        return {{ruta, modelo::CsvPerdidasPaneles(escenario, g, r->perdidas)},
+        return {{ruta, r->irradiacion ? modelo::CsvPerdidasPanelesConClima(
+                                            escenario, g, r->perdidas, *r->irradiacion)
+                                      : modelo::CsvPerdidasPaneles(escenario, g, r->perdidas)},
                 {lineaordenes::RutaTablaPorDefecto(ruta), modelo::CsvTablaPerdidas(r->perdidas)}};
     }
     return {{ruta, modelo::CsvSombreadoInstante(escenario, g, sombras.sombras())}};

@@ -24,7 +24,8 @@ bool EscribirPng(const QImage& imagen, const QString& ruta);
 
 // Each file "--sombras" would write, with its text. With a complete result that still describes
 // the scenario: the per-panel loss at `ruta` and the month × hour table beside it (as with
-// "--periodo"); otherwise the shading at the scenario's own sun at `ruta` (as without options).
+// "--periodo", and with the irradiation lost as with "--clima" when a weather file weighed it);
+// otherwise the shading at the scenario's own sun at `ruta` (as without options).
 std::vector<std::pair<std::filesystem::path, std::string>>
 FicherosSombras(const modelo::CEscenario& escenario, const CSombrasEscenario& sombras,
                 const std::filesystem::path& ruta);

@@ -2,6 +2,7 @@
 #include "aplicacion/PanelHora.h"
 
 #include "aplicacion/TolveaPanelesDoc.h"
+#include "modelo/Lugar.h"
 #include "modelo/Sol.h"
 
 #include <QComboBox>
@@ -27,6 +28,63 @@ QString TextoMinuto(int minuto) {
 
 int MinutoDe(const modelo::FechaHora& hora) {
     return hora.hora * 60 + hora.minuto;
+}
+
+// The slider's ends and the note about the day.
+struct Jornada {
+    int primero;
+    int ultimo; // below primero when the sun does not rise
+    QString nota;
+};
+
+QString NotaConSol(int primero, int ultimo) {
+    return primero <= ultimo ? QStringLiteral("Salida %1, puesta %2")
+                                   .arg(TextoMinuto(primero), TextoMinuto(ultimo))
+                             : QStringLiteral("El sol apenas asoma este día.");
+}
+
+constexpr const char* kNotaDiaPolar = "Sol de medianoche: el sol no se pone este día.";
+constexpr const char* kNotaNochePolar = "Noche polar: el sol no sale este día.";
+
+// On solar time, the path of the circular model.
+Jornada JornadaHoraSolar(double latitud, const modelo::FechaHora& fecha) {
+    const modelo::JornadaSolar j = modelo::CalcularJornadaSolar(latitud, fecha.DiaDelAnio());
+    switch (j.tipo) {
+    case modelo::JornadaSolar::Tipo::ConOrto: {
+        const int primero =
+            std::clamp(static_cast<int>(std::ceil(j.salida * 60.0)), 0, kMinutosDia - 1);
+        const int ultimo =
+            std::clamp(static_cast<int>(std::floor(j.puesta * 60.0)), 0, kMinutosDia - 1);
+        return {primero, ultimo, NotaConSol(primero, ultimo)};
+    }
+    case modelo::JornadaSolar::Tipo::DiaPolar:
+        return {0, kMinutosDia - 1, QString::fromUtf8(kNotaDiaPolar)};
+    case modelo::JornadaSolar::Tipo::NochePolar:
+        break;
+    }
+    return {1, 0, QString::fromUtf8(kNotaNochePolar)};
+}
+
+// On the zone's clock: the first whole minute after sunrise to the last before sunset; a day
+// that starts or ends with the sun up runs from midnight or to it.
+Jornada JornadaHoraOficial(double latitud, const modelo::FechaHora& fecha,
+                           const modelo::Lugar& lugar) {
+    const modelo::Resultado<modelo::OrtoOcaso> r = modelo::OrtoYOcaso(latitud, fecha, lugar);
+    if (!r) {
+        return {1, 0, QString::fromStdString(r.Mensaje())};
+    }
+    if (r->solTodoElDia) {
+        return {0, kMinutosDia - 1, QString::fromUtf8(kNotaDiaPolar)};
+    }
+    if (r->nocheTodoElDia) {
+        return {1, 0, QString::fromUtf8(kNotaNochePolar)};
+    }
+    const auto segundos = [](const modelo::FechaHora& f) {
+        return f.hora * 3600 + f.minuto * 60 + f.segundo;
+    };
+    const int primero = r->salida ? (segundos(*r->salida) + 59) / 60 : 0;
+    const int ultimo = r->puesta ? segundos(*r->puesta) / 60 : kMinutosDia - 1;
+    return {std::min(primero, kMinutosDia - 1), ultimo, NotaConSol(primero, ultimo)};
 }
 
 } // namespace
@@ -82,27 +140,13 @@ CPanelHora::CPanelHora(CTolveaPanelesDoc& documento, QWidget* parent)
 
 void CPanelHora::Sincronizar() {
     const modelo::CEscenario& e = documento_.escenario();
-    const modelo::JornadaSolar j = modelo::CalcularJornadaSolar(e.latitud, e.fecha.DiaDelAnio());
+    const bool oficial = e.lugar && e.lugar->modo == modelo::ModoHora::Oficial;
+    const Jornada j = oficial ? JornadaHoraOficial(e.latitud, e.fecha, *e.lugar)
+                              : JornadaHoraSolar(e.latitud, e.fecha);
     const QLocale local;
-    switch (j.tipo) {
-    case modelo::JornadaSolar::Tipo::ConOrto:
-        primero_ = std::clamp(static_cast<int>(std::ceil(j.salida * 60.0)), 0, kMinutosDia - 1);
-        ultimo_ = std::clamp(static_cast<int>(std::floor(j.puesta * 60.0)), 0, kMinutosDia - 1);
-        nota_->setText(primero_ <= ultimo_ ? QStringLiteral("Salida %1, puesta %2")
-                                                 .arg(TextoMinuto(primero_), TextoMinuto(ultimo_))
-                                           : QStringLiteral("El sol apenas asoma este día."));
-        break;
-    case modelo::JornadaSolar::Tipo::DiaPolar:
-        primero_ = 0;
-        ultimo_ = kMinutosDia - 1;
-        nota_->setText(QStringLiteral("Sol de medianoche: el sol no se pone este día."));
-        break;
-    case modelo::JornadaSolar::Tipo::NochePolar:
-        primero_ = 1;
-        ultimo_ = 0;
-        nota_->setText(QStringLiteral("Noche polar: el sol no sale este día."));
-        break;
-    }
+    primero_ = j.primero;
+    ultimo_ = j.ultimo;
+    nota_->setText(j.nota);
     const bool conSol = primero_ <= ultimo_;
     if (!conSol) {
         Reproducir(false);
@@ -116,9 +160,14 @@ void CPanelHora::Sincronizar() {
     sincronizando_ = false;
     hora_->setText(TextoMinuto(MinutoDe(e.hora)));
     const QDate dia(e.fecha.anio, e.fecha.mes, e.fecha.dia);
-    fecha_->setText(QStringLiteral("%1, latitud %2°")
+    QString texto = QStringLiteral("%1, latitud %2°")
                         .arg(local.toString(dia, QStringLiteral("d 'de' MMMM 'de' yyyy")),
-                             local.toString(e.latitud, 'f', 2)));
+                             local.toString(e.latitud, 'f', 2));
+    if (oficial) {
+        texto += QStringLiteral(", hora oficial de %1")
+                     .arg(QString::fromStdString(e.lugar->huso.Texto()));
+    }
+    fecha_->setText(texto);
 }
 
 void CPanelHora::IrAMinuto(int minuto) {

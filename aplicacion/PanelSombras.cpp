@@ -1,16 +1,23 @@
 // The "Sombras" dock: labels, the period's controls and progress, the heat map, the picked panel.
 #include "aplicacion/PanelSombras.h"
 
+#include "aplicacion/ClimaCargado.h"
 #include "aplicacion/MapaCalor.h"
 #include "aplicacion/SombrasEscenario.h"
+#include "modelo/MuestrasClima.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -41,6 +48,16 @@ QString DescribirPeriodo(const modelo::PeriodoSimulacion& p) {
     return QStringLiteral("Pérdida %1, paso %2 min").arg(que).arg(p.pasoMinutos);
 }
 
+QString NombreClima(const ClimaCargado& clima) {
+    return QString::fromStdString(clima.ruta.filename().string());
+}
+
+QString DescribirClima(const ResultadoPeriodo& r) {
+    return QStringLiteral("Pérdida con el clima de %1 (%2 horas)")
+        .arg(NombreClima(*r.clima))
+        .arg(r.perdidas.instantes);
+}
+
 QLabel* Valor(QString nombre) {
     auto* etiqueta = new QLabel(QStringLiteral("—"));
     etiqueta->setObjectName(nombre);
@@ -56,7 +73,10 @@ CPanelSombras::CPanelSombras(CSombrasEscenario& sombras, QWidget* parent)
       tipoPeriodo_(new QComboBox), paso_(new QSpinBox),
       calcular_(new QPushButton(QStringLiteral("Calcular"))),
       cancelar_(new QPushButton(QStringLiteral("Cancelar"))), avance_(new QProgressBar),
-      estado_(new QLabel), mapa_(new CMapaCalor), datosPanel_(new QLabel) {
+      estado_(new QLabel), clima_(new QLabel),
+      elegirClima_(new QPushButton(QStringLiteral("Elegir clima..."))),
+      quitarClima_(new QPushButton(QStringLiteral("Quitar"))), mapa_(new CMapaCalor),
+      datosPanel_(new QLabel) {
     setObjectName(QStringLiteral("panelSombras"));
     auto* ahora = new QGroupBox(QStringLiteral("Parte sombreada ahora"));
     auto* formaAhora = new QFormLayout(ahora);
@@ -88,6 +108,17 @@ CPanelSombras::CPanelSombras(CSombrasEscenario& sombras, QWidget* parent)
     auto* botones = new QHBoxLayout;
     botones->addWidget(calcular_);
     botones->addWidget(cancelar_);
+    clima_->setObjectName(QStringLiteral("clima"));
+    clima_->setWordWrap(true);
+    elegirClima_->setObjectName(QStringLiteral("elegirClima"));
+    elegirClima_->setToolTip(QStringLiteral("Un fichero EPW, TMY3 o PVGIS horario: su radiación "
+                                            "directa pesa en lugar del cielo despejado"));
+    quitarClima_->setObjectName(QStringLiteral("quitarClima"));
+    auto* botonesClima = new QHBoxLayout;
+    botonesClima->addWidget(elegirClima_);
+    botonesClima->addWidget(quitarClima_);
+    formaPeriodo->addRow(clima_);
+    formaPeriodo->addRow(botonesClima);
     formaPeriodo->addRow(QStringLiteral("Periodo"), tipoPeriodo_);
     formaPeriodo->addRow(QStringLiteral("Paso"), paso_);
     formaPeriodo->addRow(botones);
@@ -96,6 +127,12 @@ CPanelSombras::CPanelSombras(CSombrasEscenario& sombras, QWidget* parent)
     for (int t = 0; t < 3; ++t) {
         perdidas_[t] = Valor(QStringLiteral("perdida%1").arg(QLatin1String(kSufijos[t])));
         formaPeriodo->addRow(QString::fromUtf8(kNombresFilas[t]), perdidas_[t]);
+    }
+    for (int t = 0; t < 3; ++t) {
+        irradiaciones_[t] = Valor(QStringLiteral("irradiacion%1").arg(QLatin1String(kSufijos[t])));
+        formaPeriodo->addRow(
+            QStringLiteral("Directa perdida, %1").arg(QString::fromUtf8(kNombresFilas[t])),
+            irradiaciones_[t]);
     }
     formaPeriodo->addRow(mapa_);
 
@@ -118,6 +155,8 @@ CPanelSombras::CPanelSombras(CSombrasEscenario& sombras, QWidget* parent)
 
     connect(calcular_, &QPushButton::clicked, this, &CPanelSombras::Calcular);
     connect(cancelar_, &QPushButton::clicked, &sombras_, &CSombrasEscenario::CancelarPeriodo);
+    connect(elegirClima_, &QPushButton::clicked, this, &CPanelSombras::PedirClima);
+    connect(quitarClima_, &QPushButton::clicked, this, &CPanelSombras::QuitarClima);
     connect(&sombras_, &CSombrasEscenario::InstanteCambiado, this,
             &CPanelSombras::ActualizarInstante);
     connect(&sombras_, &CSombrasEscenario::PeriodoCambiado, this,
@@ -132,6 +171,68 @@ QString CPanelSombras::Porcentaje(std::optional<double> valor) {
         return QStringLiteral("—");
     }
     return QLocale().toString(100.0 * *valor, 'f', 2) + QStringLiteral(" %");
+}
+
+QString CPanelSombras::Irradiacion(const modelo::Irradiacion* valor) {
+    if (valor == nullptr) {
+        return QStringLiteral("—");
+    }
+    const QLocale local;
+    return QStringLiteral("%1 kWh/m², %2 kWh")
+        .arg(local.toString(valor->kwhM2, 'f', 2), local.toString(valor->kwh, 'f', 2));
+}
+
+void CPanelSombras::PedirClima() {
+    const ClimaCargado* actual = sombras_.clima();
+    const QString carpeta =
+        actual ? QString::fromStdString(actual->ruta.parent_path().string()) : QDir::homePath();
+    const QString ruta = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Elegir clima"), carpeta,
+        QStringLiteral("Ficheros de clima (*.epw *.csv);;Todos los ficheros (*)"));
+    if (!ruta.isEmpty()) {
+        ElegirClima(ruta);
+    }
+}
+
+bool CPanelSombras::ElegirClima(const QString& ruta) {
+    const std::string error = sombras_.ElegirClima(QDir::toNativeSeparators(ruta).toStdString());
+    const QString nombre = QFileInfo(ruta).fileName();
+    const QString aplicacion = QCoreApplication::applicationName();
+    if (!error.empty()) {
+        QMessageBox aviso(QMessageBox::Warning, aplicacion,
+                          QStringLiteral("No se puede usar el fichero de clima %1.").arg(nombre),
+                          QMessageBox::Ok, this);
+        aviso.setInformativeText(QString::fromStdString(error));
+        aviso.exec();
+        return false;
+    }
+    if (sombras_.ClimaAlejado()) {
+        const modelo::DatosClima& d = sombras_.clima()->datos;
+        const QLocale local;
+        QMessageBox aviso(
+            QMessageBox::Warning, aplicacion,
+            QStringLiteral("El fichero de clima %1 es de otro lugar (latitud %2, longitud %3), a "
+                           "más de 1° del escenario. Se usará igualmente.")
+                .arg(nombre, local.toString(d.latitud, 'f', 2), local.toString(d.longitud, 'f', 2)),
+            QMessageBox::Ok, this);
+        aviso.exec();
+    }
+    return true;
+}
+
+void CPanelSombras::QuitarClima() {
+    sombras_.QuitarClima();
+}
+
+void CPanelSombras::ActualizarClima() {
+    const ClimaCargado* clima = sombras_.clima();
+    clima_->setText(clima ? QStringLiteral("Clima: %1").arg(NombreClima(*clima))
+                          : QStringLiteral("Clima: (cielo despejado)"));
+    clima_->setToolTip(clima ? QString::fromStdString(clima->ruta.string()) : QString());
+    quitarClima_->setEnabled(clima != nullptr);
+    // The file's hours are the period.
+    tipoPeriodo_->setEnabled(clima == nullptr);
+    paso_->setEnabled(clima == nullptr);
 }
 
 void CPanelSombras::Calcular() {
@@ -173,7 +274,7 @@ void CPanelSombras::ActualizarPeriodo() {
         break;
     case Estado::Completo:
         estado_->setText(
-            DescribirPeriodo(r->periodo) +
+            (r->clima ? DescribirClima(*r) : DescribirPeriodo(r->periodo)) +
             (sombras_.Desactualizado()
                  ? QStringLiteral(" (desactualizado: el escenario ha cambiado desde el cálculo)")
                  : QString()));
@@ -183,6 +284,13 @@ void CPanelSombras::ActualizarPeriodo() {
     perdidas_[0]->setText(Porcentaje(r ? r->perdidas.vertientes[0].Perdida() : vacio));
     perdidas_[1]->setText(Porcentaje(r ? r->perdidas.vertientes[1].Perdida() : vacio));
     perdidas_[2]->setText(Porcentaje(r ? r->perdidas.total.Perdida() : vacio));
+    const modelo::IrradiacionPerdida* irradiacion = r ? r->irradiacion.get() : nullptr;
+    for (int t = 0; t < 3; ++t) {
+        irradiaciones_[t]->setText(Irradiacion(irradiacion == nullptr ? nullptr
+                                               : t < 2                ? &irradiacion->vertientes[t]
+                                                                      : &irradiacion->total));
+    }
+    ActualizarClima();
     if (r != nullptr) {
         CMapaCalor::Tabla tabla{};
         for (int m = 0; m < modelo::kMesesTabla; ++m) {
@@ -216,9 +324,13 @@ void CPanelSombras::ActualizarPanel() {
     } else if (s.estado == modelo::EstadoPanel::SinSol) {
         ahora += QStringLiteral(" (sin sol)");
     }
-    datosPanel_->setText(QStringLiteral("%1, panel %2\nEn sombra ahora: %3\nPérdida en el "
-                                        "periodo: %4")
-                             .arg(QString::fromUtf8(kNombresFilas[g.VertienteDe(panel_)]))
-                             .arg(g.IndiceEnVertiente(panel_))
-                             .arg(ahora, Porcentaje(perdida)));
+    QString texto = QStringLiteral("%1, panel %2\nEn sombra ahora: %3\nPérdida en el "
+                                   "periodo: %4")
+                        .arg(QString::fromUtf8(kNombresFilas[g.VertienteDe(panel_)]))
+                        .arg(g.IndiceEnVertiente(panel_))
+                        .arg(ahora, Porcentaje(perdida));
+    if (const modelo::Irradiacion* irradiacion = sombras_.IrradiacionPanel(panel_)) {
+        texto += QStringLiteral("\nDirecta perdida: %1").arg(Irradiacion(irradiacion));
+    }
+    datosPanel_->setText(texto);
 }

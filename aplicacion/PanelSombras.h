@@ -8,6 +8,9 @@
 #include <optional>
 
 class CMapaCalor;
+namespace modelo {
+struct Irradiacion;
+}
 class CSombrasEscenario;
 class QComboBox;
 class QLabel;
@@ -29,11 +32,23 @@ public:
     void MostrarPanel(int panel);
     int panel() const { return panel_; }
 
+    // The weather file for the period, as "Elegir clima..." takes it once chosen: a file that
+    // cannot be read is explained and changes nothing; one of another place is warned about
+    // and used. True when the file is in use.
+    bool ElegirClima(const QString& ruta);
+    // "Quitar": the clear sky again.
+    void QuitarClima();
+
+    // How a lost beam irradiation is written: "1,23 kWh/m², 4,56 kWh", or "—" without one.
+    static QString Irradiacion(const modelo::Irradiacion* valor);
+
 private:
     void ActualizarInstante();
     void ActualizarPeriodo();
     void ActualizarPanel();
     void Calcular();
+    void ActualizarClima();
+    void PedirClima();
 
     CSombrasEscenario& sombras_;
     QLabel* fracciones_[3];
@@ -44,7 +59,11 @@ private:
     QPushButton* cancelar_;
     QProgressBar* avance_;
     QLabel* estado_;
+    QLabel* clima_;
+    QPushButton* elegirClima_;
+    QPushButton* quitarClima_;
     QLabel* perdidas_[3];
+    QLabel* irradiaciones_[3];
     CMapaCalor* mapa_;
     QLabel* datosPanel_;
     int panel_ = -1;

@@ -1,7 +1,10 @@
 // The shading of the document's scenario: the instant on the UI thread, the period on a worker.
 #include "aplicacion/SombrasEscenario.h"
 
+#include "aplicacion/ClimaCargado.h"
 #include "aplicacion/TolveaPanelesDoc.h"
+#include "modelo/Lugar.h"
+#include "modelo/MuestrasClima.h"
 #include "modelo/Sol.h"
 
 #include <QMetaObject>
@@ -67,8 +70,50 @@ bool CSombrasEscenario::Desactualizado() const {
         return false;
     }
     const modelo::CEscenario& e = documento_.escenario();
-    return resultado_->generacion != e.buffers.generacion || resultado_->latitud != e.latitud ||
-           !MismoPeriodo(resultado_->periodo, e.fecha);
+    if (resultado_->generacion != e.buffers.generacion || resultado_->latitud != e.latitud ||
+        resultado_->clima != clima_) {
+        return true;
+    }
+    if (!clima_) {
+        return !MismoPeriodo(resultado_->periodo, e.fecha);
+    }
+    // The file's hours are the period: the date does not matter, the place does.
+    const modelo::CondicionesSpa ahora = modelo::CondicionesDeLugar(e.latitud, e.lugar);
+    return ahora.longitud != resultado_->longitud || ahora.elevacion != resultado_->elevacion;
+}
+
+std::string CSombrasEscenario::ElegirClima(const std::filesystem::path& ruta) {
+    modelo::Resultado<modelo::DatosClima> leido = modelo::AbrirClima(ruta);
+    if (!leido) {
+        return leido.Mensaje();
+    }
+    clima_ = std::make_shared<const ClimaCargado>(ClimaCargado{ruta, std::move(leido).Valor()});
+    AvisarDesactualizado();
+    emit PeriodoCambiado();
+    return {};
+}
+
+void CSombrasEscenario::QuitarClima() {
+    if (!clima_) {
+        return;
+    }
+    clima_.reset();
+    AvisarDesactualizado();
+    emit PeriodoCambiado();
+}
+
+bool CSombrasEscenario::ClimaAlejado() const {
+    if (!clima_) {
+        return false;
+    }
+    const modelo::CEscenario& e = documento_.escenario();
+    return modelo::LugarAlejado(clima_->datos, e.latitud, e.lugar ? e.lugar->longitud : 0.0);
+}
+
+void CSombrasEscenario::AvisarDesactualizado() {
+    if (resultado_) {
+        desactualizadoAvisado_ = Desactualizado();
+    }
 }
 
 void CSombrasEscenario::CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinutos) {
@@ -78,6 +123,10 @@ void CSombrasEscenario::CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinuto
     peticion->periodo = {tipo, e.fecha.anio, e.fecha.mes, e.fecha.dia, pasoMinutos};
     peticion->latitud = e.latitud;
     peticion->generacion = e.buffers.generacion;
+    peticion->clima = clima_;
+    const modelo::CondicionesSpa lugar = modelo::CondicionesDeLugar(e.latitud, e.lugar);
+    peticion->longitud = lugar.longitud;
+    peticion->elevacion = lugar.elevacion;
 
     resultado_.reset();
     desactualizadoAvisado_ = false;
@@ -86,9 +135,10 @@ void CSombrasEscenario::CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinuto
     trabajo_ = std::make_shared<Trabajo>();
     const int id = ++idTrabajo_;
     // The worker has its own copy of the scene: the document may change meanwhile.
-    hilo_ = std::thread([this, id, peticion, trabajo = trabajo_, geometria = geometria_] {
+    hilo_ = std::thread([this, id, peticion, lugar, trabajo = trabajo_, geometria = geometria_] {
         const std::vector<modelo::MuestraSolar> muestras =
-            modelo::MuestrasPeriodo(peticion->periodo, peticion->latitud);
+            peticion->clima ? modelo::MuestrasClima(peticion->clima->datos, lugar)
+                            : modelo::MuestrasPeriodo(peticion->periodo, peticion->latitud);
         modelo::OpcionesPerdidas opciones;
         opciones.cancelar = &trabajo->cancelar;
         opciones.progreso = [this, id](std::size_t hechos, std::size_t total) {
@@ -97,6 +147,11 @@ void CSombrasEscenario::CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinuto
                 Qt::QueuedConnection);
         };
         peticion->perdidas = modelo::CalcularPerdidasSombra(geometria, muestras, opciones);
+        if (peticion->clima) {
+            peticion->irradiacion = std::make_shared<const modelo::IrradiacionPerdida>(
+                modelo::CalcularIrradiacionPerdida(peticion->perdidas, geometria,
+                                                   modelo::kHorasPorRegistroClima));
+        }
         QMetaObject::invokeMethod(
             this, [this, id, peticion] { AlTerminar(id, peticion); }, Qt::QueuedConnection);
     });
@@ -154,6 +209,14 @@ std::optional<double> CSombrasEscenario::PerdidaPanel(int panel) const {
         return std::nullopt;
     }
     return resultado_->perdidas.paneles[panel].Perdida();
+}
+
+const modelo::Irradiacion* CSombrasEscenario::IrradiacionPanel(int panel) const {
+    if (!ResultadoDeEstaEscena() || !resultado_->irradiacion || panel < 0 ||
+        panel >= geometria_.NumPaneles()) {
+        return nullptr;
+    }
+    return &resultado_->irradiacion->paneles[panel];
 }
 
 std::vector<double> CSombrasEscenario::ValoresColor(vista::ModoColor modo) const {

@@ -13,18 +13,32 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
 class CTolveaPanelesDoc;
+
+// Only declared here: the weather headers cannot go through the meta-object compiler first.
+struct ClimaCargado;
+namespace modelo {
+struct Irradiacion;
+struct IrradiacionPerdida;
+} // namespace modelo
 
 // A complete loss computation and what it was computed for.
 struct ResultadoPeriodo {
     modelo::PeriodoSimulacion periodo; // its date is the scenario's date when it started
     double latitud = 0.0;
     std::uint64_t generacion = 0; // of the render arrays: the scene it saw
+    // With a weather file: the file, the place the sun was taken at, and the beam lost.
+    std::shared_ptr<const ClimaCargado> clima;
+    double longitud = 0.0;  // degrees, east positive
+    double elevacion = 0.0; // metres
+    std::shared_ptr<const modelo::IrradiacionPerdida> irradiacion;
     modelo::PerdidasSombra perdidas;
 };
 
@@ -53,8 +67,23 @@ public:
     const std::array<std::optional<double>, 3>& fracciones() const { return fracciones_; }
 
     // Starts the loss over a period of the scenario's date and latitude, with the given step,
-    // dropping the last result and stopping any computation under way.
+    // dropping the last result and stopping any computation under way. With a weather file the
+    // period is the file's hours instead, weighted by its beam, the sun at the scenario's place.
     void CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinutos);
+
+    // Reads a weather file for the next computations; on a refusal, the reader's message and
+    // the file in use stays. Empty when read.
+    std::string ElegirClima(const std::filesystem::path& ruta);
+    // Back to the clear sky.
+    void QuitarClima();
+    // The file in use, or null for the clear sky.
+    const ClimaCargado* clima() const { return clima_.get(); }
+    // The file's place lies more than 1° from the scenario's latitude and the place's longitude
+    // (0 without a place).
+    bool ClimaAlejado() const;
+    // The beam irradiation lost by a panel in the last result, with a weather file; as
+    // PerdidaPanel, null otherwise.
+    const modelo::Irradiacion* IrradiacionPanel(int panel) const;
     // Asks the computation under way to stop; it ends as Cancelado, whatever it had done.
     void CancelarPeriodo();
     EstadoPeriodo estadoPeriodo() const { return estado_; }
@@ -62,7 +91,8 @@ public:
     double avance() const { return avance_; }
     // The last complete result, or null.
     const ResultadoPeriodo* resultado() const { return resultado_.get(); }
-    // The result no longer describes the scenario: another scene, latitude or date of its period.
+    // The result no longer describes the scenario: another scene, latitude or date of its period;
+    // with a weather file, another file or place instead of the date.
     bool Desactualizado() const;
 
     // A panel's loss in the last result; nothing without one, where no direct light reached the
@@ -78,7 +108,8 @@ signals:
     void GeometriaCambiada();
     // New fractions at the instant (after the sun or the scene changed).
     void InstanteCambiado();
-    // The computation started, advanced, ended, or its result went stale.
+    // The computation started, advanced, ended, or its result went stale; or the weather file
+    // changed.
     void PeriodoCambiado();
 
 private:
@@ -87,6 +118,8 @@ private:
     // The result was computed for the scene as it stands.
     bool ResultadoDeEstaEscena() const;
     void AlCambiarDocumento(int cambios);
+    // After the weather file changed: whether the last result still fits is known anew.
+    void AvisarDesactualizado();
     void CalcularInstante();
     void DetenerTrabajo();
     void AlAvanzar(int id, std::size_t hechos, std::size_t total);
@@ -101,6 +134,7 @@ private:
     EstadoPeriodo estado_ = EstadoPeriodo::SinCalcular;
     double avance_ = 0.0;
     std::unique_ptr<ResultadoPeriodo> resultado_;
+    std::shared_ptr<const ClimaCargado> clima_;
     bool desactualizadoAvisado_ = false;
     std::shared_ptr<Trabajo> trabajo_;
     std::thread hilo_;

@@ -21,6 +21,18 @@ std::optional<double> LeerNumero(const QString& texto) {
     return valor;
 }
 
+QString ErrorDeNumero(const QString& texto, std::optional<Rango> rango) {
+    const std::optional<double> valor = LeerNumero(texto);
+    if (!valor) {
+        return QStringLiteral("Introduzca un número.");
+    }
+    if (rango && (*valor < rango->minimo || *valor > rango->maximo)) {
+        return QStringLiteral("Introduzca un número entre %1 y %2.")
+            .arg(FormatearNumero(rango->minimo), FormatearNumero(rango->maximo));
+    }
+    return {};
+}
+
 QString FormatearNumero(double valor) {
     // -0 reads back equal to 0 and would only puzzle the user.
     return QString::number(valor == 0.0 ? 0.0 : valor, 'f', QLocale::FloatingPointShortest);
@@ -36,15 +48,7 @@ void CampoNumerico::Mostrar() const {
 }
 
 QString CampoNumerico::Error() const {
-    const std::optional<double> valor = LeerNumero(edit_->text());
-    if (!valor) {
-        return QStringLiteral("Introduzca un número.");
-    }
-    if (rango_ && (*valor < rango_->minimo || *valor > rango_->maximo)) {
-        return QStringLiteral("Introduzca un número entre %1 y %2.")
-            .arg(FormatearNumero(rango_->minimo), FormatearNumero(rango_->maximo));
-    }
-    return {};
+    return ErrorDeNumero(edit_->text(), rango_);
 }
 
 void CampoNumerico::Guardar() const {

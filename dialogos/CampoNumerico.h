@@ -19,6 +19,9 @@ struct Rango {
 // refused: no member of the model can use them.
 std::optional<double> LeerNumero(const QString& texto);
 
+// Empty when `texto` is a number within `rango`, otherwise what to tell the user.
+QString ErrorDeNumero(const QString& texto, std::optional<Rango> rango = std::nullopt);
+
 // The shortest text that reads back as the same double ("0.75", "50", not "0.750000").
 QString FormatearNumero(double valor);
 

@@ -1,6 +1,7 @@
 // The shared editing dialog: fill on opening, validate and store on "OK", buttons and rows.
 #include "dialogos/DialogoEdicion.h"
 
+#include <QAbstractSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -36,7 +37,11 @@ void CDialogoEdicion::accept() {
     if (const std::optional<FalloValidacion> fallo = Validar()) {
         QMessageBox::warning(this, windowTitle(), fallo->mensaje);
         fallo->edit->setFocus(Qt::OtherFocusReason);
-        fallo->edit->selectAll();
+        if (auto* edit = qobject_cast<QLineEdit*>(fallo->edit)) {
+            edit->selectAll();
+        } else if (auto* caja = qobject_cast<QAbstractSpinBox*>(fallo->edit)) {
+            caja->selectAll();
+        }
         return;
     }
     for (const CampoNumerico& campo : campos_) {

@@ -13,9 +13,10 @@ class QGridLayout;
 class QLayout;
 class QLineEdit;
 
-// The first field that would be refused and why.
+// The first field that would be refused and why: a line edit, or another field (a time, a
+// list) that takes the focus.
 struct FalloValidacion {
-    QLineEdit* edit;
+    QWidget* edit;
     QString mensaje;
 };
 

@@ -1,13 +1,20 @@
-// The date and time dialog: latitude edit, calendar date picker, time with seconds.
+// The date and time dialog: latitude edit, calendar date picker, time with seconds, and the
+// place group with longitude, zone chosen by search, elevation and the kind of clock.
 #include "dialogos/DialogoFechaHora.h"
 
 #include "dialogos/TecleoPorCifras.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRadioButton>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -20,6 +27,10 @@ QString FormatoFechaCorta() {
     return CTecleoPorCifras::FormatoDeAnchoFijo(QLocale().dateFormat(QLocale::ShortFormat));
 }
 
+QString Texto(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
 } // namespace
 
 CDialogoFechaHora::CDialogoFechaHora(QWidget* parent)
@@ -28,9 +39,10 @@ CDialogoFechaHora::CDialogoFechaHora(QWidget* parent)
     auto* rejilla = new QGridLayout;
     raiz->addLayout(rejilla);
 
-    auto* editLatitud = new QLineEdit(this);
-    editLatitud->setObjectName(QStringLiteral("latitud"));
-    editLatitud->setAlignment(Qt::AlignLeft);
+    editLatitud_ = new QLineEdit(this);
+    editLatitud_->setObjectName(QStringLiteral("latitud"));
+    editLatitud_->setAlignment(Qt::AlignLeft);
+    editLatitud_->setToolTip(QStringLiteral("Grados, positiva al norte del ecuador"));
 
     editFecha_ = new QDateEdit(this);
     editFecha_->setObjectName(QStringLiteral("fecha"));
@@ -46,24 +58,86 @@ CDialogoFechaHora::CDialogoFechaHora(QWidget* parent)
     new CTecleoPorCifras(editFecha_);
     new CTecleoPorCifras(editHora_);
 
-    const auto fila = [&](int numero, const QString& texto, QWidget* campo) {
+    const auto fila = [this](QGridLayout* en, int numero, const QString& texto, QWidget* campo) {
         auto* rotulo = new QLabel(texto, this);
         rotulo->setBuddy(campo);
-        rejilla->addWidget(rotulo, numero, 0);
-        rejilla->addWidget(campo, numero, 1);
+        en->addWidget(rotulo, numero, 0);
+        en->addWidget(campo, numero, 1);
     };
-    fila(0, QStringLiteral("Latitud"), editLatitud);
-    fila(1, QStringLiteral("Fecha"), editFecha_);
-    fila(2, QStringLiteral("Hora"), editHora_);
+    fila(rejilla, 0, QStringLiteral("Latitud"), editLatitud_);
+    fila(rejilla, 1, QStringLiteral("Fecha"), editFecha_);
+    fila(rejilla, 2, QStringLiteral("Hora"), editHora_);
+
+    auto* grupo = new QGroupBox(QStringLiteral("Lugar"), this);
+    auto* rejillaLugar = new QGridLayout(grupo);
+    editLongitud_ = AgregarFilaNumerica(grupo, rejillaLugar, 0, QStringLiteral("Longitud"),
+                                        QStringLiteral("°"), QStringLiteral("longitud"));
+    editLongitud_->setToolTip(QStringLiteral("Grados, positiva al este de Greenwich"));
+
+    huso_ = new QComboBox(grupo);
+    huso_->setObjectName(QStringLiteral("huso"));
+    huso_->setEditable(true);
+    huso_->setInsertPolicy(QComboBox::NoInsert);
+    huso_->lineEdit()->setObjectName(QStringLiteral("textoHuso"));
+    for (const std::string& nombre : modelo::NombresHusos()) {
+        huso_->addItem(Texto(nombre));
+    }
+    huso_->lineEdit()->setPlaceholderText(QStringLiteral("Europe/Madrid o UTC+05:30"));
+    huso_->setToolTip(QStringLiteral("Un huso de la lista (escriba parte del nombre para "
+                                     "buscarlo) o un desfase fijo como UTC+05:30"));
+    // Any part of the name finds it: "madrid", "york", "kolkata".
+    auto* busqueda = new QCompleter(huso_->model(), huso_);
+    busqueda->setFilterMode(Qt::MatchContains);
+    busqueda->setCaseSensitivity(Qt::CaseInsensitive);
+    busqueda->setCompletionMode(QCompleter::PopupCompletion);
+    huso_->setCompleter(busqueda);
+    fila(rejillaLugar, 1, QStringLiteral("Huso horario"), huso_);
+
+    editElevacion_ = AgregarFilaNumerica(grupo, rejillaLugar, 2, QStringLiteral("Elevación"),
+                                         QStringLiteral("m"), QStringLiteral("elevacion"));
+    editElevacion_->setToolTip(QStringLiteral("Vacía: al nivel del mar"));
+
+    horaSolar_ = new QRadioButton(QString::fromUtf8(modelo::kTextoHoraSolar), grupo);
+    horaSolar_->setObjectName(QStringLiteral("horaSolar"));
+    horaSolar_->setToolTip(QStringLiteral("La hora es la solar: a las 12:00 el sol culmina"));
+    horaOficial_ = new QRadioButton(QString::fromUtf8(modelo::kTextoHoraOficial), grupo);
+    horaOficial_->setObjectName(QStringLiteral("horaOficial"));
+    horaOficial_->setToolTip(
+        QStringLiteral("La hora es la legal del huso, con el horario de verano"));
+    auto* modos = new QHBoxLayout;
+    modos->addWidget(horaSolar_);
+    modos->addWidget(horaOficial_);
+    modos->addStretch();
+    rejillaLugar->addLayout(modos, 3, 0, 1, 3);
+
+    segundaVez_ = new QCheckBox(QStringLiteral("Segunda vez (hora repetida)"), grupo);
+    segundaVez_->setObjectName(QStringLiteral("segundaVez"));
+    segundaVez_->setToolTip(QStringLiteral("Al retrasar el reloj en otoño esta hora se vive dos "
+                                           "veces; sin marcar, la primera"));
+    rejillaLugar->addWidget(segundaVez_, 4, 0, 1, 3);
+    raiz->addWidget(grupo);
     raiz->addLayout(CrearBotones());
 
-    // Southern latitudes are not modelled.
-    AgregarCampo(editLatitud, latitud, Rango{0.0, 90.0});
+    AgregarCampo(editLatitud_, latitud, Rango{-90.0, 90.0});
+
+    connect(editFecha_, &QDateEdit::dateChanged, this, &CDialogoFechaHora::ActualizarSegundaVez);
+    connect(editHora_, &QTimeEdit::timeChanged, this, &CDialogoFechaHora::ActualizarSegundaVez);
+    connect(huso_, &QComboBox::editTextChanged, this, &CDialogoFechaHora::ActualizarSegundaVez);
+    connect(horaOficial_, &QRadioButton::toggled, this, &CDialogoFechaHora::ActualizarSegundaVez);
 }
 
 void CDialogoFechaHora::MostrarOtros() {
     editFecha_->setDate(QDate(fecha.anio, fecha.mes, fecha.dia));
     editHora_->setTime(QTime(hora.hora, hora.minuto, hora.segundo));
+    editLongitud_->setText(lugar ? FormatearNumero(lugar->longitud) : QString());
+    huso_->setCurrentIndex(-1);
+    huso_->setEditText(lugar ? Texto(lugar->huso.Texto()) : QString());
+    editElevacion_->setText(lugar && lugar->elevacion ? FormatearNumero(*lugar->elevacion)
+                                                      : QString());
+    const bool oficial = lugar && lugar->modo == modelo::ModoHora::Oficial;
+    (oficial ? horaOficial_ : horaSolar_)->setChecked(true);
+    segundaVez_->setChecked(ocurrencia == modelo::Ocurrencia::Segunda);
+    ActualizarSegundaVez();
 }
 
 void CDialogoFechaHora::GuardarOtros() {
@@ -75,4 +149,95 @@ void CDialogoFechaHora::GuardarOtros() {
     hora.hora = momento.hour();
     hora.minuto = momento.minute();
     hora.segundo = momento.second();
+    lugar = LeerLugar().lugar;
+    ocurrencia = OcurrenciaElegida();
+}
+
+modelo::FechaHora CDialogoFechaHora::MomentoTecleado() const {
+    const QDate dia = editFecha_->date();
+    const QTime momento = editHora_->time();
+    return {dia.year(), dia.month(), dia.day(), momento.hour(), momento.minute(), momento.second()};
+}
+
+modelo::Ocurrencia CDialogoFechaHora::OcurrenciaElegida() const {
+    return segundaVez_->isEnabled() && segundaVez_->isChecked() ? modelo::Ocurrencia::Segunda
+                                                                : modelo::Ocurrencia::Primera;
+}
+
+CDialogoFechaHora::LecturaLugar CDialogoFechaHora::LeerLugar() const {
+    const QString longitud = editLongitud_->text().trimmed();
+    const QString huso = huso_->currentText().trimmed();
+    const QString elevacion = editElevacion_->text().trimmed();
+    const bool oficial = horaOficial_->isChecked();
+    if (!oficial && longitud.isEmpty() && huso.isEmpty() && elevacion.isEmpty()) {
+        return {}; // solar time of no place in particular
+    }
+    const auto fallo = [](QWidget* campo, QString mensaje) {
+        return LecturaLugar{std::nullopt, FalloValidacion{campo, std::move(mensaje)}};
+    };
+    if (longitud.isEmpty()) {
+        return fallo(editLongitud_, QStringLiteral("Introduzca la longitud del lugar, en grados "
+                                                   "(positiva al este)."));
+    }
+    if (QString error = ErrorDeNumero(longitud, Rango{-180.0, 180.0}); !error.isEmpty()) {
+        return fallo(editLongitud_, std::move(error));
+    }
+    modelo::Lugar leido;
+    leido.longitud = LeerNumero(longitud).value_or(0.0);
+    leido.modo = oficial ? modelo::ModoHora::Oficial : modelo::ModoHora::Solar;
+    if (!huso.isEmpty()) {
+        const modelo::Resultado<modelo::HusoHorario> h =
+            modelo::HusoHorario::Leer(huso.toStdString());
+        if (!h) {
+            return fallo(huso_->lineEdit(), Texto(h.Mensaje()));
+        }
+        leido.huso = *h;
+    } else if (oficial) {
+        // Solar time does not read the zone; the legal time is the zone's.
+        return fallo(huso_->lineEdit(),
+                     QStringLiteral("Elija el huso horario del lugar, como Europe/Madrid, o "
+                                    "escriba un desfase fijo, como UTC+05:30."));
+    }
+    if (!elevacion.isEmpty()) {
+        if (QString error = ErrorDeNumero(
+                elevacion, Rango{modelo::kElevacionMinimaLugar, modelo::kElevacionMaximaLugar});
+            !error.isEmpty()) {
+            return fallo(editElevacion_, std::move(error));
+        }
+        leido.elevacion = LeerNumero(elevacion);
+    }
+    if (const std::string error = modelo::ErrorDeLugar(leido); !error.empty()) {
+        return fallo(editLongitud_, Texto(error));
+    }
+    return {leido, std::nullopt};
+}
+
+std::optional<FalloValidacion> CDialogoFechaHora::ValidarConjunto() const {
+    const LecturaLugar leido = LeerLugar();
+    if (leido.fallo) {
+        return leido.fallo;
+    }
+    const modelo::FechaHora momento = MomentoTecleado();
+    if (leido.lugar && leido.lugar->modo == modelo::ModoHora::Oficial) {
+        const auto utc = leido.lugar->huso.AUtc(momento, OcurrenciaElegida());
+        if (!utc) {
+            return FalloValidacion{editHora_, Texto(utc.Mensaje())};
+        }
+    }
+    // What remains is the date: the precise sun covers a span of years.
+    const auto sol =
+        modelo::SolDelMomento(ValorDe(editLatitud_), momento, leido.lugar, OcurrenciaElegida());
+    if (!sol) {
+        return FalloValidacion{editFecha_, Texto(sol.Mensaje())};
+    }
+    return std::nullopt;
+}
+
+void CDialogoFechaHora::ActualizarSegundaVez() {
+    bool repetida = false;
+    if (horaOficial_->isChecked()) {
+        const auto h = modelo::HusoHorario::Leer(huso_->currentText().trimmed().toStdString());
+        repetida = h && h->Clasificar(MomentoTecleado()) == modelo::TipoHoraLocal::Repetida;
+    }
+    segundaVez_->setEnabled(repetida);
 }

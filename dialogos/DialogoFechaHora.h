@@ -1,11 +1,19 @@
-// CDialogoFechaHora: "Fecha y hora", the latitude, date and time of the simulation.
+// CDialogoFechaHora: "Fecha y hora", the latitude, date and time of the simulation, and the place
+// and clock they are read on.
 #pragma once
 
 #include "dialogos/DialogoEdicion.h"
 
 #include "modelo/FechaHora.h"
+#include "modelo/HusoHorario.h"
+#include "modelo/Lugar.h"
 
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
 class QDateEdit;
+class QRadioButton;
 class QTimeEdit;
 
 class CDialogoFechaHora : public CDialogoEdicion {
@@ -16,13 +24,37 @@ public:
 
     modelo::FechaHora hora;  // only its time of day is edited; its date is kept
     modelo::FechaHora fecha; // only its date is edited; its time of day is kept
-    double latitud = 40.0;   // degrees north
+    double latitud = 40.0;   // degrees, north positive
+    // Nothing: "Hora solar" with no longitude, zone or elevation typed, as scenarios without a
+    // place have.
+    std::optional<modelo::Lugar> lugar;
+    modelo::Ocurrencia ocurrencia = modelo::Ocurrencia::Primera;
 
 protected:
     void MostrarOtros() override;
     void GuardarOtros() override;
+    // The place's fields, then, in "Hora oficial", a time the zone's clock skips.
+    std::optional<FalloValidacion> ValidarConjunto() const override;
 
 private:
+    // The place the group's fields describe, or the first field that cannot be read.
+    struct LecturaLugar {
+        std::optional<modelo::Lugar> lugar;
+        std::optional<FalloValidacion> fallo;
+    };
+    LecturaLugar LeerLugar() const;
+    modelo::FechaHora MomentoTecleado() const;
+    modelo::Ocurrencia OcurrenciaElegida() const;
+    // The choice of the second occurrence only for a time the zone's clock shows twice.
+    void ActualizarSegundaVez();
+
+    QLineEdit* editLatitud_;
     QDateEdit* editFecha_;
     QTimeEdit* editHora_;
+    QLineEdit* editLongitud_;
+    QComboBox* huso_;
+    QLineEdit* editElevacion_;
+    QRadioButton* horaSolar_;
+    QRadioButton* horaOficial_;
+    QCheckBox* segundaVez_;
 };

@@ -18,14 +18,6 @@ bool FechaValida(const FechaHora& f) {
     return f.mes >= 1 && f.mes <= 12 && f.dia >= 1 && f.dia <= DiasDelMes(f.anio, f.mes);
 }
 
-CondicionesSpa Condiciones(double latitud, const Lugar& lugar) {
-    CondicionesSpa c;
-    c.latitud = latitud;
-    c.longitud = lugar.longitud;
-    c.elevacion = lugar.elevacion.value_or(0.0);
-    return c;
-}
-
 bool UsaHoraOficial(const std::optional<Lugar>& lugar) {
     return lugar && lugar->modo == ModoHora::Oficial;
 }
@@ -126,6 +118,16 @@ std::optional<ModoHora> LeerModoHora(std::string_view texto) {
     return std::nullopt;
 }
 
+CondicionesSpa CondicionesDeLugar(double latitud, const std::optional<Lugar>& lugar) {
+    CondicionesSpa c;
+    c.latitud = latitud;
+    if (lugar) {
+        c.longitud = lugar->longitud;
+        c.elevacion = lugar->elevacion.value_or(0.0);
+    }
+    return c;
+}
+
 std::string ErrorDeLugar(const Lugar& lugar) {
     if (!(std::isfinite(lugar.longitud) && lugar.longitud >= -180.0 && lugar.longitud <= 180.0)) {
         return "La longitud debe estar entre -180 y 180 grados.";
@@ -150,7 +152,7 @@ Resultado<PosicionSolar> SolDelMomento(double latitud, const FechaHora& momento,
     if (!utc) {
         return Resultado<PosicionSolar>::Error(utc.Mensaje());
     }
-    const std::optional<ResultadoSpa> spa = CalcularSpa(*utc, Condiciones(latitud, *lugar));
+    const std::optional<ResultadoSpa> spa = CalcularSpa(*utc, CondicionesDeLugar(latitud, lugar));
     if (!spa) {
         return Resultado<PosicionSolar>::Error(
             "La fecha queda fuera de los años -2000 a 6000 que abarca el cálculo del sol.");
@@ -204,7 +206,7 @@ Resultado<OrtoOcaso> OrtoYOcaso(double latitud, const FechaHora& dia,
     };
     const std::int64_t desde = primerInstante(numeroDia);
     const std::int64_t hasta = primerInstante(numeroDia + 1);
-    const CondicionesSpa condiciones = Condiciones(latitud, *lugar);
+    const CondicionesSpa condiciones = CondicionesDeLugar(latitud, lugar);
     const Cruces c = BuscarCruces(
         desde, hasta, [&](std::int64_t s) { return CalcularSpa({s}, condiciones)->sol.elevacion; });
     return AOrtoOcaso(c, [&](std::int64_t s) { return huso.ALocal({s}); });

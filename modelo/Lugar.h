@@ -6,6 +6,7 @@
 #include "modelo/HusoHorario.h"
 #include "modelo/Resultado.h"
 #include "modelo/Sol.h"
+#include "modelo/SolSpa.h"
 
 #include <optional>
 #include <string_view>
@@ -37,6 +38,10 @@ struct Lugar {
 
 // Empty when the longitude and the elevation are finite and in range; otherwise the message.
 std::string ErrorDeLugar(const Lugar& lugar);
+
+// Where the solar position algorithm stands for a scenario: its latitude, the place's longitude
+// and elevation, or longitude 0 at sea level without a place; the default air.
+CondicionesSpa CondicionesDeLugar(double latitud, const std::optional<Lugar>& lugar);
 
 // The sun at a date and time (`momento`) and latitude (−90..90). Without a place, or in
 // "Hora solar", it is PosicionSol of the day of the year and the decimal hour, but for a sun

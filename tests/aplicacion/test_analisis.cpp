@@ -1,7 +1,9 @@
 // The shading in the window, without GL: the "Hora" dock moving the sun, its animation and its
 // polar days; the "Sombras" dock against the model, the period computed, cancelled and gone
-// stale; the picked panel; the colour values; the exports against "--sombras"; the busy cue.
+// stale; the picked panel; the colour values; the exports against "--sombras"; the busy cue; the
+// slider on a zone's legal clock; a weather file weighing the period, refused or far away.
 #include "aplicacion/Aplicacion.h"
+#include "aplicacion/ClimaCargado.h"
 #include "aplicacion/Comandos.h"
 #include "aplicacion/Exportaciones.h"
 #include "aplicacion/MainFrm.h"
@@ -11,6 +13,8 @@
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "modelo/FicheroEscenario.h"
 #include "modelo/InformeSombras.h"
+#include "modelo/Lugar.h"
+#include "modelo/MuestrasClima.h"
 #include "modelo/PerdidasSombra.h"
 #include "modelo/Sol.h"
 
@@ -22,6 +26,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -53,6 +58,18 @@ QByteArray Leer(const QString& ruta) {
 
 int Minuto(const FechaHora& h) {
     return h.hora * 60 + h.minuto;
+}
+
+QString Fixture(const char* nombre) {
+    return QStringLiteral(TOLVEA_FICHEROS_PRUEBA "/") + QLatin1String(nombre);
+}
+
+modelo::Lugar LugarDe(double longitud, const char* huso, modelo::ModoHora modo) {
+    modelo::Lugar l;
+    l.longitud = longitud;
+    l.huso = modelo::HusoHorario::Leer(huso).Valor();
+    l.modo = modo;
+    return l;
 }
 
 // An edit of the scenario, and whether a loss computed before it still describes it.
@@ -96,6 +113,11 @@ private slots:
     void exportarSombras();
     void exportarImagen();
     void indicadorOcupado();
+    void deslizadorHoraOficial_data();
+    void deslizadorHoraOficial();
+    void periodoConClima();
+    void climaRechazadoOAlejado_data();
+    void climaRechazadoOAlejado();
 
 private:
     CTolveaPanelesDoc& Doc() const { return *marco_->documento(); }
@@ -668,6 +690,218 @@ void PruebaAnalisis::indicadorOcupado() {
     QCOMPARE(cursores, QList<bool>({true}));
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     QVERIFY(marco_->statusBar()->currentMessage().isEmpty());
+}
+
+void PruebaAnalisis::deslizadorHoraOficial_data() {
+    QTest::addColumn<double>("latitud");
+    QTest::addColumn<double>("longitud");
+    QTest::addColumn<QString>("huso");
+    QTest::addColumn<QDate>("fecha");
+    QTest::addColumn<int>("salidaDespuesDe"); // a minute of the legal clock the sunrise is after
+    QTest::newRow("Madrid en verano")
+        << 40.4 << -3.7 << "Europe/Madrid" << QDate(2023, 6, 21) << 6 * 60 + 30;
+    QTest::newRow("Sídney en invierno austral")
+        << -33.87 << 151.21 << "Australia/Sydney" << QDate(2023, 6, 21) << 6 * 60 + 45;
+    QTest::newRow("media hora de desfase")
+        << 28.6 << 77.2 << "UTC+05:30" << QDate(2023, 12, 21) << 6 * 60 + 50;
+}
+
+// On the legal clock the slider runs from the zone's sunrise to its sunset, and each step is
+// the moment "Fecha y hora" would give, the place kept.
+void PruebaAnalisis::deslizadorHoraOficial() {
+    QFETCH(double, latitud);
+    QFETCH(double, longitud);
+    QFETCH(QString, huso);
+    QFETCH(QDate, fecha);
+    QFETCH(int, salidaDespuesDe);
+    if (!huso.startsWith(QLatin1String("UTC")) && modelo::NombresHusos().empty()) {
+        QSKIP("no tz database on this machine");
+    }
+    const modelo::Lugar lugar =
+        LugarDe(longitud, huso.toLatin1().constData(), modelo::ModoHora::Oficial);
+    const FechaHora dia{fecha.year(), fecha.month(), fecha.day()};
+    QCOMPARE(Doc().AplicarMomento(latitud, dia, {2000, 1, 1, 12, 0, 0}, lugar,
+                                  modelo::Ocurrencia::Primera),
+             std::string());
+
+    const auto orto = modelo::OrtoYOcaso(latitud, dia, lugar);
+    QVERIFY(orto && orto->salida && orto->puesta);
+    const auto segundos = [](const FechaHora& f) {
+        return f.hora * 3600 + f.minuto * 60 + f.segundo;
+    };
+    QCOMPARE(Deslizador()->minimum(), (segundos(*orto->salida) + 59) / 60);
+    QCOMPARE(Deslizador()->maximum(), segundos(*orto->puesta) / 60);
+    // The zone's clock, not the sun's: solar time would rise hours earlier in Madrid's summer.
+    QVERIFY2(Deslizador()->minimum() > salidaDespuesDe,
+             qPrintable(QString::number(Deslizador()->minimum())));
+    QVERIFY(Texto(marco_->panelHora(), "fecha").contains(huso));
+
+    const int minuto = (Deslizador()->minimum() + Deslizador()->maximum()) / 2;
+    Deslizador()->setValue(minuto);
+    const modelo::CEscenario& e = Escenario();
+    QCOMPARE(Minuto(e.hora), minuto);
+    QVERIFY(e.lugar == lugar);
+    const auto sol = modelo::SolDelMomento(latitud, modelo::MomentoDe(e.fecha, e.hora), lugar);
+    QVERIFY(sol);
+    QCOMPARE(e.sol.azimut, sol->azimut);
+    QCOMPARE(e.sol.elevacion, sol->elevacion);
+    QVERIFY(e.sol.elevacion > 0.0);
+}
+
+// The period over the file's hours, weighted by its beam with the sun at the scenario's place,
+// against the model's own computation; the lost beam in the dock and in the export.
+void PruebaAnalisis::periodoConClima() {
+    Preparar(40.4, {2023, 12, 21}, {2023, 12, 21, 12, 0, 0});
+    modelo::Lugar lugar = LugarDe(-3.7, "UTC+01:00", modelo::ModoHora::Solar);
+    lugar.elevacion = 650.0;
+    QCOMPARE(Doc().AplicarMomento(40.4, Escenario().fecha, Escenario().hora, lugar,
+                                  modelo::Ocurrencia::Primera),
+             std::string());
+    CPanelSombras* panel = marco_->panelSombras();
+    QCOMPARE(Texto(panel, "clima"), QStringLiteral("Clima: (cielo despejado)"));
+    QVERIFY(!Hijo<QPushButton>(panel, "quitarClima")->isEnabled());
+
+    const QString ruta = Fixture("clima_madrid.epw");
+    QVERIFY(panel->ElegirClima(ruta));
+    QCOMPARE(vigia_->vistos, QStringList()); // the file's place is the scenario's
+    QCOMPARE(Texto(panel, "clima"), QStringLiteral("Clima: clima_madrid.epw"));
+    QVERIFY(Hijo<QPushButton>(panel, "quitarClima")->isEnabled());
+    QVERIFY(!Hijo<QComboBox>(panel, "tipoPeriodo")->isEnabled());
+    QTest::mouseClick(Hijo<QPushButton>(panel, "calcular"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(Sombras().estadoPeriodo() != Estado::Calculando, kEsperaPeriodo);
+    QCOMPARE(Sombras().estadoPeriodo(), Estado::Completo);
+
+    const auto datos = modelo::AbrirClima(ruta.toStdString());
+    QVERIFY(datos);
+    const modelo::CGeometriaSombreado& g = Sombras().geometria();
+    const modelo::PerdidasSombra p = modelo::CalcularPerdidasSombra(
+        g, modelo::MuestrasClima(*datos, modelo::CondicionesDeLugar(40.4, lugar)));
+    const modelo::IrradiacionPerdida e =
+        modelo::CalcularIrradiacionPerdida(p, g, modelo::kHorasPorRegistroClima);
+    QVERIFY(e.total.kwh > 0.0); // winter rows shade each other
+    QCOMPARE(p.instantes, datos->registros.size());
+    QCOMPARE(Texto(panel, "perdidaTotal"), CPanelSombras::Porcentaje(p.total.Perdida()));
+    QCOMPARE(Texto(panel, "irradiacionDerecha"), CPanelSombras::Irradiacion(&e.vertientes[0]));
+    QCOMPARE(Texto(panel, "irradiacionIzquierda"), CPanelSombras::Irradiacion(&e.vertientes[1]));
+    QCOMPARE(Texto(panel, "irradiacionTotal"), CPanelSombras::Irradiacion(&e.total));
+    QVERIFY2(Texto(panel, "estadoPeriodo").contains(QStringLiteral("clima_madrid.epw")),
+             qPrintable(Texto(panel, "estadoPeriodo")));
+    panel->MostrarPanel(0);
+    QVERIFY2(Texto(panel, "datosPanel").contains(CPanelSombras::Irradiacion(&e.paneles[0])),
+             qPrintable(Texto(panel, "datosPanel")));
+
+    const auto ficheros =
+        FicherosSombras(Escenario(), Sombras(), carpeta_.filePath("clima.csv").toStdString());
+    QCOMPARE(ficheros.size(), std::size_t{2});
+    QCOMPARE(ficheros[0].second, modelo::CsvPerdidasPanelesConClima(Escenario(), g, p, e));
+    QCOMPARE(ficheros[1].second, modelo::CsvTablaPerdidas(p));
+
+    // The date is not the file's period; the place is, and so is the file.
+    Doc().AplicarFechaHora(40.4, {2024, 7, 1}, Escenario().hora);
+    QVERIFY(!Sombras().Desactualizado());
+    lugar.longitud = -3.5;
+    QCOMPARE(Doc().AplicarMomento(40.4, Escenario().fecha, Escenario().hora, lugar,
+                                  modelo::Ocurrencia::Primera),
+             std::string());
+    QVERIFY(Sombras().Desactualizado());
+    lugar.longitud = -3.7;
+    Doc().AplicarMomento(40.4, Escenario().fecha, Escenario().hora, lugar,
+                         modelo::Ocurrencia::Primera);
+    QVERIFY(!Sombras().Desactualizado());
+    QTest::mouseClick(Hijo<QPushButton>(panel, "quitarClima"), Qt::LeftButton);
+    QCOMPARE(Texto(panel, "clima"), QStringLiteral("Clima: (cielo despejado)"));
+    QVERIFY(Sombras().Desactualizado());
+    QVERIFY(Hijo<QComboBox>(panel, "tipoPeriodo")->isEnabled());
+    // Stale results are not exported as the scenario's loss.
+    QCOMPARE(
+        FicherosSombras(Escenario(), Sombras(), carpeta_.filePath("x.csv").toStdString()).size(),
+        std::size_t{1});
+}
+
+void PruebaAnalisis::climaRechazadoOAlejado_data() {
+    QTest::addColumn<QString>("fichero"); // a fixture, or one written from `contenido`
+    QTest::addColumn<QByteArray>("contenido");
+    QTest::addColumn<bool>("conLugar"); // the scenario at Madrid's longitude, or without place
+    QTest::addColumn<bool>("usado");
+    QTest::addColumn<QString>("aviso"); // how the box starts; empty: no box
+
+    QByteArray lineaMala = Leer(Fixture("clima_madrid.epw"));
+    // The DNI of the 100th record, line 108 of the file.
+    int inicio = 0;
+    for (int n = 1; n < 108; ++n) {
+        inicio = lineaMala.indexOf('\n', inicio) + 1;
+    }
+    const int fin = lineaMala.indexOf('\n', inicio);
+    QByteArray linea = lineaMala.mid(inicio, fin - inicio);
+    QList<QByteArray> campos = linea.split(',');
+    campos[14] = "mucho";
+    lineaMala.replace(inicio, fin - inicio, campos.join(','));
+
+    QTest::newRow("formato desconocido") << "clima_desconocido.txt" << QByteArray() << true << false
+                                         << "No se puede usar el fichero de clima";
+    QTest::newRow("un valor que no es número")
+        << "linea_mala.epw" << lineaMala << true << false << "No se puede usar el fichero de clima";
+    QTest::newRow("no existe") << "no_esta.epw" << QByteArray() << true << false
+                               << "No se puede usar el fichero de clima";
+    QTest::newRow("otro hemisferio")
+        << "clima_sidney_pvgis.csv" << QByteArray() << true << true
+        << "El fichero de clima clima_sidney_pvgis.csv es de otro lugar";
+    QTest::newRow("sin lugar, la longitud 0")
+        << "clima_madrid.epw" << QByteArray() << false << true
+        << "El fichero de clima clima_madrid.epw es de otro lugar";
+    QTest::newRow("el mismo sitio") << "clima_madrid.epw" << QByteArray() << true << true << "";
+}
+
+void PruebaAnalisis::climaRechazadoOAlejado() {
+    QFETCH(QString, fichero);
+    QFETCH(QByteArray, contenido);
+    QFETCH(bool, conLugar);
+    QFETCH(bool, usado);
+    QFETCH(QString, aviso);
+
+    if (conLugar) {
+        QCOMPARE(Doc().AplicarMomento(40.4, Escenario().fecha, Escenario().hora,
+                                      LugarDe(-3.7, "UTC+01:00", modelo::ModoHora::Solar),
+                                      modelo::Ocurrencia::Primera),
+                 std::string());
+    }
+    // A file in use before stays when the next is refused.
+    const QString anterior = Fixture("clima_phoenix_tmy3.csv");
+    QVERIFY(Sombras().ElegirClima(anterior.toStdString()).empty());
+    QString ruta = Fixture(fichero.toLatin1().constData());
+    if (!contenido.isEmpty()) {
+        ruta = carpeta_.filePath(fichero);
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
+    } else if (fichero == QLatin1String("no_esta.epw")) {
+        ruta = carpeta_.filePath(fichero);
+    }
+    QString detalle;
+    vigia_->inspeccionar = [&detalle](QDialog& d) {
+        if (auto* caja = qobject_cast<QMessageBox*>(&d)) {
+            detalle = caja->informativeText();
+        }
+    };
+    QCOMPARE(marco_->panelSombras()->ElegirClima(ruta), usado);
+    if (aviso.isEmpty()) {
+        QCOMPARE(vigia_->vistos, QStringList());
+    } else {
+        QCOMPARE(vigia_->vistos.size(), 1);
+        QVERIFY2(vigia_->vistos[0].startsWith(aviso), qPrintable(vigia_->vistos[0]));
+    }
+    const ClimaCargado* clima = Sombras().clima();
+    QVERIFY(clima != nullptr);
+    if (usado) {
+        QCOMPARE(QString::fromStdString(clima->ruta.string()), ruta);
+        return;
+    }
+    QCOMPARE(QString::fromStdString(clima->ruta.string()), anterior);
+    // The reader's own words, which name the line where there is one.
+    QCOMPARE(detalle, QString::fromStdString(modelo::AbrirClima(ruta.toStdString()).Mensaje()));
+    if (!contenido.isEmpty()) {
+        QVERIFY2(detalle.startsWith(QStringLiteral("Línea 108:")), qPrintable(detalle));
+    }
 }
 
 QTEST_MAIN(PruebaAnalisis)

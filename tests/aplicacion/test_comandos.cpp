@@ -1,14 +1,19 @@
 // The editing and file commands driven as a user drives them, through their actions and their
 // modal windows: OK, Cancel and Escape, refusals, bare slopes, open and save, and the question
-// before a changed scenario is dropped. No GL: the window holds no view here.
+// before a changed scenario is dropped; the place and its clock in "Fecha y hora", and a reopened
+// file's moment kept. No GL: the window holds no view here.
 #include "aplicacion/Aplicacion.h"
+#include "aplicacion/Comandos.h"
 #include "aplicacion/MainFrm.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "modelo/FicheroEscenario.h"
+#include "modelo/Lugar.h"
 #include "tests/comun/AyudasPrueba.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -21,6 +26,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +38,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -172,12 +179,31 @@ QString SinAtajo(QString texto) {
     return texto.remove(QLatin1Char('&'));
 }
 
+modelo::Lugar LugarDe(double longitud, const char* huso, std::optional<double> elevacion,
+                      modelo::ModoHora modo) {
+    modelo::Lugar l;
+    l.longitud = longitud;
+    l.huso = modelo::HusoHorario::Leer(huso).Valor();
+    l.elevacion = elevacion;
+    l.modo = modo;
+    return l;
+}
+
+// A moment as a file keeps it.
+struct MomentoGuardado {
+    double latitud;
+    modelo::FechaHora momento;
+    std::optional<modelo::Lugar> lugar;
+    modelo::Ocurrencia ocurrencia;
+};
+
 const QString kPregunta = QStringLiteral("El escenario ha cambiado. ¿Desea guardar los cambios?");
 
 } // namespace
 
 Q_DECLARE_METATYPE(Textos)
 Q_DECLARE_METATYPE(modelo::ResultadoDistribucion)
+Q_DECLARE_METATYPE(MomentoGuardado)
 
 class PruebaComandos : public QObject {
     Q_OBJECT
@@ -190,6 +216,10 @@ private slots:
     void panelesEnEscenarioNuevo();
     void naveConservaVistas();
     void fechaHoraMueveSoloElSol();
+    void fechaHoraConLugar();
+    void sinLugarSigueSinLugar();
+    void reabiertoConservaElSol_data();
+    void reabiertoConservaElSol();
     void sinAceptarNadaCambia_data();
     void sinAceptarNadaCambia();
     void distribucionRechazada_data();
@@ -345,6 +375,141 @@ void PruebaComandos::fechaHoraMueveSoloElSol() {
     QCOMPARE(despues.generacion, antes.generacion);
     QVERIFY(despues.posiciones == antes.posiciones);
     QVERIFY(Modificado());
+}
+
+void PruebaComandos::fechaHoraConLugar() {
+    if (modelo::NombresHusos().empty()) {
+        QSKIP("no tz database on this machine");
+    }
+    const Paso madrid = [](QWidget& dialogo) {
+        dialogo.findChild<QDateEdit*>(QStringLiteral("fecha"))->setDate(QDate(2024, 7, 1));
+        dialogo.findChild<QTimeEdit*>(QStringLiteral("hora"))->setTime(QTime(15, 0, 0));
+        dialogo.findChild<QComboBox*>(QStringLiteral("huso"))
+            ->setEditText(QStringLiteral("Europe/Madrid"));
+        dialogo.findChild<QRadioButton*>(QStringLiteral("horaOficial"))->setChecked(true);
+        Teclear({{"latitud", "40,4"}, {"longitud", "-3,7"}, {"elevacion", "657"}})(dialogo);
+    };
+    QCOMPARE(Ejecutar("accionFechaHora", {madrid}), QStringList({"Fecha y hora"}));
+    const modelo::CEscenario& e = Escenario();
+    const modelo::Lugar esperado = LugarDe(-3.7, "Europe/Madrid", 657.0, modelo::ModoHora::Oficial);
+    QVERIFY(e.lugar == esperado);
+    QCOMPARE(e.hora.hora, 15);
+    const auto sol = modelo::SolDelMomento(40.4, modelo::FechaHora{2024, 7, 1, 15, 0, 0}, esperado);
+    QVERIFY(sol);
+    QCOMPARE(e.sol.azimut, sol->azimut);
+    QCOMPARE(e.sol.elevacion, sol->elevacion);
+    // 15:00 of summer time is about 12:45 of solar time at Madrid: the sun not far past south.
+    QVERIFY(e.sol.azimut > 0.0 && e.sol.azimut < 30.0);
+    QVERIFY(Modificado());
+}
+
+void PruebaComandos::sinLugarSigueSinLugar() {
+    const Instantanea antes = Tomar(Escenario());
+    QVERIFY(!Escenario().lugar);
+    QCOMPARE(Ejecutar("accionFechaHora", {Teclear({})}), QStringList({"Fecha y hora"}));
+    QVERIFY(!Escenario().lugar);
+    QVERIFY(Tomar(Escenario()).sol == antes.sol);
+}
+
+void PruebaComandos::reabiertoConservaElSol_data() {
+    QTest::addColumn<MomentoGuardado>("guardado");
+    QTest::addColumn<Textos>("textos"); // what the fields show
+    QTest::addColumn<bool>("oficial");  // "Hora oficial" selected
+    QTest::addColumn<bool>("segunda");  // the second occurrence, offered and ticked
+
+    using modelo::ModoHora;
+    using modelo::Ocurrencia;
+    QTest::newRow("sin lugar")
+        << MomentoGuardado{12.5, {2019, 3, 4, 7, 8, 9}, {}, Ocurrencia::Primera}
+        << Textos{{"latitud", "12.5"}, {"longitud", ""}, {"elevacion", ""}, {"textoHuso", ""}}
+        << false << false;
+    QTest::newRow("hemisferio sur, desfase fijo, hora oficial")
+        << MomentoGuardado{-33.87,
+                           {2023, 6, 21, 10, 15, 30},
+                           LugarDe(151.21, "UTC+10:00", 58.0, ModoHora::Oficial),
+                           Ocurrencia::Primera}
+        << Textos{{"latitud", "-33.87"},
+                  {"longitud", "151.21"},
+                  {"elevacion", "58"},
+                  {"textoHuso", "UTC+10:00"}}
+        << true << false;
+    QTest::newRow("hora solar con lugar")
+        << MomentoGuardado{40.4,
+                           {2022, 12, 1, 9, 0, 0},
+                           LugarDe(-3.7, "UTC+01:00", std::nullopt, ModoHora::Solar),
+                           Ocurrencia::Primera}
+        << Textos{{"latitud", "40.4"},
+                  {"longitud", "-3.7"},
+                  {"elevacion", ""},
+                  {"textoHuso", "UTC+01:00"}}
+        << false << false;
+    if (!modelo::NombresHusos().empty()) {
+        QTest::newRow("hora repetida, la segunda vez")
+            << MomentoGuardado{40.4,
+                               {2024, 10, 27, 2, 30, 0},
+                               LugarDe(-3.7, "Europe/Madrid", 657.0, ModoHora::Oficial),
+                               Ocurrencia::Segunda}
+            << Textos{{"latitud", "40.4"},
+                      {"longitud", "-3.7"},
+                      {"elevacion", "657"},
+                      {"textoHuso", "Europe/Madrid"}}
+            << true << true;
+    }
+}
+
+// A saved scenario reopened shows its own moment and place, and OK without change leaves the
+// sun exactly where the file put it.
+void PruebaComandos::reabiertoConservaElSol() {
+    QFETCH(MomentoGuardado, guardado);
+    QFETCH(Textos, textos);
+    QFETCH(bool, oficial);
+    QFETCH(bool, segunda);
+
+    modelo::CEscenario otro;
+    QCOMPARE(otro.AplicarMomento(guardado.latitud, guardado.momento, guardado.momento,
+                                 guardado.lugar, guardado.ocurrencia),
+             std::string());
+    const QString ruta = carpeta_.filePath(QStringLiteral("momento.esc"));
+    QCOMPARE(modelo::GuardarEscenario(otro, ruta.toStdString()).tipo,
+             modelo::ResultadoFichero::Correcto);
+    QVERIFY(marco_->comandos()->AbrirFichero(ruta));
+    const Instantanea antes = Tomar(Escenario());
+    QVERIFY(!Modificado());
+
+    QStringList distintos;
+    const Paso mirar = [&](QWidget& dialogo) {
+        const modelo::FechaHora& m = guardado.momento;
+        if (dialogo.findChild<QDateEdit*>(QStringLiteral("fecha"))->date() !=
+            QDate(m.anio, m.mes, m.dia)) {
+            distintos << QStringLiteral("fecha");
+        }
+        if (dialogo.findChild<QTimeEdit*>(QStringLiteral("hora"))->time() !=
+            QTime(m.hora, m.minuto, m.segundo)) {
+            distintos << QStringLiteral("hora");
+        }
+        for (auto it = textos.cbegin(); it != textos.cend(); ++it) {
+            const QString texto = dialogo.findChild<QLineEdit*>(it.key())->text();
+            if (texto != it.value()) {
+                distintos << it.key() + QStringLiteral(": ") + texto;
+            }
+        }
+        if (dialogo.findChild<QRadioButton*>(QStringLiteral("horaOficial"))->isChecked() !=
+            oficial) {
+            distintos << QStringLiteral("horaOficial");
+        }
+        const auto* segundaVez = dialogo.findChild<QCheckBox*>(QStringLiteral("segundaVez"));
+        if ((segundaVez->isEnabled() && segundaVez->isChecked()) != segunda) {
+            distintos << QStringLiteral("segundaVez");
+        }
+        Pulsar(dialogo, "ok");
+    };
+    QCOMPARE(Ejecutar("accionFechaHora", {mirar}), QStringList({"Fecha y hora"}));
+    QCOMPARE(distintos, QStringList());
+    const Instantanea despues = Tomar(Escenario());
+    QVERIFY(despues.sol == antes.sol);
+    QCOMPARE(Escenario().latitud, guardado.latitud);
+    QVERIFY(Escenario().lugar == guardado.lugar);
+    QCOMPARE(Escenario().ocurrencia, guardado.ocurrencia);
 }
 
 void PruebaComandos::sinAceptarNadaCambia_data() {

@@ -1,21 +1,30 @@
 // "Fecha y hora": its rows, the latitude's range, date and time in and out for any year, digits
-// typed into the date and the time, and a window shown again that keeps what was typed.
+// typed into the date and the time, a window shown again that keeps what was typed, and the
+// place: its fields in and out, their refusals, the zone search and the clock changes.
 #include "dialogos/DialogoFechaHora.h"
 #include "dialogos/TecleoPorCifras.h"
 
 #include "Ayudas.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLocale>
+#include <QRadioButton>
 #include <QShowEvent>
 #include <QTest>
 #include <QTimeEdit>
 
 #include <functional>
+#include <optional>
 
 Q_DECLARE_METATYPE(modelo::FechaHora)
 Q_DECLARE_METATYPE(QDateTimeEdit::Section)
 Q_DECLARE_METATYPE(std::function<void(QDialog&)>)
+Q_DECLARE_METATYPE(std::optional<modelo::Lugar>)
+Q_DECLARE_METATYPE(modelo::Ocurrencia)
 
 namespace {
 
@@ -23,7 +32,50 @@ modelo::FechaHora Momento(int anio, int mes, int dia, int hora, int minuto, int 
     return modelo::FechaHora{anio, mes, dia, hora, minuto, segundo};
 }
 
+QComboBox* Huso(const QWidget& dialogo) {
+    return dialogo.findChild<QComboBox*>(QStringLiteral("huso"));
+}
+
+QRadioButton* Radio(const QWidget& dialogo, const char* nombre) {
+    return dialogo.findChild<QRadioButton*>(QString::fromLatin1(nombre));
+}
+
+QCheckBox* SegundaVez(const QWidget& dialogo) {
+    return dialogo.findChild<QCheckBox*>(QStringLiteral("segundaVez"));
+}
+
+modelo::Lugar Lugar(double longitud, const char* huso, std::optional<double> elevacion,
+                    modelo::ModoHora modo) {
+    modelo::Lugar l;
+    l.longitud = longitud;
+    l.huso = modelo::HusoHorario::Leer(huso).Valor();
+    l.elevacion = elevacion;
+    l.modo = modo;
+    return l;
+}
+
+// What the place group holds, as typed.
+struct TextosLugar {
+    QString longitud;
+    QString huso;
+    QString elevacion;
+    bool oficial = false;
+};
+
+void TeclearLugar(CDialogoFechaHora& dialogo, const TextosLugar& t) {
+    Edit(dialogo, "longitud")->setText(t.longitud);
+    Huso(dialogo)->setEditText(t.huso);
+    Edit(dialogo, "elevacion")->setText(t.elevacion);
+    Radio(dialogo, t.oficial ? "horaOficial" : "horaSolar")->setChecked(true);
+}
+
+bool HayZonas() {
+    return !modelo::NombresHusos().empty();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(TextosLugar)
 
 class PruebaDialogoFechaHora : public QObject {
     Q_OBJECT
@@ -46,13 +98,23 @@ private slots:
     void formatoDeAnchoFijo();
     void mostradaOtraVez_data();
     void mostradaOtraVez();
+    void lugarIdaYVuelta_data();
+    void lugarIdaYVuelta();
+    void lugarTecleado_data();
+    void lugarTecleado();
+    void buscarHuso_data();
+    void buscarHuso();
+    void horarioDeVerano_data();
+    void horarioDeVerano();
 };
 
 void PruebaDialogoFechaHora::controles() {
     CDialogoFechaHora dialogo;
     QCOMPARE(dialogo.windowTitle(), QStringLiteral("Fecha y hora"));
     QCOMPARE(dialogo.latitud, 40.0);
-    QCOMPARE(OrdenTabulacion(dialogo), QStringList({"latitud", "fecha", "hora", "ok", "cancel"}));
+    QCOMPARE(OrdenTabulacion(dialogo),
+             QStringList({"latitud", "fecha", "hora", "longitud", "huso", "textoHuso", "elevacion",
+                          "horaSolar", "horaOficial", "segundaVez", "ok", "cancel"}));
     QVERIFY(dialogo.findChild<QPushButton*>("ok")->isDefault());
 
     QLineEdit* latitud = Edit(dialogo, "latitud");
@@ -67,6 +129,19 @@ void PruebaDialogoFechaHora::controles() {
     QCOMPARE(Fila(dialogo, hora).first, QStringLiteral("Hora"));
     QCOMPARE(hora->displayedSections(), QDateTimeEdit::HourSection | QDateTimeEdit::MinuteSection |
                                             QDateTimeEdit::SecondSection);
+
+    auto* grupo = dialogo.findChild<QGroupBox*>();
+    QVERIFY(grupo != nullptr);
+    QCOMPARE(grupo->title(), QStringLiteral("Lugar"));
+    QCOMPARE(Fila(dialogo, Edit(dialogo, "longitud")),
+             std::make_pair(QStringLiteral("Longitud"), QStringLiteral("°")));
+    QCOMPARE(Fila(dialogo, Huso(dialogo)).first, QStringLiteral("Huso horario"));
+    QVERIFY(Huso(dialogo)->isEditable());
+    QCOMPARE(Fila(dialogo, Edit(dialogo, "elevacion")),
+             std::make_pair(QStringLiteral("Elevación"), QStringLiteral("m")));
+    QCOMPARE(Radio(dialogo, "horaSolar")->text(), QStringLiteral("Hora solar"));
+    QCOMPARE(Radio(dialogo, "horaOficial")->text(), QStringLiteral("Hora oficial"));
+    QCOMPARE(SegundaVez(dialogo)->text(), QStringLiteral("Segunda vez (hora repetida)"));
 }
 
 void PruebaDialogoFechaHora::latitud_data() {
@@ -74,7 +149,7 @@ void PruebaDialogoFechaHora::latitud_data() {
     QTest::addColumn<QString>("mensaje");
     QTest::addColumn<double>("valor");
 
-    const QString fuera = QStringLiteral("Introduzca un número entre 0 y 90.");
+    const QString fuera = QStringLiteral("Introduzca un número entre -90 y 90.");
     QTest::newRow("polo") << "90"
                           << "" << 90.0;
     QTest::newRow("ecuador") << "0"
@@ -82,7 +157,14 @@ void PruebaDialogoFechaHora::latitud_data() {
     QTest::newRow("coma") << "40,4"
                           << "" << 40.4;
     QTest::newRow("90.5") << "90.5" << fuera << 40.0;
-    QTest::newRow("sur") << "-10" << fuera << 40.0;
+    QTest::newRow("91") << "91" << fuera << 40.0;
+    QTest::newRow("sur") << "-10"
+                         << "" << -10.0;
+    QTest::newRow("sur -45") << "-45"
+                             << "" << -45.0;
+    QTest::newRow("polo sur") << "-90"
+                              << "" << -90.0;
+    QTest::newRow("-90.5") << "-90.5" << fuera << 40.0;
     QTest::newRow("letras") << "abc"
                             << "Introduzca un número." << 40.0;
 }
@@ -364,6 +446,277 @@ void PruebaDialogoFechaHora::mostradaOtraVez() {
              rellena ? QStringLiteral("40.4") : QStringLiteral("12,5"));
     QCOMPARE(dialogo.findChild<QDateEdit*>("fecha")->date(),
              rellena ? QDate(2024, 6, 21) : QDate(2030, 1, 2));
+}
+
+void PruebaDialogoFechaHora::lugarIdaYVuelta_data() {
+    QTest::addColumn<std::optional<modelo::Lugar>>("lugar");
+    QTest::addColumn<modelo::Ocurrencia>("ocurrencia");
+    QTest::addColumn<QString>("longitud");
+    QTest::addColumn<QString>("huso");
+    QTest::addColumn<QString>("elevacion");
+    QTest::addColumn<bool>("oficial");
+
+    using modelo::ModoHora;
+    using modelo::Ocurrencia;
+    QTest::newRow("sin lugar") << std::optional<modelo::Lugar>() << Ocurrencia::Primera << ""
+                               << ""
+                               << "" << false;
+    QTest::newRow("desfase fijo, hora solar, sin elevación")
+        << std::optional(Lugar(-105.1786, "UTC-07:00", std::nullopt, ModoHora::Solar))
+        << Ocurrencia::Primera << "-105.1786"
+        << "UTC-07:00"
+        << "" << false;
+    QTest::newRow("media hora, hora oficial, con elevación")
+        << std::optional(Lugar(77.209, "UTC+05:30", 216.5, ModoHora::Oficial))
+        << Ocurrencia::Primera << "77.209"
+        << "UTC+05:30"
+        << "216.5" << true;
+    if (HayZonas()) {
+        QTest::newRow("Madrid, hora oficial, segunda vez")
+            << std::optional(Lugar(-3.7038, "Europe/Madrid", 657.0, ModoHora::Oficial))
+            << Ocurrencia::Segunda << "-3.7038"
+            << "Europe/Madrid"
+            << "657" << true;
+        QTest::newRow("Sídney bajo el nivel del mar")
+            << std::optional(Lugar(151.2093, "Australia/Sydney", -3.0, ModoHora::Oficial))
+            << Ocurrencia::Primera << "151.2093"
+            << "Australia/Sydney"
+            << "-3" << true;
+    }
+}
+
+// The fields show the members, and OK without touching them gives the same members back.
+void PruebaDialogoFechaHora::lugarIdaYVuelta() {
+    QFETCH(std::optional<modelo::Lugar>, lugar);
+    QFETCH(modelo::Ocurrencia, ocurrencia);
+    QFETCH(QString, longitud);
+    QFETCH(QString, huso);
+    QFETCH(QString, elevacion);
+    QFETCH(bool, oficial);
+
+    CDialogoFechaHora dialogo;
+    // The autumn repeat at Madrid, so that a second occurrence can stand.
+    dialogo.fecha = Momento(2024, 10, 27, 0, 0, 0);
+    dialogo.hora = Momento(2024, 10, 27, 2, 30, 0);
+    dialogo.latitud = 40.4;
+    dialogo.lugar = lugar;
+    dialogo.ocurrencia = ocurrencia;
+    dialogo.show();
+    QCOMPARE(Edit(dialogo, "longitud")->text(), longitud);
+    QCOMPARE(Huso(dialogo)->currentText(), huso);
+    QCOMPARE(Edit(dialogo, "elevacion")->text(), elevacion);
+    QCOMPARE(Radio(dialogo, "horaOficial")->isChecked(), oficial);
+    QCOMPARE(Radio(dialogo, "horaSolar")->isChecked(), !oficial);
+    QCOMPARE(SegundaVez(dialogo)->isChecked(), ocurrencia == modelo::Ocurrencia::Segunda);
+    QCOMPARE(PulsarOk(dialogo), QString());
+    QCOMPARE(dialogo.result(), int(QDialog::Accepted));
+    QVERIFY(dialogo.lugar == lugar);
+    QCOMPARE(dialogo.ocurrencia, ocurrencia);
+}
+
+void PruebaDialogoFechaHora::lugarTecleado_data() {
+    QTest::addColumn<TextosLugar>("textos");
+    QTest::addColumn<QString>("mensaje"); // empty: accepted
+    QTest::addColumn<QString>("foco");    // the field that takes the focus on a refusal
+    QTest::addColumn<std::optional<modelo::Lugar>>("lugar");
+
+    using modelo::ModoHora;
+    const std::optional<modelo::Lugar> ninguno;
+    const QString rango = QStringLiteral("Introduzca un número entre -180 y 180.");
+    QTest::newRow("nada en hora solar: sin lugar") << TextosLugar{} << ""
+                                                   << "" << ninguno;
+    QTest::newRow("blancos: sin lugar") << TextosLugar{" ", "  ", " "} << ""
+                                        << "" << ninguno;
+    QTest::newRow("sólo longitud en hora solar")
+        << TextosLugar{"-3,7", "", ""} << ""
+        << "" << std::optional(Lugar(-3.7, "UTC+00:00", std::nullopt, ModoHora::Solar));
+    QTest::newRow("elevación vacía")
+        << TextosLugar{"10", "UTC+01:00", "", true} << ""
+        << "" << std::optional(Lugar(10, "UTC+01:00", std::nullopt, ModoHora::Oficial));
+    QTest::newRow("elevación con número")
+        << TextosLugar{"10", "UTC+01:00", "650", true} << ""
+        << "" << std::optional(Lugar(10, "UTC+01:00", 650.0, ModoHora::Oficial));
+    QTest::newRow("desfase entre blancos")
+        << TextosLugar{"-105.1786", "  UTC-7 ", "", true} << ""
+        << "" << std::optional(Lugar(-105.1786, "UTC-07:00", std::nullopt, ModoHora::Oficial));
+    QTest::newRow("longitud límite")
+        << TextosLugar{"-180", "UTC-12:00", "", true} << ""
+        << "" << std::optional(Lugar(-180, "UTC-12:00", std::nullopt, ModoHora::Oficial));
+    QTest::newRow("longitud 181") << TextosLugar{"181", "UTC+01:00", "", true} << rango
+                                  << "longitud" << ninguno;
+    QTest::newRow("longitud con letras") << TextosLugar{"tres", "", ""} << "Introduzca un número."
+                                         << "longitud" << ninguno;
+    QTest::newRow("hora oficial sin nada")
+        << TextosLugar{"", "", "", true}
+        << "Introduzca la longitud del lugar, en grados (positiva al este)."
+        << "longitud" << ninguno;
+    QTest::newRow("hora oficial sin huso")
+        << TextosLugar{"-3.7", "", "", true}
+        << "Elija el huso horario del lugar, como Europe/Madrid, o escriba un desfase fijo, como "
+           "UTC+05:30."
+        << "huso" << ninguno;
+    QTest::newRow("huso mal escrito")
+        << TextosLugar{"-3.7", "Europe/Madird", "", true}
+        << QString::fromStdString(modelo::HusoHorario::Leer("Europe/Madird").Mensaje()) << "huso"
+        << ninguno;
+    QTest::newRow("desfase fuera de los husos")
+        << TextosLugar{"-3.7", "UTC+15:00", ""}
+        << QString::fromStdString(modelo::HusoHorario::Leer("UTC+15:00").Mensaje()) << "huso"
+        << ninguno;
+    QTest::newRow("elevación con letras")
+        << TextosLugar{"-3.7", "UTC+01:00", "alta"} << "Introduzca un número."
+        << "elevacion" << ninguno;
+    QTest::newRow("elevación de avión") << TextosLugar{"-3.7", "UTC+01:00", "12000"}
+                                        << QStringLiteral("Introduzca un número entre %1 y %2.")
+                                               .arg(modelo::kElevacionMinimaLugar)
+                                               .arg(modelo::kElevacionMaximaLugar)
+                                        << "elevacion" << ninguno;
+}
+
+void PruebaDialogoFechaHora::lugarTecleado() {
+    QFETCH(TextosLugar, textos);
+    QFETCH(QString, mensaje);
+    QFETCH(QString, foco);
+    QFETCH(std::optional<modelo::Lugar>, lugar);
+
+    const std::optional<modelo::Lugar> antes =
+        Lugar(1.0, "UTC+02:00", 5.0, modelo::ModoHora::Solar);
+    CDialogoFechaHora dialogo;
+    dialogo.fecha = Momento(2024, 6, 21, 0, 0, 0);
+    dialogo.hora = Momento(2024, 6, 21, 12, 0, 0);
+    dialogo.lugar = antes;
+    dialogo.show();
+    dialogo.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialogo));
+    TeclearLugar(dialogo, textos);
+    QCOMPARE(PulsarOk(dialogo), mensaje);
+    if (mensaje.isEmpty()) {
+        QCOMPARE(dialogo.result(), int(QDialog::Accepted));
+        QVERIFY(dialogo.lugar == lugar);
+        return;
+    }
+    QVERIFY(dialogo.isVisible());
+    QVERIFY(dialogo.lugar == antes);
+    QWidget* enfocado = dialogo.focusWidget();
+    QVERIFY(enfocado != nullptr);
+    // The zone's text is its list's.
+    const QString nombre = enfocado == Huso(dialogo)->lineEdit() ? Huso(dialogo)->objectName()
+                                                                 : enfocado->objectName();
+    QCOMPARE(nombre, foco);
+}
+
+void PruebaDialogoFechaHora::buscarHuso_data() {
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<QString>("encontrado");
+    QTest::newRow("ciudad en minúsculas") << "madrid"
+                                          << "Europe/Madrid";
+    QTest::newRow("mayúsculas en medio") << "KOLKATA"
+                                         << "Asia/Kolkata";
+    QTest::newRow("parte del nombre") << "_york"
+                                      << "America/New_York";
+}
+
+// Any part of a zone's name, in any case, finds it.
+void PruebaDialogoFechaHora::buscarHuso() {
+    QFETCH(QString, tecleado);
+    QFETCH(QString, encontrado);
+    if (!HayZonas()) {
+        QSKIP("no tz database on this machine");
+    }
+    CDialogoFechaHora dialogo;
+    dialogo.show();
+    QComboBox* huso = Huso(dialogo);
+    QCOMPARE(huso->count(), static_cast<int>(modelo::NombresHusos().size()));
+    QCompleter* busqueda = huso->completer();
+    QVERIFY(busqueda != nullptr);
+    QCOMPARE(busqueda->filterMode(), Qt::MatchContains);
+    busqueda->setCompletionPrefix(tecleado);
+    QStringList hallados;
+    for (int i = 0; i < busqueda->completionCount(); ++i) {
+        busqueda->setCurrentRow(i);
+        hallados << busqueda->currentCompletion();
+    }
+    QVERIFY2(hallados.contains(encontrado), qPrintable(hallados.join(u',')));
+    for (const QString& h : hallados) {
+        QVERIFY2(h.contains(tecleado, Qt::CaseInsensitive), qPrintable(h));
+    }
+}
+
+void PruebaDialogoFechaHora::horarioDeVerano_data() {
+    QTest::addColumn<QString>("huso");
+    QTest::addColumn<bool>("oficial");
+    QTest::addColumn<QDateTime>("local");
+    QTest::addColumn<bool>("marcarSegunda");
+    QTest::addColumn<bool>("rechazada");    // the time is in the spring gap
+    QTest::addColumn<bool>("puedeSegunda"); // the choice is offered
+    QTest::addColumn<modelo::Ocurrencia>("ocurrencia");
+
+    using modelo::Ocurrencia;
+    const QDateTime primavera(QDate(2024, 3, 31), QTime(2, 30, 0));
+    const QDateTime otono(QDate(2024, 10, 27), QTime(2, 30, 0));
+    QTest::newRow("Madrid, hueco de primavera")
+        << "Europe/Madrid" << true << primavera << false << true << false << Ocurrencia::Primera;
+    QTest::newRow("Madrid, repetida, la primera")
+        << "Europe/Madrid" << true << otono << false << false << true << Ocurrencia::Primera;
+    QTest::newRow("Madrid, repetida, la segunda")
+        << "Europe/Madrid" << true << otono << true << false << true << Ocurrencia::Segunda;
+    QTest::newRow("Madrid, verano corriente")
+        << "Europe/Madrid" << true << QDateTime(QDate(2024, 7, 1), QTime(2, 30, 0)) << true << false
+        << false << Ocurrencia::Primera;
+    QTest::newRow("Nueva York, hueco de primavera")
+        << "America/New_York" << true << QDateTime(QDate(2024, 3, 10), QTime(2, 15, 0)) << false
+        << true << false << Ocurrencia::Primera;
+    QTest::newRow("hora solar no tiene hueco")
+        << "Europe/Madrid" << false << primavera << false << false << false << Ocurrencia::Primera;
+    QTest::newRow("hora solar no repite")
+        << "Europe/Madrid" << false << otono << true << false << false << Ocurrencia::Primera;
+    QTest::newRow("desfase fijo no repite")
+        << "UTC+01:00" << true << otono << true << false << false << Ocurrencia::Primera;
+}
+
+void PruebaDialogoFechaHora::horarioDeVerano() {
+    QFETCH(QString, huso);
+    QFETCH(bool, oficial);
+    QFETCH(QDateTime, local);
+    QFETCH(bool, marcarSegunda);
+    QFETCH(bool, rechazada);
+    QFETCH(bool, puedeSegunda);
+    QFETCH(modelo::Ocurrencia, ocurrencia);
+    if (!huso.startsWith(QLatin1String("UTC")) && !HayZonas()) {
+        QSKIP("no tz database on this machine");
+    }
+
+    CDialogoFechaHora dialogo;
+    dialogo.fecha = Momento(2024, 6, 21, 0, 0, 0);
+    dialogo.hora = Momento(2024, 6, 21, 12, 0, 0);
+    dialogo.show();
+    dialogo.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialogo));
+    QVERIFY(!SegundaVez(dialogo)->isEnabled()); // no place: nothing repeats
+    TeclearLugar(dialogo, {QStringLiteral("-3.7"), huso, QString(), oficial});
+    dialogo.findChild<QDateEdit*>("fecha")->setDate(local.date());
+    dialogo.findChild<QTimeEdit*>("hora")->setTime(local.time());
+    QCOMPARE(SegundaVez(dialogo)->isEnabled(), puedeSegunda);
+    SegundaVez(dialogo)->setChecked(marcarSegunda);
+
+    const modelo::FechaHora tecleado{local.date().year(), local.date().month(),  local.date().day(),
+                                     local.time().hour(), local.time().minute(), 0};
+    const QString aviso = PulsarOk(dialogo);
+    if (rechazada) {
+        const auto zona = modelo::HusoHorario::Leer(huso.toStdString());
+        QCOMPARE(aviso, QString::fromStdString(zona->AUtc(tecleado).Mensaje()));
+        QVERIFY(!aviso.isEmpty());
+        QVERIFY(dialogo.isVisible());
+        QCOMPARE(dialogo.focusWidget(), dialogo.findChild<QTimeEdit*>("hora"));
+        QVERIFY(dialogo.lugar == std::nullopt);
+        return;
+    }
+    QCOMPARE(aviso, QString());
+    QCOMPARE(dialogo.result(), int(QDialog::Accepted));
+    QVERIFY(dialogo.lugar.has_value());
+    QCOMPARE(dialogo.lugar->modo, oficial ? modelo::ModoHora::Oficial : modelo::ModoHora::Solar);
+    QCOMPARE(dialogo.ocurrencia, ocurrencia);
+    QCOMPARE(modelo::MomentoDe(dialogo.fecha, dialogo.hora), tecleado);
 }
 
 QTEST_MAIN(PruebaDialogoFechaHora)

@@ -1,0 +1,11 @@
+// ClimaCargado: a weather file the analysis uses, read whole, and where it came from.
+#pragma once
+
+#include "modelo/FicheroClima.h"
+
+#include <filesystem>
+
+struct ClimaCargado {
+    std::filesystem::path ruta;
+    modelo::DatosClima datos;
+};
