@@ -252,7 +252,12 @@ CMainFrame::CMainFrame(QWidget* parent)
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The children go after this body, the document among the first: nothing may hear from it
+    // then, when this window is no longer a CMainFrame.
+    documento_->disconnect();
+    sombras_->disconnect();
+}
 
 void CMainFrame::CrearVer(QMenu* ver) {
     modos_ = new QActionGroup(this);

@@ -23,6 +23,11 @@ CTolveaPanelesDoc::CTolveaPanelesDoc(QObject* parent) : QObject(parent) {
     connect(&historial_, &QUndoStack::cleanChanged, this, &CTolveaPanelesDoc::FicheroCambiado);
 }
 
+CTolveaPanelesDoc::~CTolveaPanelesDoc() {
+    // The history goes after this body: its last signals must not reach a document half gone.
+    historial_.disconnect(this);
+}
+
 void CTolveaPanelesDoc::Nuevo() {
     escenario_.Nuevo();
     ruta_.clear();

@@ -22,6 +22,7 @@ public:
 
     // The default scenario at the local clock's moment.
     explicit CTolveaPanelesDoc(QObject* parent = nullptr);
+    ~CTolveaPanelesDoc() override;
 
     const modelo::CEscenario& escenario() const { return escenario_; }
     // Lent to the view, which moves the camera: looking is not changing, so it marks nothing.
