@@ -59,6 +59,37 @@ void ColumnasPanel(std::string& s, const CEscenario& escenario, const CGeometria
 constexpr const char* kCabeceraPanel =
     "vertiente,indice,posicionX,posicionY,centroX,centroY,centroZ,";
 
+// The loss of each panel and the totals, with the irradiation lost after it when there is one.
+std::string CsvPerdidas(const CEscenario& escenario, const CGeometriaSombreado& g,
+                        const PerdidasSombra& perdidas, const IrradiacionPerdida* irradiacion) {
+    std::string s = kCabeceraPanel;
+    s += irradiacion ? "perdidaSombra,irradiacionPerdida_kWh_m2,irradiacionPerdida_kWh\n"
+                     : "perdidaSombra\n";
+    const auto fila = [&](const BalanceSombra& balance, const Irradiacion* perdida) {
+        Numero(s, balance.Perdida());
+        if (irradiacion) {
+            s += ',';
+            Numero(s, perdida->kwhM2);
+            s += ',';
+            Numero(s, perdida->kwh);
+        }
+        s += '\n';
+    };
+    for (int k = 0; k < g.NumPaneles(); ++k) {
+        ColumnasPanel(s, escenario, g, k);
+        fila(perdidas.paneles[k], irradiacion ? &irradiacion->paneles[k] : nullptr);
+    }
+    const BalanceSombra* totales[3] = {&perdidas.vertientes[0], &perdidas.vertientes[1],
+                                       &perdidas.total};
+    for (int t = 0; t < 3; ++t) {
+        s += kNombresTotal[t];
+        s += ",,,,,,,";
+        fila(*totales[t],
+             irradiacion ? (t < 2 ? &irradiacion->vertientes[t] : &irradiacion->total) : nullptr);
+    }
+    return s;
+}
+
 } // namespace
 
 std::string CsvSombreadoInstante(const CEscenario& escenario, const CGeometriaSombreado& g,
@@ -84,22 +115,13 @@ std::string CsvSombreadoInstante(const CEscenario& escenario, const CGeometriaSo
 
 std::string CsvPerdidasPaneles(const CEscenario& escenario, const CGeometriaSombreado& g,
                                const PerdidasSombra& perdidas) {
-    std::string s = kCabeceraPanel;
-    s += "perdidaSombra\n";
-    for (int k = 0; k < g.NumPaneles(); ++k) {
-        ColumnasPanel(s, escenario, g, k);
-        Numero(s, perdidas.paneles[k].Perdida());
-        s += '\n';
-    }
-    const BalanceSombra* totales[3] = {&perdidas.vertientes[0], &perdidas.vertientes[1],
-                                       &perdidas.total};
-    for (int t = 0; t < 3; ++t) {
-        s += kNombresTotal[t];
-        s += ",,,,,,,";
-        Numero(s, totales[t]->Perdida());
-        s += '\n';
-    }
-    return s;
+    return CsvPerdidas(escenario, g, perdidas, nullptr);
+}
+
+std::string CsvPerdidasPanelesConClima(const CEscenario& escenario, const CGeometriaSombreado& g,
+                                       const PerdidasSombra& perdidas,
+                                       const IrradiacionPerdida& irradiacion) {
+    return CsvPerdidas(escenario, g, perdidas, &irradiacion);
 }
 
 std::string CsvTablaPerdidas(const PerdidasSombra& perdidas) {

@@ -3,6 +3,7 @@
 
 #include "modelo/Escenario.h"
 #include "modelo/GeometriaSombreado.h"
+#include "modelo/MuestrasClima.h"
 #include "modelo/PerdidasSombra.h"
 #include "modelo/Sombreado.h"
 
@@ -26,6 +27,15 @@ std::string CsvSombreadoInstante(const CEscenario& escenario, const CGeometriaSo
 // (empty for a panel that direct light never reaches in the period).
 std::string CsvPerdidasPaneles(const CEscenario& escenario, const CGeometriaSombreado& geometria,
                                const PerdidasSombra& perdidas);
+
+// As CsvPerdidasPaneles, for a loss weighted by a weather file's beam, with two more columns
+// after perdidaSombra: irradiacionPerdida_kWh_m2 and irradiacionPerdida_kWh, the beam
+// irradiation that shading takes from each panel, slope and in total (`irradiacion` from
+// CalcularIrradiacionPerdida of the same loss).
+std::string CsvPerdidasPanelesConClima(const CEscenario& escenario,
+                                       const CGeometriaSombreado& geometria,
+                                       const PerdidasSombra& perdidas,
+                                       const IrradiacionPerdida& irradiacion);
 
 // Columns: mes (1 to 12), then h00 to h23 for the hours [h, h + 1): the loss of all panels
 // together; empty where no direct light falls (night, or a month outside the period).

@@ -26,7 +26,7 @@ IrradiacionPerdida CalcularIrradiacionPerdida(const PerdidasSombra& perdidas,
                                               double horasPorInstante) {
     IrradiacionPerdida r;
     r.paneles.resize(perdidas.paneles.size());
-    double area = 0.0;
+    std::array<double, 2> areas{};
     for (std::size_t i = 0; i < perdidas.paneles.size() && i < geometria.paneles.size(); ++i) {
         const PanelSombreado& p = geometria.paneles[i];
         if (p.Degenerado()) {
@@ -34,10 +34,16 @@ IrradiacionPerdida CalcularIrradiacionPerdida(const PerdidasSombra& perdidas,
         }
         const double kwh = perdidas.paneles[i].sombreada * horasPorInstante / 1000.0;
         r.paneles[i] = {kwh / p.Area(), kwh};
-        r.total.kwh += kwh;
-        area += p.Area();
+        const int v = geometria.VertienteDe(static_cast<int>(i));
+        r.vertientes[v].kwh += kwh;
+        areas[v] += p.Area();
     }
-    r.total.kwhM2 = area > 0.0 ? r.total.kwh / area : 0.0;
+    const auto porArea = [](double kwh, double area) { return area > 0.0 ? kwh / area : 0.0; };
+    for (int v = 0; v < 2; ++v) {
+        r.vertientes[v].kwhM2 = porArea(r.vertientes[v].kwh, areas[v]);
+    }
+    r.total.kwh = r.vertientes[0].kwh + r.vertientes[1].kwh;
+    r.total.kwhM2 = porArea(r.total.kwh, areas[0] + areas[1]);
     return r;
 }
 

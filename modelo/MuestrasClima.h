@@ -7,6 +7,7 @@
 #include "modelo/PerdidasSombra.h"
 #include "modelo/SolSpa.h"
 
+#include <array>
 #include <vector>
 
 namespace modelo {
@@ -26,8 +27,9 @@ struct Irradiacion {
 };
 
 struct IrradiacionPerdida {
-    std::vector<Irradiacion> paneles; // in the geometry's order
-    Irradiacion total;                // all panels; per square metre of their total area
+    std::vector<Irradiacion> paneles;      // in the geometry's order
+    std::array<Irradiacion, 2> vertientes; // right, left; per square metre of each one's panels
+    Irradiacion total;                     // all panels; per square metre of their total area
 };
 
 // From Σ f·w of each panel (w in W, summed over the instants) and the hours each instant

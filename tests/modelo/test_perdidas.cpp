@@ -5,6 +5,7 @@
 #include "modelo/Escenario.h"
 #include "modelo/GeometriaSombreado.h"
 #include "modelo/InformeSombras.h"
+#include "modelo/MuestrasClima.h"
 #include "modelo/PerdidasSombra.h"
 #include "modelo/PeriodoSimulacion.h"
 #include "modelo/Sombreado.h"
@@ -342,6 +343,56 @@ TEST_F(CsvSombras, TablaDeDoceMesesPorVeinticuatroHoras) {
     ASSERT_EQ(paneles.size(), 220u);
     EXPECT_EQ(paneles[0].back(), "perdidaSombra");
     EXPECT_NEAR(Valor(paneles[219][7]), *p.total.Perdida(), 1e-6);
+}
+
+TEST_F(CsvSombras, ConClimaLaIrradiacionPerdidaTrasLaPerdida) {
+    // A winter day of hourly beam that changes hour by hour, as a weather file gives it.
+    DatosClima d;
+    d.husoHoras = 1.0;
+    for (int h = 0; h < 24; ++h) {
+        d.registros.push_back(
+            {InstanteDeFechaUtc({2023, 12, 21, h, 30, 0}), 100.0 + 37.0 * (h % 7), 50.0});
+    }
+    CondicionesSpa lugar;
+    lugar.latitud = 40.4;
+    lugar.longitud = -3.7;
+    const PerdidasSombra p = CalcularPerdidasSombra(geometria, MuestrasClima(d, lugar));
+    const IrradiacionPerdida e = CalcularIrradiacionPerdida(p, geometria, kHorasPorRegistroClima);
+    const auto filas = Filas(CsvPerdidasPanelesConClima(escenario, geometria, p, e));
+    ASSERT_EQ(filas.size(), 1u + 216u + 3u);
+    EXPECT_EQ(filas[0],
+              (std::vector<std::string>{"vertiente", "indice", "posicionX", "posicionY", "centroX",
+                                        "centroY", "centroZ", "perdidaSombra",
+                                        "irradiacionPerdida_kWh_m2", "irradiacionPerdida_kWh"}));
+    // The same columns as without weather in front of the two new ones.
+    const auto sinClima = Filas(CsvPerdidasPaneles(escenario, geometria, p));
+    for (std::size_t r = 1; r < filas.size(); ++r) {
+        ASSERT_EQ(filas[r].size(), 10u) << r;
+        EXPECT_EQ(std::vector<std::string>(filas[r].begin(), filas[r].begin() + 8), sinClima[r])
+            << r;
+    }
+    double sumaDerecha = 0.0, sumaTotal = 0.0;
+    for (int k = 0; k < geometria.NumPaneles(); ++k) {
+        EXPECT_NEAR(Valor(filas[1 + k][8]), e.paneles[k].kwhM2, 1e-6) << k;
+        EXPECT_NEAR(Valor(filas[1 + k][9]), e.paneles[k].kwh, 1e-6) << k;
+        sumaTotal += e.paneles[k].kwh;
+        if (geometria.VertienteDe(k) == 0) {
+            sumaDerecha += e.paneles[k].kwh;
+        }
+    }
+    ASSERT_GT(sumaTotal, 0.0) << "a winter day on the default rows shades them";
+    const auto& derecha = filas[1 + 216];
+    const auto& izquierda = filas[2 + 216];
+    const auto& total = filas[3 + 216];
+    EXPECT_EQ(derecha[0], "total_derecha");
+    EXPECT_EQ(total[0], "total");
+    EXPECT_NEAR(Valor(derecha[9]), sumaDerecha, 1e-6);
+    EXPECT_NEAR(Valor(izquierda[9]), sumaTotal - sumaDerecha, 1e-6);
+    EXPECT_NEAR(Valor(total[9]), sumaTotal, 1e-6);
+    EXPECT_NEAR(Valor(total[8]), e.total.kwhM2, 1e-6);
+    EXPECT_NEAR(Valor(derecha[8]), e.vertientes[0].kwhM2, 1e-6);
+    EXPECT_NEAR(e.vertientes[0].kwh + e.vertientes[1].kwh, e.total.kwh, 1e-9);
+    EXPECT_NEAR(Valor(total[7]), *p.total.Perdida(), 1e-6);
 }
 
 } // namespace
