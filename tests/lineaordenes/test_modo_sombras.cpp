@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -659,13 +661,39 @@ INSTANTIATE_TEST_SUITE_P(
         CasoClimaMalo{"vacio", "", "Formato de fichero de clima no reconocido"}),
     [](const testing::TestParamInfo<CasoClimaMalo>& i) { return std::string(i.param.nombre); });
 
-TEST_F(EjecucionSombras, UnFicheroDeClimaQueNoExisteDaEstado1) {
+// What is no weather file is refused at once: nothing there, a folder, a FIFO without a writer
+// (which would be read for ever).
+struct CasoNoEsClima {
+    const char* nombre;
+    const char* ruta;
+    void (*preparar)(const std::string& ruta);
+    const char* mensaje;
+};
+
+class NoEsClima : public EjecucionSombras, public testing::WithParamInterface<CasoNoEsClima> {};
+
+TEST_P(NoEsClima, DaEstado1SinEsperarNiEscribir) {
+    const CasoNoEsClima& c = GetParam();
+    c.preparar(Ruta(c.ruta));
     const Capturada r = EjecutarCapturando(
-        {"--periodo", "anio", "--clima", Ruta("no-existe.epw"), "--salida", Ruta("m.csv")});
+        {"--periodo", "anio", "--clima", Ruta(c.ruta), "--salida", Ruta("m.csv")});
     EXPECT_EQ(r.estado, 1);
-    EXPECT_NE(r.errores.find("no-existe.epw"), std::string::npos) << r.errores;
+    EXPECT_NE(r.errores.find(c.ruta), std::string::npos) << r.errores;
+    EXPECT_NE(r.errores.find(c.mensaje), std::string::npos) << r.errores;
     EXPECT_FALSE(std::filesystem::exists(Ruta("m.csv")));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ModoSombras, NoEsClima,
+    testing::Values(
+        CasoNoEsClima{"no_existe", "no-existe.epw", [](const std::string&) {}, "No se puede abrir"},
+        CasoNoEsClima{"carpeta", "carpeta.epw",
+                      [](const std::string& r) { std::filesystem::create_directory(r); },
+                      "no es un fichero normal"},
+        CasoNoEsClima{"fifo", "fifo.epw",
+                      [](const std::string& r) { ASSERT_EQ(::mkfifo(r.c_str(), 0600), 0); },
+                      "no es un fichero normal"}),
+    [](const testing::TestParamInfo<CasoNoEsClima>& i) { return std::string(i.param.nombre); });
 
 // Without a weather file the two CSV files of a period are exactly those of the clear sky as
 // they were written before weather files were read.
