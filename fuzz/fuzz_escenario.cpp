@@ -41,7 +41,7 @@ void ExigirInvariantes(const modelo::CEscenario& e) {
     for (const std::uint32_t i : b.bufferIndices) {
         Exigir(i < vertices, "a render index past the vertices");
     }
-    Exigir(std::isfinite(e.buffers.radio), "a scene radius that is not finite");
+    Exigir(std::isfinite(b.radio), "a scene radius that is not finite");
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace lineaordenes {
 
@@ -36,12 +37,15 @@ constexpr const char* kIntroduccion =
 
 constexpr const char* kCierre =
     "\n"
-    "Cada opción admite también la forma --opcion=valor. Si se da --fecha, --hora o\n"
-    "--latitud, el sol se sitúa de nuevo; si no, un escenario abierto conserva su sol.\n"
+    "Cada opción admite también la forma --opcion=valor. Si se da --fecha, --hora,\n"
+    "--latitud o una opción del lugar (--longitud, --elevacion-lugar, --huso,\n"
+    "--hora-oficial), el sol se sitúa de nuevo, tomando del escenario lo que falte; si\n"
+    "no, un escenario abierto conserva su sol. Una hora oficial que el reloj se salta\n"
+    "(el cambio de hora de primavera) da el estado 2.\n"
     "La imagen se escribe primero aparte y luego sustituye a la anterior, de modo que\n"
     "un fallo al escribir no estropea un PNG que ya existía.\n"
-    "Estado de salida: 0 imagen escrita, 1 no se pudo dibujar o escribir, 2 opciones\n"
-    "incorrectas.\n";
+    "Estado de salida: 0 imagen escrita, 1 no se pudo leer, dibujar o escribir,\n"
+    "2 opciones incorrectas.\n";
 
 struct Opciones {
     std::string salida;
@@ -86,7 +90,11 @@ std::string LeerOpciones(std::span<const std::string_view> argumentos, Opciones&
         return "La salida debe ser un fichero .png: \"" + o.salida + "\".";
     }
     o.escenario = linea.Valor<std::string>(IdOpcion::Escenario).value_or("");
-    o.sol = LeerOpcionesSol(linea);
+    modelo::Resultado<OpcionesSol> sol = LeerOpcionesSol(linea);
+    if (!sol) {
+        return sol.Mensaje();
+    }
+    o.sol = std::move(sol).Valor();
     o.tamano = linea.Valor<Tamano>(IdOpcion::Tamano).value_or(o.tamano);
     o.paneles = linea.Tiene(IdOpcion::Paneles);
     o.azimut = linea.Valor<double>(IdOpcion::Azimut);
@@ -94,31 +102,37 @@ std::string LeerOpciones(std::span<const std::string_view> argumentos, Opciones&
     return {};
 }
 
-// The scenario the options describe, and its sun; nothing, with the message written, when it
-// cannot be had.
-std::optional<modelo::PosicionSolar> PrepararEscenario(const Opciones& o,
-                                                       modelo::CEscenario& escenario) {
+// The scenario the options describe, and its sun; otherwise the status, with the message
+// written: a file or a layout that cannot be had fails, a moment the clock skips is a wrong
+// line.
+EstadoSalida PrepararEscenario(const Opciones& o, modelo::CEscenario& escenario,
+                               modelo::PosicionSolar& sol) {
     if (!o.escenario.empty()) {
         const modelo::InformeFichero informe = modelo::AbrirEscenario(escenario, o.escenario);
         if (informe != modelo::ResultadoFichero::Correcto) {
             Error(std::string(modelo::kMensajeErrorFichero) + ": " + o.escenario + "\n" +
                   modelo::DescribirInforme(informe, o.escenario));
-            return std::nullopt;
+            return EstadoSalida::Fallo;
         }
     }
-    const modelo::PosicionSolar sol = SituarSolDeOpciones(escenario, o.sol);
+    const modelo::Resultado<modelo::PosicionSolar> situado = SituarSolDeOpciones(escenario, o.sol);
+    if (!situado) {
+        Error(situado.Mensaje());
+        return EstadoSalida::Argumentos;
+    }
+    sol = *situado;
     if (o.paneles) {
         const modelo::ResultadoDistribucion r = escenario.AplicarPaneles(escenario.Paneles());
         if (r != modelo::ResultadoDistribucion::Correcta) {
             Error(std::string("no se pueden distribuir los paneles: ") +
                   modelo::DescribirResultado(r));
-            return std::nullopt;
+            return EstadoSalida::Fallo;
         }
     }
     modelo::CObservador& camara = escenario.camara;
     camara.azimut = o.azimut.value_or(camara.azimut);
     camara.elevacion = o.elevacion.value_or(camara.elevacion);
-    return sol;
+    return EstadoSalida::Correcto;
 }
 
 // The canvas as PNG bytes; empty if the encoder fails.
@@ -166,9 +180,10 @@ EstadoSalida EjecutarModoRender(std::span<const std::string_view> argumentos) {
         return EstadoSalida::Correcto;
     }
     modelo::CEscenario escenario;
-    const std::optional<modelo::PosicionSolar> sol = PrepararEscenario(o, escenario);
-    if (!sol) {
-        return EstadoSalida::Fallo;
+    modelo::PosicionSolar sol{};
+    if (const EstadoSalida estado = PrepararEscenario(o, escenario, sol);
+        estado != EstadoSalida::Correcto) {
+        return estado;
     }
 
     std::string error;
@@ -193,14 +208,14 @@ EstadoSalida EjecutarModoRender(std::span<const std::string_view> argumentos) {
         Error("no se puede escribir la imagen " + o.salida + ".");
         return EstadoSalida::Fallo;
     }
-    if (!modelo::SolSobreHorizonte(sol->elevacion)) {
+    if (!modelo::SolSobreHorizonte(sol.elevacion)) {
         std::fprintf(stderr,
                      "Aviso: el sol está bajo el horizonte (elevación %.1f°): no hay sombras "
                      "que ver.\n",
-                     sol->elevacion);
+                     sol.elevacion);
     }
     std::printf("Imagen de %dx%d escrita en %s (sol: azimut %.1f°, elevación %.1f°)\n", ancho, alto,
-                o.salida.c_str(), sol->azimut, sol->elevacion);
+                o.salida.c_str(), sol.azimut, sol.elevacion);
     return EstadoSalida::Correcto;
 }
 

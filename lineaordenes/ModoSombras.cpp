@@ -3,9 +3,11 @@
 
 #include "modelo/Escenario.h"
 #include "modelo/EscrituraSegura.h"
+#include "modelo/FicheroClima.h"
 #include "modelo/FicheroEscenario.h"
 #include "modelo/GeometriaSombreado.h"
 #include "modelo/InformeSombras.h"
+#include "modelo/MuestrasClima.h"
 #include "modelo/PerdidasSombra.h"
 #include "modelo/Sol.h"
 #include "modelo/Sombreado.h"
@@ -16,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 namespace lineaordenes {
 
@@ -37,10 +40,21 @@ Sin --escenario se calcula el escenario por defecto con paneles en las dos
 vertientes. En un periodo de un año, de --fecha sólo se toma el año; --hora
 no vale con --periodo.
 
-Sin --fecha, --hora ni --latitud, un instante usa el sol del propio escenario
-(el del fichero, o el de ahora en el escenario por defecto); con cualquiera de
-ellas, el sol se calcula para la latitud, la fecha y la hora, tomando del
-escenario las que falten.
+Sin --fecha, --hora, --latitud ni opciones del lugar (--longitud,
+--elevacion-lugar, --huso, --hora-oficial), un instante usa el sol del propio
+escenario (el del fichero, o el de ahora en el escenario por defecto); con
+cualquiera de ellas, el sol se calcula para la latitud, el lugar, la fecha y la
+hora, tomando del escenario (y de su lugar, si el fichero lo guarda) lo que
+falte. Una hora oficial que el reloj se salta (el cambio de hora de primavera)
+da el estado 2.
+
+Con --clima, cada registro del fichero es una hora con el sol del algoritmo de
+NREL en su instante para la latitud y el lugar del escenario (sin lugar, la
+longitud y la altitud del fichero) y su DNI como peso. EPW y TMY3 dan la hora
+oficial de invierno al final de cada hora (el valor se toma a la media hora
+anterior); PVGIS da la hora UTC. --periodo dia toma los registros del mes y el
+día de --fecha, sea cual sea el año del fichero; --periodo anio, todos. Un
+fichero a más de 1° del escenario se avisa, y se usa.
 
 CSV por paneles: separado por comas, con cabecera, punto decimal, seis
 decimales. Una fila por panel, primero la vertiente derecha y luego la
@@ -61,11 +75,17 @@ izquierda, cada una en el orden de su distribución:
                   suma de w, con f la fracción sombreada y w = área × coseno
                   del ángulo de incidencia (0 si es negativo) × irradiancia
                   directa de cielo despejado (Meinel, masa de aire de
-                  Kasten-Young); vacía si el panel nunca recibe luz directa
+                  Kasten-Young) o, con --clima, el DNI del fichero; vacía si
+                  el panel nunca recibe luz directa
+  irradiacionPerdida_kWh_m2, irradiacionPerdida_kWh
+                  (sólo con --clima) irradiación directa que las sombras
+                  quitan al panel en el periodo: suma de f·w por hora, por
+                  m² de panel y en todo el panel
 Después, tres filas de totales con la vertiente "total_derecha",
 "total_izquierda" y "total" y las columnas del panel vacías: en un instante,
 la parte sombreada del área de paneles (un panel sin luz directa cuenta como
-sombreado entero); en un periodo, la pérdida de todos esos paneles juntos.
+sombreado entero); en un periodo, la pérdida de todos esos paneles juntos (y,
+con --clima, su irradiación perdida, por m² de su área y en kWh).
 
 CSV de la tabla (sólo en un periodo): una fila por mes, "mes" de 1 a 12, y
 las columnas h00 a h23 con la pérdida de todos los paneles en las horas de
@@ -75,8 +95,9 @@ periodo.
 Un cálculo de más de un segundo muestra su avance en la terminal. Ctrl+C lo
 detiene sin escribir resultados.
 
-Estado de salida: 0 correcto, 1 error al leer o escribir un fichero,
-2 argumentos incorrectos, 130 detenido con Ctrl+C.
+Estado de salida: 0 correcto, 1 error al leer o escribir un fichero (también
+un fichero de clima rechazado, con la línea que falla), 2 argumentos
+incorrectos, 130 detenido con Ctrl+C.
 )";
 
 std::atomic<bool> gDetener{false};
@@ -143,28 +164,89 @@ void ImprimirPerdida(const char* nombre, const BalanceSombra& b) {
     }
 }
 
-// The scenario the options name, or the default with panels on both slopes, and its sun; false,
-// with the message written, when it cannot be had.
-bool PrepararEscenario(const OpcionesModoSombras& o, CEscenario& escenario,
-                       std::optional<CGeometriaSombreado>& geometria, PosicionSolar& sol) {
+// The scenario the options name, or the default with panels on both slopes, and its sun;
+// otherwise the status, with the message written: a file that cannot be had fails, a moment the
+// clock skips is a wrong line.
+EstadoSalida PrepararEscenario(const OpcionesModoSombras& o, CEscenario& escenario,
+                               std::optional<CGeometriaSombreado>& geometria, PosicionSolar& sol) {
     if (o.escenario) {
         if (const InformeFichero informe = AbrirEscenario(escenario, *o.escenario);
             informe != ResultadoFichero::Correcto) {
             std::fprintf(stderr, "%s: \"%s\".\n%s\n", kMensajeErrorFichero,
                          o.escenario->string().c_str(),
                          DescribirInforme(informe, *o.escenario).c_str());
-            return false;
+            return EstadoSalida::Fallo;
         }
     } else {
         const ResultadoDistribucion r = escenario.AplicarPaneles(escenario.Paneles());
         if (r != ResultadoDistribucion::Correcta) { // the defaults always fit; said if not
             std::fprintf(stderr, "%s\n", DescribirResultado(r));
-            return false;
+            return EstadoSalida::Fallo;
         }
     }
-    sol = SituarSolDeOpciones(escenario, o.sol);
+    const Resultado<PosicionSolar> situado = SituarSolDeOpciones(escenario, o.sol);
+    if (!situado) {
+        std::fprintf(stderr, "%s\n", situado.Mensaje().c_str());
+        return EstadoSalida::Argumentos;
+    }
+    sol = *situado;
     geometria.emplace(escenario.GeometriaSombreado());
-    return true;
+    return EstadoSalida::Correcto;
+}
+
+// Where the sun of a weather file's records is taken: the scenario's latitude and place, or,
+// for a scenario without a place, the file's own longitude and elevation.
+CondicionesSpa CondicionesClima(const CEscenario& escenario, const DatosClima& datos) {
+    CondicionesSpa c;
+    c.latitud = escenario.latitud;
+    c.longitud = escenario.lugar ? escenario.lugar->longitud : datos.longitud;
+    c.elevacion = (escenario.lugar ? escenario.lugar->elevacion : datos.elevacion).value_or(0.0);
+    return c;
+}
+
+// The records of the weather file for the period, each its sun and its beam as the weight: the
+// records of the day of the scenario's date (month and day, on the clock of the month-by-hour
+// table, whatever year the file gives), or all of them for a year. Otherwise the status, with
+// the message written.
+EstadoSalida MuestrasDeClima(const OpcionesModoSombras& o, const CEscenario& escenario,
+                             std::vector<MuestraSolar>& muestras) {
+    Resultado<DatosClima> leidos = AbrirClima(*o.clima);
+    if (!leidos) {
+        std::fprintf(stderr, "Fichero de clima \"%s\" rechazado: %s\n", o.clima->string().c_str(),
+                     leidos.Mensaje().c_str());
+        return EstadoSalida::Fallo;
+    }
+    DatosClima datos = std::move(leidos).Valor();
+    const CondicionesSpa condiciones = CondicionesClima(escenario, datos);
+    if (LugarAlejado(datos, condiciones.latitud, condiciones.longitud)) {
+        std::fprintf(stderr,
+                     "Aviso: el fichero de clima es de otro lugar (latitud %.3f°, longitud "
+                     "%.3f°), a más de 1° del lugar del cálculo (latitud %.3f°, longitud %.3f°); "
+                     "se usa igualmente.\n",
+                     datos.latitud, datos.longitud, condiciones.latitud, condiciones.longitud);
+    }
+    if (*o.periodo == TipoPeriodo::Dia) {
+        const FechaHora& dia = escenario.fecha;
+        std::erase_if(datos.registros, [&](const RegistroClima& r) {
+            const FechaHora local = FechaLocalClima(datos, condiciones.longitud, r.instante);
+            return local.mes != dia.mes || local.dia != dia.dia;
+        });
+        if (datos.registros.empty()) {
+            std::fprintf(stderr, "El fichero de clima no tiene registros del día %02d-%02d.\n",
+                         dia.mes, dia.dia);
+            return EstadoSalida::Argumentos;
+        }
+    }
+    muestras = MuestrasClima(datos, condiciones);
+    if (muestras.empty()) { // the scenario's place is in range: said if not
+        std::fprintf(stderr, "No se puede situar el sol de los registros del fichero de clima.\n");
+        return EstadoSalida::Fallo;
+    }
+    return EstadoSalida::Correcto;
+}
+
+void ImprimirIrradiacion(const char* nombre, const Irradiacion& i) {
+    std::printf("%s: %.3f kWh/m², %.3f kWh\n", nombre, i.kwhM2, i.kwh);
 }
 
 EstadoSalida Instante(const OpcionesModoSombras& o, const CEscenario& escenario,
@@ -180,9 +262,17 @@ EstadoSalida Instante(const OpcionesModoSombras& o, const CEscenario& escenario,
 
 EstadoSalida Periodo(const OpcionesModoSombras& o, const CEscenario& escenario,
                      const CGeometriaSombreado& g) {
-    const FechaHora& fecha = escenario.fecha;
-    const PeriodoSimulacion periodo{*o.periodo, fecha.anio, fecha.mes, fecha.dia, o.pasoMinutos};
-    const std::vector<MuestraSolar> muestras = MuestrasPeriodo(periodo, escenario.latitud);
+    std::vector<MuestraSolar> muestras;
+    if (o.clima) {
+        if (const EstadoSalida estado = MuestrasDeClima(o, escenario, muestras);
+            estado != EstadoSalida::Correcto) {
+            return estado;
+        }
+    } else {
+        const FechaHora& fecha = escenario.fecha;
+        muestras = MuestrasPeriodo({*o.periodo, fecha.anio, fecha.mes, fecha.dia, o.pasoMinutos},
+                                   escenario.latitud);
+    }
 
     PerdidasSombra perdidas;
     {
@@ -202,9 +292,20 @@ EstadoSalida Periodo(const OpcionesModoSombras& o, const CEscenario& escenario,
     ImprimirPerdida("Pérdida por sombras, vertiente derecha", perdidas.vertientes[0]);
     ImprimirPerdida("Pérdida por sombras, vertiente izquierda", perdidas.vertientes[1]);
     ImprimirPerdida("Pérdida por sombras, total", perdidas.total);
+    std::optional<IrradiacionPerdida> irradiacion;
+    if (o.clima) {
+        irradiacion = CalcularIrradiacionPerdida(perdidas, g, kHorasPorRegistroClima);
+        ImprimirIrradiacion("Irradiación directa perdida, vertiente derecha",
+                            irradiacion->vertientes[0]);
+        ImprimirIrradiacion("Irradiación directa perdida, vertiente izquierda",
+                            irradiacion->vertientes[1]);
+        ImprimirIrradiacion("Irradiación directa perdida, total", irradiacion->total);
+    }
     const std::filesystem::path tabla = o.tabla.value_or(RutaTablaPorDefecto(o.salida));
     // Both or neither: a table that cannot be written leaves the old panel file too.
-    const std::string paneles = CsvPerdidasPaneles(escenario, g, perdidas);
+    const std::string paneles =
+        irradiacion ? CsvPerdidasPanelesConClima(escenario, g, perdidas, *irradiacion)
+                    : CsvPerdidasPaneles(escenario, g, perdidas);
     const std::string meses = CsvTablaPerdidas(perdidas);
     const FicheroPorEscribir ficheros[] = {{o.salida, paneles}, {tabla, meses}};
     if (EscribirFicherosSeguros(ficheros) != ResultadoEscritura::Correcto) {
@@ -242,7 +343,12 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
     if (const auto escenario = linea.Valor<std::string>(IdOpcion::Escenario)) {
         o.escenario = std::filesystem::path(*escenario);
     }
-    o.sol = LeerOpcionesSol(linea);
+    Resultado<OpcionesSol> sol = LeerOpcionesSol(linea);
+    if (!sol) {
+        r.error = sol.Mensaje();
+        return r;
+    }
+    o.sol = std::move(sol).Valor();
     if (const auto periodo = linea.Valor<int>(IdOpcion::Periodo)) {
         o.periodo = static_cast<TipoPeriodo>(*periodo);
     }
@@ -252,6 +358,9 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
     if (const auto tabla = linea.Valor<std::string>(IdOpcion::Tabla)) {
         o.tabla = std::filesystem::path(*tabla);
     }
+    if (const auto clima = linea.Valor<std::string>(IdOpcion::Clima)) {
+        o.clima = std::filesystem::path(*clima);
+    }
     o.ayuda = linea.Tiene(IdOpcion::Ayuda);
     o.version = linea.Tiene(IdOpcion::Version);
     if (o.ayuda || o.version) {
@@ -259,8 +368,13 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
     }
     if (o.periodo && o.sol.hora) {
         r.error = "--hora no vale con --periodo: un periodo recorre el día entero.";
-    } else if (!o.periodo && (linea.Tiene(IdOpcion::Paso) || o.tabla)) {
-        r.error = "--paso y --tabla sólo valen con --periodo.";
+    } else if (!o.periodo && (linea.Tiene(IdOpcion::Paso) || o.tabla || o.clima)) {
+        r.error = "--paso, --tabla y --clima sólo valen con --periodo.";
+    } else if (o.clima && *o.periodo == TipoPeriodo::AnioDia15) {
+        r.error = "--clima no vale con --periodo anio-dia-15: el fichero da cada hora del año; "
+                  "use --periodo anio.";
+    } else if (o.clima && linea.Tiene(IdOpcion::Paso)) {
+        r.error = "--paso no vale con --clima: cada registro del fichero es una hora.";
     } else if (o.tabla && *o.tabla == o.salida) {
         r.error = "--tabla y --salida deben ser ficheros distintos.";
     } else if (o.periodo && !o.tabla && RutaTablaPorDefecto(o.salida) == o.salida) {
@@ -290,8 +404,9 @@ EstadoSalida EjecutarModoSombras(std::span<const std::string_view> argumentos) {
     CEscenario escenario;
     std::optional<CGeometriaSombreado> geometria;
     PosicionSolar sol{};
-    if (!PrepararEscenario(o, escenario, geometria, sol)) {
-        return EstadoSalida::Fallo;
+    if (const EstadoSalida estado = PrepararEscenario(o, escenario, geometria, sol);
+        estado != EstadoSalida::Correcto) {
+        return estado;
     }
     std::printf("%d paneles en la vertiente derecha y %d en la izquierda.\n",
                 geometria->numPanelesDerecha,

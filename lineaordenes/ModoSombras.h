@@ -19,7 +19,8 @@ struct OpcionesModoSombras {
     OpcionesSol sol;
     std::optional<modelo::TipoPeriodo> periodo; // none: one instant
     int pasoMinutos = 15;
-    unsigned hilos = 0; // 0: as many as the hardware runs at once
+    std::optional<std::filesystem::path> clima; // a weather file whose beam weights the period
+    unsigned hilos = 0;                         // 0: as many as the hardware runs at once
     std::filesystem::path salida = "sombras.csv";
     std::optional<std::filesystem::path> tabla; // none: beside salida, "-tabla" added to its name
     bool ayuda = false;

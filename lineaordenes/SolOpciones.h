@@ -1,9 +1,13 @@
-// Where the command-line modes put the sun: the latitude, date and time the options give.
+// Where the command-line modes put the sun: the latitude, place, clock, date and time the options
+// give.
 #pragma once
 
 #include "lineaordenes/TablaOpciones.h"
 #include "modelo/Escenario.h"
 #include "modelo/FechaHora.h"
+#include "modelo/HusoHorario.h"
+#include "modelo/Lugar.h"
+#include "modelo/Resultado.h"
 #include "modelo/Sol.h"
 
 #include <optional>
@@ -14,12 +18,31 @@ struct OpcionesSol {
     std::optional<double> latitud;
     std::optional<modelo::FechaHora> fecha; // only the date is read
     std::optional<modelo::FechaHora> hora;  // only the time of day is read
+    std::optional<double> longitud;
+    std::optional<double> elevacion;
+    std::optional<modelo::HusoHorario> huso;
+    bool horaOficial = false;
+
+    // Whether any option of the place is given.
+    bool DaLugar() const { return longitud || elevacion || huso || horaOficial; }
+    // Whether any option moves the sun.
+    bool MueveElSol() const { return latitud || fecha || hora || DaLugar(); }
 };
 
-OpcionesSol LeerOpcionesSol(const LineaLeida& linea);
+// Refused when --hora-oficial comes without --huso: a legal time is the time of a zone.
+modelo::Resultado<OpcionesSol> LeerOpcionesSol(const LineaLeida& linea);
 
-// With any of the three given, the scenario takes them, the missing ones staying its own, and
-// the sun is placed for them; with none, the scenario keeps its own sun. Returns the sun.
-modelo::PosicionSolar SituarSolDeOpciones(modelo::CEscenario& escenario, const OpcionesSol& sol);
+// The place of the options over the scenario's own: each option given replaces its field of
+// `propio`, or of the default place (longitude 0, UTC, no elevation, "Hora solar") when the
+// scenario has none; without any place option, `propio` as it is.
+std::optional<modelo::Lugar> LugarDeOpciones(const OpcionesSol& sol,
+                                             const std::optional<modelo::Lugar>& propio);
+
+// With any option given, the scenario takes them, the missing ones staying its own, and the sun
+// is placed for them; with none, the scenario keeps its own sun. Returns the sun, or the model's
+// message when the moment cannot be (a legal time the clock skips, a place out of range), and
+// then the scenario is unchanged.
+modelo::Resultado<modelo::PosicionSolar> SituarSolDeOpciones(modelo::CEscenario& escenario,
+                                                             const OpcionesSol& sol);
 
 } // namespace lineaordenes

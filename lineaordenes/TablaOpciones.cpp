@@ -2,11 +2,13 @@
 #include "lineaordenes/TablaOpciones.h"
 
 #include "modelo/LecturaValores.h"
+#include "modelo/Lugar.h"
 #include "modelo/PeriodoSimulacion.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <utility>
 
 namespace lineaordenes {
 
@@ -32,10 +34,24 @@ const Opcion kOpciones[] = {
      "Escenario \".esc\" que se abre en lugar del escenario por defecto."},
     {IdOpcion::Latitud, kAmbos, "--latitud", "", TipoValor::Real, Rango{-90.0, 90.0}, "GRADOS",
      "Latitud del lugar, {rango} (norte positiva). Por defecto, la del escenario."},
+    {IdOpcion::Longitud, kAmbos, "--longitud", "", TipoValor::Real, Rango{-180.0, 180.0}, "GRADOS",
+     "Longitud del lugar, {rango} (este positiva). Por defecto, la del lugar del escenario, o 0."},
+    {IdOpcion::ElevacionLugar, kAmbos, "--elevacion-lugar", "", TipoValor::Real,
+     Rango{modelo::kElevacionMinimaLugar, modelo::kElevacionMaximaLugar}, "METROS",
+     "Altitud del lugar sobre el nivel del mar, {rango}. Por defecto, la del lugar del "
+     "escenario, o el nivel del mar."},
+    {IdOpcion::Huso, kAmbos, "--huso", "", TipoValor::Huso, std::nullopt, "ZONA",
+     "Huso horario: un nombre IANA como Europe/Madrid, o UTC+HH:MM o UTC-HH:MM. Por defecto, el "
+     "del lugar del escenario, o UTC."},
     {IdOpcion::Fecha, kAmbos, "--fecha", "", TipoValor::Fecha, std::nullopt, "AAAA-MM-DD",
      "Fecha de la simulación. Por defecto, la de hoy."},
     {IdOpcion::Hora, kAmbos, "--hora", "", TipoValor::Hora, std::nullopt, "HH:MM[:SS]",
-     "Hora solar de la simulación (12:00 es el mediodía solar). Por defecto, la actual."},
+     "Hora de la simulación: hora solar (12:00 es el mediodía solar) o, con --hora-oficial, la "
+     "oficial del huso. Por defecto, la actual."},
+    {IdOpcion::HoraOficial, kAmbos, "--hora-oficial", "", TipoValor::Ninguno, std::nullopt, "",
+     "La hora es la oficial de --huso, horario de verano incluido, y el sol sale del algoritmo "
+     "de posición solar de NREL para la longitud y la altitud; necesita --huso. Sin ella, la "
+     "hora es la del lugar del escenario, o la solar."},
     {IdOpcion::Tamano, kRender, "--tamano", "", TipoValor::Tamano, Rango{1.0, kLadoMaximo},
      "ANCHOxALTO", "Tamaño de la imagen en píxeles, cada lado {rango}. Por defecto, 1280x800."},
     {IdOpcion::Paneles, kRender, "--paneles", "", TipoValor::Ninguno, std::nullopt, "",
@@ -49,6 +65,11 @@ const Opcion kOpciones[] = {
     {IdOpcion::Paso, kSombras, "--paso", "", TipoValor::Entero,
      Rango{1.0, modelo::kPasoMaximoMinutos}, "MINUTOS",
      "Paso entre instantes de un periodo, {rango}, desde las 0:00 de cada día. Por defecto, 15."},
+    {IdOpcion::Clima, kSombras, "--clima", "", TipoValor::Ruta, std::nullopt, "FICHERO",
+     "Fichero de clima horario (EPW, TMY3 CSV o PVGIS CSV): su irradiancia directa (DNI) pesa "
+     "cada hora en lugar del cielo despejado, y se da también la irradiación directa perdida en "
+     "kWh/m² y kWh. Sólo con --periodo dia (los registros de ese día del fichero) o anio (todos "
+     "ellos)."},
     {IdOpcion::Hilos, kSombras, "--hilos", "", TipoValor::Entero, Rango{1.0, 256.0}, "N",
      "Hilos de cálculo, {rango}. Por defecto, tantos como núcleos. El resultado no depende de "
      "este número."},
@@ -105,6 +126,8 @@ std::string Esperado(const Opcion& o) {
         return "ANCHOxALTO, cada lado" + rango;
     case TipoValor::Eleccion:
         return Enumerar(o.elecciones);
+    case TipoValor::Huso:
+        return "un huso horario IANA como Europe/Madrid, o UTC+HH:MM o UTC-HH:MM";
     case TipoValor::Ninguno:
     case TipoValor::Ruta:
         break;
@@ -152,6 +175,11 @@ std::optional<ValorOpcion> Convertir(const Opcion& o, std::string_view texto) {
         break;
     case TipoValor::Ruta:
         return std::string(texto);
+    case TipoValor::Huso:
+        if (modelo::Resultado<modelo::HusoHorario> huso = modelo::HusoHorario::Leer(texto)) {
+            return std::move(huso).Valor();
+        }
+        break;
     case TipoValor::Ninguno:
         break;
     }

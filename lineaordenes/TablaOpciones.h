@@ -2,6 +2,7 @@
 #pragma once
 
 #include "modelo/FechaHora.h"
+#include "modelo/HusoHorario.h"
 
 #include <array>
 #include <cassert>
@@ -21,14 +22,19 @@ enum class Modo : unsigned { Render = 1u << 0, Sombras = 1u << 1 };
 enum class IdOpcion {
     Escenario,
     Latitud,
+    Longitud,
+    ElevacionLugar,
+    Huso,
     Fecha,
     Hora,
+    HoraOficial,
     Tamano,
     Paneles,
     Azimut,
     Elevacion,
     Periodo,
     Paso,
+    Clima,
     Hilos,
     Salida,
     Tabla,
@@ -45,6 +51,7 @@ enum class TipoValor {
     Hora,     // HH:MM or HH:MM:SS
     Tamano,   // ANCHOxALTO, whole numbers
     Ruta,     // any non-empty text
+    Huso,     // a time zone as HusoHorario::Leer takes it
     Eleccion, // one of the entry's choices, by name or alias
 };
 
@@ -86,9 +93,9 @@ struct Tamano {
     friend bool operator==(const Tamano&, const Tamano&) = default;
 };
 // monostate for a flag; double, int (Entero and Eleccion's valor), FechaHora (Fecha, Hora),
-// Tamano, std::string (Ruta).
-using ValorOpcion =
-    std::variant<std::monostate, double, int, modelo::FechaHora, Tamano, std::string>;
+// Tamano, std::string (Ruta), HusoHorario (Huso).
+using ValorOpcion = std::variant<std::monostate, double, int, modelo::FechaHora, Tamano,
+                                 std::string, modelo::HusoHorario>;
 
 // What a mode's command line says, or why it cannot be understood.
 struct LineaLeida {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 namespace modelo {
 
@@ -531,6 +532,13 @@ Resultado<DatosClima> LeerClima(std::string_view texto) {
 }
 
 Resultado<DatosClima> AbrirClima(const std::filesystem::path& ruta) {
+    // A FIFO or a device would be read until its writer stops, perhaps never.
+    std::error_code error;
+    const std::filesystem::file_status estado = std::filesystem::status(ruta, error);
+    if (!error && std::filesystem::exists(estado) && !std::filesystem::is_regular_file(estado)) {
+        return Resultado<DatosClima>::Error("El fichero de clima " + ruta.string() +
+                                            " no es un fichero normal.");
+    }
     std::ifstream f(ruta, std::ios::binary);
     if (!f) {
         return Resultado<DatosClima>::Error("No se puede abrir el fichero de clima " +

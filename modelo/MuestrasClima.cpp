@@ -2,23 +2,28 @@
 #include "modelo/MuestrasClima.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace modelo {
 
 std::vector<MuestraSolar> MuestrasClima(const DatosClima& datos, const CondicionesSpa& lugar) {
     std::vector<MuestraSolar> muestras;
     muestras.reserve(datos.registros.size());
-    const double husoHoras = datos.husoHoras.value_or(lugar.longitud / 15.0);
-    const auto huso = static_cast<std::int64_t>(std::llround(husoHoras * 3600.0));
     for (const RegistroClima& r : datos.registros) {
         const std::optional<ResultadoSpa> spa = CalcularSpa(r.instante, lugar);
         if (!spa) {
             return {};
         }
-        const FechaHora local = FechaUtcDeInstante({r.instante.segundos + huso});
+        const FechaHora local = FechaLocalClima(datos, lugar.longitud, r.instante);
         muestras.push_back({local.mes, local.HoraDecimal(), spa->sol, r.dni});
     }
     return muestras;
+}
+
+FechaHora FechaLocalClima(const DatosClima& datos, double longitud, InstanteUtc instante) {
+    const double husoHoras = datos.husoHoras.value_or(longitud / 15.0);
+    const auto huso = static_cast<std::int64_t>(std::llround(husoHoras * 3600.0));
+    return FechaUtcDeInstante({instante.segundos + huso});
 }
 
 IrradiacionPerdida CalcularIrradiacionPerdida(const PerdidasSombra& perdidas,

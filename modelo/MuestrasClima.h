@@ -21,6 +21,10 @@ inline constexpr double kHorasPorRegistroClima = 1.0;
 // time of the place's longitude when the file gives no zone. Nothing for a place out of range.
 std::vector<MuestraSolar> MuestrasClima(const DatosClima& datos, const CondicionesSpa& lugar);
 
+// The date and time at which MuestrasClima places an instant for the month-by-hour table: the
+// file's standard time, or the mean solar time of `longitud` when the file gives no zone.
+FechaHora FechaLocalClima(const DatosClima& datos, double longitud, InstanteUtc instante);
+
 struct Irradiacion {
     double kwhM2 = 0.0; // per square metre of panel
     double kwh = 0.0;   // over the panel's area

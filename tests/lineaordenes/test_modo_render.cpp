@@ -7,6 +7,7 @@
 
 #include "modelo/Escenario.h"
 #include "modelo/FicheroEscenario.h"
+#include "modelo/Lugar.h"
 #include "modelo/Sol.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,13 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,7 +109,20 @@ INSTANTIATE_TEST_SUITE_P(
         CasoOpciones{"tamano_enorme", {"SALIDA", "--tamano", "20000x10"}, "ANCHOxALTO"},
         CasoOpciones{"tamano_sin_alto", {"SALIDA", "--tamano", "640"}, "ANCHOxALTO"},
         CasoOpciones{"elevacion_bajo_5", {"SALIDA", "--elevacion", "4.9"}, "de 5 a 90"},
-        CasoOpciones{"azimut_no_numero", {"SALIDA", "--azimut", "norte"}, "--azimut"}),
+        CasoOpciones{"azimut_no_numero", {"SALIDA", "--azimut", "norte"}, "--azimut"},
+        CasoOpciones{"longitud_fuera", {"SALIDA", "--longitud", "-181"}, "de -180 a 180"},
+        CasoOpciones{
+            "elevacion_lugar_fuera", {"SALIDA", "--elevacion-lugar=9500"}, "de -500 a 9000"},
+        CasoOpciones{"huso_desconocido", {"SALIDA", "--huso", "Europa/Madrid"}, "--huso"},
+        CasoOpciones{"hora_oficial_sin_huso",
+                     {"SALIDA", "--hora-oficial", "--longitud", "-3.7"},
+                     "--hora-oficial necesita --huso"},
+        CasoOpciones{
+            "clima_es_de_sombras", {"SALIDA", "--clima", "m.epw"}, "Opción desconocida: --clima"},
+        CasoOpciones{"hora_que_el_reloj_se_salta",
+                     {"SALIDA", "--huso", "Europe/Madrid", "--hora-oficial", "--fecha",
+                      "2024-03-31", "--hora", "02:30"},
+                     "no existe en Europe/Madrid"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(RenderSinVentana, LaAyudaListaTodasLasOpciones) {
@@ -153,6 +169,9 @@ TEST(RenderSinVentana, CadaOpcionDeLaTablaSeLee) {
             break;
         case lineaordenes::TipoValor::Ruta:
             linea.push_back("x.esc");
+            break;
+        case lineaordenes::TipoValor::Huso:
+            linea.push_back("America/Denver");
             break;
         default:
             linea.push_back(o.rango ? std::to_string(o.rango->maximo) : "1");
@@ -212,6 +231,72 @@ TEST(RenderSinVentana, UnaLatitudDelSurSituaElSolParaElla) {
                   sol.elevacion);
     EXPECT_NE(e.salida.find(esperado), std::string::npos) << e.salida;
 }
+
+// The sun of the place options: a legal time gives the solar position algorithm's sun for the
+// moment, and the noon of the southern hemisphere stands due north (±180), in solar time and
+// in legal time at the culmination of a place on its zone's meridian.
+struct CasoSolDelLugar {
+    const char* nombre;
+    std::vector<std::string> argumentos;
+    double latitud;
+    std::optional<modelo::Lugar> lugar; // the sun expected is SolDelMomento's
+    modelo::FechaHora momento;
+    bool alNorte; // the azimuth printed must also be ±180
+};
+
+class SolDelLugar : public ::testing::TestWithParam<CasoSolDelLugar> {};
+
+TEST_P(SolDelLugar, EsElDelModeloParaEseMomento) {
+    const CasoSolDelLugar& c = GetParam();
+    std::vector<std::string> argumentos = {Carpeta() + "/lugar.png", "--tamano", "32x20"};
+    argumentos.insert(argumentos.end(), c.argumentos.begin(), c.argumentos.end());
+    const Ejecucion e = Ejecutar(argumentos);
+    ASSERT_EQ(e.estado, 0) << e.errores;
+    const modelo::Resultado<modelo::PosicionSolar> sol =
+        modelo::SolDelMomento(c.latitud, c.momento, c.lugar);
+    ASSERT_TRUE(sol) << sol.Mensaje();
+    char esperado[96];
+    std::snprintf(esperado, sizeof esperado, "(sol: azimut %.1f°, elevación %.1f°)", sol->azimut,
+                  sol->elevacion);
+    EXPECT_NE(e.salida.find(esperado), std::string::npos) << e.salida;
+    if (c.alNorte) {
+        const std::size_t inicio = e.salida.find("(sol: azimut ");
+        ASSERT_NE(inicio, std::string::npos);
+        EXPECT_NEAR(std::abs(std::stod(e.salida.substr(inicio + 13))), 180.0, 0.05) << e.salida;
+    }
+}
+
+modelo::Lugar LugarOficial(double longitud, const char* huso) {
+    return {longitud, modelo::HusoHorario::Leer(huso).Valor(), std::nullopt,
+            modelo::ModoHora::Oficial};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, SolDelLugar,
+    ::testing::Values(
+        CasoSolDelLugar{"madrid_verano_hora_oficial",
+                        {"--latitud", "40.4168", "--longitud", "-3.7038", "--huso", "Europe/Madrid",
+                         "--hora-oficial", "--fecha", "2024-07-15", "--hora", "15:00"},
+                        40.4168,
+                        LugarOficial(-3.7038, "Europe/Madrid"),
+                        {2024, 7, 15, 15, 0, 0},
+                        false},
+        CasoSolDelLugar{"sur_mediodia_solar",
+                        {"--latitud", "-33.9", "--fecha", "2024-06-21", "--hora", "12:00"},
+                        -33.9,
+                        std::nullopt,
+                        {2024, 6, 21, 12, 0, 0},
+                        true},
+        // On UTC+10:00 at 150° east the sun culminates about 12:02 on 21 June (the equation
+        // of time is −1.6 min).
+        CasoSolDelLugar{"sur_mediodia_hora_oficial",
+                        {"--latitud", "-33.9", "--longitud", "150", "--huso", "UTC+10:00",
+                         "--hora-oficial", "--fecha", "2024-06-21", "--hora", "12:01:40"},
+                        -33.9,
+                        LugarOficial(150.0, "UTC+10:00"),
+                        {2024, 6, 21, 12, 1, 40},
+                        true}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 // A new image replaces an old file whole and leaves nothing beside it; the old file is never
 // written into (a second name for it keeps its bytes), so a write cut short cannot spoil it.

@@ -4,13 +4,23 @@
 #include "tests/comun/AyudasPrueba.h"
 
 #include "lineaordenes/TablaOpciones.h"
+#include "modelo/Angulos.h"
+#include "modelo/Escenario.h"
+#include "modelo/FicheroClima.h"
+#include "modelo/Lugar.h"
 #include "modelo/Sol.h"
+#include "modelo/SolSpa.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -64,7 +74,19 @@ INSTANTIATE_TEST_SUITE_P(
         CasoArgumentos{"TablaSobreSalida",
                        {"--periodo", "dia", "--salida", "a.csv", "--tabla", "a.csv"},
                        false},
-        CasoArgumentos{"HilosCero", {"--hilos", "0"}, false}),
+        CasoArgumentos{"HilosCero", {"--hilos", "0"}, false},
+        CasoArgumentos{"LugarEntero",
+                       {"--longitud", "-3.7", "--huso", "Europe/Madrid", "--hora-oficial",
+                        "--elevacion-lugar", "650"},
+                       true},
+        CasoArgumentos{"HoraOficialSinHuso", {"--hora-oficial", "--longitud", "-3.7"}, false},
+        CasoArgumentos{"HusoDesconocido", {"--huso", "Marte/Olympus"}, false},
+        CasoArgumentos{"ClimaConUnAnio", {"--periodo", "anio", "--clima", "m.epw"}, true},
+        CasoArgumentos{"ClimaConUnDia", {"--periodo=dia", "--clima=m.epw"}, true},
+        CasoArgumentos{"ClimaSinPeriodo", {"--clima", "m.epw"}, false},
+        CasoArgumentos{"ClimaConDia15", {"--periodo", "anio-dia-15", "--clima", "m.epw"}, false},
+        CasoArgumentos{
+            "ClimaConPaso", {"--periodo", "anio", "--clima", "m.epw", "--paso", "60"}, false}),
     [](const testing::TestParamInfo<CasoArgumentos>& i) { return std::string(i.param.nombre); });
 
 TEST(ModoSombras, LeeLosValores) {
@@ -104,9 +126,12 @@ TEST(ModoSombras, LaAyudaListaCadaOpcionDeLaTabla) {
     EXPECT_EQ(ayuda.rfind("Uso: tolveapaneles --sombras [opciones]\n", 0), 0u);
     EXPECT_NE(ayuda.find("Estado de salida: 0 correcto"), std::string::npos);
     for (const Opcion& o : TablaOpciones()) {
-        EXPECT_EQ(ayuda.find("  " + std::string(o.nombre)) != std::string::npos,
-                  o.En(Modo::Sombras))
-            << o.nombre;
+        // The whole name: "--elevacion" is not listed by "--elevacion-lugar".
+        const std::string cabecera = "  " + std::string(o.nombre);
+        const bool listada = ayuda.find(cabecera + ' ') != std::string::npos ||
+                             ayuda.find(cabecera + ',') != std::string::npos ||
+                             ayuda.find(cabecera + '\n') != std::string::npos;
+        EXPECT_EQ(listada, o.En(Modo::Sombras)) << o.nombre;
     }
 }
 
@@ -129,6 +154,9 @@ TEST(ModoSombras, CadaOpcionDeLaTablaSeLee) {
             break;
         case TipoValor::Ruta:
             linea.push_back("x.csv");
+            break;
+        case TipoValor::Huso:
+            linea.push_back("Europe/Madrid");
             break;
         case TipoValor::Eleccion:
             linea.push_back(std::string(o.elecciones.front().nombre));
@@ -158,6 +186,26 @@ protected:
     int Ejecutar(const std::vector<std::string>& argumentos) {
         const std::vector<std::string_view> vistas(argumentos.begin(), argumentos.end());
         return static_cast<int>(EjecutarModoSombras(vistas));
+    }
+
+    struct Capturada {
+        int estado;
+        std::string salida;
+        std::string errores;
+    };
+    Capturada EjecutarCapturando(const std::vector<std::string>& argumentos) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int estado = Ejecutar(argumentos);
+        std::string salida = testing::internal::GetCapturedStdout();
+        return {estado, std::move(salida), testing::internal::GetCapturedStderr()};
+    }
+
+    static std::string Leer(const std::string& ruta) {
+        std::ifstream f(ruta, std::ios::binary);
+        std::ostringstream texto;
+        texto << f.rdbuf();
+        return texto.str();
     }
 
     std::string Ruta(const char* nombre) const { return (carpeta_ / nombre).string(); }
@@ -216,5 +264,470 @@ TEST_F(EjecucionSombras, UnaLatitudDelSurSituaElSolParaElla) {
                   sol.elevacion);
     EXPECT_NE(salida.find(esperado), std::string::npos) << salida;
 }
+
+} // namespace
+
+namespace {
+
+using modelo::FechaHora;
+using modelo::Lugar;
+
+std::string TextoSol(const modelo::PosicionSolar& sol) {
+    char texto[96];
+    std::snprintf(texto, sizeof texto, "Sol: azimut %.3f°, elevación %.3f°\n", sol.azimut,
+                  sol.elevacion);
+    return texto;
+}
+
+// A legal time of a zone: the sun is the solar position algorithm's for the place, as the
+// model gives it for the same moment, and not the solar-time sun of the same clock reading.
+struct CasoHoraOficial {
+    const char* nombre;
+    double latitud;
+    double longitud;
+    const char* huso;
+    std::optional<double> elevacion;
+    FechaHora momento;
+};
+
+using prueba::PrintTo;
+
+class SolDeLaHoraOficial : public EjecucionSombras,
+                           public testing::WithParamInterface<CasoHoraOficial> {};
+
+std::string Dos(int n) {
+    char texto[8];
+    std::snprintf(texto, sizeof texto, "%02d", n);
+    return texto;
+}
+
+TEST_P(SolDeLaHoraOficial, EsElDelAlgoritmoParaEsaHoraDelHuso) {
+    const CasoHoraOficial& c = GetParam();
+    const FechaHora& m = c.momento;
+    std::vector<std::string> argumentos = {"--latitud",
+                                           std::to_string(c.latitud),
+                                           "--longitud",
+                                           std::to_string(c.longitud),
+                                           "--huso",
+                                           c.huso,
+                                           "--hora-oficial",
+                                           "--fecha",
+                                           std::to_string(m.anio) + "-" + Dos(m.mes) + "-" +
+                                               Dos(m.dia),
+                                           "--hora",
+                                           Dos(m.hora) + ":" + Dos(m.minuto) + ":" + Dos(m.segundo),
+                                           "--salida",
+                                           Ruta("o.csv")};
+    if (c.elevacion) {
+        argumentos.insert(argumentos.end(), {"--elevacion-lugar", std::to_string(*c.elevacion)});
+    }
+    const Capturada r = EjecutarCapturando(argumentos);
+    ASSERT_EQ(r.estado, 0) << r.errores;
+    const Lugar lugar{c.longitud, modelo::HusoHorario::Leer(c.huso).Valor(), c.elevacion,
+                      modelo::ModoHora::Oficial};
+    const modelo::Resultado<modelo::PosicionSolar> esperado =
+        modelo::SolDelMomento(c.latitud, m, lugar);
+    ASSERT_TRUE(esperado) << esperado.Mensaje();
+    EXPECT_NE(r.salida.find(TextoSol(*esperado)), std::string::npos) << r.salida;
+    const modelo::PosicionSolar solar =
+        modelo::PosicionSol(c.latitud, modelo::DiaDelAnio(m.anio, m.mes, m.dia), m.HoraDecimal());
+    EXPECT_GT(std::abs(solar.azimut - esperado->azimut) +
+                  std::abs(solar.elevacion - esperado->elevacion),
+              1.0)
+        << "the legal time placed the sun as solar time";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModoSombras, SolDeLaHoraOficial,
+    testing::Values(
+        CasoHoraOficial{
+            "madrid_en_verano", 40.4168, -3.7038, "Europe/Madrid", 650.0, {2024, 7, 15, 15, 0, 0}},
+        CasoHoraOficial{"madrid_hora_repetida_de_otono",
+                        40.4168,
+                        -3.7038,
+                        "Europe/Madrid",
+                        std::nullopt,
+                        {2024, 10, 27, 2, 30, 0}},
+        CasoHoraOficial{"sidney_en_invierno",
+                        -33.8688,
+                        151.2093,
+                        "Australia/Sydney",
+                        40.0,
+                        {2024, 6, 21, 9, 0, 0}},
+        CasoHoraOficial{"desfase_fijo_al_oeste",
+                        39.742476,
+                        -105.1786,
+                        "UTC-07:00",
+                        1830.14,
+                        {2003, 10, 17, 12, 30, 30}}),
+    [](const testing::TestParamInfo<CasoHoraOficial>& i) { return std::string(i.param.nombre); });
+
+// A legal time that the clock skips is refused with the model's message, status 2, no file.
+struct CasoHoraQueNoExiste {
+    const char* nombre;
+    std::vector<std::string> argumentos;
+    const char* mensaje;
+};
+
+class HoraQueNoExiste : public EjecucionSombras,
+                        public testing::WithParamInterface<CasoHoraQueNoExiste> {};
+
+TEST_P(HoraQueNoExiste, DaEstado2ConElMensajeDelModeloYNoEscribeNada) {
+    std::vector<std::string> argumentos = GetParam().argumentos;
+    argumentos.insert(argumentos.end(), {"--salida", Ruta("x.csv")});
+    const Capturada r = EjecutarCapturando(argumentos);
+    EXPECT_EQ(r.estado, 2);
+    EXPECT_NE(r.errores.find(GetParam().mensaje), std::string::npos) << r.errores;
+    EXPECT_FALSE(std::filesystem::exists(Ruta("x.csv")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModoSombras, HoraQueNoExiste,
+    testing::Values(CasoHoraQueNoExiste{"madrid_en_primavera",
+                                        {"--huso", "Europe/Madrid", "--hora-oficial", "--fecha",
+                                         "2024-03-31", "--hora", "02:30"},
+                                        "no existe en Europe/Madrid"},
+                    CasoHoraQueNoExiste{"nueva_york_en_primavera",
+                                        {"--huso", "America/New_York", "--hora-oficial",
+                                         "--longitud", "-74", "--fecha", "2024-03-10", "--hora",
+                                         "02:15:30"},
+                                        "no existe en America/New_York"}),
+    [](const testing::TestParamInfo<CasoHoraQueNoExiste>& i) {
+        return std::string(i.param.nombre);
+    });
+
+// The sun on the meridian: due north (±180) at noon south of the sun's declination, in solar
+// time and in the legal time of the moment of the place's culmination.
+struct CasoMediodia {
+    const char* nombre;
+    std::vector<std::string> argumentos;
+    bool alNorte;
+};
+
+class Mediodia : public EjecucionSombras, public testing::WithParamInterface<CasoMediodia> {};
+
+TEST_P(Mediodia, ElSolEstaAlNorteOAlSur) {
+    std::vector<std::string> argumentos = GetParam().argumentos;
+    argumentos.insert(argumentos.end(), {"--salida", Ruta("m.csv")});
+    const Capturada r = EjecutarCapturando(argumentos);
+    ASSERT_EQ(r.estado, 0) << r.errores;
+    const std::size_t inicio = r.salida.find("Sol: azimut ");
+    ASSERT_NE(inicio, std::string::npos) << r.salida;
+    const double azimut = std::stod(r.salida.substr(inicio + 12));
+    if (GetParam().alNorte) {
+        EXPECT_EQ(std::abs(azimut), 180.0) << r.salida;
+    } else {
+        EXPECT_EQ(azimut, 0.0) << r.salida;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModoSombras, Mediodia,
+    testing::Values(CasoMediodia{"sur_en_junio",
+                                 {"--latitud", "-33.9", "--fecha", "2024-06-21", "--hora", "12:00"},
+                                 true},
+                    CasoMediodia{"sur_en_diciembre_bajo_el_tropico",
+                                 {"--latitud", "-45", "--fecha", "2024-12-21", "--hora", "12:00"},
+                                 true},
+                    CasoMediodia{"norte_en_junio",
+                                 {"--latitud", "40.4", "--fecha", "2024-06-21", "--hora", "12:00"},
+                                 false},
+                    CasoMediodia{"ecuador_en_junio",
+                                 {"--latitud", "0", "--fecha", "2024-06-21", "--hora", "12:00"},
+                                 true},
+                    CasoMediodia{"ecuador_en_diciembre",
+                                 {"--latitud", "0", "--fecha", "2024-12-21", "--hora", "12:00"},
+                                 false},
+                    CasoMediodia{"sur_con_un_lugar_en_hora_solar",
+                                 {"--latitud", "-33.9", "--longitud", "151.2", "--huso",
+                                  "Australia/Sydney", "--fecha", "2024-06-21", "--hora", "12:00"},
+                                 true}),
+    [](const testing::TestParamInfo<CasoMediodia>& i) { return std::string(i.param.nombre); });
+
+std::string Clima(const char* nombre) {
+    return std::string(TOLVEA_FICHEROS_CLIMA) + "/" + nombre;
+}
+
+std::vector<std::string> Campos(const std::string& linea) {
+    std::vector<std::string> campos;
+    std::size_t inicio = 0;
+    for (std::size_t coma; (coma = linea.find(',', inicio)) != std::string::npos;
+         inicio = coma + 1) {
+        campos.push_back(linea.substr(inicio, coma - inicio));
+    }
+    campos.push_back(linea.substr(inicio));
+    return campos;
+}
+
+// A year of a weather file: the two columns of the lost beam irradiation after perdidaSombra,
+// each panel's equal to its loss times the beam an independent sum over the file's hours gives
+// it (Σ area × max(0, cos incidence) × DNI × 1 h), and the totals the sums of the panels.
+TEST_F(EjecucionSombras, UnAnioDeClimaDaLaIrradiacionPerdidaDeCadaPanel) {
+    const Capturada r = EjecutarCapturando({"--periodo", "anio", "--latitud", "40.45", "--clima",
+                                            Clima("clima_madrid.epw"), "--salida", Ruta("c.csv")});
+    ASSERT_EQ(r.estado, 0) << r.errores;
+    EXPECT_EQ(r.errores.find("Aviso"), std::string::npos) << r.errores;
+    EXPECT_NE(r.salida.find("8760 instantes"), std::string::npos) << r.salida;
+    const std::vector<std::string> lineas = Lineas(Ruta("c.csv"));
+    ASSERT_EQ(lineas.size(), 1u + 216u + 3u);
+    EXPECT_EQ(lineas[0], "vertiente,indice,posicionX,posicionY,centroX,centroY,centroZ,"
+                         "perdidaSombra,irradiacionPerdida_kWh_m2,irradiacionPerdida_kWh");
+
+    // The scenario the mode computes, and the sun of each record where the mode takes it: the
+    // scenario has no place, so at the file's longitude and elevation.
+    modelo::CEscenario escenario;
+    ASSERT_EQ(escenario.AplicarPaneles(escenario.Paneles()),
+              modelo::ResultadoDistribucion::Correcta);
+    const modelo::CGeometriaSombreado g = escenario.GeometriaSombreado();
+    const modelo::Resultado<modelo::DatosClima> datos =
+        modelo::AbrirClima(Clima("clima_madrid.epw"));
+    ASSERT_TRUE(datos) << datos.Mensaje();
+    modelo::CondicionesSpa lugar;
+    lugar.latitud = 40.45;
+    lugar.longitud = datos->longitud;
+    lugar.elevacion = datos->elevacion.value_or(0.0);
+    std::vector<double> disponible(g.paneles.size(), 0.0); // Wh
+    for (const modelo::RegistroClima& registro : datos->registros) {
+        const std::optional<modelo::ResultadoSpa> spa =
+            modelo::CalcularSpa(registro.instante, lugar);
+        ASSERT_TRUE(spa);
+        const double e = modelo::GradosARadianes(spa->sol.elevacion);
+        const double a = modelo::GradosARadianes(spa->sol.azimut);
+        const double sx = std::cos(e) * std::cos(a), sy = std::cos(e) * std::sin(a),
+                     sz = std::sin(e);
+        if (sz <= 0.0) {
+            continue;
+        }
+        for (std::size_t k = 0; k < g.paneles.size(); ++k) {
+            const modelo::PanelSombreado& p = g.paneles[k];
+            const double coseno = p.normal[0] * sx + p.normal[1] * sy + p.normal[2] * sz;
+            disponible[k] += p.ancho * p.alto * std::max(0.0, coseno) * registro.dni;
+        }
+    }
+    double suma = 0.0, area = 0.0;
+    for (std::size_t k = 0; k < g.paneles.size(); ++k) {
+        const std::vector<std::string> c = Campos(lineas[1 + k]);
+        ASSERT_EQ(c.size(), 10u) << lineas[1 + k];
+        const double perdida = std::stod(c[7]);
+        const double kwhM2 = std::stod(c[8]);
+        const double kwh = std::stod(c[9]);
+        const double esperado = perdida * disponible[k] / 1000.0;
+        // perdidaSombra has six decimals.
+        EXPECT_NEAR(kwh, esperado, 5e-7 * disponible[k] / 1000.0 + 2e-6) << lineas[1 + k];
+        const double areaPanel = g.paneles[k].ancho * g.paneles[k].alto;
+        EXPECT_NEAR(kwhM2, kwh / areaPanel, 2e-6) << lineas[1 + k];
+        suma += kwh;
+        area += areaPanel;
+    }
+    EXPECT_GT(suma, 100.0) << "the default halls shade one another in a year";
+    const std::vector<std::string> total = Campos(lineas.back());
+    ASSERT_EQ(total.size(), 10u);
+    EXPECT_EQ(total[0], "total");
+    EXPECT_NEAR(std::stod(total[9]), suma, 216 * 1e-6);
+    EXPECT_NEAR(std::stod(total[8]), suma / area, 1e-5);
+    char impreso[128];
+    std::snprintf(impreso, sizeof impreso,
+                  "Irradiación directa perdida, total: %.3f kWh/m², %.3f kWh\n",
+                  std::stod(total[8]), std::stod(total[9]));
+    EXPECT_NE(r.salida.find(impreso), std::string::npos) << r.salida;
+    const double derecha = std::stod(Campos(lineas[lineas.size() - 3])[9]);
+    const double izquierda = std::stod(Campos(lineas[lineas.size() - 2])[9]);
+    EXPECT_NEAR(derecha + izquierda, suma, 216 * 1e-6);
+}
+
+// A day of a weather file takes that day's 24 records, whatever the file's year, and fills only
+// its month of the table.
+TEST_F(EjecucionSombras, UnDiaDeClimaTomaLosRegistrosDeEseDia) {
+    const Capturada r =
+        EjecutarCapturando({"--periodo", "dia", "--fecha", "2024-06-21", "--latitud", "40.45",
+                            "--clima", Clima("clima_madrid.epw"), "--salida", Ruta("d.csv")});
+    ASSERT_EQ(r.estado, 0) << r.errores;
+    EXPECT_NE(r.salida.find("24 instantes"), std::string::npos) << r.salida;
+    const std::vector<std::string> tabla = Lineas(Ruta("d-tabla.csv"));
+    ASSERT_EQ(tabla.size(), 13u);
+    for (int mes = 1; mes <= 12; ++mes) {
+        const std::vector<std::string> c = Campos(tabla[mes]);
+        const bool lleno =
+            std::any_of(c.begin() + 1, c.end(), [](const std::string& x) { return !x.empty(); });
+        EXPECT_EQ(lleno, mes == 6) << tabla[mes];
+    }
+    EXPECT_EQ(Campos(Lineas(Ruta("d.csv"))[0]).size(), 10u);
+}
+
+// A file of another place than the one computed is warned about on stderr, and used.
+struct CasoLugarClima {
+    const char* nombre;
+    const char* fichero;
+    std::vector<std::string> argumentos;
+    bool aviso;
+};
+
+class LugarDelClima : public EjecucionSombras,
+                      public testing::WithParamInterface<CasoLugarClima> {};
+
+TEST_P(LugarDelClima, AvisaSiEstaAMasDeUnGrado) {
+    const CasoLugarClima& c = GetParam();
+    std::vector<std::string> argumentos = c.argumentos;
+    argumentos.insert(argumentos.end(), {"--periodo", "dia", "--fecha", "2024-06-21", "--clima",
+                                         Clima(c.fichero), "--salida", Ruta("l.csv")});
+    const Capturada r = EjecutarCapturando(argumentos);
+    ASSERT_EQ(r.estado, 0) << r.errores;
+    EXPECT_EQ(r.errores.find("Aviso: el fichero de clima es de otro lugar") != std::string::npos,
+              c.aviso)
+        << r.errores;
+    EXPECT_TRUE(std::filesystem::exists(Ruta("l.csv")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModoSombras, LugarDelClima,
+    testing::Values(
+        CasoLugarClima{"madrid_en_su_sitio", "clima_madrid.epw", {"--latitud", "40.45"}, false},
+        CasoLugarClima{"madrid_en_la_latitud_por_defecto", "clima_madrid.epw", {}, false},
+        CasoLugarClima{"madrid_con_su_longitud",
+                       "clima_madrid.epw",
+                       {"--latitud", "40.4", "--longitud", "-3.7"},
+                       false},
+        CasoLugarClima{"madrid_en_barcelona",
+                       "clima_madrid.epw",
+                       {"--latitud", "41.39", "--longitud", "2.17"},
+                       true},
+        CasoLugarClima{"phoenix_en_madrid", "clima_phoenix_tmy3.csv", {}, true},
+        CasoLugarClima{"phoenix_en_su_sitio",
+                       "clima_phoenix_tmy3.csv",
+                       {"--latitud", "33.45", "--longitud", "-111.98", "--huso", "America/Phoenix"},
+                       false},
+        CasoLugarClima{"sidney_en_su_sitio",
+                       "clima_sidney_pvgis.csv",
+                       {"--latitud", "-33.9", "--longitud", "151.2"},
+                       false},
+        CasoLugarClima{"sidney_en_otra_longitud",
+                       "clima_sidney_pvgis.csv",
+                       {"--latitud", "-33.9", "--longitud", "149.0"},
+                       true}),
+    [](const testing::TestParamInfo<CasoLugarClima>& i) { return std::string(i.param.nombre); });
+
+// A weather file that cannot be used: status 1, the reader's message with the line, no file.
+struct CasoClimaMalo {
+    const char* nombre;
+    std::string contenido; // written to the file
+    const char* mensaje;
+};
+
+std::string LineasDe(const std::string& ruta, std::size_t desde, std::size_t cuantas) {
+    std::ifstream f(ruta);
+    std::string texto;
+    std::size_t n = 0;
+    for (std::string l; std::getline(f, l) && n < desde + cuantas; ++n) {
+        if (n >= desde) {
+            texto += l + "\n";
+        }
+    }
+    return texto;
+}
+
+// The Madrid file with line `numero` (from 1) replaced.
+std::string MadridCon(std::size_t numero, const std::string& linea) {
+    const std::string ruta = Clima("clima_madrid.epw");
+    return LineasDe(ruta, 0, numero - 1) + linea + "\n" + LineasDe(ruta, numero, 100000);
+}
+
+class ClimaMalo : public EjecucionSombras, public testing::WithParamInterface<CasoClimaMalo> {};
+
+TEST_P(ClimaMalo, DaEstado1ConLaLineaYNoEscribeNada) {
+    const CasoClimaMalo& c = GetParam();
+    { std::ofstream(Ruta("malo.epw"), std::ios::binary) << c.contenido; }
+    const Capturada r = EjecutarCapturando(
+        {"--periodo", "anio", "--clima", Ruta("malo.epw"), "--salida", Ruta("m.csv")});
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_NE(r.errores.find(c.mensaje), std::string::npos) << r.errores;
+    EXPECT_FALSE(std::filesystem::exists(Ruta("m.csv")));
+    EXPECT_FALSE(std::filesystem::exists(Ruta("m-tabla.csv")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModoSombras, ClimaMalo,
+    testing::Values(
+        CasoClimaMalo{"faltan_horas", LineasDe(Clima("clima_madrid.epw"), 0, 100), "Línea 101: "},
+        CasoClimaMalo{"dni_que_no_es_un_numero",
+                      MadridCon(20, "1991,1,1,12,60,A7A7,10.0,5.0,70,95000,0,0,300,0,x,1"),
+                      "Línea 20: "},
+        CasoClimaMalo{"dni_negativo",
+                      MadridCon(30, "1991,1,1,22,60,A7A7,10.0,5.0,70,95000,0,0,300,0,-5,1"),
+                      "Línea 30: "},
+        CasoClimaMalo{"una_hora_repetida",
+                      MadridCon(11, "1991,1,1,2,60,A7A7,10.0,5.0,70,95000,0,0,300,0,21,1"),
+                      "Línea 11: "},
+        CasoClimaMalo{"cabecera_rota", MadridCon(1, "LOCATION,Madrid"), "Línea 1: "},
+        CasoClimaMalo{"vacio", "", "Formato de fichero de clima no reconocido"}),
+    [](const testing::TestParamInfo<CasoClimaMalo>& i) { return std::string(i.param.nombre); });
+
+// What is no weather file is refused at once: nothing there, a folder, a FIFO without a writer
+// (which would be read for ever).
+struct CasoNoEsClima {
+    const char* nombre;
+    const char* ruta;
+    void (*preparar)(const std::string& ruta);
+    const char* mensaje;
+};
+
+class NoEsClima : public EjecucionSombras, public testing::WithParamInterface<CasoNoEsClima> {};
+
+TEST_P(NoEsClima, DaEstado1SinEsperarNiEscribir) {
+    const CasoNoEsClima& c = GetParam();
+    c.preparar(Ruta(c.ruta));
+    const Capturada r = EjecutarCapturando(
+        {"--periodo", "anio", "--clima", Ruta(c.ruta), "--salida", Ruta("m.csv")});
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_NE(r.errores.find(c.ruta), std::string::npos) << r.errores;
+    EXPECT_NE(r.errores.find(c.mensaje), std::string::npos) << r.errores;
+    EXPECT_FALSE(std::filesystem::exists(Ruta("m.csv")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModoSombras, NoEsClima,
+    testing::Values(
+        CasoNoEsClima{"no_existe", "no-existe.epw", [](const std::string&) {}, "No se puede abrir"},
+        CasoNoEsClima{"carpeta", "carpeta.epw",
+                      [](const std::string& r) { std::filesystem::create_directory(r); },
+                      "no es un fichero normal"},
+        CasoNoEsClima{"fifo", "fifo.epw",
+                      [](const std::string& r) { ASSERT_EQ(::mkfifo(r.c_str(), 0600), 0); },
+                      "no es un fichero normal"}),
+    [](const testing::TestParamInfo<CasoNoEsClima>& i) { return std::string(i.param.nombre); });
+
+// Without a weather file the two CSV files of a period are exactly those of the clear sky as
+// they were written before weather files were read.
+struct CasoSinClima {
+    const char* nombre;
+    std::vector<std::string> argumentos;
+    const char* referencia; // in the mode's fixtures, with its "-tabla" beside it
+};
+
+class PeriodoSinClima : public EjecucionSombras,
+                        public testing::WithParamInterface<CasoSinClima> {};
+
+TEST_P(PeriodoSinClima, EscribeLosMismosBytes) {
+    const CasoSinClima& c = GetParam();
+    std::vector<std::string> argumentos = c.argumentos;
+    argumentos.insert(argumentos.end(), {"--salida", Ruta("p.csv")});
+    const Capturada r = EjecutarCapturando(argumentos);
+    ASSERT_EQ(r.estado, 0) << r.errores;
+    const std::string referencia = std::string(TOLVEA_FICHEROS_SOMBRAS) + "/" + c.referencia;
+    EXPECT_EQ(Leer(Ruta("p.csv")), Leer(referencia + ".csv"));
+    EXPECT_EQ(Leer(Ruta("p-tabla.csv")), Leer(referencia + "-tabla.csv"));
+    EXPECT_EQ(r.salida.find("Irradiación"), std::string::npos) << r.salida;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModoSombras, PeriodoSinClima,
+    testing::Values(CasoSinClima{"un_dia",
+                                 {"--periodo", "dia", "--fecha", "2009-12-21", "--paso", "60",
+                                  "--latitud", "37.5"},
+                                 "periodo_dia"},
+                    CasoSinClima{"los_dias_15_en_el_sur",
+                                 {"--periodo", "anio-dia-15", "--fecha", "2009-01-01", "--paso",
+                                  "120", "--latitud", "-33.9"},
+                                 "periodo_sur"}),
+    [](const testing::TestParamInfo<CasoSinClima>& i) { return std::string(i.param.nombre); });
 
 } // namespace

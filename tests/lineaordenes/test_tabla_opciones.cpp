@@ -36,6 +36,10 @@ modelo::FechaHora Hora(int hora, int minuto, int segundo) {
     return h;
 }
 
+modelo::HusoHorario Huso(std::string_view texto) {
+    return modelo::HusoHorario::Leer(texto).Valor();
+}
+
 struct CasoLinea {
     const char* nombre;
     Modo modo;
@@ -101,6 +105,22 @@ INSTANTIATE_TEST_SUITE_P(
         Valor("version_sombras", S, {"--version"}, IdOpcion::Version, std::monostate{}),
         Valor("gana_la_ultima", R, {"--azimut", "10", "--azimut=20"}, IdOpcion::Azimut, 20.0),
         Valor("valor_que_empieza_por_guion", R, {"--azimut", "-30"}, IdOpcion::Azimut, -30.0),
+        Valor("longitud_oeste_render", R, {"--longitud", "-105.1786"}, IdOpcion::Longitud,
+              -105.1786),
+        Valor("longitud_en_el_antimeridiano", S, {"--longitud=180"}, IdOpcion::Longitud, 180.0),
+        Valor("elevacion_lugar", S, {"--elevacion-lugar", "1830.14"}, IdOpcion::ElevacionLugar,
+              1830.14),
+        Valor("elevacion_lugar_bajo_el_mar", R, {"--elevacion-lugar=-500"},
+              IdOpcion::ElevacionLugar, -500.0),
+        Valor("huso_por_nombre", R, {"--huso", "Europe/Madrid"}, IdOpcion::Huso,
+              Huso("Europe/Madrid")),
+        Valor("huso_fijo", S, {"--huso=UTC+05:30"}, IdOpcion::Huso, Huso("UTC+05:30")),
+        Valor("huso_fijo_corto", S, {"--huso", "UTC-3:30"}, IdOpcion::Huso, Huso("UTC-03:30")),
+        Valor("hora_oficial_render", R, {"--hora-oficial"}, IdOpcion::HoraOficial,
+              std::monostate{}),
+        Valor("hora_oficial_sombras", S, {"--hora-oficial"}, IdOpcion::HoraOficial,
+              std::monostate{}),
+        Valor("clima", S, {"--clima", "madrid.epw"}, IdOpcion::Clima, std::string("madrid.epw")),
         Error("desconocida_render", R, {"x.png", "--bogus"}, "Opción desconocida: --bogus"),
         Error("desconocida_sombras", S, {"--bogus"}, "Opción desconocida: --bogus"),
         Error("desconocida_con_igual", S, {"--bogus=3"}, "Opción desconocida: --bogus"),
@@ -134,6 +154,30 @@ INSTANTIATE_TEST_SUITE_P(
               "Valor no válido para --periodo: \"semana\" (se espera dia, anio o anio-dia-15)."),
         Error("elevacion_bajo_el_minimo", R, {"--elevacion", "4.9"},
               "Valor no válido para --elevacion: \"4.9\" (se espera un número de 5 a 90)."),
+        Error("longitud_fuera", R, {"--longitud", "180.5"},
+              "Valor no válido para --longitud: \"180.5\" (se espera un número de -180 a 180)."),
+        Error("longitud_no_finita", S, {"--longitud=nan"},
+              "Valor no válido para --longitud: \"nan\" (se espera un número de -180 a 180)."),
+        Error("elevacion_lugar_fuera", S, {"--elevacion-lugar", "9000.5"},
+              "Valor no válido para --elevacion-lugar: \"9000.5\" (se espera un número de -500 "
+              "a 9000)."),
+        Error("huso_desconocido", S, {"--huso", "Europe/Atlantida"},
+              "Valor no válido para --huso: \"Europe/Atlantida\" (se espera un huso horario IANA "
+              "como Europe/Madrid, o UTC+HH:MM o UTC-HH:MM)."),
+        Error("huso_fijo_fuera", R, {"--huso=UTC+15:00"},
+              "Valor no válido para --huso: \"UTC+15:00\" (se espera un huso horario IANA como "
+              "Europe/Madrid, o UTC+HH:MM o UTC-HH:MM)."),
+        Error("huso_con_blancos", R, {"--huso", " Europe/Madrid"},
+              "Valor no válido para --huso: \" Europe/Madrid\" (se espera un huso horario IANA "
+              "como Europe/Madrid, o UTC+HH:MM o UTC-HH:MM)."),
+        Error("huso_que_es_una_ruta", S, {"--huso", "../../../etc/passwd"},
+              "Valor no válido para --huso: \"../../../etc/passwd\" (se espera un huso horario "
+              "IANA como Europe/Madrid, o UTC+HH:MM o UTC-HH:MM)."),
+        Error("falta_el_huso", S, {"--huso"}, "Falta el valor de --huso."),
+        Error("hora_oficial_con_valor", R, {"--hora-oficial=si"},
+              "La opción --hora-oficial no lleva valor."),
+        Error("clima_en_render", R, {"--clima", "madrid.epw"}, "Opción desconocida: --clima"),
+        Error("clima_vacio", S, {"--clima="}, "Falta el valor de --clima."),
         Error("sobra_un_posicional", R, {"a.png", "b.png"}, "Sobra el argumento \"b.png\"."),
         CasoLinea{"sin_posicionales",
                   S,

@@ -1,0 +1,118 @@
+// The sun options of both modes: the zone a legal time needs, and the place they make over the
+// scenario's own.
+#include "lineaordenes/SolOpciones.h"
+
+#include "tests/comun/AyudasPrueba.h"
+
+#include "lineaordenes/TablaOpciones.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace lineaordenes;
+using modelo::HusoHorario;
+using modelo::Lugar;
+using modelo::ModoHora;
+
+HusoHorario Huso(std::string_view texto) {
+    return HusoHorario::Leer(texto).Valor();
+}
+
+Lugar LugarDe(double longitud, std::string_view huso, std::optional<double> elevacion,
+              ModoHora modo) {
+    return Lugar{longitud, Huso(huso), elevacion, modo};
+}
+
+struct CasoLugar {
+    const char* nombre;
+    std::vector<std::string_view> argumentos;
+    std::optional<Lugar> propio;   // the scenario's
+    std::optional<Lugar> esperado; // what the scenario is to get
+};
+
+using prueba::PrintTo;
+
+class LugarDeLasOpciones : public testing::TestWithParam<CasoLugar> {};
+
+TEST_P(LugarDeLasOpciones, CadaOpcionSustituyeSuCampoYLoDemasQuedaDelEscenario) {
+    const CasoLugar& c = GetParam();
+    const LineaLeida linea = LeerLinea(Modo::Sombras, c.argumentos, 0);
+    ASSERT_EQ(linea.error, "");
+    const modelo::Resultado<OpcionesSol> sol = LeerOpcionesSol(linea);
+    ASSERT_TRUE(sol) << sol.Mensaje();
+    EXPECT_EQ(LugarDeOpciones(*sol, c.propio), c.esperado);
+}
+
+const Lugar kMadrid = LugarDe(-3.7, "Europe/Madrid", 650.0, ModoHora::Oficial);
+
+INSTANTIATE_TEST_SUITE_P(
+    SolOpciones, LugarDeLasOpciones,
+    testing::Values(
+        CasoLugar{"sin_opciones_ni_lugar", {"--latitud", "10"}, std::nullopt, std::nullopt},
+        CasoLugar{"sin_opciones_queda_el_del_fichero", {"--fecha", "2024-01-01"}, kMadrid, kMadrid},
+        CasoLugar{"solo_longitud_sin_lugar",
+                  {"--longitud", "-3.7"},
+                  std::nullopt,
+                  LugarDe(-3.7, "UTC+00:00", std::nullopt, ModoHora::Solar)},
+        CasoLugar{"solo_altitud_sin_lugar",
+                  {"--elevacion-lugar", "1200"},
+                  std::nullopt,
+                  LugarDe(0.0, "UTC+00:00", 1200.0, ModoHora::Solar)},
+        CasoLugar{"hora_oficial_con_huso_sin_lugar",
+                  {"--huso", "Australia/Sydney", "--hora-oficial"},
+                  std::nullopt,
+                  LugarDe(0.0, "Australia/Sydney", std::nullopt, ModoHora::Oficial)},
+        CasoLugar{"longitud_sobre_el_del_fichero",
+                  {"--longitud", "2.17"},
+                  kMadrid,
+                  LugarDe(2.17, "Europe/Madrid", 650.0, ModoHora::Oficial)},
+        CasoLugar{"huso_sobre_el_del_fichero",
+                  {"--huso", "UTC+01:00"},
+                  kMadrid,
+                  LugarDe(-3.7, "UTC+01:00", 650.0, ModoHora::Oficial)},
+        CasoLugar{"todo_sobre_un_lugar_solar",
+                  {"--longitud=151.2", "--elevacion-lugar=40", "--huso=Australia/Sydney",
+                   "--hora-oficial"},
+                  LugarDe(-3.7, "Europe/Madrid", std::nullopt, ModoHora::Solar),
+                  LugarDe(151.2, "Australia/Sydney", 40.0, ModoHora::Oficial)}),
+    [](const testing::TestParamInfo<CasoLugar>& i) { return std::string(i.param.nombre); });
+
+struct CasoHoraOficial {
+    const char* nombre;
+    std::vector<std::string_view> argumentos;
+    bool correcto;
+};
+
+class HoraOficialDeLasOpciones : public testing::TestWithParam<CasoHoraOficial> {};
+
+TEST_P(HoraOficialDeLasOpciones, NecesitaUnHuso) {
+    const CasoHoraOficial& c = GetParam();
+    for (const Modo modo : {Modo::Render, Modo::Sombras}) {
+        const LineaLeida linea = LeerLinea(modo, c.argumentos, 0);
+        ASSERT_EQ(linea.error, "");
+        const modelo::Resultado<OpcionesSol> sol = LeerOpcionesSol(linea);
+        EXPECT_EQ(sol.Correcto(), c.correcto);
+        if (!c.correcto) {
+            EXPECT_EQ(sol.Mensaje(),
+                      "--hora-oficial necesita --huso: la hora oficial es la de un huso horario.");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SolOpciones, HoraOficialDeLasOpciones,
+    testing::Values(
+        CasoHoraOficial{"sola", {"--hora-oficial"}, false},
+        CasoHoraOficial{"con_longitud", {"--hora-oficial", "--longitud", "-3.7"}, false},
+        CasoHoraOficial{"con_huso", {"--hora-oficial", "--huso", "Europe/Madrid"}, true},
+        CasoHoraOficial{"huso_antes", {"--huso=UTC-07:00", "--hora-oficial"}, true},
+        CasoHoraOficial{"huso_sin_hora_oficial", {"--huso", "Europe/Madrid"}, true}),
+    [](const testing::TestParamInfo<CasoHoraOficial>& i) { return std::string(i.param.nombre); });
+
+} // namespace
