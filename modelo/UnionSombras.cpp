@@ -138,26 +138,29 @@ double CUnionSombras::AreaSombreada(const std::vector<const PoligonoSombra*>& so
 }
 
 void CUnionSombras::PrepararAristas(const PanelSombreado& receptor) {
-    // Every intersection lies inside the panel: an edge on its border cuts nothing.
+    // Every intersection lies inside the panel: an edge on its border cuts nothing. Each corner
+    // gets a bit for each border it lies on; an edge whose corners share one lies on it.
     const double holgura = kBordePanel * std::max(receptor.ancho, receptor.alto);
-    const auto enBorde = [&](Punto2 p, Punto2 q) {
-        return (std::fabs(p.x) <= holgura && std::fabs(q.x) <= holgura) ||
-               (std::fabs(p.y) <= holgura && std::fabs(q.y) <= holgura) ||
-               (std::fabs(p.x - receptor.ancho) <= holgura &&
-                std::fabs(q.x - receptor.ancho) <= holgura) ||
-               (std::fabs(p.y - receptor.alto) <= holgura &&
-                std::fabs(q.y - receptor.alto) <= holgura);
+    const auto bordes = [&](Punto2 p) {
+        return (std::fabs(p.x) <= holgura ? 1u : 0u) | (std::fabs(p.y) <= holgura ? 2u : 0u) |
+               (std::fabs(p.x - receptor.ancho) <= holgura ? 4u : 0u) |
+               (std::fabs(p.y - receptor.alto) <= holgura ? 8u : 0u);
     };
-    aristas_.resize(juntas_.size());
+    if (aristas_.size() < juntas_.size()) {
+        aristas_.resize(juntas_.size()); // grows only: its entries are rewritten, not cleared
+    }
     for (std::size_t k = 0; k < juntas_.size(); ++k) {
         const Poligono2& p = juntas_[k]->esquinas;
         Aristas& a = aristas_[k];
         a.n = 0;
+        unsigned previo = bordes(p.v[p.n - 1]);
         for (int e = 0, f = p.n - 1; e < p.n; f = e++) {
-            if (!enBorde(p.v[f], p.v[e])) {
+            const unsigned actual = bordes(p.v[e]);
+            if ((previo & actual) == 0u) {
                 a.desde[a.n] = p.v[f];
                 a.hasta[a.n++] = p.v[e];
             }
+            previo = actual;
         }
     }
 }
@@ -204,7 +207,6 @@ void CUnionSombras::QuitarContenidas() {
             aristas_[quedan++] = aristas_[k];
         }
     }
-    aristas_.resize(quedan);
     juntas_.swap(sueltas_);
 }
 
