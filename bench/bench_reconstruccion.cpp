@@ -47,12 +47,23 @@ template <class F> std::size_t PicoDe(F&& f) {
     return gPico.load() - antes;
 }
 
-// About 226,000 panels a slope with the default panels and rows: 1,333 rows of 170.
+// About 226,000 panels a slope with the default panels and rows: 1,333 rows of 170. The ridge
+// high enough that the default pitch across 400 m keeps the eaves above the ground.
 modelo::CNave NaveGrande() {
     modelo::CNave nave;
     nave.largo = 1000.0;
     nave.ancho = 400.0;
+    nave.alto = 50.0;
     return nave;
+}
+
+// A refused hall would leave the default roof in place and measure that instead.
+bool Aplicada(benchmark::State& estado, modelo::ResultadoDistribucion r) {
+    if (r != modelo::ResultadoDistribucion::Correcta) {
+        estado.SkipWithError("the large hall was refused");
+        return false;
+    }
+    return true;
 }
 
 const modelo::FechaHora kMomento{2009, 6, 21, 15, 0, 0};
@@ -89,7 +100,9 @@ double SegundosMemcpy(std::size_t bytes) {
 // is built, so the peak shows every copy made on the way.
 void BM_ReconstruccionConPaneles(benchmark::State& estado) {
     modelo::CEscenario e(kMomento, kMomento);
-    e.AplicarNave(NaveGrande());
+    if (!Aplicada(estado, e.AplicarNave(NaveGrande()))) {
+        return;
+    }
     e.AplicarPaneles(e.Paneles());
     std::size_t pico = 0;
     double segundos = 0.0;
@@ -116,7 +129,9 @@ void BM_ReconstruccionDesdeCero(benchmark::State& estado) {
     for (auto _ : estado) {
         estado.PauseTiming();
         auto e = std::make_unique<modelo::CEscenario>(kMomento, kMomento);
-        e->AplicarNave(NaveGrande());
+        if (!Aplicada(estado, e->AplicarNave(NaveGrande()))) {
+            return;
+        }
         estado.ResumeTiming();
         pico = std::max(pico, PicoDe([&] { e->AplicarPaneles(e->Paneles()); }));
         estado.PauseTiming();

@@ -1,7 +1,8 @@
 // Frames per second of the shadow-mapped frame at 1280 × 800 on this machine's GL (headless,
 // EGL), in full and while orbiting, against one plain lit pass drawing the same triangles in the
-// same context.
+// same context; and one step of the time slider.
 #include "modelo/Escenario.h"
+#include "modelo/Sombreado.h"
 #include "vista/ContextoEgl.h"
 #include "vista/Lienzo.h"
 #include "vista/Renderizador.h"
@@ -205,6 +206,59 @@ void BM_FotogramaOrbita(benchmark::State& state) {
     state.counters["orbita_entre_pasada"] = orbita / pasada;
 }
 
+// One step of the "Hora" slider on the default roof on a winter morning: the sun moved one
+// minute, the exact fractions computed, their colour values uploaded and the frame drawn, in the
+// shadow-mapped mode (argument 0; the map drawn anew, since the sun moved) or the colour map of
+// the fractions (argument 1). Counters: the step in milliseconds (the target is 10) and over one
+// plain pass of the same triangles, taken in turn as in the orbit.
+void BM_PasoDeslizador(benchmark::State& state) {
+    Gl& gl = ElGl();
+    auto e = std::make_unique<modelo::CEscenario>(modelo::FechaHora{2009, 12, 21, 0, 0, 0},
+                                                  modelo::FechaHora{2009, 12, 21, 9, 0, 0});
+    e->AplicarPaneles(e->Paneles());
+    e->AjustarDistancias();
+    const modelo::CGeometriaSombreado geometria = e->GeometriaSombreado();
+    const PasadaSimple simple(gl, *e);
+    modelo::CSombreado sombreado;
+    std::vector<modelo::SombraPanel> sombras;
+    std::vector<double> valores;
+    vista::OpcionesFotograma opciones;
+    opciones.modo =
+        state.range(0) == 0 ? vista::ModoColor::Sombras : vista::ModoColor::FraccionInstante;
+    opciones.numPaneles = geometria.NumPaneles();
+    modelo::FechaHora hora = e->hora;
+    int minuto = 0;
+    double pasos = 0.0, pasada = 0.0;
+    const auto segundos = [](auto&& hacer) {
+        const auto inicio = std::chrono::steady_clock::now();
+        hacer();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    };
+    for (auto _ : state) {
+        const double t = segundos([&] {
+            hora.minuto = minuto++ % 60;
+            e->AplicarFechaHora(e->latitud, e->fecha, hora);
+            sombreado.Calcular(geometria,
+                               modelo::DireccionHaciaSol(e->sol.azimut, e->sol.elevacion), sombras);
+            valores.resize(sombras.size());
+            for (std::size_t k = 0; k < sombras.size(); ++k) {
+                valores[k] = sombras[k].fraccion;
+            }
+            opciones.valores = &valores;
+            gl.renderizador.DibujarEscena(e->buffers, e->camara, e->sol, kAncho, kAlto,
+                                          gl.lienzo->Framebuffer(), opciones);
+            glFinish();
+        });
+        state.SetIterationTime(t);
+        pasos += t;
+        pasada += segundos([&] { simple.Dibujar(); });
+    }
+    Contadores(state, *e);
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["paso_ms"] = 1e3 * pasos / n;
+    state.counters["paso_entre_pasada"] = pasos / pasada;
+}
+
 // Argument 0: the default hall; 1: the large one. Real time: the GL draws on its own threads.
 BENCHMARK(BM_FotogramaConSombras)
     ->ArgName("grande")
@@ -220,6 +274,13 @@ BENCHMARK(BM_PasadaSimple)
     ->UseRealTime();
 BENCHMARK(BM_FotogramaOrbita)
     ->ArgName("grande")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+BENCHMARK(BM_PasoDeslizador)
+    ->ArgName("colores")
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)

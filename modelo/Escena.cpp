@@ -52,8 +52,20 @@ CTransformacion ColocacionVertiente(double y, double alero, double inclinacion) 
     return t;
 }
 
+// Empties `v` for n elements. Its block stays when it holds them and is not more than twice
+// their size; otherwise it goes before the new one is taken, so that the two never coexist.
+template <class T> void VaciarPara(std::vector<T>& v, std::size_t n) {
+    v.clear();
+    if (v.capacity() < n || v.capacity() > 2 * n) {
+        std::vector<T>().swap(v);
+    }
+    v.reserve(n);
+}
+
 // `desplazamientoY` moves the layout's y (0 at the side y = 0 of the hall) into the frame.
-CMalla MallaPaneles(const CVertiente& vertiente, double desplazamientoY) {
+// Written into `m`, whose blocks are kept where they are large enough: a rebuild of a large roof
+// then touches no fresh page.
+void MallaPaneles(const CVertiente& vertiente, double desplazamientoY, CMalla& m) {
     const int n = vertiente.numPaneles;
     TOLVEA_AFIRMAR(n >= 0 && static_cast<std::size_t>(n) == vertiente.posicionX.size() &&
                    vertiente.posicionX.size() == vertiente.posicionY.size());
@@ -63,10 +75,12 @@ CMalla MallaPaneles(const CVertiente& vertiente, double desplazamientoY) {
     Plano plano;
     PlanoPorTresPuntos({0.0, 0.0, 0.0}, lados.ancho, Suma(lados.ancho, lados.alto), plano);
     const Vector3 normal{plano[0], plano[1], plano[2]};
-    CMalla m;
     // Filled in place: large slopes would otherwise be written twice.
-    m.vertices.reserve(4 * static_cast<std::size_t>(n));
-    m.caras.reserve(2 * static_cast<std::size_t>(n));
+    const auto caras = 2 * static_cast<std::size_t>(n);
+    VaciarPara(m.vertices, 2 * caras);
+    VaciarPara(m.caras, caras);
+    VaciarPara(m.normales, caras);
+    VaciarPara(m.colorCara, caras);
     for (int i = 0; i < n; ++i) {
         const auto esquinas =
             lados.En(vertiente.posicionX[i], vertiente.posicionY[i] + desplazamientoY);
@@ -76,7 +90,6 @@ CMalla MallaPaneles(const CVertiente& vertiente, double desplazamientoY) {
     }
     m.normales.assign(m.caras.size(), normal);
     m.colorCara.assign(m.caras.size(), kColorPanel);
-    return m;
 }
 
 } // namespace
@@ -104,8 +117,11 @@ std::array<Vector3, 4> LadosPanel::En(double x0, double y0) const {
     return {p0, p1, p2, p3};
 }
 
-CEscena::CEscena(const CNave& nave, const std::array<CVertiente, 2>& vertientes)
-    : transformaciones(3), colores{{0.75f, 0.75f, 0.75f}, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+CEscena::CEscena(const CNave& nave, const std::array<CVertiente, 2>& vertientes,
+                 std::vector<CMalla> bloques)
+    : transformaciones(3), mallas(std::move(bloques)), colores{{0.75f, 0.75f, 0.75f},
+                                                               {1.0f, 0.0f, 0.0f},
+                                                               {0.0f, 0.0f, 1.0f}},
       mallaCuerpo{0, 1, 2}, padreCuerpo{-1, 0, 0} {
     const double p = GradosARadianes(nave.inclinacionTejado);
     const double o = GradosARadianes(nave.orientacion);
@@ -119,11 +135,12 @@ CEscena::CEscena(const CNave& nave, const std::array<CVertiente, 2>& vertientes)
     transformaciones[kCuerpoVertienteDerecha] = ColocacionVertiente(0.0, alero, p);
     transformaciones[kCuerpoVertienteIzquierda] = ColocacionVertiente(nave.ancho, alero, -p);
 
-    mallas.reserve(3);
-    mallas.push_back(MallaNave(nave.largo, nave.ancho, nave.alto, alero));
-    mallas.push_back(MallaPaneles(vertientes[0], 0.0));
+    mallas.resize(3);
+    mallas[kCuerpoNave] = MallaNave(nave.largo, nave.ancho, nave.alto, alero);
+    MallaPaneles(vertientes[0], 0.0, mallas[kCuerpoVertienteDerecha]);
     // The left slope's frame has y = 0 on its eave and the ridge at y = −S.
-    mallas.push_back(MallaPaneles(vertientes[1], -(nave.ancho / (2.0 * std::cos(p)))));
+    MallaPaneles(vertientes[1], -(nave.ancho / (2.0 * std::cos(p))),
+                 mallas[kCuerpoVertienteIzquierda]);
 }
 
 CColocacion CEscena::ColocacionDe(int cuerpo) const {

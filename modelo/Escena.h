@@ -28,8 +28,10 @@ public:
     std::vector<int> padreCuerpo; // body applied after body i's own placement, or -1
 
     // The slopes are the right one ("Vertiente Derecha") first, then the left one, as the
-    // layout left them.
-    CEscena(const CNave& nave, const std::array<CVertiente, 2>& vertientes);
+    // layout left them. `bloques`, the meshes of a scene that is going, lend their storage to
+    // the new meshes: their contents are not read.
+    CEscena(const CNave& nave, const std::array<CVertiente, 2>& vertientes,
+            std::vector<CMalla> bloques = {});
 
     int numCuerpos() const { return static_cast<int>(transformaciones.size()); }
     int numMallas() const { return static_cast<int>(mallas.size()); }

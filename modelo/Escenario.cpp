@@ -68,8 +68,14 @@ ResultadoDistribucion CEscenario::RedistribuirPaneles() {
 }
 
 void CEscenario::ReconstruirEscena() {
-    escena.reset(); // the old scene goes before the new one is built: one scene in memory
-    escena = std::make_unique<CEscena>(nave, vertientes);
+    // The old scene goes before the new one is built, one scene in memory, and its meshes'
+    // blocks carry over.
+    std::vector<CMalla> bloques;
+    if (escena) {
+        bloques = std::move(escena->mallas);
+    }
+    escena.reset();
+    escena = std::make_unique<CEscena>(nave, vertientes, std::move(bloques));
 }
 
 void CEscenario::SituarSol() {

@@ -31,6 +31,15 @@ std::uint64_t AFijo(double x) {
     return static_cast<std::uint64_t>(x * kUnidadesFijas + 0.5);
 }
 
+// The tenths of the instants that `hechos` of `total` have reached short of the whole, 0 to 9
+// (none of nothing), and the fewest instants that reach `decima` tenths.
+std::size_t DecimasSinFin(std::size_t hechos, std::size_t total) {
+    return total == 0 ? 0 : std::min<std::size_t>(10 * hechos / total, 9);
+}
+std::size_t PrimeroDeDecima(std::size_t decima, std::size_t total) {
+    return (decima * total + 9) / 10;
+}
+
 struct SumasPanel {
     std::uint64_t sombreada = 0;
     std::uint64_t disponible = 0;
@@ -101,7 +110,12 @@ PerdidasSombra CalcularPerdidasSombra(const CGeometriaSombreado& geometria,
                 instante.disponible += escala * peso;
             }
             porInstante[k] = instante;
-            hechos.fetch_add(1, std::memory_order_relaxed);
+            const std::size_t ahora = hechos.fetch_add(1, std::memory_order_relaxed) + 1;
+            if (DecimasSinFin(ahora, total) != DecimasSinFin(ahora - 1, total)) {
+                // Under the lock, so that the caller cannot miss it between its test and its wait.
+                const std::lock_guard<std::mutex> cerrojo(mutex);
+                terminado.notify_all();
+            }
         }
         const std::lock_guard<std::mutex> cerrojo(mutex);
         if (--activos == 0) {
@@ -115,15 +129,36 @@ PerdidasSombra CalcularPerdidasSombra(const CGeometriaSombreado& geometria,
         for (unsigned h = 0; h < hilos; ++h) {
             trabajadores.emplace_back(trabajar, std::ref(sumasHilo[h]));
         }
+        // One report for each tenth reached, even when several are reached between two wakes
+        // or after the threads are done; the whole is the end's report.
+        std::size_t decimas = 0;
+        const auto informarDecimas = [&](std::size_t vistos) {
+            while (decimas < DecimasSinFin(vistos, total)) {
+                ++decimas;
+                if (opciones.progreso) {
+                    opciones.progreso(PrimeroDeDecima(decimas, total), total);
+                }
+            }
+        };
         std::unique_lock<std::mutex> cerrojo(mutex);
         while (activos > 0) {
-            terminado.wait_for(cerrojo, std::chrono::milliseconds(100));
-            if (activos > 0 && opciones.progreso) {
-                cerrojo.unlock();
-                opciones.progreso(hechos.load(), total);
-                cerrojo.lock();
+            terminado.wait_for(cerrojo, std::chrono::milliseconds(100), [&] {
+                return activos == 0 || DecimasSinFin(hechos.load(), total) > decimas;
+            });
+            if (activos == 0) {
+                break;
             }
+            const std::size_t vistos = hechos.load();
+            cerrojo.unlock();
+            if (DecimasSinFin(vistos, total) > decimas) {
+                informarDecimas(vistos);
+            } else if (opciones.progreso) {
+                opciones.progreso(vistos, total); // a tenth of a second without a new tenth
+            }
+            cerrojo.lock();
         }
+        cerrojo.unlock();
+        informarDecimas(hechos.load());
     }
     // The last report is the end, however soon the threads stopped.
     if (opciones.progreso) {

@@ -49,8 +49,10 @@ struct OpcionesPerdidas {
     unsigned hilos = 0; // 0: as many as the hardware runs at once
     // Checked between sun positions; once true the computation stops and says so.
     const std::atomic<bool>* cancelar = nullptr;
-    // Called on the calling thread every tenth of a second and at the end: instants done and
-    // instants to do (those with the sun up).
+    // Called on the calling thread with the instants done and the instants to do (those with the
+    // sun up): once for each tenth of them reached (with the count at that tenth, so at least
+    // ten calls for ten instants or more), every tenth of a second between, and at the end.
+    // The counts never go down.
     std::function<void(std::size_t hechos, std::size_t total)> progreso;
 };
 

@@ -1,4 +1,5 @@
-// Union of convex shadows: by inclusion–exclusion with convex clipping, or by Clipper.
+// Union of convex shadows: by inclusion–exclusion with convex clipping, by a sweep over vertical
+// slabs, or by Clipper.
 #include "modelo/UnionSombras.h"
 
 #include <algorithm>
@@ -14,10 +15,12 @@ namespace {
 constexpr double kLadoEntero = 268435456.0;
 constexpr double kRedondeoUnion = 1e-7;
 
-// Inclusion–exclusion stops, for Clipper, past this many overlapping shadows at one point or
+// Inclusion–exclusion stops, for the sweep, past this many overlapping shadows at one point or
 // this many non-empty intersections: it costs 2^k where k shadows all overlap.
 constexpr int kMaxProfundidad = 6;
 constexpr int kMaxNodos = 400;
+// An edge within this part of the panel's size of its border lies on it.
+constexpr double kBordePanel = 1e-12;
 constexpr int kMaxEsquinasCruce = kMaxProfundidad * kMaxEsquinasSombra;
 
 struct Cruce {
@@ -34,13 +37,13 @@ double Area(const Cruce& p) {
     return 0.5 * doble;
 }
 
-// a ∩ b for convex counter-clockwise polygons: a clipped by each edge of b. False if rounding
-// made so many corners that they do not fit.
-bool Cortar(const Cruce& a, const Poligono2& b, Cruce& salida, Cruce& auxiliar) {
+// a ∩ b for convex counter-clockwise polygons inside the panel: a clipped by each edge of b
+// off the panel's border. False if rounding made so many corners that they do not fit.
+bool Cortar(const Cruce& a, const CUnionSombras::Aristas& b, Cruce& salida, Cruce& auxiliar) {
     const Cruce* entrada = &a;
     std::array<double, kMaxEsquinasCruce> lados;
-    for (int e = 0, f = b.n - 1; e < b.n; f = e++) {
-        const Punto2 p = b.v[f], q = b.v[e];
+    for (int e = 0; e < b.n; ++e) {
+        const Punto2 p = b.desde[e], q = b.hasta[e];
         const double dx = q.x - p.x, dy = q.y - p.y;
         int dentro = 0;
         for (int i = 0; i < entrada->n; ++i) {
@@ -114,11 +117,18 @@ double CUnionSombras::AreaSombreada(const std::vector<const PoligonoSombra*>& so
     }
 
     double areaUnion = 0.0;
-    if (metodo == Metodo::Exacta && juntas_.size() > 2) {
-        QuitarContenidas(); // two shadows cost one intersection in any case
-    }
-    if (metodo == Metodo::Clipper || !AreaInclusionExclusion(areaUnion)) {
+    if (metodo == Metodo::Clipper) {
         areaUnion = AreaClipper(receptor);
+    } else {
+        PrepararAristas(receptor);
+        if (juntas_.size() > 2) {
+            QuitarContenidas(); // two shadows cost one intersection in any case
+        }
+        // Inclusion–exclusion costs up to 2^k for k overlapping shadows, the sweep about the
+        // square of their edges whatever their overlaps: it takes the deep cases.
+        if (!AreaInclusionExclusion(areaUnion)) {
+            areaUnion = AreaBarrido();
+        }
     }
     const double parte = (area + areaUnion) / receptor.Area();
     if (parte > 1.0 - kRedondeoUnion) {
@@ -127,20 +137,50 @@ double CUnionSombras::AreaSombreada(const std::vector<const PoligonoSombra*>& so
     return parte < kRedondeoUnion ? 0.0 : parte * receptor.Area();
 }
 
+void CUnionSombras::PrepararAristas(const PanelSombreado& receptor) {
+    // Every intersection lies inside the panel: an edge on its border cuts nothing. Each corner
+    // gets a bit for each border it lies on; an edge whose corners share one lies on it.
+    const double holgura = kBordePanel * std::max(receptor.ancho, receptor.alto);
+    const auto bordes = [&](Punto2 p) {
+        return (std::fabs(p.x) <= holgura ? 1u : 0u) | (std::fabs(p.y) <= holgura ? 2u : 0u) |
+               (std::fabs(p.x - receptor.ancho) <= holgura ? 4u : 0u) |
+               (std::fabs(p.y - receptor.alto) <= holgura ? 8u : 0u);
+    };
+    if (aristas_.size() < juntas_.size()) {
+        aristas_.resize(juntas_.size()); // grows only: its entries are rewritten, not cleared
+    }
+    for (std::size_t k = 0; k < juntas_.size(); ++k) {
+        const Poligono2& p = juntas_[k]->esquinas;
+        Aristas& a = aristas_[k];
+        a.n = 0;
+        unsigned previo = bordes(p.v[p.n - 1]);
+        for (int e = 0, f = p.n - 1; e < p.n; f = e++) {
+            const unsigned actual = bordes(p.v[e]);
+            if ((previo & actual) == 0u) {
+                a.desde[a.n] = p.v[f];
+                a.hasta[a.n++] = p.v[e];
+            }
+            previo = actual;
+        }
+    }
+}
+
 // A shadow inside another adds nothing to the union; the deeper the overlaps, the dearer
 // inclusion–exclusion, and the rows ahead often cast shadows inside the nearer rows' shadows.
 void CUnionSombras::QuitarContenidas() {
-    const auto dentro = [](const PoligonoSombra& a, const PoligonoSombra& b) {
+    // Both inside the panel: only b's edges off its border can leave a corner of a out.
+    const auto dentro = [](const PoligonoSombra& a, const PoligonoSombra& b,
+                           const Aristas& bordes) {
         if (a.caja.xMin < b.caja.xMin || a.caja.xMax > b.caja.xMax || a.caja.yMin < b.caja.yMin ||
             a.caja.yMax > b.caja.yMax) {
             return false;
         }
-        const Poligono2& p = b.esquinas;
-        for (int e = 0, f = p.n - 1; e < p.n; f = e++) {
-            const double dx = p.v[e].x - p.v[f].x, dy = p.v[e].y - p.v[f].y;
+        for (int e = 0; e < bordes.n; ++e) {
+            const Punto2 p = bordes.desde[e];
+            const double dx = bordes.hasta[e].x - p.x, dy = bordes.hasta[e].y - p.y;
             for (int i = 0; i < a.esquinas.n; ++i) {
                 const Punto2& q = a.esquinas.v[i];
-                if (dx * (q.y - p.v[f].y) - dy * (q.x - p.v[f].x) < 0.0) {
+                if (dx * (q.y - p.y) - dy * (q.x - p.x) < 0.0) {
                     return false;
                 }
             }
@@ -149,15 +189,22 @@ void CUnionSombras::QuitarContenidas() {
     };
     // Only ever a shadow inside another goes, so those inside none stay: the union is kept.
     sueltas_.clear();
+    std::size_t quedan = 0;
     for (std::size_t k = 0; k < juntas_.size(); ++k) {
         bool contenida = false;
         for (std::size_t m = 0; m < juntas_.size() && !contenida; ++m) {
             // Of two equal shadows the later one goes.
-            contenida = m != k && dentro(*juntas_[k], *juntas_[m]) &&
-                        (m < k || !dentro(*juntas_[m], *juntas_[k]));
+            contenida = m != k && dentro(*juntas_[k], *juntas_[m], aristas_[m]) &&
+                        (m < k || !dentro(*juntas_[m], *juntas_[k], aristas_[k]));
         }
         if (!contenida) {
             sueltas_.push_back(juntas_[k]);
+        }
+        suelta_[k] = contenida ? 0 : 1; // free again here: marks the kept ones
+    }
+    for (std::size_t k = 0; k < juntas_.size(); ++k) {
+        if (suelta_[k]) {
+            aristas_[quedan++] = aristas_[k];
         }
     }
     juntas_.swap(sueltas_);
@@ -213,15 +260,15 @@ bool CUnionSombras::AreaInclusionExclusion(double& area) {
                 --nivel;
                 continue;
             }
-            const PoligonoSombra& q = *juntas_[actual.siguiente++];
-            if (!actual.cruce.caja.Solapa(q.caja)) {
+            const std::size_t j = actual.siguiente++;
+            if (!actual.cruce.caja.Solapa(juntas_[j]->caja)) {
                 continue;
             }
             if (nivel + 1 >= kMaxProfundidad || ++nodos > kMaxNodos) {
                 return false;
             }
             Nivel& hijo = pila[nivel + 1];
-            if (!Cortar(actual.cruce, q.esquinas, hijo.cruce, auxiliar)) {
+            if (!Cortar(actual.cruce, aristas_[j], hijo.cruce, auxiliar)) {
                 return false;
             }
             if (hijo.cruce.n < 3) {
@@ -239,6 +286,87 @@ bool CUnionSombras::AreaInclusionExclusion(double& area) {
     }
     area = suma;
     return true;
+}
+
+// Between two consecutive x where a corner stands or two edges cross, every shadow's section is
+// an interval whose ends move linearly and keep their order, so the length of their union is
+// linear in x: its value at the slab's middle times the slab's width is the slab's exact area.
+// Edges that coincide need no care: their intervals merge.
+double CUnionSombras::AreaBarrido() {
+    bordes_.clear();
+    cortes_.clear();
+    for (std::size_t k = 0; k < juntas_.size(); ++k) {
+        const Poligono2& p = juntas_[k]->esquinas;
+        for (int i = 0, j = p.n - 1; i < p.n; j = i++) {
+            cortes_.push_back(p.v[i].x);
+            const Punto2 a = p.v[j], b = p.v[i];
+            if (a.x != b.x) {
+                bordes_.push_back(
+                    {a.x, a.y, b.x, b.y, (b.y - a.y) / (b.x - a.x), static_cast<int>(k)});
+            }
+        }
+    }
+    for (std::size_t e = 0; e < bordes_.size(); ++e) {
+        const Borde& a = bordes_[e];
+        const double axMin = std::min(a.x0, a.x1), axMax = std::max(a.x0, a.x1);
+        for (std::size_t f = e + 1; f < bordes_.size(); ++f) {
+            const Borde& b = bordes_[f];
+            if (b.poligono == a.poligono) {
+                continue; // a convex polygon's own edges meet only at its corners
+            }
+            // Where both are defined, their difference in y is linear in x: it crosses zero
+            // strictly inside the common span or not at all.
+            const double lo = std::max(axMin, std::min(b.x0, b.x1));
+            const double hi = std::min(axMax, std::max(b.x0, b.x1));
+            if (!(lo < hi)) {
+                continue;
+            }
+            const double dLo =
+                (a.y0 + (lo - a.x0) * a.pendiente) - (b.y0 + (lo - b.x0) * b.pendiente);
+            const double dHi =
+                (a.y0 + (hi - a.x0) * a.pendiente) - (b.y0 + (hi - b.x0) * b.pendiente);
+            if ((dLo < 0.0 && dHi > 0.0) || (dLo > 0.0 && dHi < 0.0)) {
+                cortes_.push_back(lo + (hi - lo) * (dLo / (dLo - dHi)));
+            }
+        }
+    }
+    std::sort(cortes_.begin(), cortes_.end());
+
+    double area = 0.0;
+    for (std::size_t c = 0; c + 1 < cortes_.size(); ++c) {
+        const double x0 = cortes_[c], x1 = cortes_[c + 1];
+        if (!(x1 > x0)) {
+            continue;
+        }
+        const double xm = 0.5 * (x0 + x1);
+        // Each shadow's section at xm: its lower edge and its upper one span xm.
+        tramos_.assign(juntas_.size(), {1e300, -1e300});
+        for (const Borde& b : bordes_) {
+            if ((b.x0 < xm) == (b.x1 < xm)) {
+                continue;
+            }
+            const double y = b.y0 + (xm - b.x0) * b.pendiente;
+            std::pair<double, double>& t = tramos_[static_cast<std::size_t>(b.poligono)];
+            if (b.x0 < b.x1) {
+                t.first = y;
+            } else {
+                t.second = y;
+            }
+        }
+        std::sort(tramos_.begin(), tramos_.end());
+        double largo = 0.0, fin = -1e300;
+        for (const auto& [desde, hasta] : tramos_) {
+            if (!(hasta > desde)) {
+                continue; // not cut by xm
+            }
+            if (hasta > fin) {
+                largo += hasta - std::max(desde, fin);
+                fin = hasta;
+            }
+        }
+        area += largo * (x1 - x0);
+    }
+    return area;
 }
 
 } // namespace modelo

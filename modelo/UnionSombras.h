@@ -6,6 +6,8 @@
 
 #include <polyclipping/clipper.hpp>
 
+#include <array>
+#include <utility>
 #include <vector>
 
 namespace modelo {
@@ -15,7 +17,7 @@ class CUnionSombras {
 public:
     enum class Metodo {
         Clipper, // Clipper's union on integer coordinates of a few nanometres
-        Exacta,  // inclusion–exclusion over convex intersections, Clipper past a few overlaps
+        Exacta,  // inclusion–exclusion, or a sweep where many shadows overlap at once
     };
 
     // Shadows whose boxes meet no other's add their areas; the rest go through the union. A
@@ -23,10 +25,29 @@ public:
     double AreaSombreada(const std::vector<const PoligonoSombra*>& sombras,
                          const PanelSombreado& receptor, Metodo metodo);
 
+    // The edges of a shadow that a clip needs.
+    struct Aristas {
+        std::array<Punto2, kMaxEsquinasSombra> desde, hasta;
+        int n = 0;
+    };
+
 private:
     double AreaClipper(const PanelSombreado& receptor);
+    void PrepararAristas(const PanelSombreado& receptor);
     bool AreaInclusionExclusion(double& area);
+    double AreaBarrido();
     void QuitarContenidas();
+
+    // An edge of a shadow for the sweep: x0 < x1 on the lower side of its polygon, x0 > x1 on
+    // the upper one.
+    struct Borde {
+        double x0, y0, x1, y1, pendiente;
+        int poligono;
+    };
+    std::vector<Aristas> aristas_;
+    std::vector<Borde> bordes_;
+    std::vector<double> cortes_;
+    std::vector<std::pair<double, double>> tramos_;
 
     std::vector<const PoligonoSombra*> juntas_;
     std::vector<const PoligonoSombra*> sueltas_;

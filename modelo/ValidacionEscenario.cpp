@@ -210,9 +210,9 @@ ValidarPanelesSobreElSuelo(const CNave& nave, const std::array<CVertiente, 2>& v
         const double seno = std::sin(i == 0 ? p : -p);
         const double coseno = std::cos(p);
         double minimo = 0.0;
+        const LadosPanel lados(v); // one set of sines for the slope, not one a panel
         for (std::size_t k = 0; k < v.posicionX.size(); ++k) {
-            for (const Vector3& c :
-                 RectanguloPanel(v, v.posicionX[k], v.posicionY[k] + desplazamiento[i])) {
+            for (const Vector3& c : lados.En(v.posicionX[k], v.posicionY[k] + desplazamiento[i])) {
                 minimo = std::min(minimo, alero + c[1] * seno + c[2] * coseno);
             }
         }

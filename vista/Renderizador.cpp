@@ -40,6 +40,12 @@ constexpr float kAnchoContorno = 3.0f;
 constexpr double kCercaMinimaEnRadios = 0.01;
 // Room round the scene in the sun's view, so that its outermost corners fall inside the map.
 constexpr double kMargenMapaEnRadios = 0.01;
+// The map's texels need be no finer than this, in metres: what the whole map gives a hall of
+// about 100 m. A smaller scene draws its sun's view into a corner of the map just large enough,
+// a power of two and at least kLadoMinimoMapa, which a slider step redraws in a fraction of the
+// time.
+constexpr double kTexelMapa = 0.05;
+constexpr int kLadoMinimoMapa = 512;
 
 // Sun clip coordinates −1…1 to texture coordinates 0…1.
 const CMatriz kMatrizSesgo({0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f,
@@ -61,13 +67,14 @@ void main() {
 }
 )";
 
-// Whatever the sun's view does not hold is lit: outside the map's square, and beyond its far
-// plane where the map saw nothing nearer.
+// Whatever the sun's view does not hold is lit: outside its square of the map, and beyond its
+// far plane where the map saw nothing nearer.
 constexpr const char* kSombreadorFragmentos = R"(#version 120
 uniform sampler2DShadow mapa;
 uniform float ambiente;
 uniform float difusaTenue;
 uniform float difusaPlena;
+uniform float limite; // the sun's view fills the map's corner [0, limite]²
 varying vec3 coordSombra;
 varying vec3 color;
 varying float difusa;
@@ -78,7 +85,7 @@ void main() {
     }
     vec3 p = coordSombra;
     float luz = 1.0;
-    if (all(greaterThanEqual(p.xy, vec2(0.0))) && all(lessThanEqual(p.xy, vec2(1.0)))) {
+    if (all(greaterThanEqual(p.xy, vec2(0.0))) && all(lessThanEqual(p.xy, vec2(limite)))) {
         luz = shadow2D(mapa, vec3(p.xy, clamp(p.z, 0.0, 1.0))).r;
     }
     float d = luz > 0.5 ? difusaPlena : difusaTenue;
@@ -376,6 +383,7 @@ void CRenderizador::Liberar() {
     generacionSubida = 0;
     datosSubidos = nullptr;
     triangulosSubidos = 0;
+    ladoMapa = 0;
     mapaValido = false;
     coloresValidos = false;
     claveColores = {};
@@ -493,9 +501,19 @@ void CRenderizador::DibujarMapa(const modelo::CBuffersRender& buffers,
     glLoadMatrixd(vista.data());
     glGetFloatv(GL_MODELVIEW_MATRIX, vistaSol.elementos.data());
 
+    const double extension = std::max(maximo[0] - minimo[0], maximo[1] - minimo[1]) + 2.0 * margen;
+    ladoMapa = std::min(kLadoMinimoMapa, tamanoMapa);
+    while (ladoMapa < tamanoMapa && ladoMapa * kTexelMapa < extension) {
+        ladoMapa *= 2;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, framebufferSombra);
-    glViewport(0, 0, tamanoMapa, tamanoMapa);
+    glViewport(0, 0, ladoMapa, ladoMapa);
+    // One texel more each way is cleared: the nearest texel of the corner's far edge.
+    const int limpio = std::min(ladoMapa + 1, tamanoMapa);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, limpio, limpio);
     glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     glShadeModel(GL_FLAT);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     // The ground casts on nothing: where the map holds only the cleared depth, all is lit.
@@ -569,7 +587,10 @@ MatricesFotograma CRenderizador::DibujarEscena(const modelo::CBuffersRender& buf
 
     Vector3 haciaSol = sol.Posicion();
     Normalizar(haciaSol);
-    const CMatriz texturaSombra = (kMatrizSesgo * proyeccionSol) * vistaSol;
+    const float limite = static_cast<float>(ladoMapa) / static_cast<float>(tamanoMapa);
+    const CMatriz esquinaMapa({limite, 0.0f, 0.0f, 0.0f, 0.0f, limite, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f,
+                               0.0f, 0.0f, 0.0f, 0.0f, 1.0f});
+    const CMatriz texturaSombra = ((esquinaMapa * kMatrizSesgo) * proyeccionSol) * vistaSol;
     glUseProgram(programa);
     glUniformMatrix4fv(Uniforme(programa, "matrizSombra"), 1, GL_FALSE,
                        texturaSombra.elementos.data());
@@ -580,6 +601,7 @@ MatricesFotograma CRenderizador::DibujarEscena(const modelo::CBuffersRender& buf
     glUniform1f(Uniforme(programa, "ambiente"), kAmbienteGlobal + kLuzAmbiente);
     glUniform1f(Uniforme(programa, "difusaTenue"), kLuzDifusaTenue);
     glUniform1f(Uniforme(programa, "difusaPlena"), kLuzDifusaPlena);
+    glUniform1f(Uniforme(programa, "limite"), limite);
     glUniform1i(Uniforme(programa, "mapa"), 0);
     const GLint sinLuz = Uniforme(programa, "sinLuz");
     glUniform1i(sinLuz, 0);

@@ -90,6 +90,7 @@ private:
     void DibujarTriangulos(int primero, int cuantos) const;
 
     int tamanoMapa = 0;
+    int ladoMapa = 0; // of the map's corner that the last sun's view filled
     unsigned texturaProfundidad = 0;
     unsigned framebufferSombra = 0;
     unsigned programa = 0;

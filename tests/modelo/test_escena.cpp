@@ -7,7 +7,11 @@
 
 #include <ostream>
 
+#include <array>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,6 +51,55 @@ CVertiente ConUnPanel(double x0, double y0) {
     v.numPaneles = 1;
     return v;
 }
+
+// A slope of n panels in a row along the eave.
+CVertiente EnFila(int n) {
+    CVertiente v;
+    for (int k = 0; k < n; ++k) {
+        v.posicionX.push_back(1.1 * k);
+        v.posicionY.push_back(0.3);
+    }
+    v.numPaneles = n;
+    return v;
+}
+
+struct CasoBloques {
+    const char* nombre;
+    int antes, despues; // panels a slope, in the scene that goes and in the new one
+};
+
+void PrintTo(const CasoBloques& c, std::ostream* os) {
+    *os << c.nombre;
+}
+
+class BloquesPrestados : public testing::TestWithParam<CasoBloques> {};
+
+// The meshes built into an old scene's storage are the meshes of a scene built afresh, whether
+// the roof grew, shrank a little or a lot, or emptied.
+TEST_P(BloquesPrestados, DanLaMismaEscenaQueDesdeCero) {
+    const CasoBloques& caso = GetParam();
+    CNave nave;
+    nave.largo = 200.0;
+    CEscena vieja(nave, {EnFila(caso.antes), EnFila(caso.antes / 2)});
+    const std::array<CVertiente, 2> nuevas{EnFila(caso.despues), EnFila(caso.despues + 1)};
+    const CEscena prestada(nave, nuevas, std::move(vieja.mallas));
+    const CEscena fresca(nave, nuevas);
+    ASSERT_EQ(prestada.numMallas(), fresca.numMallas());
+    for (int m = 0; m < fresca.numMallas(); ++m) {
+        EXPECT_EQ(prestada.mallas[m].vertices, fresca.mallas[m].vertices) << "mesh " << m;
+        EXPECT_EQ(prestada.mallas[m].caras, fresca.mallas[m].caras) << "mesh " << m;
+        EXPECT_EQ(prestada.mallas[m].normales, fresca.mallas[m].normales) << "mesh " << m;
+        EXPECT_EQ(prestada.mallas[m].colorCara, fresca.mallas[m].colorCara) << "mesh " << m;
+    }
+    EXPECT_EQ(prestada.mallas[1].numCaras(), 2 * caso.despues);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Escena, BloquesPrestados,
+    testing::Values(CasoBloques{"Crece", 3, 120}, CasoBloques{"Igual", 40, 40},
+                    CasoBloques{"MenguaPoco", 40, 30}, CasoBloques{"MenguaMucho", 150, 4},
+                    CasoBloques{"SeVacia", 20, 0}, CasoBloques{"DesdeNada", 0, 25}),
+    [](const testing::TestParamInfo<CasoBloques>& i) { return std::string(i.param.nombre); });
 
 TEST(Escena, NaveSinPanelesTieneTresCuerposYCatorceTriangulos) {
     const CEscena escena(CNave{}, {CVertiente{}, CVertiente{}});

@@ -1,5 +1,6 @@
 // Loss over a period: the clear-sky weights, the instants of a period, the weighted sums
-// against a plain serial loop, one thread against four, stopping, and the CSV text.
+// against a plain serial loop, one thread against four, stopping, the progress reports and the
+// CSV text.
 #include "modelo/CieloDespejado.h"
 
 #include "modelo/Escenario.h"
@@ -15,12 +16,14 @@
 
 #include <ostream>
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <locale>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -216,6 +219,64 @@ TEST_F(PerdidasEscenario, LaBanderaDetieneElCalculoYLoDice) {
     EXPECT_FALSE(completo.interrumpido);
     EXPECT_EQ(ultimoHecho, completo.instantesConSol) << "the last report is the end";
 }
+
+struct CasoAvance {
+    const char* nombre;
+    std::size_t instantes; // with the sun up, taken from a year of the 15th at hourly steps
+    unsigned hilos;
+};
+
+class AvancePerdidas : public testing::TestWithParam<CasoAvance> {};
+
+// However fast the run, every tenth of the instants gets its own report on the calling thread,
+// the counts never go down and the last one is the whole.
+TEST_P(AvancePerdidas, UnAvisoPorCadaDecimaEnElHiloQueLlama) {
+    const CasoAvance& caso = GetParam();
+    const CEscenario e(FechaHora{2009, 6, 21, 0, 0, 0}, FechaHora{2009, 6, 21, 12, 0, 0});
+    const CGeometriaSombreado g = e.GeometriaSombreado(); // no panels: each instant is quick
+    std::vector<MuestraSolar> m;
+    for (const MuestraSolar& mu : MuestrasPeriodo({TipoPeriodo::AnioDia15, 2009, 1, 1, 60}, 40.4)) {
+        if (mu.sol.elevacion > 0.0 && m.size() < caso.instantes) {
+            m.push_back(mu);
+        }
+    }
+    ASSERT_EQ(m.size(), caso.instantes);
+    const std::thread::id llamante = std::this_thread::get_id();
+    std::vector<std::size_t> avisos;
+    OpcionesPerdidas o;
+    o.hilos = caso.hilos;
+    o.progreso = [&](std::size_t hechos, std::size_t total) {
+        EXPECT_EQ(std::this_thread::get_id(), llamante);
+        EXPECT_EQ(total, caso.instantes);
+        EXPECT_LE(hechos, total);
+        if (!avisos.empty()) {
+            EXPECT_GE(hechos, avisos.back()) << "the count went down";
+        }
+        avisos.push_back(hechos);
+    };
+    const PerdidasSombra p = CalcularPerdidasSombra(g, m, o);
+    ASSERT_FALSE(p.interrumpido);
+    ASSERT_FALSE(avisos.empty());
+    EXPECT_EQ(avisos.back(), caso.instantes) << "the last report is the end";
+    if (caso.instantes >= 10) {
+        EXPECT_GE(avisos.size(), 10u);
+        for (std::size_t decima = 1; decima < 10; ++decima) {
+            EXPECT_TRUE(
+                std::any_of(avisos.begin(), avisos.end(),
+                            [&](std::size_t h) { return 10 * h / caso.instantes == decima; }))
+                << "no report in tenth " << decima;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Perdidas, AvancePerdidas,
+    testing::Values(CasoAvance{"UnoSolo", 1, 1}, CasoAvance{"MenosDeDiez", 7, 2},
+                    CasoAvance{"DiezEnUnHilo", 10, 1},
+                    CasoAvance{"DiezEnMasHilosQueInstantes", 10, 16},
+                    CasoAvance{"OnceEnDosHilos", 11, 2}, CasoAvance{"CientoEnUnHilo", 100, 1},
+                    CasoAvance{"CientoEnTresHilos", 100, 3}),
+    [](const testing::TestParamInfo<CasoAvance>& i) { return std::string(i.param.nombre); });
 
 TEST(Perdidas, UnTejadoSinPanelesNoFalla) {
     const CEscenario e(FechaHora{2009, 6, 21, 0, 0, 0}, FechaHora{2009, 6, 21, 12, 0, 0});

@@ -16,6 +16,7 @@
 
 #include <ostream>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -338,7 +339,7 @@ TEST_P(UnionSombras, AmbosMetodosDanElAreaDeLaUnion) {
 }
 
 // Ten strips of 0.1 × 0.5, each overlapping the next by half: deeper than inclusion–exclusion
-// goes, so the exact method hands it to Clipper.
+// goes, so the exact method hands it to the sweep.
 std::vector<PoligonoSombra> Escalera() {
     std::vector<PoligonoSombra> s;
     for (int k = 0; k < 10; ++k) {
@@ -370,6 +371,70 @@ INSTANTIATE_TEST_SUITE_P(
                   1.0},
         CasoUnion{"Escalera", Escalera(), 0.3 * 0.5 + 9 * 0.05 * 0.5}),
     [](const testing::TestParamInfo<CasoUnion>& i) { return std::string(i.param.nombre); });
+
+struct CasoUnionAleatoria {
+    const char* nombre;
+    std::uint64_t semilla;
+    int sombras;
+};
+
+class UnionAleatoria : public testing::TestWithParam<CasoUnionAleatoria> {};
+
+// Slanted triangles and quads piled on one panel, many overlapping at once, some sharing the
+// panel's border: the exact union against Clipper's on integer coordinates.
+TEST_P(UnionAleatoria, LaUnionExactaCoincideConClipper) {
+    const CasoUnionAleatoria& caso = GetParam();
+    Aleatorio az(caso.semilla);
+    PanelSombreado panel;
+    panel.ancho = 1.7;
+    panel.alto = 1.1;
+    std::vector<PoligonoSombra> sombras;
+    for (int k = 0; k < caso.sombras; ++k) {
+        const double cx = az.Entre(0.0, panel.ancho), cy = az.Entre(0.0, panel.alto);
+        const double r = az.Entre(0.2, 0.9), giro = az.Entre(0.0, 6.2831853);
+        const int lados = az.Entre(0.0, 1.0) < 0.5 ? 3 : 4;
+        PoligonoSombra p;
+        for (int i = 0; i < lados; ++i) {
+            const double a = giro + 6.2831853 * i / lados;
+            // Clamped to the panel, as a clipped shadow is: still convex and counter-clockwise.
+            p.esquinas.v[p.esquinas.n++] = {std::clamp(cx + r * std::cos(a), 0.0, panel.ancho),
+                                            std::clamp(cy + r * std::sin(a), 0.0, panel.alto)};
+        }
+        double doble = 0.0;
+        Caja2D c{1e300, 1e300, -1e300, -1e300};
+        for (int i = 0, j = p.esquinas.n - 1; i < p.esquinas.n; j = i++) {
+            const Punto2 a = p.esquinas.v[j], b = p.esquinas.v[i];
+            doble += a.x * b.y - b.x * a.y;
+            c = {std::min(c.xMin, b.x), std::min(c.yMin, b.y), std::max(c.xMax, b.x),
+                 std::max(c.yMax, b.y)};
+        }
+        p.area = 0.5 * doble;
+        p.caja = c;
+        if (p.area > 1e-3) {
+            sombras.push_back(p);
+        }
+    }
+    std::vector<const PoligonoSombra*> punteros;
+    for (const PoligonoSombra& p : sombras) {
+        punteros.push_back(&p);
+    }
+    CUnionSombras u;
+    const double exacta = u.AreaSombreada(punteros, panel, CUnionSombras::Metodo::Exacta);
+    const double clipper = u.AreaSombreada(punteros, panel, CUnionSombras::Metodo::Clipper);
+    EXPECT_NEAR(exacta, clipper, 1e-8 * panel.Area()) << sombras.size() << " shadows";
+}
+
+INSTANTIATE_TEST_SUITE_P(SombreadoFilas, UnionAleatoria,
+                         testing::Values(CasoUnionAleatoria{"TresSombras", 21, 3},
+                                         CasoUnionAleatoria{"CincoSombras", 22, 5},
+                                         CasoUnionAleatoria{"SieteSombras", 23, 7},
+                                         CasoUnionAleatoria{"DiezSombras", 24, 10},
+                                         CasoUnionAleatoria{"QuinceSombras", 25, 15},
+                                         CasoUnionAleatoria{"VeinticincoSombras", 26, 25},
+                                         CasoUnionAleatoria{"CuarentaSombras", 27, 40}),
+                         [](const testing::TestParamInfo<CasoUnionAleatoria>& i) {
+                             return std::string(i.param.nombre);
+                         });
 
 TEST(SombreadoFilas, LasPerdidasNoDependenDelNumeroDeHilos) {
     CNave nave;
