@@ -15,10 +15,6 @@ double Distancia(const Vector3& p, const Vector3& q) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-double Modulo(const Vector3& v) {
-    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-}
-
 Vector3 DireccionEsferica(double azimut, double elevacion) {
     const double az = GradosARadianes(azimut);
     const double el = GradosARadianes(elevacion);
@@ -52,10 +48,6 @@ bool VectorUnitario(const Vector3& inicio, const Vector3& fin, Vector3& resultad
         componente /= longitud;
     }
     return true;
-}
-
-double NormaMaxima(const Vector3& v) {
-    return std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
 }
 
 } // namespace modelo

@@ -2,7 +2,9 @@
 // them.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace modelo {
 
@@ -11,7 +13,10 @@ using Vector3 = std::array<double, 3>;
 using Plano = std::array<double, 4>;
 
 double Distancia(const Vector3& p, const Vector3& q);
-double Modulo(const Vector3& v);
+// Inline: the shading calls these in its inner loops.
+inline double Modulo(const Vector3& v) {
+    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
 
 constexpr Vector3 Suma(const Vector3& a, const Vector3& b) {
     return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
@@ -46,6 +51,8 @@ inline Vector3 SumaEscalada(const Vector3& p, const Vector3& v, double k) {
 }
 
 // The largest absolute component.
-double NormaMaxima(const Vector3& v);
+inline double NormaMaxima(const Vector3& v) {
+    return std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
+}
 
 } // namespace modelo
