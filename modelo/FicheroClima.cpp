@@ -247,6 +247,24 @@ Resultado<double> LeerHuso(std::string_view texto) {
     return Valor(texto, "El huso horario", -12, 14);
 }
 
+// The header's place and standard zone into `datos`; the reason when one of them is bad.
+std::string LeerSitio(DatosClima& datos, std::string_view latitud, std::string_view longitud,
+                      std::string_view elevacion, std::string_view huso) {
+    const Resultado<Lugar3> lugar = LeerLugar(latitud, longitud, elevacion);
+    if (!lugar) {
+        return lugar.Mensaje();
+    }
+    const Resultado<double> horas = LeerHuso(huso);
+    if (!horas) {
+        return horas.Mensaje();
+    }
+    datos.latitud = lugar->latitud;
+    datos.longitud = lugar->longitud;
+    datos.elevacion = lugar->elevacion;
+    datos.husoHoras = *horas;
+    return {};
+}
+
 std::optional<int> EnteroCampo(std::string_view s) {
     return LeerEntero(Recortar(s));
 }
@@ -262,18 +280,10 @@ Resultado<DatosClima> LeerEpw(std::string_view texto) {
     if (loc.size() < 10 || loc[0] != "LOCATION") {
         return Fallo<DatosClima>(1, "se esperaba LOCATION con al menos 10 campos.");
     }
-    const Resultado<Lugar3> lugar = LeerLugar(loc[6], loc[7], loc[9]);
-    if (!lugar) {
-        return Fallo<DatosClima>(1, lugar.Mensaje());
+    if (const std::string error = LeerSitio(datos, loc[6], loc[7], loc[9], loc[8]);
+        !error.empty()) {
+        return Fallo<DatosClima>(1, error);
     }
-    const Resultado<double> huso = LeerHuso(loc[8]);
-    if (!huso) {
-        return Fallo<DatosClima>(1, huso.Mensaje());
-    }
-    datos.latitud = lugar->latitud;
-    datos.longitud = lugar->longitud;
-    datos.elevacion = lugar->elevacion;
-    datos.husoHoras = *huso;
     static constexpr std::array<std::string_view, 7> kCabeceras{
         "DESIGN CONDITIONS",   "TYPICAL/EXTREME PERIODS",
         "GROUND TEMPERATURES", "HOLIDAYS/DAYLIGHT SAVINGS",
@@ -327,18 +337,10 @@ Resultado<DatosClima> LeerTmy3(std::string_view texto) {
         return Fallo<DatosClima>(1, "se esperaban 7 valores del lugar (USAF, nombre, estado, huso, "
                                     "latitud, longitud, elevación).");
     }
-    const Resultado<Lugar3> lugar = LeerLugar(sitio[4], sitio[5], sitio[6]);
-    if (!lugar) {
-        return Fallo<DatosClima>(1, lugar.Mensaje());
+    if (const std::string error = LeerSitio(datos, sitio[4], sitio[5], sitio[6], sitio[3]);
+        !error.empty()) {
+        return Fallo<DatosClima>(1, error);
     }
-    const Resultado<double> huso = LeerHuso(sitio[3]);
-    if (!huso) {
-        return Fallo<DatosClima>(1, huso.Mensaje());
-    }
-    datos.latitud = lugar->latitud;
-    datos.longitud = lugar->longitud;
-    datos.elevacion = lugar->elevacion;
-    datos.husoHoras = *huso;
 
     const std::vector<std::string_view> nombres = Campos(lineas.Siguiente().value_or(""));
     const auto columna = [&](std::string_view nombre) {

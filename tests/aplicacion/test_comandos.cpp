@@ -179,16 +179,6 @@ QString SinAtajo(QString texto) {
     return texto.remove(QLatin1Char('&'));
 }
 
-modelo::Lugar LugarDe(double longitud, const char* huso, std::optional<double> elevacion,
-                      modelo::ModoHora modo) {
-    modelo::Lugar l;
-    l.longitud = longitud;
-    l.huso = modelo::HusoHorario::Leer(huso).Valor();
-    l.elevacion = elevacion;
-    l.modo = modo;
-    return l;
-}
-
 // A moment as a file keeps it.
 struct MomentoGuardado {
     double latitud;
@@ -391,7 +381,8 @@ void PruebaComandos::fechaHoraConLugar() {
     };
     QCOMPARE(Ejecutar("accionFechaHora", {madrid}), QStringList({"Fecha y hora"}));
     const modelo::CEscenario& e = Escenario();
-    const modelo::Lugar esperado = LugarDe(-3.7, "Europe/Madrid", 657.0, modelo::ModoHora::Oficial);
+    const modelo::Lugar esperado =
+        prueba::LugarDe(-3.7, "Europe/Madrid", 657.0, modelo::ModoHora::Oficial);
     QVERIFY(e.lugar == esperado);
     QCOMPARE(e.hora.hora, 15);
     const auto sol = modelo::SolDelMomento(40.4, modelo::FechaHora{2024, 7, 1, 15, 0, 0}, esperado);
@@ -426,7 +417,7 @@ void PruebaComandos::reabiertoConservaElSol_data() {
     QTest::newRow("hemisferio sur, desfase fijo, hora oficial")
         << MomentoGuardado{-33.87,
                            {2023, 6, 21, 10, 15, 30},
-                           LugarDe(151.21, "UTC+10:00", 58.0, ModoHora::Oficial),
+                           prueba::LugarDe(151.21, "UTC+10:00", 58.0, ModoHora::Oficial),
                            Ocurrencia::Primera}
         << Textos{{"latitud", "-33.87"},
                   {"longitud", "151.21"},
@@ -436,7 +427,7 @@ void PruebaComandos::reabiertoConservaElSol_data() {
     QTest::newRow("hora solar con lugar")
         << MomentoGuardado{40.4,
                            {2022, 12, 1, 9, 0, 0},
-                           LugarDe(-3.7, "UTC+01:00", std::nullopt, ModoHora::Solar),
+                           prueba::LugarDe(-3.7, "UTC+01:00", std::nullopt, ModoHora::Solar),
                            Ocurrencia::Primera}
         << Textos{{"latitud", "40.4"},
                   {"longitud", "-3.7"},
@@ -447,7 +438,7 @@ void PruebaComandos::reabiertoConservaElSol_data() {
         QTest::newRow("hora repetida, la segunda vez")
             << MomentoGuardado{40.4,
                                {2024, 10, 27, 2, 30, 0},
-                               LugarDe(-3.7, "Europe/Madrid", 657.0, ModoHora::Oficial),
+                               prueba::LugarDe(-3.7, "Europe/Madrid", 657.0, ModoHora::Oficial),
                                Ocurrencia::Segunda}
             << Textos{{"latitud", "40.4"},
                       {"longitud", "-3.7"},

@@ -1,10 +1,12 @@
 // Helpers every test folder shares: case names in test listings, the panels of two slopes as
-// "Paneles" takes them, and a snapshot of a whole scenario to tell "left exactly as it was".
+// "Paneles" takes them, a place, and a snapshot of a whole scenario to tell "left exactly as it
+// was".
 #pragma once
 
 #include "modelo/Escenario.h"
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -33,6 +35,12 @@ inline modelo::DefinicionPaneles Definicion(const modelo::CVertiente& derecha,
         d.filas[i] = {v.inclinacion, v.orientacion, v.separacionFilas, v.inicio};
     }
     return d;
+}
+
+// A place whose zone text is known good.
+inline modelo::Lugar LugarDe(double longitud, const char* huso, std::optional<double> elevacion,
+                             modelo::ModoHora modo) {
+    return {longitud, modelo::HusoHorario::Leer(huso).Valor(), elevacion, modo};
 }
 
 // Everything a CEscenario holds, copied out; `escena` tells whether the scene was replaced.

@@ -3,6 +3,7 @@
 // place: its fields in and out, their refusals, the zone search and the clock changes.
 #include "dialogos/DialogoFechaHora.h"
 #include "dialogos/TecleoPorCifras.h"
+#include "tests/comun/AyudasPrueba.h"
 
 #include "Ayudas.h"
 
@@ -42,16 +43,6 @@ QRadioButton* Radio(const QWidget& dialogo, const char* nombre) {
 
 QCheckBox* SegundaVez(const QWidget& dialogo) {
     return dialogo.findChild<QCheckBox*>(QStringLiteral("segundaVez"));
-}
-
-modelo::Lugar Lugar(double longitud, const char* huso, std::optional<double> elevacion,
-                    modelo::ModoHora modo) {
-    modelo::Lugar l;
-    l.longitud = longitud;
-    l.huso = modelo::HusoHorario::Leer(huso).Valor();
-    l.elevacion = elevacion;
-    l.modo = modo;
-    return l;
 }
 
 // What the place group holds, as typed.
@@ -462,23 +453,23 @@ void PruebaDialogoFechaHora::lugarIdaYVuelta_data() {
                                << ""
                                << "" << false;
     QTest::newRow("desfase fijo, hora solar, sin elevación")
-        << std::optional(Lugar(-105.1786, "UTC-07:00", std::nullopt, ModoHora::Solar))
+        << std::optional(prueba::LugarDe(-105.1786, "UTC-07:00", std::nullopt, ModoHora::Solar))
         << Ocurrencia::Primera << "-105.1786"
         << "UTC-07:00"
         << "" << false;
     QTest::newRow("media hora, hora oficial, con elevación")
-        << std::optional(Lugar(77.209, "UTC+05:30", 216.5, ModoHora::Oficial))
+        << std::optional(prueba::LugarDe(77.209, "UTC+05:30", 216.5, ModoHora::Oficial))
         << Ocurrencia::Primera << "77.209"
         << "UTC+05:30"
         << "216.5" << true;
     if (HayZonas()) {
         QTest::newRow("Madrid, hora oficial, segunda vez")
-            << std::optional(Lugar(-3.7038, "Europe/Madrid", 657.0, ModoHora::Oficial))
+            << std::optional(prueba::LugarDe(-3.7038, "Europe/Madrid", 657.0, ModoHora::Oficial))
             << Ocurrencia::Segunda << "-3.7038"
             << "Europe/Madrid"
             << "657" << true;
         QTest::newRow("Sídney bajo el nivel del mar")
-            << std::optional(Lugar(151.2093, "Australia/Sydney", -3.0, ModoHora::Oficial))
+            << std::optional(prueba::LugarDe(151.2093, "Australia/Sydney", -3.0, ModoHora::Oficial))
             << Ocurrencia::Primera << "151.2093"
             << "Australia/Sydney"
             << "-3" << true;
@@ -529,19 +520,20 @@ void PruebaDialogoFechaHora::lugarTecleado_data() {
                                         << "" << ninguno;
     QTest::newRow("sólo longitud en hora solar")
         << TextosLugar{"-3,7", "", ""} << ""
-        << "" << std::optional(Lugar(-3.7, "UTC+00:00", std::nullopt, ModoHora::Solar));
+        << "" << std::optional(prueba::LugarDe(-3.7, "UTC+00:00", std::nullopt, ModoHora::Solar));
     QTest::newRow("elevación vacía")
         << TextosLugar{"10", "UTC+01:00", "", true} << ""
-        << "" << std::optional(Lugar(10, "UTC+01:00", std::nullopt, ModoHora::Oficial));
+        << "" << std::optional(prueba::LugarDe(10, "UTC+01:00", std::nullopt, ModoHora::Oficial));
     QTest::newRow("elevación con número")
         << TextosLugar{"10", "UTC+01:00", "650", true} << ""
-        << "" << std::optional(Lugar(10, "UTC+01:00", 650.0, ModoHora::Oficial));
+        << "" << std::optional(prueba::LugarDe(10, "UTC+01:00", 650.0, ModoHora::Oficial));
     QTest::newRow("desfase entre blancos")
         << TextosLugar{"-105.1786", "  UTC-7 ", "", true} << ""
-        << "" << std::optional(Lugar(-105.1786, "UTC-07:00", std::nullopt, ModoHora::Oficial));
+        << ""
+        << std::optional(prueba::LugarDe(-105.1786, "UTC-07:00", std::nullopt, ModoHora::Oficial));
     QTest::newRow("longitud límite")
         << TextosLugar{"-180", "UTC-12:00", "", true} << ""
-        << "" << std::optional(Lugar(-180, "UTC-12:00", std::nullopt, ModoHora::Oficial));
+        << "" << std::optional(prueba::LugarDe(-180, "UTC-12:00", std::nullopt, ModoHora::Oficial));
     QTest::newRow("longitud 181") << TextosLugar{"181", "UTC+01:00", "", true} << rango
                                   << "longitud" << ninguno;
     QTest::newRow("longitud con letras") << TextosLugar{"tres", "", ""} << "Introduzca un número."
@@ -580,7 +572,7 @@ void PruebaDialogoFechaHora::lugarTecleado() {
     QFETCH(std::optional<modelo::Lugar>, lugar);
 
     const std::optional<modelo::Lugar> antes =
-        Lugar(1.0, "UTC+02:00", 5.0, modelo::ModoHora::Solar);
+        prueba::LugarDe(1.0, "UTC+02:00", 5.0, modelo::ModoHora::Solar);
     CDialogoFechaHora dialogo;
     dialogo.fecha = Momento(2024, 6, 21, 0, 0, 0);
     dialogo.hora = Momento(2024, 6, 21, 12, 0, 0);

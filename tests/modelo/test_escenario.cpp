@@ -278,10 +278,6 @@ TEST(Escenario, FechaYHoraSoloMuevenElSol) {
 
 namespace {
 
-modelo::Lugar LugarEn(const char* huso, double longitud, modelo::ModoHora modo) {
-    return {longitud, modelo::HusoHorario::Leer(huso).Valor(), std::nullopt, modo};
-}
-
 // "Fecha y hora" with a place: refusals leave everything as it was and say why.
 struct CasoMomento {
     const char* nombre;
@@ -309,13 +305,15 @@ INSTANTIATE_TEST_SUITE_P(
     Escenario, MomentoRechazado,
     testing::Values(CasoMomento{"LatitudBajoElPolo", -90.5, kSolsticio, kSolsticio, std::nullopt},
                     CasoMomento{"LongitudFueraDeRango", 40.4, kSolsticio, kSolsticio,
-                                LugarEn("Europe/Madrid", 181.0, modelo::ModoHora::Oficial)},
+                                prueba::LugarDe(181.0, "Europe/Madrid", std::nullopt,
+                                                modelo::ModoHora::Oficial)},
                     // 02:30 on the last Sunday of March: Madrid's clock jumps from 02:00 to 03:00.
                     CasoMomento{"HoraQueElRelojSalta",
                                 40.4,
                                 {2024, 3, 31, 0, 0, 0},
                                 {2024, 1, 1, 2, 30, 0},
-                                LugarEn("Europe/Madrid", -3.7, modelo::ModoHora::Oficial)}),
+                                prueba::LugarDe(-3.7, "Europe/Madrid", std::nullopt,
+                                                modelo::ModoHora::Oficial)}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // 15:00 in Madrid in July is legal summer time, about two hours before solar 15:00 there.
@@ -325,9 +323,10 @@ TEST(Escenario, LaHoraOficialDeMadridNoEsLaSolar) {
     CEscenario solar(kSolsticio, kSolsticio);
     ASSERT_EQ(solar.AplicarMomento(40.4, dia, tres, std::nullopt, modelo::Ocurrencia::Primera), "");
     CEscenario oficial(kSolsticio, kSolsticio);
-    ASSERT_EQ(oficial.AplicarMomento(40.4, dia, tres,
-                                     LugarEn("Europe/Madrid", -3.7, modelo::ModoHora::Oficial),
-                                     modelo::Ocurrencia::Primera),
+    ASSERT_EQ(oficial.AplicarMomento(
+                  40.4, dia, tres,
+                  prueba::LugarDe(-3.7, "Europe/Madrid", std::nullopt, modelo::ModoHora::Oficial),
+                  modelo::Ocurrencia::Primera),
               "");
     // Solar 15:00 stands well to the west; legal 15:00 is near solar 12:45, nearly south.
     EXPECT_GT(solar.sol.azimut, 60.0);
