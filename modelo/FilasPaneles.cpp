@@ -3,9 +3,12 @@
 #include "modelo/FilasPaneles.h"
 
 #include "modelo/GeometriaSombreado.h"
+#include "modelo/SombraConvexa.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace modelo {
 
@@ -118,6 +121,57 @@ bool Repite(const CGeometriaSombreado& g, const FilaPaneles& a, const FilaPanele
            Sigue(g.paneles[a.primero], g.paneles[b.primero], traslado);
 }
 
+double DistanciaAlPlano(const TrianguloSombreado& cara, const Vector3& punto) {
+    return ProductoEscalar(Resta(punto, cara.esquinas[0]), cara.normal);
+}
+
+// How far the hall stands in front of each face's plane at most: about its rounding for a face
+// of a convex hull, more for one of a hollow. None for a face without a plane.
+std::vector<std::optional<double>> SalientesDeLaNave(const CGeometriaSombreado& g) {
+    std::vector<std::optional<double>> salientes(g.nave.size());
+    for (std::size_t c = 0; c < g.nave.size(); ++c) {
+        if (!(Modulo(g.nave[c].normal) > 0.5)) {
+            continue;
+        }
+        double saliente = 0.0;
+        for (const TrianguloSombreado& otra : g.nave) {
+            for (const Vector3& v : otra.esquinas) {
+                saliente = std::max(saliente, DistanciaAlPlano(g.nave[c], v));
+            }
+        }
+        salientes[c] = saliente;
+    }
+    return salientes;
+}
+
+// A ray from a point at distance -d from a face's plane, d ≥ 0, that meets a hall standing at
+// most e in front of that plane meets it within (e + d) / (normal · haciaSol) of the point, and
+// so at most that far in front of the panel the point lies on: below the nanometre that casts
+// once normal · haciaSol exceeds twice (e + d) / 1e-9. A line's panels are translates of its
+// first, so how far they stand from a plane changes linearly along it: its first and last
+// panels bound every other's.
+void MarcarCarasDelante(const CGeometriaSombreado& g,
+                        const std::vector<std::optional<double>>& salientes, double redondeo,
+                        FilaPaneles& f) {
+    f.carasDelante.clear();
+    for (std::size_t c = 0; c < g.nave.size(); ++c) {
+        if (!salientes[c]) {
+            continue;
+        }
+        double detras = 0.0;
+        for (const int k : {0, f.numero - 1}) {
+            for (const Vector3& q : g.paneles[f.primero + k * f.salto].esquinas) {
+                detras = std::max(detras, -DistanciaAlPlano(g.nave[c], q));
+            }
+        }
+        const double umbral =
+            2.0 * (*salientes[c] + detras + 4.0 * f.desviacion + redondeo) / kHolguraSombra;
+        if (umbral < 1.0) {
+            f.carasDelante.push_back({static_cast<int>(c), umbral});
+        }
+    }
+}
+
 } // namespace
 
 std::vector<FilaPaneles> DetectarFilas(const CGeometriaSombreado& g) {
@@ -129,7 +183,7 @@ std::vector<FilaPaneles> DetectarFilas(const CGeometriaSombreado& g) {
         std::size_t fin = f + 1;
         if (filas[f].numero > 1 && fin < filas.size()) {
             const Vector3 traslado = Resta(g.paneles[filas[fin].primero].esquinas[0],
-                                                g.paneles[filas[f].primero].esquinas[0]);
+                                           g.paneles[filas[f].primero].esquinas[0]);
             while (fin < filas.size() && Repite(g, filas[fin - 1], filas[fin], traslado)) {
                 ++fin;
             }
@@ -150,6 +204,21 @@ std::vector<FilaPaneles> DetectarFilas(const CGeometriaSombreado& g) {
                           filas.begin() + static_cast<std::ptrdiff_t>(fin));
         }
         f = fin;
+    }
+    // The rounding of a distance to a plane among coordinates of this size.
+    double escala = 1.0;
+    for (const TrianguloSombreado& cara : g.nave) {
+        for (const Vector3& v : cara.esquinas) {
+            escala = std::max(escala, NormaMaxima(v));
+        }
+    }
+    for (const PanelSombreado& p : g.paneles) {
+        escala = std::max(escala, NormaMaxima(p.esquinas[0]));
+    }
+    const double redondeo = 64.0 * std::numeric_limits<double>::epsilon() * escala;
+    const std::vector<std::optional<double>> salientes = SalientesDeLaNave(g);
+    for (FilaPaneles& linea : lineas) {
+        MarcarCarasDelante(g, salientes, redondeo, linea);
     }
     return lineas;
 }

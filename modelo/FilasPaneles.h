@@ -9,6 +9,13 @@ namespace modelo {
 
 class CGeometriaSombreado;
 
+// A face of the hall (in `nave`) that a line stands in front of, and how far in front of it
+// the sun must stand: its normal · haciaSol above `umbral`.
+struct CaraDelante {
+    int cara;
+    double umbral;
+};
+
 // Panels primero + k · salto, k from 0 to numero − 1, of one slope: panel k stands where panel 0
 // stands moved by k · paso, to within `desviacion`. Along a row of the layout salto is 1; where
 // the rows of a slope repeat one another and are fewer panels long than they are many, the
@@ -23,6 +30,11 @@ struct FilaPaneles {
     double desviacion = 0.0;
     double desviacionEjes = 0.0;
     double desviacionLados = 0.0;
+    // Faces of the hall whose plane has the whole hall behind it and the whole line in front of
+    // it or on it: while the sun stands far enough in front of one of them, nothing of the hall
+    // stands in the line's view of the sun more than a nanometre in front of a panel. Empty
+    // where nothing is known.
+    std::vector<CaraDelante> carasDelante;
 };
 
 // Every panel in exactly one line. A panel without area stands alone.

@@ -8,11 +8,13 @@
 #include "modelo/SombraConvexa.h"
 #include "modelo/SombreadoGeneral.h"
 #include "modelo/UnionSombras.h"
+#include "modelo/UnionesRecordadas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 
 namespace modelo {
 
@@ -174,6 +176,11 @@ bool FilasValidas(const CGeometriaSombreado& g) {
             f.primero + (f.numero - 1) * f.salto >= g.NumPaneles()) {
             return false;
         }
+        for (const CaraDelante& c : f.carasDelante) {
+            if (c.cara < 0 || c.cara >= static_cast<int>(g.nave.size())) {
+                return false;
+            }
+        }
         cubiertos += static_cast<std::size_t>(f.numero);
     }
     return cubiertos == g.paneles.size();
@@ -185,8 +192,10 @@ struct CSombreado::Trabajo {
     CSombreadoGeneral general;
     bool generalPreparado = false;
 
+    std::vector<FilaPaneles> filasHalladas; // for a geometry that holds none
+    std::span<const FilaPaneles> filas;
+
     // Per sun direction.
-    std::vector<FilaPaneles> filas;
     MarcoSol marco{};
     std::vector<ProyeccionSol> vistaFilas;   // each row seen along the sun, with a margin
     std::vector<ProyeccionSol> vistaPrimero; // its first panel, with the same margin
@@ -220,6 +229,7 @@ struct CSombreado::Trabajo {
     std::vector<PoligonoSombra> propias;
     std::vector<const PoligonoSombra*> punteros;
     CUnionSombras union_;
+    CUnionesRecordadas recordadas;
 
     Vector3 PasoHaciaSol(const Vector3& paso) const {
         return {ProductoEscalar(paso, marco.e1), ProductoEscalar(paso, marco.e2),
@@ -346,6 +356,11 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
         return false;
     }
 
+    for (const CaraDelante& c : r.carasDelante) {
+        if (ProductoEscalar(g.nave[c.cara].normal, s) > c.umbral) {
+            return true; // in front of a face that the sun stands in front of: nothing to cast
+        }
+    }
     // The hall's faces: for each, the panels of the row whose rays towards the sun may meet it.
     const PanelSombreado& primero = g.paneles[r.primero];
     const PanelSombreado& ultimo = g.paneles[IndicePanel(r, r.numero - 1)];
@@ -464,8 +479,12 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
         }
         SombraPanel resultado{1.0, EstadoPanel::Iluminado};
         if (!completa) {
-            const double area = union_.AreaSombreada(punteros, p, CUnionSombras::Metodo::Exacta);
-            resultado.fraccion = std::clamp(area / p.Area(), 0.0, 1.0);
+            std::optional<double> area = recordadas.Buscar(punteros, p);
+            if (!area) {
+                area = union_.AreaSombreada(punteros, p, CUnionSombras::Metodo::Exacta);
+                recordadas.Recordar(punteros, p, *area);
+            }
+            resultado.fraccion = std::clamp(*area / p.Area(), 0.0, 1.0);
         }
         sombras[i] = resultado;
         if (compartible) {
@@ -509,10 +528,12 @@ void CSombreado::Calcular(const CGeometriaSombreado& geometria, const Vector3& s
     }
     Trabajo& t = *trabajo_;
     t.generalPreparado = false;
+    t.recordadas.Olvidar();
     if (FilasValidas(geometria)) {
         t.filas = geometria.filas;
     } else {
-        t.filas = DetectarFilas(geometria);
+        t.filasHalladas = DetectarFilas(geometria);
+        t.filas = t.filasHalladas;
     }
 
     const MarcoSol marco = MarcoHaciaSol(s);

@@ -10,6 +10,7 @@
 #include "modelo/Sombreado.h"
 #include "modelo/SombreadoGeneral.h"
 #include "modelo/UnionSombras.h"
+#include "modelo/UnionesRecordadas.h"
 #include "tests/comun/AyudasPrueba.h"
 
 #include <gtest/gtest.h>
@@ -44,25 +45,31 @@ struct Sol {
 // Both engines for every sun: the same state and the fraction within the tolerance, panel by
 // panel. Returns how many panels were lit and partly shaded, so that a case can show it tests
 // something.
-int CompararMotores(const CGeometriaSombreado& g, const std::vector<Sol>& soles) {
+int CompararMotores(const CGeometriaSombreado& g, const std::vector<Vector3>& soles) {
     CSombreado rapido;
     CSombreadoGeneral general;
     std::vector<SombraPanel> a, b;
     int parciales = 0;
-    for (const Sol& sol : soles) {
-        const Vector3 s = DireccionHaciaSol(sol.azimut, sol.elevacion);
+    for (const Vector3& s : soles) {
         rapido.Calcular(g, s, a);
         general.Calcular(g, s, b);
         EXPECT_EQ(a.size(), b.size());
         for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
             EXPECT_EQ(a[i].estado, b[i].estado)
-                << "panel " << i << " sun " << sol.azimut << ", " << sol.elevacion;
+                << "panel " << i << " sun " << s[0] << ", " << s[1] << ", " << s[2];
             EXPECT_NEAR(a[i].fraccion, b[i].fraccion, kTolerancia)
-                << "panel " << i << " sun " << sol.azimut << ", " << sol.elevacion;
+                << "panel " << i << " sun " << s[0] << ", " << s[1] << ", " << s[2];
             parciales += b[i].fraccion > 0.0 && b[i].fraccion < 1.0 ? 1 : 0;
         }
     }
     return parciales;
+}
+int CompararMotores(const CGeometriaSombreado& g, const std::vector<Sol>& soles) {
+    std::vector<Vector3> direcciones;
+    for (const Sol& sol : soles) {
+        direcciones.push_back(DireccionHaciaSol(sol.azimut, sol.elevacion));
+    }
+    return CompararMotores(g, direcciones);
 }
 
 // Over the sky: low suns, suns behind the panels, along the rows, high and overhead.
@@ -170,6 +177,13 @@ INSTANTIATE_TEST_SUITE_P(
                                       return Escenario(nave, CVertiente{}, CVertiente{});
                                   },
                                   true, 7},
+                    CasoEscenario{"TejadoEnMariposa",
+                                  [] {
+                                      // Hollow: no face of the hall has the rest behind it.
+                                      CNave nave;
+                                      nave.inclinacionTejado = -12.0;
+                                      return Escenario(nave, CVertiente{}, CVertiente{});
+                                  }},
                     CasoEscenario{"Fichero", DelFichero}),
     [](const testing::TestParamInfo<CasoEscenario>& i) { return std::string(i.param.nombre); });
 
@@ -203,7 +217,7 @@ TEST_P(MotoresAleatorios, ElMotorPorFilasDaLoMismoQueElGeneral) {
     nave.largo = az.Entre(6.0, 30.0);
     nave.ancho = az.Entre(5.0, 16.0);
     nave.alto = az.Entre(4.0, 9.0);
-    const double pendientes[] = {0.0, 5.0, 12.0, 25.0, 35.0};
+    const double pendientes[] = {-12.0, 0.0, 5.0, 12.0, 25.0, 35.0};
     nave.inclinacionTejado = az.Uno(pendientes);
     const double orientacionesNave[] = {0.0, 90.0, 35.0, -60.0, 180.0};
     nave.orientacion = az.Uno(orientacionesNave);
@@ -255,7 +269,7 @@ TEST(SombreadoFilas, UnaGeometriaHechaAManoSeSombreaIgual) {
     aMano.nave = g.nave;
     aMano.numPanelesDerecha = g.numPanelesDerecha;
     aMano.centro = g.centro;
-    EXPECT_GT(CompararMotores(aMano, {{-52.9, 5.2}, {41.9, 13.7}}), 0);
+    EXPECT_GT(CompararMotores(aMano, std::vector<Sol>{{-52.9, 5.2}, {41.9, 13.7}}), 0);
 }
 
 TEST(FilasPaneles, CubrenCadaPanelUnaVezConSuPaso) {
@@ -290,6 +304,55 @@ TEST(FilasPaneles, CubrenCadaPanelUnaVezConSuPaso) {
     ASSERT_GT(largas, 0);
     EXPECT_GT(g.filas.front().numero, 4);
     EXPECT_GT(g.filas.front().salto, 1);
+}
+
+// Each line of the default roof stands on its slope's roof, which has the whole hall behind it:
+// those faces are the ones it stands in front of, and only while the sun stands in front of
+// them too does the line see past the hall. A roof hollowed into a V has no such face.
+TEST(FilasPaneles, LasCarasDelanteSonLasDelTejadoQueLasSostiene) {
+    const CEscenario tejado = Escenario(CNave{}, CVertiente{}, CVertiente{});
+    const CGeometriaSombreado g = tejado.GeometriaSombreado();
+    ASSERT_FALSE(g.filas.empty());
+    for (const FilaPaneles& f : g.filas) {
+        ASSERT_EQ(f.carasDelante.size(), 2u) << "line from panel " << f.primero;
+        for (const CaraDelante& c : f.carasDelante) {
+            const Vector3& n = g.nave[c.cara].normal;
+            EXPECT_GT(n[2], 0.9) << "a roof face";
+            // The slope the line stands on: its normal leans the same way as the panels'.
+            EXPECT_GT(n[1] * g.paneles[f.primero].normal[1], 0.0);
+            EXPECT_GT(c.umbral, 0.0);
+            EXPECT_LT(c.umbral, 1e-3);
+        }
+    }
+    CNave hueca;
+    hueca.inclinacionTejado = -12.0;
+    const CEscenario mariposa = Escenario(hueca, CVertiente{}, CVertiente{});
+    for (const FilaPaneles& f : mariposa.GeometriaSombreado().filas) {
+        EXPECT_TRUE(f.carasDelante.empty()) << "line from panel " << f.primero;
+    }
+}
+
+// Suns grazing the plane of the roof a line stands on, a hair behind it, in it and a hair in
+// front, about the threshold past which the line sees past the hall.
+TEST(SombreadoFilas, UnSolRasanteAlTejadoSombreaIgual) {
+    const CEscenario e = Escenario(CNave{}, CVertiente{}, CVertiente{});
+    const CGeometriaSombreado g = e.GeometriaSombreado();
+    const FilaPaneles& f = g.filas.front();
+    ASSERT_FALSE(f.carasDelante.empty());
+    const Vector3 n = g.nave[f.carasDelante.front().cara].normal;
+    const double umbral = f.carasDelante.front().umbral;
+    const auto unitario = [](const Vector3& v) { return Escalar(v, 1.0 / Modulo(v)); };
+    // Up the roof and along the hall, in the roof's plane.
+    const Vector3 subida = ProductoVectorial(n, Vector3{1.0, 0.0, 0.0});
+    std::vector<Vector3> soles;
+    for (const double lado : {1.0, -1.0}) {
+        const Vector3 plano = unitario(
+            SumaEscalada(Escalar(subida, subida[2] > 0.0 ? 1.0 : -1.0), {0.6, 0.0, 0.0}, lado));
+        for (const double fuera : {-1e-3, -1e-6, 0.0, 0.5 * umbral, umbral, 2.0 * umbral, 1e-3}) {
+            soles.push_back(unitario(SumaEscalada(plano, n, fuera)));
+        }
+    }
+    CompararMotores(g, soles);
 }
 
 // Shadows as counter-clockwise polygons inside a unit panel.
@@ -371,6 +434,73 @@ INSTANTIATE_TEST_SUITE_P(
                   1.0},
         CasoUnion{"Escalera", Escalera(), 0.3 * 0.5 + 9 * 0.05 * 0.5}),
     [](const testing::TestParamInfo<CasoUnion>& i) { return std::string(i.param.nombre); });
+
+// A remembered union is found again only from shadows so near those it came from that its area
+// cannot have moved by a billionth of the panel's.
+struct CasoRecordada {
+    const char* nombre;
+    double movimiento;      // added to every corner's x
+    double anchoPanel;      // of the panel asked about; the union was found on a unit one
+    bool quitarUna = false; // the last shadow left out
+    bool cambiarOrden = false;
+    bool encontrada = true;
+};
+
+class UnionesRecordadas : public testing::TestWithParam<CasoRecordada> {};
+
+TEST_P(UnionesRecordadas, SeEncuentraSoloDondeElAreaNoPuedeHaberCambiado) {
+    const CasoRecordada& caso = GetParam();
+    PanelSombreado unidad;
+    unidad.ancho = unidad.alto = 1.0;
+    const std::vector<PoligonoSombra> sombras = {Rectangulo(0, 0, 0.5, 0.5),
+                                                 Rectangulo(0.25, 0.25, 0.75, 0.75),
+                                                 Triangulo({0.5, 0}, {1, 0}, {1, 0.6})};
+    std::vector<const PoligonoSombra*> punteros;
+    for (const PoligonoSombra& p : sombras) {
+        punteros.push_back(&p);
+    }
+    CUnionesRecordadas recordadas;
+    EXPECT_FALSE(recordadas.Buscar(punteros, unidad));
+    recordadas.Recordar(punteros, unidad, 0.6);
+
+    std::vector<PoligonoSombra> otras = sombras;
+    for (PoligonoSombra& p : otras) {
+        for (int i = 0; i < p.esquinas.n; ++i) {
+            p.esquinas.v[i].x += caso.movimiento;
+        }
+    }
+    std::vector<const PoligonoSombra*> preguntadas;
+    for (const PoligonoSombra& p : otras) {
+        preguntadas.push_back(&p);
+    }
+    if (caso.quitarUna) {
+        preguntadas.pop_back();
+    }
+    if (caso.cambiarOrden) {
+        std::swap(preguntadas[0], preguntadas[2]);
+    }
+    PanelSombreado panel;
+    panel.ancho = caso.anchoPanel;
+    panel.alto = 1.0;
+    const std::optional<double> area = recordadas.Buscar(preguntadas, panel);
+    ASSERT_EQ(area.has_value(), caso.encontrada);
+    if (area) {
+        EXPECT_EQ(*area, 0.6);
+    }
+    recordadas.Olvidar();
+    EXPECT_FALSE(recordadas.Buscar(punteros, unidad)) << "forgotten";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SombreadoFilas, UnionesRecordadas,
+    testing::Values(CasoRecordada{"Iguales", 0.0, 1.0},
+                    CasoRecordada{"MovidasPorRedondeo", 3e-15, 1.0},
+                    CasoRecordada{"MovidasUnNanometro", 1e-9, 1.0, false, false, false},
+                    CasoRecordada{"OtroPanel", 0.0, 1.2, false, false, false},
+                    CasoRecordada{"PanelIgualSalvoRedondeo", 0.0, 1.0 + 1e-15},
+                    CasoRecordada{"UnaMenos", 0.0, 1.0, true, false, false},
+                    CasoRecordada{"EnOtroOrden", 0.0, 1.0, false, true, false}),
+    [](const testing::TestParamInfo<CasoRecordada>& i) { return std::string(i.param.nombre); });
 
 struct CasoUnionAleatoria {
     const char* nombre;
