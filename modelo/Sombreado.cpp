@@ -199,6 +199,7 @@ struct CSombreado::Trabajo {
     MarcoSol marco{};
     std::vector<ProyeccionSol> vistaFilas;   // each row seen along the sun, with a margin
     std::vector<ProyeccionSol> vistaPrimero; // its first panel, with the same margin
+    bool carasPreparadas = false;            // the next two, once a row needs them
     std::vector<CaraAlSol> naveDeCara;       // the hall's triangles facing the sun
     std::vector<ProyeccionSol> vistaNave;    // every triangle of the hall seen along the sun
 
@@ -235,6 +236,7 @@ struct CSombreado::Trabajo {
         return {ProductoEscalar(paso, marco.e1), ProductoEscalar(paso, marco.e2),
                 ProductoEscalar(paso, marco.s)};
     }
+    void PrepararCaras(const CGeometriaSombreado& g, const Vector3& s);
     bool PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila);
     void AnadirFilaFija(const CGeometriaSombreado& g, int fila, int otra);
     void SombrearFila(const CGeometriaSombreado& g, const Vector3& s, int fila,
@@ -242,6 +244,20 @@ struct CSombreado::Trabajo {
     void SombrearFilaGeneral(const CGeometriaSombreado& g, const Vector3& s, int fila,
                              std::vector<SombraPanel>& sombras);
 };
+
+// The hall is a closed hull above the ground: any ray towards the sun that meets it leaves it
+// through a face turned to the sun, so those faces alone cast its whole shadow.
+void CSombreado::Trabajo::PrepararCaras(const CGeometriaSombreado& g, const Vector3& s) {
+    naveDeCara.clear();
+    vistaNave.resize(g.nave.size());
+    for (int k = 0; k < static_cast<int>(g.nave.size()); ++k) {
+        if (ProductoEscalar(g.nave[k].normal, s) > 0.0) {
+            naveDeCara.push_back(PrepararCara(g.nave[k], k, s));
+            vistaNave[k] = ProyectarHaciaSol(g.nave[k].esquinas, marco);
+        }
+    }
+    carasPreparadas = true;
+}
 
 // The receiving row's reference is its middle panel; any other panel k sees the shared shadow
 // of offset d within the bound of the row's deviations, and the hall moved by the row's step.
@@ -360,6 +376,9 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
         if (ProductoEscalar(g.nave[c.cara].normal, s) > c.umbral) {
             return true; // in front of a face that the sun stands in front of: nothing to cast
         }
+    }
+    if (!carasPreparadas) {
+        PrepararCaras(g, s);
     }
     // The hall's faces: for each, the panels of the row whose rays towards the sun may meet it.
     const PanelSombreado& primero = g.paneles[r.primero];
@@ -556,17 +575,7 @@ void CSombreado::Calcular(const CGeometriaSombreado& geometria, const Vector3& s
             std::min(a.alturaMin, b.alturaMin) - m,
             std::max(a.alturaMax, b.alturaMax) + m};
     }
-    // The hall is a closed hull above the ground: any ray towards the sun that meets it leaves
-    // it through a face turned to the sun, so those faces alone cast its whole shadow.
-    t.naveDeCara.clear();
-    t.vistaNave.resize(geometria.nave.size());
-    for (int k = 0; k < static_cast<int>(geometria.nave.size()); ++k) {
-        if (ProductoEscalar(geometria.nave[k].normal, s) > 0.0) {
-            t.naveDeCara.push_back(PrepararCara(geometria.nave[k], k, s));
-            t.vistaNave[k] = ProyectarHaciaSol(geometria.nave[k].esquinas, marco);
-        }
-    }
-
+    t.carasPreparadas = false;
     for (int f = 0; f < static_cast<int>(t.filas.size()); ++f) {
         if (t.PrepararFila(geometria, s, f)) {
             t.SombrearFila(geometria, s, f, sombras);
