@@ -77,6 +77,31 @@ void Medir(const CGeometriaSombreado& g, FilaPaneles& f) {
     }
 }
 
+// How far line b stands from line a moved by the step between their first panels.
+RepeticionFila MedirRepeticion(const CGeometriaSombreado& g, const std::vector<FilaPaneles>& lineas,
+                               int a, int b) {
+    const FilaPaneles& la = lineas[a];
+    const FilaPaneles& lb = lineas[b];
+    const Vector3 traslado =
+        Resta(g.paneles[lb.primero].esquinas[0], g.paneles[la.primero].esquinas[0]);
+    RepeticionFila r{a, traslado};
+    for (int k = 0; k < la.numero; ++k) {
+        const PanelSombreado& p = g.paneles[la.primero + k * la.salto];
+        const PanelSombreado& q = g.paneles[lb.primero + k * lb.salto];
+        for (int c = 0; c < 4; ++c) {
+            r.desviacion =
+                std::max(r.desviacion, MaximaDiferencia(SumaEscalada(p.esquinas[c], traslado, 1.0),
+                                                        q.esquinas[c]));
+        }
+        r.desviacionEjes = std::max({r.desviacionEjes, MaximaDiferencia(p.ejeAncho, q.ejeAncho),
+                                     MaximaDiferencia(p.ejeAlto, q.ejeAlto),
+                                     MaximaDiferencia(p.normal, q.normal)});
+        r.desviacionLados =
+            std::max({r.desviacionLados, std::fabs(p.ancho - q.ancho), std::fabs(p.alto - q.alto)});
+    }
+    return r;
+}
+
 } // namespace
 
 namespace {
@@ -190,6 +215,8 @@ std::vector<FilaPaneles> DetectarFilas(const CGeometriaSombreado& g) {
         }
         const int numFilas = static_cast<int>(fin - f);
         const int largo = filas[f].numero;
+        // Each line of the block repeats the one before it.
+        const int primeraDelBloque = static_cast<int>(lineas.size());
         if (numFilas > largo) {
             for (int j = 0; j < largo; ++j) {
                 FilaPaneles linea;
@@ -202,6 +229,9 @@ std::vector<FilaPaneles> DetectarFilas(const CGeometriaSombreado& g) {
         } else {
             lineas.insert(lineas.end(), filas.begin() + static_cast<std::ptrdiff_t>(f),
                           filas.begin() + static_cast<std::ptrdiff_t>(fin));
+        }
+        for (int l = primeraDelBloque + 1; l < static_cast<int>(lineas.size()); ++l) {
+            lineas[l].repite = MedirRepeticion(g, lineas, l - 1, l);
         }
         f = fin;
     }

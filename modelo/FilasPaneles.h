@@ -16,6 +16,17 @@ struct CaraDelante {
     double umbral;
 };
 
+// A line that repeats an earlier one of the list moved by one translation, panel k by panel
+// k: the largest differences from that line so moved, of a corner, of a component of an axis,
+// and of the width or height.
+struct RepeticionFila {
+    int linea = -1; // none
+    Vector3 traslado{};
+    double desviacion = 0.0;
+    double desviacionEjes = 0.0;
+    double desviacionLados = 0.0;
+};
+
 // Panels primero + k · salto, k from 0 to numero − 1, of one slope: panel k stands where panel 0
 // stands moved by k · paso, to within `desviacion`. Along a row of the layout salto is 1; where
 // the rows of a slope repeat one another and are fewer panels long than they are many, the
@@ -35,6 +46,8 @@ struct FilaPaneles {
     // stands in the line's view of the sun more than a nanometre in front of a panel. Empty
     // where nothing is known.
     std::vector<CaraDelante> carasDelante;
+    // The rows of a layout repeat one another, and so do the lines across them.
+    RepeticionFila repite;
 };
 
 // Every panel in exactly one line. A panel without area stands alone.

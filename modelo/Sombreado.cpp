@@ -181,6 +181,12 @@ bool FilasValidas(const CGeometriaSombreado& g) {
                 return false;
             }
         }
+        // A row repeats one prepared before it, as long as it.
+        const int repetida = f.repite.linea;
+        if (repetida >= static_cast<int>(&f - g.filas.data()) ||
+            (repetida >= 0 && g.filas[repetida].numero != f.numero)) {
+            return false;
+        }
         cubiertos += static_cast<std::size_t>(f.numero);
     }
     return cubiertos == g.paneles.size();
@@ -215,6 +221,34 @@ struct CSombreado::Trabajo {
         AlcanceSombra alcance = AlcanceSombra::Ninguna;
         PoligonoSombra poligono;
     };
+    // How far, per coordinate, the panels of the two rows may stand from where the shared
+    // shadows put them, how far their axes may turn, and their sides differ.
+    struct ErroresVista {
+        double posicion, ejes, lados;
+    };
+    // A row that steps like the receiving one and stands in its view of the sun, and what the
+    // shared shadows it casts, if any (`par`), may be off by.
+    struct Vista {
+        int fila;
+        int par; // -1: it casts nothing on the row
+        ErroresVista errores;
+        double lejos;   // of its corners from the reference, at most
+        double holgura; // how much nearer to the panel's plane its corners could be
+    };
+    struct Preparacion {
+        int fila = -1; // the row prepared, or none
+        std::vector<Par> pares;
+        std::vector<Compartida> compartidas;
+        std::vector<Vista> vistas; // by row
+
+        const Vista* VistaDe(int otra) const {
+            const auto v = std::lower_bound(vistas.begin(), vistas.end(), otra,
+                                            [](const Vista& a, int b) { return a.fila < b; });
+            return v != vistas.end() && v->fila == otra ? &*v : nullptr;
+        }
+    };
+    // The row being shaded and the one before it, for a row that repeats it.
+    Preparacion actual, anterior;
     // A body whose shadow is projected for each panel it may reach: a face of the hall, or a
     // panel of a row that steps otherwise.
     struct Fija {
@@ -222,8 +256,6 @@ struct CSombreado::Trabajo {
         int n;
         int desde, hasta; // panels of the row, from its first
     };
-    std::vector<Par> pares;
-    std::vector<Compartida> compartidas;
     std::vector<Fija> fijas;
 
     // Per receiving panel.
@@ -261,10 +293,15 @@ void CSombreado::Trabajo::PrepararCaras(const CGeometriaSombreado& g, const Vect
 
 // The receiving row's reference is its middle panel; any other panel k sees the shared shadow
 // of offset d within the bound of the row's deviations, and the hall moved by the row's step.
-// False sends the row to the general path.
+// A row that repeats the one prepared just before takes that one's shared shadows from each
+// row that repeats its caster by the same step, within the bound of both repetitions. False
+// sends the row to the general path.
 bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila) {
-    pares.clear();
-    compartidas.clear();
+    std::swap(anterior, actual);
+    actual.fila = -1;
+    actual.pares.clear();
+    actual.compartidas.clear();
+    actual.vistas.clear();
     fijas.clear();
     const FilaPaneles& r = filas[fila];
     const int kRef = r.numero / 2;
@@ -276,15 +313,13 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
     const ReceptorSombra ref = Receptor(p0, s);
     const double w = p0.ancho, h = p0.alto;
     const double k = 1.0 + std::fabs(ref.ka) + std::fabs(ref.kb);
-    const double errorEjes = 2.0 * r.desviacionEjes;
     // How far a corner at distance `lejos` from the reference may stand in another panel's
     // frame, and its shadow on that panel, per coordinate.
-    const auto errorLocal = [&](double errorPosicion, double lejos) {
-        return 8.0 * (errorPosicion + lejos * errorEjes);
+    const auto errorLocal = [](const ErroresVista& e, double lejos) {
+        return 8.0 * (e.posicion + lejos * e.ejes);
     };
-    const auto errorVertice = [&](double errorPosicion, double lejos) {
-        return errorLocal(errorPosicion, lejos) * k * (1.0 + 1.0 / coseno) +
-               4.0 * r.desviacionLados;
+    const auto errorVertice = [&](const ErroresVista& e, double lejos) {
+        return errorLocal(e, lejos) * k * (1.0 + 1.0 / coseno) + 2.0 * e.lados;
     };
     const auto lejania = [&](const auto& esquinas) {
         double m = 0.0;
@@ -293,10 +328,22 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
         }
         return m;
     };
+    const RepeticionFila& repeticion = r.repite;
+    const bool repiteAnterior = repeticion.linea >= 0 && repeticion.linea == anterior.fila;
 
     const Vector3 pasoR = PasoHaciaSol(r.paso);
     int parciales = 0;
     double errorCompartidas = 0.0;
+    const auto anadirPar = [&](const Par& par, const Vista& vista) {
+        for (int d = par.desde; d <= par.hasta; ++d) {
+            parciales +=
+                actual.compartidas[par.primera + d - par.desde].alcance == AlcanceSombra::Parcial
+                    ? 1
+                    : 0;
+        }
+        actual.pares.push_back(par);
+        errorCompartidas = std::max(errorCompartidas, errorVertice(vista.errores, vista.lejos));
+    };
     const ProyeccionSol& yo = vistaFilas[fila];
     for (int f = 0; f < static_cast<int>(filas.size()); ++f) {
         const ProyeccionSol& ella = vistaFilas[f];
@@ -311,44 +358,80 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
             AnadirFilaFija(g, fila, f);
             continue;
         }
+        const bool mismoTraslado = repiteAnterior && c.repite.linea >= 0 &&
+                                   NormaMaxima(Resta(repeticion.traslado, c.repite.traslado)) <=
+                                       kMismoPaso * NormaMaxima(repeticion.traslado);
+        if (mismoTraslado) {
+            if (const Vista* previa = anterior.VistaDe(c.repite.linea)) {
+                // Both rows moved alike: the row before saw that row's shadows as this one
+                // sees these, to the repetitions' deviations and the difference of their steps.
+                ErroresVista e = previa->errores;
+                e.posicion += repeticion.desviacion + c.repite.desviacion +
+                              NormaMaxima(Resta(repeticion.traslado, c.repite.traslado));
+                e.ejes += repeticion.desviacionEjes;
+                e.lados += repeticion.desviacionLados;
+                const double holgura =
+                    previa->holgura - 2.0 * (errorLocal(e, previa->lejos) -
+                                             errorLocal(previa->errores, previa->lejos));
+                if (!(holgura > 0.0)) {
+                    return false; // a corner so near the panel's plane that it may fall either side
+                }
+                Vista vista{f, -1, e, previa->lejos, holgura};
+                if (previa->par >= 0) {
+                    Par par = anterior.pares[static_cast<std::size_t>(previa->par)];
+                    const auto desde = anterior.compartidas.begin() + par.primera;
+                    par.fila = f;
+                    par.primera = static_cast<int>(actual.compartidas.size());
+                    actual.compartidas.insert(actual.compartidas.end(), desde,
+                                              desde + (par.hasta - par.desde + 1));
+                    vista.par = static_cast<int>(actual.pares.size());
+                    anadirPar(par, vista);
+                }
+                actual.vistas.push_back(vista);
+                continue;
+            }
+        }
         // Panel k + d of that row stands to panel k as the virtual panel kRef + d stands to
         // the reference: seen along the sun it moves by d steps of its row.
+        Vista vista{f,
+                    -1,
+                    {2.0 * r.desviacion + 2.0 * c.desviacion +
+                         r.numero * NormaMaxima(Resta(r.paso, c.paso)),
+                     2.0 * r.desviacionEjes, 2.0 * r.desviacionLados},
+                    0.0,
+                    std::numeric_limits<double>::infinity()};
         const Vector3 pasoC = PasoHaciaSol(c.paso);
         const double margen = (r.numero + c.numero) * 2.0 * NormaMaxima(Resta(pasoR, pasoC));
         const Pasos pasos = PasosEnLinea(vistaPrimero[fila], vistaPrimero[f], pasoC, margen);
-        if (pasos.Vacio()) {
-            continue;
+        Par par{f, 0, -1, static_cast<int>(actual.compartidas.size())};
+        if (!pasos.Vacio()) {
+            PasosEnteros(pasos, -(r.numero - 1), c.numero - 1, par.desde, par.hasta);
         }
-        Par par{f, 0, 0, static_cast<int>(compartidas.size())};
-        PasosEnteros(pasos, -(r.numero - 1), c.numero - 1, par.desde, par.hasta);
-        if (par.desde > par.hasta) {
-            continue;
-        }
-        const double errorPosicion =
-            2.0 * r.desviacion + 2.0 * c.desviacion + r.numero * NormaMaxima(Resta(r.paso, c.paso));
-        double lejos = 0.0;
         for (int d = par.desde; d <= par.hasta; ++d) {
-            Compartida& sombra = compartidas.emplace_back();
+            Compartida& sombra = actual.compartidas.emplace_back();
             if (f != fila || d != 0) {
                 const std::array<Vector3, 4> e = EsquinasEnFila(g, c, kRef + d);
                 const double lejosAqui = lejania(e);
                 HuellaSombra huella;
                 const bool delante = ProyectarHuella(ref, e.data(), 4, huella);
-                if (huella.cercaniaHolgura <= 2.0 * errorLocal(errorPosicion, lejosAqui)) {
+                vista.holgura =
+                    std::min(vista.holgura,
+                             huella.cercaniaHolgura - 2.0 * errorLocal(vista.errores, lejosAqui));
+                if (!(vista.holgura > 0.0)) {
                     return false; // a corner so near the panel's plane that it may fall either side
                 }
                 if (delante) {
                     sombra.alcance = RecortarHuella(ref, huella, sombra.poligono);
                 }
-                lejos = std::max(lejos, lejosAqui);
+                vista.lejos = std::max(vista.lejos, lejosAqui);
             }
-            parciales += sombra.alcance == AlcanceSombra::Parcial ? 1 : 0;
         }
         // Offsets whose shadow misses the panel change nothing where they are left out: without
         // them more panels share the union of the line's middle.
         int primera = par.desde, ultima = par.hasta;
         const auto vacia = [&](int d) {
-            return compartidas[par.primera + d - par.desde].alcance == AlcanceSombra::Ninguna;
+            return actual.compartidas[par.primera + d - par.desde].alcance ==
+                   AlcanceSombra::Ninguna;
         };
         while (primera <= ultima && vacia(primera)) {
             ++primera;
@@ -356,21 +439,28 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
         while (ultima >= primera && vacia(ultima)) {
             --ultima;
         }
-        if (primera > ultima) {
-            compartidas.resize(static_cast<std::size_t>(par.primera));
-            continue;
+        if (primera <= ultima) {
+            // Only the offsets kept: a row that repeats this one copies them.
+            actual.compartidas.erase(actual.compartidas.begin() + par.primera +
+                                         (ultima - par.desde) + 1,
+                                     actual.compartidas.end());
+            actual.compartidas.erase(actual.compartidas.begin() + par.primera,
+                                     actual.compartidas.begin() + par.primera +
+                                         (primera - par.desde));
+            par.desde = primera;
+            par.hasta = ultima;
+            vista.par = static_cast<int>(actual.pares.size());
+            anadirPar(par, vista);
+        } else {
+            actual.compartidas.resize(static_cast<std::size_t>(par.primera));
         }
-        par.primera += primera - par.desde;
-        par.desde = primera;
-        par.hasta = ultima;
-        const double errorV = errorVertice(errorPosicion, lejos);
-        pares.push_back(par);
-        errorCompartidas = std::max(errorCompartidas, errorV);
+        actual.vistas.push_back(vista);
     }
     // A convex shadow inside the panel has a perimeter of at most the panel's.
     if (parciales * 2.0 * (w + h) * errorCompartidas > kErrorCompartido * w * h) {
         return false;
     }
+    actual.fila = fila;
 
     for (const CaraDelante& c : r.carasDelante) {
         if (ProductoEscalar(g.nave[c.cara].normal, s) > c.umbral) {
@@ -442,7 +532,7 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
     // Panel k receives the shared shadows of offsets [max(desde, −k), min(hasta, n − 1 − k)]
     // from each row: from kDentro to kFuera all of them, and so the same union.
     int kDentro = 0, kFuera = r.numero - 1;
-    for (const Par& par : pares) {
+    for (const Par& par : actual.pares) {
         kDentro = std::max(kDentro, -par.desde);
         kFuera = std::min(kFuera, filas[par.fila].numero - 1 - par.hasta);
     }
@@ -482,11 +572,11 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
             continue;
         }
         punteros.clear();
-        for (const Par& par : pares) {
+        for (const Par& par : actual.pares) {
             const int desde = std::max(par.desde, -k);
             const int hasta = std::min(par.hasta, filas[par.fila].numero - 1 - k);
             for (int d = desde; d <= hasta && !completa; ++d) {
-                const Compartida& c = compartidas[par.primera + d - par.desde];
+                const Compartida& c = actual.compartidas[par.primera + d - par.desde];
                 completa = c.alcance == AlcanceSombra::Completa;
                 if (c.alcance == AlcanceSombra::Parcial) {
                     punteros.push_back(&c.poligono);

@@ -278,7 +278,7 @@ TEST(FilasPaneles, CubrenCadaPanelUnaVezConSuPaso) {
     const CEscenario e = Escenario(nave, CVertiente{}, CVertiente{});
     const CGeometriaSombreado g = e.GeometriaSombreado();
     std::vector<int> vistos(static_cast<std::size_t>(g.NumPaneles()), 0);
-    int largas = 0;
+    int largas = 0, repetidas = 0;
     for (const FilaPaneles& f : g.filas) {
         const PanelSombreado& p0 = g.paneles[f.primero];
         for (int k = 0; k < f.numero; ++k) {
@@ -295,7 +295,26 @@ TEST(FilasPaneles, CubrenCadaPanelUnaVezConSuPaso) {
         }
         EXPECT_LT(f.desviacion, 1e-12);
         largas += f.numero > 1 ? 1 : 0;
+        // A line that repeats an earlier one stands where that one stands moved.
+        if (f.repite.linea >= 0) {
+            const FilaPaneles& otra = g.filas[static_cast<std::size_t>(f.repite.linea)];
+            ASSERT_LT(otra.primero, f.primero);
+            ASSERT_EQ(otra.numero, f.numero);
+            for (int k = 0; k < f.numero; ++k) {
+                const PanelSombreado& p = g.paneles[f.primero + k * f.salto];
+                const PanelSombreado& q = g.paneles[otra.primero + k * otra.salto];
+                for (int c = 0; c < 4; ++c) {
+                    for (int x = 0; x < 3; ++x) {
+                        EXPECT_NEAR(p.esquinas[c][x], q.esquinas[c][x] + f.repite.traslado[x],
+                                    f.repite.desviacion + 1e-15);
+                    }
+                }
+            }
+            ++repetidas;
+        }
     }
+    // Each slope's four lines repeat one another across the slope.
+    EXPECT_EQ(repetidas, static_cast<int>(g.filas.size()) - 2);
     for (const int v : vistos) {
         EXPECT_EQ(v, 1);
     }
