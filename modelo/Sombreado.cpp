@@ -192,6 +192,42 @@ bool FilasValidas(const CGeometriaSombreado& g) {
     return cubiertos == g.paneles.size();
 }
 
+// How far, per coordinate, the panels of two rows may stand from where the shared shadows put
+// them, how far their axes may turn, and their sides differ.
+struct ErroresVista {
+    double posicion, ejes, lados;
+};
+
+// The middle panel of a receiving row, whose shadows the row's other panels share, as the sun
+// sees it.
+struct Referencia {
+    const PanelSombreado& panel;
+    int indice; // in its row
+    ReceptorSombra receptor;
+    double coseno; // of the sun's incidence
+    double k;      // 1 + |ka| + |kb|
+
+    Referencia(const PanelSombreado& p, int indice, const Vector3& s)
+        : panel(p), indice(indice), receptor(Receptor(p, s)), coseno(ProductoEscalar(p.normal, s)),
+          k(1.0 + std::fabs(receptor.ka) + std::fabs(receptor.kb)) {}
+
+    // How far a corner at distance `lejos` from the reference may stand in another panel's
+    // frame, and its shadow on that panel, per coordinate.
+    double ErrorLocal(const ErroresVista& e, double lejos) const {
+        return 8.0 * (e.posicion + lejos * e.ejes);
+    }
+    double ErrorVertice(const ErroresVista& e, double lejos) const {
+        return ErrorLocal(e, lejos) * k * (1.0 + 1.0 / coseno) + 2.0 * e.lados;
+    }
+    double Lejania(const std::array<Vector3, 4>& esquinas) const {
+        double m = 0.0;
+        for (const Vector3& q : esquinas) {
+            m = std::max(m, NormaMaxima(Resta(q, panel.esquinas[0])));
+        }
+        return m;
+    }
+};
+
 } // namespace
 
 struct CSombreado::Trabajo {
@@ -220,11 +256,6 @@ struct CSombreado::Trabajo {
         Compartida() {} // its corners are written before they are read: not cleared first
         AlcanceSombra alcance = AlcanceSombra::Ninguna;
         PoligonoSombra poligono;
-    };
-    // How far, per coordinate, the panels of the two rows may stand from where the shared
-    // shadows put them, how far their axes may turn, and their sides differ.
-    struct ErroresVista {
-        double posicion, ejes, lados;
     };
     // A row that steps like the receiving one and stands in its view of the sun, and what the
     // shared shadows it casts, if any (`par`), may be off by.
@@ -270,6 +301,11 @@ struct CSombreado::Trabajo {
     }
     void PrepararCaras(const CGeometriaSombreado& g, const Vector3& s);
     bool PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila);
+    const Vista* VistaRepetible(const FilaPaneles& r, const FilaPaneles& c) const;
+    std::optional<Vista> Repetir(const Referencia& ref, const FilaPaneles& r, const FilaPaneles& c,
+                                 int otra, const Vista& previa);
+    std::optional<Vista> Proyectar(const CGeometriaSombreado& g, const Referencia& ref, int fila,
+                                   int otra, const Vector3& pasoR);
     void AnadirFilaFija(const CGeometriaSombreado& g, int fila, int otra);
     void SombrearFila(const CGeometriaSombreado& g, const Vector3& s, int fila,
                       std::vector<SombraPanel>& sombras);
@@ -310,40 +346,10 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
     if (p0.Degenerado() || !(coseno > 0.0)) {
         return false;
     }
-    const ReceptorSombra ref = Receptor(p0, s);
-    const double w = p0.ancho, h = p0.alto;
-    const double k = 1.0 + std::fabs(ref.ka) + std::fabs(ref.kb);
-    // How far a corner at distance `lejos` from the reference may stand in another panel's
-    // frame, and its shadow on that panel, per coordinate.
-    const auto errorLocal = [](const ErroresVista& e, double lejos) {
-        return 8.0 * (e.posicion + lejos * e.ejes);
-    };
-    const auto errorVertice = [&](const ErroresVista& e, double lejos) {
-        return errorLocal(e, lejos) * k * (1.0 + 1.0 / coseno) + 2.0 * e.lados;
-    };
-    const auto lejania = [&](const auto& esquinas) {
-        double m = 0.0;
-        for (const Vector3& q : esquinas) {
-            m = std::max(m, NormaMaxima(Resta(q, p0.esquinas[0])));
-        }
-        return m;
-    };
-    const RepeticionFila& repeticion = r.repite;
-    const bool repiteAnterior = repeticion.linea >= 0 && repeticion.linea == anterior.fila;
-
+    const Referencia ref(p0, kRef, s);
     const Vector3 pasoR = PasoHaciaSol(r.paso);
     int parciales = 0;
     double errorCompartidas = 0.0;
-    const auto anadirPar = [&](const Par& par, const Vista& vista) {
-        for (int d = par.desde; d <= par.hasta; ++d) {
-            parciales +=
-                actual.compartidas[par.primera + d - par.desde].alcance == AlcanceSombra::Parcial
-                    ? 1
-                    : 0;
-        }
-        actual.pares.push_back(par);
-        errorCompartidas = std::max(errorCompartidas, errorVertice(vista.errores, vista.lejos));
-    };
     const ProyeccionSol& yo = vistaFilas[fila];
     for (int f = 0; f < static_cast<int>(filas.size()); ++f) {
         const ProyeccionSol& ella = vistaFilas[f];
@@ -358,105 +364,25 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
             AnadirFilaFija(g, fila, f);
             continue;
         }
-        const bool mismoTraslado = repiteAnterior && c.repite.linea >= 0 &&
-                                   NormaMaxima(Resta(repeticion.traslado, c.repite.traslado)) <=
-                                       kMismoPaso * NormaMaxima(repeticion.traslado);
-        if (mismoTraslado) {
-            if (const Vista* previa = anterior.VistaDe(c.repite.linea)) {
-                // Both rows moved alike: the row before saw that row's shadows as this one
-                // sees these, to the repetitions' deviations and the difference of their steps.
-                ErroresVista e = previa->errores;
-                e.posicion += repeticion.desviacion + c.repite.desviacion +
-                              NormaMaxima(Resta(repeticion.traslado, c.repite.traslado));
-                e.ejes += repeticion.desviacionEjes;
-                e.lados += repeticion.desviacionLados;
-                const double holgura =
-                    previa->holgura - 2.0 * (errorLocal(e, previa->lejos) -
-                                             errorLocal(previa->errores, previa->lejos));
-                if (!(holgura > 0.0)) {
-                    return false; // a corner so near the panel's plane that it may fall either side
-                }
-                Vista vista{f, -1, e, previa->lejos, holgura};
-                if (previa->par >= 0) {
-                    Par par = anterior.pares[static_cast<std::size_t>(previa->par)];
-                    const auto desde = anterior.compartidas.begin() + par.primera;
-                    par.fila = f;
-                    par.primera = static_cast<int>(actual.compartidas.size());
-                    actual.compartidas.insert(actual.compartidas.end(), desde,
-                                              desde + (par.hasta - par.desde + 1));
-                    vista.par = static_cast<int>(actual.pares.size());
-                    anadirPar(par, vista);
-                }
-                actual.vistas.push_back(vista);
-                continue;
+        const Vista* previa = VistaRepetible(r, c);
+        const std::optional<Vista> vista =
+            previa ? Repetir(ref, r, c, f, *previa) : Proyectar(g, ref, fila, f, pasoR);
+        if (!vista) {
+            return false; // a corner so near the panel's plane that it may fall either side
+        }
+        if (vista->par >= 0) {
+            const Par& par = actual.pares[static_cast<std::size_t>(vista->par)];
+            for (int d = par.desde; d <= par.hasta; ++d) {
+                const Compartida& sombra = actual.compartidas[par.primera + d - par.desde];
+                parciales += sombra.alcance == AlcanceSombra::Parcial ? 1 : 0;
             }
+            errorCompartidas =
+                std::max(errorCompartidas, ref.ErrorVertice(vista->errores, vista->lejos));
         }
-        // Panel k + d of that row stands to panel k as the virtual panel kRef + d stands to
-        // the reference: seen along the sun it moves by d steps of its row.
-        Vista vista{f,
-                    -1,
-                    {2.0 * r.desviacion + 2.0 * c.desviacion +
-                         r.numero * NormaMaxima(Resta(r.paso, c.paso)),
-                     2.0 * r.desviacionEjes, 2.0 * r.desviacionLados},
-                    0.0,
-                    std::numeric_limits<double>::infinity()};
-        const Vector3 pasoC = PasoHaciaSol(c.paso);
-        const double margen = (r.numero + c.numero) * 2.0 * NormaMaxima(Resta(pasoR, pasoC));
-        const Pasos pasos = PasosEnLinea(vistaPrimero[fila], vistaPrimero[f], pasoC, margen);
-        Par par{f, 0, -1, static_cast<int>(actual.compartidas.size())};
-        if (!pasos.Vacio()) {
-            PasosEnteros(pasos, -(r.numero - 1), c.numero - 1, par.desde, par.hasta);
-        }
-        for (int d = par.desde; d <= par.hasta; ++d) {
-            Compartida& sombra = actual.compartidas.emplace_back();
-            if (f != fila || d != 0) {
-                const std::array<Vector3, 4> e = EsquinasEnFila(g, c, kRef + d);
-                const double lejosAqui = lejania(e);
-                HuellaSombra huella;
-                const bool delante = ProyectarHuella(ref, e.data(), 4, huella);
-                vista.holgura =
-                    std::min(vista.holgura,
-                             huella.cercaniaHolgura - 2.0 * errorLocal(vista.errores, lejosAqui));
-                if (!(vista.holgura > 0.0)) {
-                    return false; // a corner so near the panel's plane that it may fall either side
-                }
-                if (delante) {
-                    sombra.alcance = RecortarHuella(ref, huella, sombra.poligono);
-                }
-                vista.lejos = std::max(vista.lejos, lejosAqui);
-            }
-        }
-        // Offsets whose shadow misses the panel change nothing where they are left out: without
-        // them more panels share the union of the line's middle.
-        int primera = par.desde, ultima = par.hasta;
-        const auto vacia = [&](int d) {
-            return actual.compartidas[par.primera + d - par.desde].alcance ==
-                   AlcanceSombra::Ninguna;
-        };
-        while (primera <= ultima && vacia(primera)) {
-            ++primera;
-        }
-        while (ultima >= primera && vacia(ultima)) {
-            --ultima;
-        }
-        if (primera <= ultima) {
-            // Only the offsets kept: a row that repeats this one copies them.
-            actual.compartidas.erase(actual.compartidas.begin() + par.primera +
-                                         (ultima - par.desde) + 1,
-                                     actual.compartidas.end());
-            actual.compartidas.erase(actual.compartidas.begin() + par.primera,
-                                     actual.compartidas.begin() + par.primera +
-                                         (primera - par.desde));
-            par.desde = primera;
-            par.hasta = ultima;
-            vista.par = static_cast<int>(actual.pares.size());
-            anadirPar(par, vista);
-        } else {
-            actual.compartidas.resize(static_cast<std::size_t>(par.primera));
-        }
-        actual.vistas.push_back(vista);
+        actual.vistas.push_back(*vista);
     }
     // A convex shadow inside the panel has a perimeter of at most the panel's.
+    const double w = p0.ancho, h = p0.alto;
     if (parciales * 2.0 * (w + h) * errorCompartidas > kErrorCompartido * w * h) {
         return false;
     }
@@ -492,6 +418,117 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
         }
     }
     return true;
+}
+
+// The rows both moved alike, the receiving one repeating the row prepared just before: that
+// row's view of the caster's row that this caster repeats, if it had one.
+const CSombreado::Trabajo::Vista* CSombreado::Trabajo::VistaRepetible(const FilaPaneles& r,
+                                                                      const FilaPaneles& c) const {
+    const RepeticionFila& a = r.repite;
+    const RepeticionFila& b = c.repite;
+    if (a.linea < 0 || a.linea != anterior.fila || b.linea < 0 ||
+        NormaMaxima(Resta(a.traslado, b.traslado)) > kMismoPaso * NormaMaxima(a.traslado)) {
+        return nullptr;
+    }
+    return anterior.VistaDe(b.linea);
+}
+
+// The row before saw that row's shadows as this one sees these, to the repetitions' deviations
+// and the difference of their steps.
+std::optional<CSombreado::Trabajo::Vista>
+CSombreado::Trabajo::Repetir(const Referencia& ref, const FilaPaneles& r, const FilaPaneles& c,
+                             int otra, const Vista& previa) {
+    Vista vista = previa;
+    vista.fila = otra;
+    vista.par = -1;
+    ErroresVista& e = vista.errores;
+    e.posicion += r.repite.desviacion + c.repite.desviacion +
+                  NormaMaxima(Resta(r.repite.traslado, c.repite.traslado));
+    e.ejes += r.repite.desviacionEjes;
+    e.lados += r.repite.desviacionLados;
+    vista.holgura -=
+        2.0 * (ref.ErrorLocal(e, vista.lejos) - ref.ErrorLocal(previa.errores, vista.lejos));
+    if (!(vista.holgura > 0.0)) {
+        return std::nullopt;
+    }
+    if (previa.par >= 0) {
+        Par par = anterior.pares[static_cast<std::size_t>(previa.par)];
+        const auto desde = anterior.compartidas.begin() + par.primera;
+        par.fila = otra;
+        par.primera = static_cast<int>(actual.compartidas.size());
+        actual.compartidas.insert(actual.compartidas.end(), desde,
+                                  desde + (par.hasta - par.desde + 1));
+        vista.par = static_cast<int>(actual.pares.size());
+        actual.pares.push_back(par);
+    }
+    return vista;
+}
+
+// Panel k + d of the other row stands to panel k as the virtual panel kRef + d stands to the
+// reference: seen along the sun it moves by d steps of its row.
+std::optional<CSombreado::Trabajo::Vista>
+CSombreado::Trabajo::Proyectar(const CGeometriaSombreado& g, const Referencia& ref, int fila,
+                               int otra, const Vector3& pasoR) {
+    const FilaPaneles& r = filas[fila];
+    const FilaPaneles& c = filas[otra];
+    Vista vista{
+        otra,
+        -1,
+        {2.0 * r.desviacion + 2.0 * c.desviacion + r.numero * NormaMaxima(Resta(r.paso, c.paso)),
+         2.0 * r.desviacionEjes, 2.0 * r.desviacionLados},
+        0.0,
+        std::numeric_limits<double>::infinity()};
+    const Vector3 pasoC = PasoHaciaSol(c.paso);
+    const double margen = (r.numero + c.numero) * 2.0 * NormaMaxima(Resta(pasoR, pasoC));
+    const Pasos pasos = PasosEnLinea(vistaPrimero[fila], vistaPrimero[otra], pasoC, margen);
+    Par par{otra, 0, -1, static_cast<int>(actual.compartidas.size())};
+    if (!pasos.Vacio()) {
+        PasosEnteros(pasos, -(r.numero - 1), c.numero - 1, par.desde, par.hasta);
+    }
+    for (int d = par.desde; d <= par.hasta; ++d) {
+        Compartida& sombra = actual.compartidas.emplace_back();
+        if (otra == fila && d == 0) {
+            continue; // a panel casts nothing on itself
+        }
+        const std::array<Vector3, 4> e = EsquinasEnFila(g, c, ref.indice + d);
+        const double lejos = ref.Lejania(e);
+        HuellaSombra huella;
+        const bool delante = ProyectarHuella(ref.receptor, e.data(), 4, huella);
+        vista.holgura = std::min(vista.holgura, huella.cercaniaHolgura -
+                                                    2.0 * ref.ErrorLocal(vista.errores, lejos));
+        if (!(vista.holgura > 0.0)) {
+            return std::nullopt;
+        }
+        if (delante) {
+            sombra.alcance = RecortarHuella(ref.receptor, huella, sombra.poligono);
+        }
+        vista.lejos = std::max(vista.lejos, lejos);
+    }
+    // Offsets whose shadow misses the panel change nothing where they are left out: without
+    // them more panels share the union of the line's middle. Only those kept stay, for a row
+    // that repeats this one to copy.
+    const auto vacia = [&](int d) {
+        return actual.compartidas[par.primera + d - par.desde].alcance == AlcanceSombra::Ninguna;
+    };
+    int primera = par.desde, ultima = par.hasta;
+    while (primera <= ultima && vacia(primera)) {
+        ++primera;
+    }
+    while (ultima >= primera && vacia(ultima)) {
+        --ultima;
+    }
+    const auto inicio = actual.compartidas.begin() + par.primera;
+    if (primera > ultima) {
+        actual.compartidas.erase(inicio, actual.compartidas.end());
+        return vista;
+    }
+    actual.compartidas.erase(inicio + (ultima - par.desde) + 1, actual.compartidas.end());
+    actual.compartidas.erase(inicio, inicio + (primera - par.desde));
+    par.desde = primera;
+    par.hasta = ultima;
+    vista.par = static_cast<int>(actual.pares.size());
+    actual.pares.push_back(par);
+    return vista;
 }
 
 // Each panel of the other row, seen along the sun, against the receiving row's panels: the

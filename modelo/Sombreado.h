@@ -28,8 +28,11 @@ struct SombraPanel {
 // CSombreadoGeneral to 1e-7, found with far less work: along a row of identical panels the
 // shadows that one panel receives from the rows repeat on the next, so they are projected once
 // per row and the union is taken once for every run of panels that receives the same ones.
-// Rows whose configuration cannot be shown to repeat within a bound, and the panels that the
-// hall's faces reach, take the exact path of one panel at a time.
+// A row that repeats the row before it across the slope takes that row's shadows; panels whose
+// shadows come out alike, in any row, share one union; a row standing on a roof face that the
+// sun is in front of skips the hall. Rows whose configuration cannot be shown to repeat within
+// a bound, and the panels that the hall's faces reach, take the exact path of one panel at a
+// time.
 //
 // One object per thread: it keeps its working memory from one call to the next.
 class CSombreado {
