@@ -45,6 +45,13 @@ struct SumasPanel {
     std::uint64_t disponible = 0;
 };
 
+// What the sums need of a panel, packed: read once per panel and instant, the whole panel
+// record would not stay in the cache of a large hall.
+struct PesoPanel {
+    Vector3 normal; // (0, 0, 0) for a panel without area, which so weighs nothing
+    double escala;  // area × solar constant
+};
+
 } // namespace
 
 PerdidasSombra CalcularPerdidasSombra(const CGeometriaSombreado& geometria,
@@ -76,6 +83,12 @@ PerdidasSombra CalcularPerdidasSombra(const CGeometriaSombreado& geometria,
     std::condition_variable terminado;
     unsigned activos = hilos;
 
+    std::vector<PesoPanel> pesos(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const PanelSombreado& p = geometria.paneles[i];
+        pesos[i] = {p.Degenerado() ? Vector3{} : p.normal, p.Area() * kConstanteSolarMeinel};
+    }
+
     const auto trabajar = [&](std::vector<SumasPanel>& sumas) {
         CSombreado sombreado;
         std::vector<SombraPanel> sombras;
@@ -96,18 +109,17 @@ PerdidasSombra CalcularPerdidasSombra(const CGeometriaSombreado& geometria,
             sombreado.Calcular(geometria, s, sombras);
             BalanceSombra instante;
             for (std::size_t i = 0; i < n; ++i) {
-                const PanelSombreado& p = geometria.paneles[i];
-                if (sombras[i].estado != EstadoPanel::Iluminado || p.Degenerado()) {
+                if (sombras[i].estado != EstadoPanel::Iluminado) {
                     continue; // no direct light on its front: no weight
                 }
+                const PesoPanel& p = pesos[i];
                 const double coseno = p.normal[0] * s[0] + p.normal[1] * s[1] + p.normal[2] * s[2];
                 const double peso = coseno * dniRelativa;
                 const double sombreada = sombras[i].fraccion * peso;
                 sumas[i].sombreada += AFijo(sombreada);
                 sumas[i].disponible += AFijo(peso);
-                const double escala = p.Area() * kConstanteSolarMeinel;
-                instante.sombreada += escala * sombreada;
-                instante.disponible += escala * peso;
+                instante.sombreada += p.escala * sombreada;
+                instante.disponible += p.escala * peso;
             }
             porInstante[k] = instante;
             const std::size_t ahora = hechos.fetch_add(1, std::memory_order_relaxed) + 1;
