@@ -175,10 +175,10 @@ std::vector<std::optional<double>> SalientesDeLaNave(const CGeometriaSombreado& 
 // once normal · haciaSol exceeds twice (e + d) / 1e-9. A line's panels are translates of its
 // first, so how far they stand from a plane changes linearly along it: its first and last
 // panels bound every other's.
-void MarcarCarasDelante(const CGeometriaSombreado& g,
-                        const std::vector<std::optional<double>>& salientes, double redondeo,
-                        FilaPaneles& f) {
-    f.carasDelante.clear();
+std::vector<CaraDelante> CarasDelanteDe(const CGeometriaSombreado& g,
+                                        const std::vector<std::optional<double>>& salientes,
+                                        double redondeo, const FilaPaneles& f) {
+    std::vector<CaraDelante> caras;
     for (std::size_t c = 0; c < g.nave.size(); ++c) {
         if (!salientes[c]) {
             continue;
@@ -192,8 +192,27 @@ void MarcarCarasDelante(const CGeometriaSombreado& g,
         const double umbral =
             2.0 * (*salientes[c] + detras + 4.0 * f.desviacion + redondeo) / kHolguraSombra;
         if (umbral < 1.0) {
-            f.carasDelante.push_back({static_cast<int>(c), umbral});
+            caras.push_back({static_cast<int>(c), umbral});
         }
+    }
+    return caras;
+}
+
+void MarcarCarasDelante(const CGeometriaSombreado& g, std::vector<FilaPaneles>& lineas) {
+    // The rounding of a distance to a plane among coordinates of this size.
+    double escala = 1.0;
+    for (const TrianguloSombreado& cara : g.nave) {
+        for (const Vector3& v : cara.esquinas) {
+            escala = std::max(escala, NormaMaxima(v));
+        }
+    }
+    for (const PanelSombreado& p : g.paneles) {
+        escala = std::max(escala, NormaMaxima(p.esquinas[0]));
+    }
+    const double redondeo = 64.0 * std::numeric_limits<double>::epsilon() * escala;
+    const std::vector<std::optional<double>> salientes = SalientesDeLaNave(g);
+    for (FilaPaneles& linea : lineas) {
+        linea.carasDelante = CarasDelanteDe(g, salientes, redondeo, linea);
     }
 }
 
@@ -235,21 +254,7 @@ std::vector<FilaPaneles> DetectarFilas(const CGeometriaSombreado& g) {
         }
         f = fin;
     }
-    // The rounding of a distance to a plane among coordinates of this size.
-    double escala = 1.0;
-    for (const TrianguloSombreado& cara : g.nave) {
-        for (const Vector3& v : cara.esquinas) {
-            escala = std::max(escala, NormaMaxima(v));
-        }
-    }
-    for (const PanelSombreado& p : g.paneles) {
-        escala = std::max(escala, NormaMaxima(p.esquinas[0]));
-    }
-    const double redondeo = 64.0 * std::numeric_limits<double>::epsilon() * escala;
-    const std::vector<std::optional<double>> salientes = SalientesDeLaNave(g);
-    for (FilaPaneles& linea : lineas) {
-        MarcarCarasDelante(g, salientes, redondeo, linea);
-    }
+    MarcarCarasDelante(g, lineas);
     return lineas;
 }
 
