@@ -22,6 +22,12 @@ constexpr int kMaxNodos = 400;
 // An edge within this part of the panel's size of its border lies on it.
 constexpr double kBordePanel = 1e-12;
 constexpr int kMaxEsquinasCruce = kMaxProfundidad * kMaxEsquinasSombra;
+// The panel less the shadows from this many overlapping ones on, while it stays in so many
+// pieces; pieces of less than this part of the panel are slivers of rounding, and the few
+// hundred a union could leave out at most stay far below the 1e-7 it answers to.
+constexpr std::size_t kMinComplemento = 4;
+constexpr std::size_t kMaxPiezas = 48;
+constexpr double kPiezaDespreciable = 1e-14;
 
 struct Cruce {
     std::array<Punto2, kMaxEsquinasCruce> v;
@@ -29,7 +35,7 @@ struct Cruce {
     Caja2D caja{};
 };
 
-double Area(const Cruce& p) {
+template <class Poligono> double Area(const Poligono& p) {
     double doble = 0.0;
     for (int i = 0, j = p.n - 1; i < p.n; j = i++) {
         doble += p.v[j].x * p.v[i].y - p.v[i].x * p.v[j].y;
@@ -84,13 +90,55 @@ bool Cortar(const Cruce& a, const CUnionSombras::Aristas& b, Cruce& salida, Cruc
     return true;
 }
 
-Caja2D CajaDe(const Cruce& p) {
+template <class Poligono> Caja2D CajaDe(const Poligono& p) {
     Caja2D c{1e300, 1e300, -1e300, -1e300};
     for (int i = 0; i < p.n; ++i) {
         c = {std::min(c.xMin, p.v[i].x), std::min(c.yMin, p.v[i].y), std::max(c.xMax, p.v[i].x),
              std::max(c.yMax, p.v[i].y)};
     }
     return c;
+}
+
+// The part of a convex polygon beyond the line of an edge p → q (to its right) cut off into
+// `fuera`, the rest left in `pieza`; both empty where the polygon lies wholly on one side of
+// it. False when a part would not fit.
+bool Partir(Poligono2& pieza, Punto2 p, Punto2 q, Poligono2& fuera) {
+    const double dx = q.x - p.x, dy = q.y - p.y;
+    std::array<double, kMaxEsquinasSombra> lados;
+    int cuantosDentro = 0;
+    for (int i = 0; i < pieza.n; ++i) {
+        lados[i] = dx * (pieza.v[i].y - p.y) - dy * (pieza.v[i].x - p.x);
+        cuantosDentro += lados[i] >= 0.0 ? 1 : 0;
+    }
+    fuera.n = 0;
+    if (cuantosDentro == pieza.n) {
+        return true;
+    }
+    if (cuantosDentro == 0) {
+        fuera = pieza;
+        pieza.n = 0;
+        return true;
+    }
+    Poligono2 dentro;
+    for (int i = 0, j = pieza.n - 1; i < pieza.n; j = i++) {
+        if (dentro.n + 2 > kMaxEsquinasSombra || fuera.n + 2 > kMaxEsquinasSombra) {
+            return false;
+        }
+        if ((lados[i] >= 0.0) != (lados[j] >= 0.0)) {
+            const double t = lados[j] / (lados[j] - lados[i]);
+            const Punto2 corte{pieza.v[j].x + t * (pieza.v[i].x - pieza.v[j].x),
+                               pieza.v[j].y + t * (pieza.v[i].y - pieza.v[j].y)};
+            dentro.v[dentro.n++] = corte;
+            fuera.v[fuera.n++] = corte;
+        }
+        if (lados[i] >= 0.0) {
+            dentro.v[dentro.n++] = pieza.v[i];
+        } else {
+            fuera.v[fuera.n++] = pieza.v[i];
+        }
+    }
+    pieza = dentro;
+    return true;
 }
 
 } // namespace
@@ -121,13 +169,17 @@ double CUnionSombras::AreaSombreada(const std::vector<const PoligonoSombra*>& so
         areaUnion = AreaClipper(receptor);
     } else {
         PrepararAristas(receptor);
-        if (juntas_.size() > 2) {
-            QuitarContenidas(); // two shadows cost one intersection in any case
-        }
-        // Inclusion–exclusion costs up to 2^k for k overlapping shadows, the sweep about the
-        // square of their edges whatever their overlaps: it takes the deep cases.
-        if (!AreaInclusionExclusion(areaUnion)) {
-            areaUnion = AreaBarrido();
+        // Inclusion–exclusion costs up to 2^k for k overlapping shadows; where many overlap
+        // they mostly cover the panel, and what they leave of it is cheaper to follow. The
+        // sweep costs about the square of their edges whatever their overlaps: it takes what
+        // neither can.
+        if (juntas_.size() < kMinComplemento || !AreaComplemento(receptor, areaUnion)) {
+            if (juntas_.size() > 2) {
+                QuitarContenidas(); // two shadows cost one intersection in any case
+            }
+            if (!AreaInclusionExclusion(areaUnion)) {
+                areaUnion = AreaBarrido();
+            }
         }
     }
     const double parte = (area + areaUnion) / receptor.Area();
@@ -285,6 +337,68 @@ bool CUnionSombras::AreaInclusionExclusion(double& area) {
         }
     }
     area = suma;
+    return true;
+}
+
+// The parts of a piece outside a shadow, beyond each of its edges in turn, into `nuevas_`;
+// what is left inside all of them lies inside the shadow. Slivers of rounding are left out.
+bool CUnionSombras::QuitarSombra(const PoligonoSombra& pieza, const Aristas& bordes,
+                                 double despreciable) {
+    Poligono2 resto = pieza.esquinas;
+    for (int e = 0; e < bordes.n && resto.n >= 3; ++e) {
+        PoligonoSombra fuera;
+        if (!Partir(resto, bordes.desde[e], bordes.hasta[e], fuera.esquinas)) {
+            return false;
+        }
+        fuera.area = fuera.esquinas.n >= 3 ? Area(fuera.esquinas) : 0.0;
+        if (fuera.area > despreciable) {
+            fuera.caja = CajaDe(fuera.esquinas);
+            nuevas_.push_back(fuera);
+        }
+    }
+    return true;
+}
+
+// The panel less each shadow in turn, largest first, as convex pieces. Where many shadows
+// overlap they mostly cover the panel and few pieces remain, however deep the overlaps. False
+// when the pieces grow too many or too many-sided.
+bool CUnionSombras::AreaComplemento(const PanelSombreado& receptor, double& area) {
+    orden_.resize(juntas_.size());
+    for (std::size_t k = 0; k < orden_.size(); ++k) {
+        orden_[k] = k;
+    }
+    std::sort(orden_.begin(), orden_.end(),
+              [&](std::size_t a, std::size_t b) { return juntas_[a]->area > juntas_[b]->area; });
+    const double w = receptor.ancho, h = receptor.alto;
+    PoligonoSombra panel;
+    panel.esquinas.v[0] = {0.0, 0.0};
+    panel.esquinas.v[1] = {w, 0.0};
+    panel.esquinas.v[2] = {w, h};
+    panel.esquinas.v[3] = {0.0, h};
+    panel.esquinas.n = 4;
+    panel.area = receptor.Area();
+    panel.caja = {0.0, 0.0, w, h};
+    piezas_.assign(1, panel);
+    const double despreciable = kPiezaDespreciable * receptor.Area();
+    for (const std::size_t k : orden_) {
+        nuevas_.clear();
+        for (const PoligonoSombra& pieza : piezas_) {
+            if (!pieza.caja.Solapa(juntas_[k]->caja)) {
+                nuevas_.push_back(pieza);
+            } else if (!QuitarSombra(pieza, aristas_[k], despreciable)) {
+                return false;
+            }
+        }
+        piezas_.swap(nuevas_);
+        if (piezas_.size() > kMaxPiezas) {
+            return false;
+        }
+    }
+    double libre = 0.0;
+    for (const PoligonoSombra& pieza : piezas_) {
+        libre += pieza.area;
+    }
+    area = receptor.Area() - libre;
     return true;
 }
 

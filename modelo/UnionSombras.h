@@ -17,7 +17,7 @@ class CUnionSombras {
 public:
     enum class Metodo {
         Clipper, // Clipper's union on integer coordinates of a few nanometres
-        Exacta,  // inclusion–exclusion, or a sweep where many shadows overlap at once
+        Exacta,  // inclusion–exclusion, the panel less the shadows, or a sweep
     };
 
     // Shadows whose boxes meet no other's add their areas; the rest go through the union. A
@@ -35,6 +35,8 @@ private:
     double AreaClipper(const PanelSombreado& receptor);
     void PrepararAristas(const PanelSombreado& receptor);
     bool AreaInclusionExclusion(double& area);
+    bool AreaComplemento(const PanelSombreado& receptor, double& area);
+    bool QuitarSombra(const PoligonoSombra& pieza, const Aristas& bordes, double despreciable);
     double AreaBarrido();
     void QuitarContenidas();
 
@@ -45,6 +47,9 @@ private:
         int poligono;
     };
     std::vector<Aristas> aristas_;
+    // Convex parts of the panel that no shadow taken so far covers.
+    std::vector<PoligonoSombra> piezas_, nuevas_;
+    std::vector<std::size_t> orden_;
     std::vector<Borde> bordes_;
     std::vector<double> cortes_;
     std::vector<std::pair<double, double>> tramos_;

@@ -451,6 +451,14 @@ INSTANTIATE_TEST_SUITE_P(
         CasoUnion{"TriangulosQueCubrenElPanel",
                   {Triangulo({0, 0}, {1, 0}, {1, 1}), Triangulo({0, 0}, {1, 1}, {0, 1})},
                   1.0},
+        CasoUnion{"CuatroQueCubrenElPanel",
+                  {Rectangulo(0, 0, 0.6, 0.6), Rectangulo(0.4, 0, 1, 0.6),
+                   Rectangulo(0, 0.4, 0.6, 1), Rectangulo(0.4, 0.4, 1, 1)},
+                  1.0},
+        CasoUnion{"CuatroConUnHueco",
+                  {Rectangulo(0, 0, 0.65, 0.4), Rectangulo(0.6, 0, 1, 0.65),
+                   Rectangulo(0.35, 0.6, 1, 1), Rectangulo(0, 0.35, 0.4, 1)},
+                  1.0 - 0.2 * 0.2},
         CasoUnion{"Escalera", Escalera(), 0.3 * 0.5 + 9 * 0.05 * 0.5}),
     [](const testing::TestParamInfo<CasoUnion>& i) { return std::string(i.param.nombre); });
 
