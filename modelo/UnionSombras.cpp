@@ -23,8 +23,8 @@ constexpr int kMaxNodos = 400;
 constexpr double kBordePanel = 1e-12;
 constexpr int kMaxEsquinasCruce = kMaxProfundidad * kMaxEsquinasSombra;
 // The panel less the shadows from this many overlapping ones on, while it stays in so many
-// pieces; pieces of less than this part of the panel are slivers of rounding, and the few
-// hundred a union could leave out at most stay far below the 1e-7 it answers to.
+// pieces; pieces of less than this part of the panel are slivers of rounding, and even the
+// thousands a union could leave out at most stay far below the 1e-7 it answers to.
 constexpr std::size_t kMinComplemento = 4;
 constexpr std::size_t kMaxPiezas = 48;
 constexpr double kPiezaDespreciable = 1e-14;
