@@ -573,9 +573,24 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
         kDentro = std::max(kDentro, -par.desde);
         kFuera = std::min(kFuera, filas[par.fila].numero - 1 - par.hasta);
     }
+    // Every panel of the row faces the sun where its reference does by more than the row's
+    // axes can turn and a product of unit vectors can round: the panels in between need not
+    // be read at all.
+    constexpr double kRedondeoCoseno = 1e-15;
+    const PanelSombreado& referencia = g.paneles[IndicePanel(r, r.numero / 2)];
+    const bool todosDeFrente =
+        ProductoEscalar(referencia.normal, s) > 8.0 * r.desviacionEjes + kRedondeoCoseno;
+    const auto alcanzado = [&](int k) {
+        return std::any_of(fijas.begin(), fijas.end(),
+                           [k](const Fija& f) { return k >= f.desde && k <= f.hasta; });
+    };
     std::optional<SombraPanel> dentro; // the union of the panels in between, once known
     for (int k = 0; k < r.numero; ++k) {
         const int i = IndicePanel(r, k);
+        if (dentro && todosDeFrente && k >= kDentro && k <= kFuera && !alcanzado(k)) {
+            sombras[i] = *dentro;
+            continue;
+        }
         const PanelSombreado& p = g.paneles[i];
         if (!(ProductoEscalar(p.normal, s) > 0.0)) {
             sombras[i] = {1.0, EstadoPanel::DeEspaldas};
