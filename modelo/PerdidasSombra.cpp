@@ -26,9 +26,10 @@ namespace {
 constexpr double kUnidadesFijas = 8796093022208.0; // 2^43
 
 // Rounds half away from zero, as llround does for x ≥ 0, without its call: x · 2^43 + 0.5 stays
-// below 2^52, so the sum is exact and the cast truncates it.
+// below 2^52, so the sum is exact and the cast truncates it; through a signed integer, which
+// the processor converts to in one instruction.
 std::uint64_t AFijo(double x) {
-    return static_cast<std::uint64_t>(x * kUnidadesFijas + 0.5);
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(x * kUnidadesFijas + 0.5));
 }
 
 // The tenths of the instants that `hechos` of `total` have reached short of the whole, 0 to 9
