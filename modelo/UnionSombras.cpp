@@ -100,8 +100,8 @@ template <class Poligono> Caja2D CajaDe(const Poligono& p) {
 }
 
 // The part of a convex polygon beyond the line of an edge p → q (to its right) cut off into
-// `fuera`, the rest left in `pieza`; both empty where the polygon lies wholly on one side of
-// it. False when a part would not fit.
+// `fuera`, the rest left in `pieza`: `fuera` is empty where the polygon lies wholly inside,
+// `pieza` where it lies wholly beyond. False when a part would not fit.
 bool Partir(Poligono2& pieza, Punto2 p, Punto2 q, Poligono2& fuera) {
     const double dx = q.x - p.x, dy = q.y - p.y;
     std::array<double, kMaxEsquinasSombra> lados;
