@@ -232,7 +232,6 @@ struct Referencia {
 
 struct CSombreado::Trabajo {
     CSombreadoGeneral general;
-    bool generalPreparado = false;
 
     std::vector<FilaPaneles> filasHalladas; // for a geometry that holds none
     std::span<const FilaPaneles> filas;
@@ -309,7 +308,7 @@ struct CSombreado::Trabajo {
     void AnadirFilaFija(const CGeometriaSombreado& g, int fila, int otra);
     void SombrearFila(const CGeometriaSombreado& g, const Vector3& s, int fila,
                       std::vector<SombraPanel>& sombras);
-    void SombrearFilaGeneral(const CGeometriaSombreado& g, const Vector3& s, int fila,
+    void SombrearFilaGeneral(const CGeometriaSombreado& g, int fila,
                              std::vector<SombraPanel>& sombras);
 };
 
@@ -654,23 +653,12 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
     }
 }
 
-void CSombreado::Trabajo::SombrearFilaGeneral(const CGeometriaSombreado& g, const Vector3& s,
-                                              int fila, std::vector<SombraPanel>& sombras) {
+void CSombreado::Trabajo::SombrearFilaGeneral(const CGeometriaSombreado& g, int fila,
+                                              std::vector<SombraPanel>& sombras) {
     const FilaPaneles& r = filas[fila];
     for (int k = 0; k < r.numero; ++k) {
         const int i = IndicePanel(r, k);
-        const PanelSombreado& p = g.paneles[i];
-        if (p.Degenerado()) {
-            sombras[i] = {0.0, EstadoPanel::Iluminado};
-        } else if (!(ProductoEscalar(p.normal, s) > 0.0)) {
-            sombras[i] = {1.0, EstadoPanel::DeEspaldas};
-        } else {
-            if (!generalPreparado) {
-                general.Preparar(g, s);
-                generalPreparado = true;
-            }
-            sombras[i] = general.Panel(g, i);
-        }
+        sombras[i] = general.Panel(g, i);
     }
 }
 
@@ -681,14 +669,11 @@ CSombreado& CSombreado::operator=(CSombreado&&) noexcept = default;
 
 void CSombreado::Calcular(const CGeometriaSombreado& geometria, const Vector3& s,
                           std::vector<SombraPanel>& sombras) {
-    const int n = geometria.NumPaneles();
-    sombras.resize(static_cast<std::size_t>(n));
-    if (!(s[2] > 0.0)) {
-        std::fill(sombras.begin(), sombras.end(), SombraPanel{1.0, EstadoPanel::SinSol});
+    if (!PrepararSombras(geometria, s, sombras)) {
         return;
     }
     Trabajo& t = *trabajo_;
-    t.generalPreparado = false;
+    t.general.Preparar(s);
     t.recordadas.Olvidar();
     if (FilasValidas(geometria)) {
         t.filas = geometria.filas;
@@ -722,9 +707,19 @@ void CSombreado::Calcular(const CGeometriaSombreado& geometria, const Vector3& s
         if (t.PrepararFila(geometria, s, f)) {
             t.SombrearFila(geometria, s, f, sombras);
         } else {
-            t.SombrearFilaGeneral(geometria, s, f, sombras);
+            t.SombrearFilaGeneral(geometria, f, sombras);
         }
     }
+}
+
+bool PrepararSombras(const CGeometriaSombreado& geometria, const Vector3& haciaSol,
+                     std::vector<SombraPanel>& sombras) {
+    sombras.resize(static_cast<std::size_t>(geometria.NumPaneles()));
+    if (!(haciaSol[2] > 0.0)) {
+        std::fill(sombras.begin(), sombras.end(), SombraPanel{1.0, EstadoPanel::SinSol});
+        return false;
+    }
+    return true;
 }
 
 std::vector<SombraPanel> CalcularSombreado(const CGeometriaSombreado& geometria, double azimut,

@@ -51,6 +51,11 @@ private:
     std::unique_ptr<Trabajo> trabajo_;
 };
 
+// `sombras` sized to the geometry's panels; false, and every panel without direct light, where
+// the sun is at or below the horizon.
+bool PrepararSombras(const CGeometriaSombreado& geometria, const Vector3& haciaSol,
+                     std::vector<SombraPanel>& sombras);
+
 // Shading of the scene for one sun position, in the order of the geometry's panels.
 std::vector<SombraPanel> CalcularSombreado(const CGeometriaSombreado& geometria, double azimut,
                                            double elevacion);

@@ -12,8 +12,9 @@
 namespace modelo {
 
 struct CSombreadoGeneral::Trabajo {
-    // Per sun direction.
+    // Per sun direction, the view built at the first panel that needs it.
     Vector3 s{};
+    bool vistaHecha = false;
     std::vector<ProyeccionSol> paneles;
     std::vector<Caja2D> cajas;
     std::vector<int> naveDeCara; // the hall's triangles facing the sun
@@ -31,9 +32,14 @@ CSombreadoGeneral::~CSombreadoGeneral() = default;
 CSombreadoGeneral::CSombreadoGeneral(CSombreadoGeneral&&) noexcept = default;
 CSombreadoGeneral& CSombreadoGeneral::operator=(CSombreadoGeneral&&) noexcept = default;
 
-void CSombreadoGeneral::Preparar(const CGeometriaSombreado& geometria, const Vector3& s) {
+void CSombreadoGeneral::Preparar(const Vector3& s) {
+    trabajo_->s = s;
+    trabajo_->vistaHecha = false;
+}
+
+void CSombreadoGeneral::HacerVista(const CGeometriaSombreado& geometria) {
     Trabajo& t = *trabajo_;
-    t.s = s;
+    const Vector3& s = t.s;
     const int n = geometria.NumPaneles();
 
     const MarcoSol marco = MarcoHaciaSol(s);
@@ -58,6 +64,7 @@ void CSombreadoGeneral::Preparar(const CGeometriaSombreado& geometria, const Vec
             t.naveProyectada.push_back(ProyectarHaciaSol(geometria.nave[k].esquinas, marco));
         }
     }
+    t.vistaHecha = true;
 }
 
 SombraPanel CSombreadoGeneral::Panel(const CGeometriaSombreado& geometria, int i) {
@@ -68,6 +75,9 @@ SombraPanel CSombreadoGeneral::Panel(const CGeometriaSombreado& geometria, int i
     }
     if (!(ProductoEscalar(r.normal, t.s) > 0.0)) {
         return {1.0, EstadoPanel::DeEspaldas};
+    }
+    if (!t.vistaHecha) {
+        HacerVista(geometria);
     }
     const ReceptorSombra receptor = Receptor(r, t.s);
     bool completa = false;
@@ -110,14 +120,11 @@ SombraPanel CSombreadoGeneral::Panel(const CGeometriaSombreado& geometria, int i
 
 void CSombreadoGeneral::Calcular(const CGeometriaSombreado& geometria, const Vector3& s,
                                  std::vector<SombraPanel>& sombras) {
-    const int n = geometria.NumPaneles();
-    sombras.resize(static_cast<std::size_t>(n));
-    if (!(s[2] > 0.0)) {
-        std::fill(sombras.begin(), sombras.end(), SombraPanel{1.0, EstadoPanel::SinSol});
+    if (!PrepararSombras(geometria, s, sombras)) {
         return;
     }
-    Preparar(geometria, s);
-    for (int i = 0; i < n; ++i) {
+    Preparar(s);
+    for (int i = 0; i < geometria.NumPaneles(); ++i) {
         sombras[i] = Panel(geometria, i);
     }
 }

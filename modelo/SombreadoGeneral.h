@@ -29,11 +29,14 @@ public:
                   std::vector<SombraPanel>& sombras);
 
     // The same one panel at a time: Preparar once per sun above the horizon, then Panel for
-    // any panel of the same geometria.
-    void Preparar(const CGeometriaSombreado& geometria, const Vector3& haciaSol);
+    // any panel of one geometria. The sun's view of the scene is built at the first panel that
+    // needs it: none where every panel faces away.
+    void Preparar(const Vector3& haciaSol);
     SombraPanel Panel(const CGeometriaSombreado& geometria, int panel);
 
 private:
+    void HacerVista(const CGeometriaSombreado& geometria);
+
     struct Trabajo;
     std::unique_ptr<Trabajo> trabajo_;
 };
