@@ -8,6 +8,7 @@
 #include "modelo/MuestrasClima.h"
 #include "modelo/Sombreado.h"
 #include "tests/comun/AyudasPrueba.h"
+#include "tests/comun/EscenariosPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -339,17 +340,7 @@ TEST(Clima, MuestrasConElSolDelLugarYLaDirectaDelFichero) {
     EXPECT_NEAR(ms[0].hora, 10.0 + 10.0 / 60 + 4.8 / 60, 1e-9);
 }
 
-class PerdidasConClima : public testing::Test {
-protected:
-    PerdidasConClima()
-        : escenario(FechaHora{2009, 6, 21, 0, 0, 0}, FechaHora{2009, 6, 21, 12, 0, 0}) {
-        escenario.AplicarPaneles(escenario.Paneles());
-        geometria = escenario.GeometriaSombreado();
-    }
-
-    CEscenario escenario;
-    CGeometriaSombreado geometria;
-};
+class PerdidasConClima : public prueba::TejadoConPaneles {};
 
 TEST_F(PerdidasConClima, LaDirectaDelFicheroPesaYDaLaIrradiacionPerdida) {
     // A winter day of hourly records at Madrid, with a beam that changes hour by hour.

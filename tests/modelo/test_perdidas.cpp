@@ -11,6 +11,7 @@
 #include "modelo/PeriodoSimulacion.h"
 #include "modelo/Sombreado.h"
 #include "tests/comun/AyudasPrueba.h"
+#include "tests/comun/EscenariosPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -109,17 +110,7 @@ TEST(Perdidas, LosInstantesSiguenAlSol) {
     EXPECT_EQ(m[30].sol.elevacion, esperada.elevacion);
 }
 
-class PerdidasEscenario : public testing::Test {
-protected:
-    PerdidasEscenario()
-        : escenario(FechaHora{2009, 6, 21, 0, 0, 0}, FechaHora{2009, 6, 21, 12, 0, 0}) {
-        escenario.AplicarPaneles(escenario.Paneles());
-        geometria = escenario.GeometriaSombreado();
-    }
-
-    CEscenario escenario;
-    CGeometriaSombreado geometria;
-};
+class PerdidasEscenario : public prueba::TejadoConPaneles {};
 
 TEST_F(PerdidasEscenario, SumaLaFraccionPesadaPorLaLuzDirecta) {
     const std::vector<MuestraSolar> m = MuestrasPeriodo({TipoPeriodo::Dia, 2009, 12, 21, 20}, 40.4);

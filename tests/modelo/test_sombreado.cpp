@@ -7,6 +7,7 @@
 #include "modelo/Sol.h"
 #include "modelo/Sombreado.h"
 #include "tests/comun/AyudasPrueba.h"
+#include "tests/comun/EscenariosPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +22,10 @@ namespace {
 
 using namespace modelo;
 
-// A scenario with the given hall and panels laid out on both slopes.
-CEscenario Escenario(const CNave& nave, const CVertiente& derecha, const CVertiente& izquierda) {
-    CEscenario e(FechaHora{2009, 6, 21, 0, 0, 0}, FechaHora{2009, 6, 21, 12, 0, 0});
-    EXPECT_EQ(e.AplicarNave(nave), ResultadoDistribucion::Correcta);
-    EXPECT_EQ(e.AplicarPaneles(prueba::Definicion(derecha, izquierda)),
-              ResultadoDistribucion::Correcta);
-    return e;
-}
+using prueba::EscenarioCon;
 
 CEscenario EscenarioPorDefecto() {
-    return Escenario(CNave{}, CVertiente{}, CVertiente{});
+    return EscenarioCon(CNave{}, CVertiente{}, CVertiente{});
 }
 
 // Long rows along the eave of a flat roof, facing south: the hall turned 90° puts the slopes'
@@ -65,7 +59,7 @@ protected:
         v.separacionPaneles = 0.0; // continuous rows, as the two-dimensional model has them
         v.separacionFilas = kPaso;
         v.inicio = 0.5;
-        return Escenario(nave, v, v);
+        return EscenarioCon(nave, v, v);
     }
 
     // The shaded part of the rear collector's slant height, from its lower edge.
@@ -120,7 +114,7 @@ TEST(Sombreado, ConElSolEnElCenitLosPanelesTumbadosNoTienenSombra) {
     CNave plana;
     plana.inclinacionTejado = 0.0;
     for (const CNave& nave : {CNave{}, plana}) {
-        const CEscenario e = Escenario(nave, tumbado, tumbado);
+        const CEscenario e = EscenarioCon(nave, tumbado, tumbado);
         const CGeometriaSombreado g = e.GeometriaSombreado();
         ASSERT_GT(g.NumPaneles(), 0);
         for (const SombraPanel& s : CalcularSombreado(g, 0.0, 90.0)) {
@@ -135,7 +129,7 @@ TEST(Sombreado, UnPanelTrasLaCumbreQuedaEnSombraEntera) {
     // low in the east lights their faces, but the ridge stands between.
     CVertiente haciaEste;
     haciaEste.orientacion = 0.0;
-    const CEscenario e = Escenario(CNave{}, CVertiente{}, haciaEste);
+    const CEscenario e = EscenarioCon(CNave{}, CVertiente{}, haciaEste);
     const CGeometriaSombreado g = e.GeometriaSombreado();
     const double cumbre = CNave{}.ancho / 2.0; // world y of the ridge
     int detras = 0;
@@ -185,7 +179,7 @@ TEST(Sombreado, FraccionesPorVertienteYTotal) {
     CVertiente lejos; // its first row falls off the slope
     lejos.separacionFilas = 1000.0;
     lejos.inicio = 1.0;
-    const CEscenario soloDerecha = Escenario(CNave{}, CVertiente{}, lejos);
+    const CEscenario soloDerecha = EscenarioCon(CNave{}, CVertiente{}, lejos);
     const CGeometriaSombreado g = soloDerecha.GeometriaSombreado();
     ASSERT_EQ(g.NumPaneles(), g.numPanelesDerecha);
     const std::vector<SombraPanel> s = CalcularSombreado(g, -52.9, 5.2);
@@ -294,7 +288,7 @@ TEST_P(ContraRayos, CadaPanelCoincideConLosRayos) {
     const CasoRayos& caso = GetParam();
     CNave nave;
     nave.orientacion = caso.orientacionNave;
-    const CEscenario e = Escenario(nave, CVertiente{}, CVertiente{});
+    const CEscenario e = EscenarioCon(nave, CVertiente{}, CVertiente{});
     const CGeometriaSombreado g = e.GeometriaSombreado();
     const Vector3 sol = DireccionHaciaSol(caso.azimut, caso.elevacion);
     const std::vector<SombraPanel> s = CalcularSombreado(g, caso.azimut, caso.elevacion);

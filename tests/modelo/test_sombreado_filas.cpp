@@ -12,6 +12,7 @@
 #include "modelo/UnionSombras.h"
 #include "modelo/UnionesRecordadas.h"
 #include "tests/comun/AyudasPrueba.h"
+#include "tests/comun/EscenariosPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +31,7 @@ using namespace modelo;
 
 constexpr double kTolerancia = 1e-7;
 
-CEscenario Escenario(const CNave& nave, const CVertiente& derecha, const CVertiente& izquierda) {
-    CEscenario e(FechaHora{2009, 6, 21, 0, 0, 0}, FechaHora{2009, 6, 21, 12, 0, 0});
-    EXPECT_EQ(e.AplicarNave(nave), ResultadoDistribucion::Correcta);
-    EXPECT_EQ(e.AplicarPaneles(prueba::Definicion(derecha, izquierda)),
-              ResultadoDistribucion::Correcta);
-    return e;
-}
+using prueba::EscenarioCon;
 
 struct Sol {
     double azimut, elevacion;
@@ -126,7 +121,7 @@ CEscenario TejadoPlanoFilasLargas() {
     v.altoPanel = 1.0;
     v.separacionPaneles = 0.0;
     v.separacionFilas = 2.0;
-    return Escenario(nave, v, v);
+    return EscenarioCon(nave, v, v);
 }
 
 CEscenario DelFichero() {
@@ -139,13 +134,13 @@ CEscenario DelFichero() {
 INSTANTIATE_TEST_SUITE_P(
     SombreadoFilas, MotoresEscenario,
     testing::Values(CasoEscenario{"PorDefecto",
-                                  [] { return Escenario(CNave{}, CVertiente{}, CVertiente{}); }},
+                                  [] { return EscenarioCon(CNave{}, CVertiente{}, CVertiente{}); }},
                     CasoEscenario{"TejadoPlanoFilasLargas", TejadoPlanoFilasLargas, true, 3},
                     CasoEscenario{"Tumbados",
                                   [] {
                                       CVertiente v;
                                       v.inclinacion = 0.0;
-                                      return Escenario(CNave{}, v, v);
+                                      return EscenarioCon(CNave{}, v, v);
                                   },
                                   false},
                     CasoEscenario{"TumbadosEnTejadoPlano",
@@ -154,27 +149,27 @@ INSTANTIATE_TEST_SUITE_P(
                                       plana.inclinacionTejado = 0.0;
                                       CVertiente v;
                                       v.inclinacion = 0.0;
-                                      return Escenario(plana, v, v);
+                                      return EscenarioCon(plana, v, v);
                                   },
                                   false},
                     CasoEscenario{"IzquierdaHaciaElEste",
                                   [] {
                                       CVertiente este;
                                       este.orientacion = 0.0;
-                                      return Escenario(CNave{}, CVertiente{}, este);
+                                      return EscenarioCon(CNave{}, CVertiente{}, este);
                                   }},
                     CasoEscenario{"NaveGirada",
                                   [] {
                                       CNave nave;
                                       nave.orientacion = 35.0;
-                                      return Escenario(nave, CVertiente{}, CVertiente{});
+                                      return EscenarioCon(nave, CVertiente{}, CVertiente{});
                                   }},
                     CasoEscenario{"NaveGrande",
                                   [] {
                                       CNave nave;
                                       nave.largo = 100.0;
                                       nave.ancho = 40.0;
-                                      return Escenario(nave, CVertiente{}, CVertiente{});
+                                      return EscenarioCon(nave, CVertiente{}, CVertiente{});
                                   },
                                   true, 7},
                     CasoEscenario{"TejadoEnMariposa",
@@ -182,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       // Hollow: no face of the hall has the rest behind it.
                                       CNave nave;
                                       nave.inclinacionTejado = -12.0;
-                                      return Escenario(nave, CVertiente{}, CVertiente{});
+                                      return EscenarioCon(nave, CVertiente{}, CVertiente{});
                                   }},
                     CasoEscenario{"Fichero", DelFichero}),
     [](const testing::TestParamInfo<CasoEscenario>& i) { return std::string(i.param.nombre); });
@@ -234,7 +229,7 @@ TEST_P(MotoresAleatorios, ElMotorPorFilasDaLoMismoQueElGeneral) {
         x.separacionFilas = x.altoPanel * az.Entre(0.9, 3.0);
         x.inicio = az.Entre(0.0, 1.0);
     }
-    const CEscenario e = Escenario(nave, v[0], v[1]);
+    const CEscenario e = EscenarioCon(nave, v[0], v[1]);
     const CGeometriaSombreado g = e.GeometriaSombreado();
     if (g.NumPaneles() == 0) {
         GTEST_SKIP() << "the slopes hold no panel";
@@ -262,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SombreadoFilas, UnaGeometriaHechaAManoSeSombreaIgual) {
     // Without the lines found at construction, and with a panel moved after it, the shading
     // must still find the right ones.
-    const CEscenario e = Escenario(CNave{}, CVertiente{}, CVertiente{});
+    const CEscenario e = EscenarioCon(CNave{}, CVertiente{}, CVertiente{});
     CGeometriaSombreado g = e.GeometriaSombreado();
     CGeometriaSombreado aMano;
     aMano.paneles = g.paneles;
@@ -275,7 +270,7 @@ TEST(SombreadoFilas, UnaGeometriaHechaAManoSeSombreaIgual) {
 TEST(FilasPaneles, CubrenCadaPanelUnaVezConSuPaso) {
     CNave nave;
     nave.largo = 60.0;
-    const CEscenario e = Escenario(nave, CVertiente{}, CVertiente{});
+    const CEscenario e = EscenarioCon(nave, CVertiente{}, CVertiente{});
     const CGeometriaSombreado g = e.GeometriaSombreado();
     std::vector<int> vistos(static_cast<std::size_t>(g.NumPaneles()), 0);
     int largas = 0, repetidas = 0;
@@ -329,7 +324,7 @@ TEST(FilasPaneles, CubrenCadaPanelUnaVezConSuPaso) {
 // those faces are the ones it stands in front of, and only while the sun stands in front of
 // them too does the line see past the hall. A roof hollowed into a V has no such face.
 TEST(FilasPaneles, LasCarasDelanteSonLasDelTejadoQueLasSostiene) {
-    const CEscenario tejado = Escenario(CNave{}, CVertiente{}, CVertiente{});
+    const CEscenario tejado = EscenarioCon(CNave{}, CVertiente{}, CVertiente{});
     const CGeometriaSombreado g = tejado.GeometriaSombreado();
     ASSERT_FALSE(g.filas.empty());
     for (const FilaPaneles& f : g.filas) {
@@ -345,7 +340,7 @@ TEST(FilasPaneles, LasCarasDelanteSonLasDelTejadoQueLasSostiene) {
     }
     CNave hueca;
     hueca.inclinacionTejado = -12.0;
-    const CEscenario mariposa = Escenario(hueca, CVertiente{}, CVertiente{});
+    const CEscenario mariposa = EscenarioCon(hueca, CVertiente{}, CVertiente{});
     for (const FilaPaneles& f : mariposa.GeometriaSombreado().filas) {
         EXPECT_TRUE(f.carasDelante.empty()) << "line from panel " << f.primero;
     }
@@ -354,7 +349,7 @@ TEST(FilasPaneles, LasCarasDelanteSonLasDelTejadoQueLasSostiene) {
 // Suns grazing the plane of the roof a line stands on, a hair behind it, in it and a hair in
 // front, about the threshold past which the line sees past the hall.
 TEST(SombreadoFilas, UnSolRasanteAlTejadoSombreaIgual) {
-    const CEscenario e = Escenario(CNave{}, CVertiente{}, CVertiente{});
+    const CEscenario e = EscenarioCon(CNave{}, CVertiente{}, CVertiente{});
     const CGeometriaSombreado g = e.GeometriaSombreado();
     const FilaPaneles& f = g.filas.front();
     ASSERT_FALSE(f.carasDelante.empty());
@@ -597,7 +592,7 @@ TEST(SombreadoFilas, LasPerdidasNoDependenDelNumeroDeHilos) {
     CNave nave;
     nave.largo = 40.0;
     nave.ancho = 16.0;
-    const CEscenario e = Escenario(nave, CVertiente{}, CVertiente{});
+    const CEscenario e = EscenarioCon(nave, CVertiente{}, CVertiente{});
     const CGeometriaSombreado g = e.GeometriaSombreado();
     const std::vector<MuestraSolar> m =
         MuestrasPeriodo({TipoPeriodo::AnioDia15, 2009, 1, 1, 30}, 40.4);
