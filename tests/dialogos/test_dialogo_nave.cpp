@@ -3,38 +3,10 @@
 
 #include "Ayudas.h"
 #include "modelo/Nave.h"
-#include "modelo/Vertiente.h"
 
 #include <QTest>
 
-#include <array>
-
 namespace {
-
-// The rows both slopes carry, when they carry panels.
-struct FilasDePrueba {
-    bool conPaneles = true;
-    double altoPanel = 0.5;
-    double inclinacion = 45.0;
-    double orientacion = 90.0;
-    double separacionFilas = 0.75;
-};
-
-// Both slopes with those rows, laid out on the default hall as "Paneles" would leave them.
-std::array<modelo::CVertiente, 2> Vertientes(const FilasDePrueba& filas) {
-    const modelo::CNave nave;
-    std::array<modelo::CVertiente, 2> vertientes;
-    for (modelo::CVertiente& v : vertientes) {
-        v.altoPanel = filas.altoPanel;
-        v.inclinacion = filas.inclinacion;
-        v.orientacion = filas.orientacion;
-        v.separacionFilas = filas.separacionFilas;
-        if (filas.conPaneles) {
-            v.CalcularDistribucion(nave.largo, nave.LongitudVertiente());
-        }
-    }
-    return vertientes;
-}
 
 // Members as a building the user might have: each shows differently.
 void Poner(CDialogoDefinicionNave& dialogo) {
@@ -51,8 +23,6 @@ bool SinCambios(const CDialogoDefinicionNave& dialogo) {
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(FilasDePrueba)
 
 class PruebaDialogoNave : public QObject {
     Q_OBJECT
@@ -337,7 +307,7 @@ void PruebaDialogoNave::distribucionRechazada() {
 
     const modelo::CNave nave;
     CDialogoDefinicionNave dialogo;
-    CargarDesdeNave(dialogo, nave, Vertientes(filas));
+    CargarDesdeNave(dialogo, nave, VertientesDistribuidas(filas));
     dialogo.show();
     dialogo.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialogo));
