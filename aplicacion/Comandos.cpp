@@ -173,7 +173,7 @@ void CComandos::ConcluirDistribucion(modelo::ResultadoDistribucion resultado,
 void CComandos::OnEditarNave() {
     const modelo::CEscenario& escenario = documento_.escenario();
     CDialogoDefinicionNave dialogo(ventana_);
-    CargarDesdeNave(dialogo, escenario.nave);
+    CargarDesdeNave(dialogo, escenario.nave, escenario.vertientes);
     if (dialogo.exec() != QDialog::Accepted) {
         return;
     }
@@ -189,7 +189,7 @@ void CComandos::OnEditarNave() {
 
 void CComandos::OnEditarPaneles() {
     CDialogoDefinicionPaneles dialogo(ventana_);
-    CargarDesdePaneles(dialogo, documento_.escenario().Paneles());
+    CargarDesdePaneles(dialogo, documento_.escenario().Paneles(), documento_.escenario().nave);
     if (dialogo.exec() != QDialog::Accepted) {
         return;
     }

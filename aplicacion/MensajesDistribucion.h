@@ -1,15 +1,12 @@
 // What the user is told when a panel layout is refused, or accepted with a slope left bare.
 #pragma once
 
+#include "dialogos/NombresVertientes.h"
 #include "modelo/Escenario.h"
 
 #include <QString>
 
 #include <array>
-
-// The slopes as the panel dialog names them, right slope first.
-inline constexpr std::array<const char*, 2> kNombresVertientes{"Vertiente Derecha",
-                                                               "Vertiente Izquierda"};
 
 // For anything but Correcta: our lead-in, the model's reason, and that nothing changed.
 QString TextoDistribucionRechazada(modelo::ResultadoDistribucion resultado);

@@ -1,6 +1,8 @@
 // The building dialog: rows in the order the user reads them, checked in member order.
 #include "dialogos/DialogoDefinicionNave.h"
 
+#include "dialogos/EnsayoDistribucion.h"
+
 #include "modelo/Nave.h"
 #include "modelo/ValidacionEscenario.h"
 
@@ -14,23 +16,32 @@ CDialogoDefinicionNave::CDialogoDefinicionNave(QWidget* parent)
     auto* rejilla = new QGridLayout;
     raiz->addLayout(rejilla);
 
-    const QString metros = QStringLiteral("m");
-    const QString grados = QStringLiteral("º");
-    editLargo_ = AgregarFilaNumerica(this, rejilla, 0, QStringLiteral("Largo"), metros, "largo");
-    editAncho_ = AgregarFilaNumerica(this, rejilla, 1, QStringLiteral("Ancho"), metros, "ancho");
-    editAlto_ = AgregarFilaNumerica(this, rejilla, 2, QStringLiteral("Alto"), metros, "alto");
-    editOrientacion_ =
-        AgregarFilaNumerica(this, rejilla, 3, QStringLiteral("Orientación"), grados, "orientacion");
+    editLargo_ = AgregarFilaNumerica(this, rejilla, 0, QStringLiteral("Largo"), kMetros, "largo");
+    editAncho_ = AgregarFilaNumerica(this, rejilla, 1, QStringLiteral("Ancho"), kMetros, "ancho");
+    editAlto_ = AgregarFilaNumerica(this, rejilla, 2, QStringLiteral("Alto"), kMetros, "alto");
+    editOrientacion_ = AgregarFilaNumerica(this, rejilla, 3, QStringLiteral("Orientación"), kGrados,
+                                           "orientacion");
     editInclinacion_ = AgregarFilaNumerica(this, rejilla, 4, QStringLiteral("Inclinación tejado"),
-                                           grados, "inclinacionTejado");
+                                           kGrados, "inclinacionTejado");
     raiz->addLayout(CrearBotones());
 
-    // Lengths have no range of their own; ValidarConjunto refuses the impossible ones.
-    AgregarCampo(editAlto_, alto);
-    AgregarCampo(editAncho_, ancho);
-    AgregarCampo(editLargo_, largo);
-    AgregarCampo(editOrientacion_, orientacion, Rango{-180.0, 180.0});
-    AgregarCampo(editInclinacion_, inclinacionTejado, Rango{0.0, 90.0});
+    // Named as the model names them, so that its refusals read the same. Lengths have no range
+    // of their own; ValidarConjunto refuses the impossible ones.
+    const auto campo = [](modelo::CampoEscenario c, const QString& unidad) {
+        return DescripcionCampo{QString::fromUtf8(modelo::NombreCampo(c)), unidad};
+    };
+    using C = modelo::CampoEscenario;
+    AgregarCampo(editAlto_, alto, campo(C::Alto, kMetros));
+    AgregarCampo(editAncho_, ancho, campo(C::Ancho, kMetros));
+    AgregarCampo(editLargo_, largo, campo(C::Largo, kMetros));
+    AgregarCampo(editOrientacion_, orientacion, campo(C::OrientacionNave, kGrados),
+                 Rango{-180.0, 180.0});
+    AgregarCampo(editInclinacion_, inclinacionTejado, campo(C::InclinacionTejado, kGrados),
+                 Rango{0.0, 90.0});
+}
+
+void CDialogoDefinicionNave::FijarVertientes(const std::array<modelo::CVertiente, 2>& vertientes) {
+    vertientes_ = vertientes;
 }
 
 std::optional<FalloValidacion> CDialogoDefinicionNave::ValidarConjunto() const {
@@ -43,7 +54,7 @@ std::optional<FalloValidacion> CDialogoDefinicionNave::ValidarConjunto() const {
     modelo::RedondearComoFichero(nave);
     const std::optional<modelo::ValorRechazado> rechazo = modelo::ValidarNave(nave);
     if (!rechazo) {
-        return std::nullopt;
+        return ValidarDistribucion(nave);
     }
     QLineEdit* edit = editOrientacion_;
     switch (rechazo->campo) {
@@ -62,10 +73,28 @@ std::optional<FalloValidacion> CDialogoDefinicionNave::ValidarConjunto() const {
     default:
         break;
     }
-    return FalloValidacion{edit, QString::fromStdString(rechazo->Mensaje())};
+    return Rechazar(edit, QString::fromStdString(rechazo->razon));
 }
 
-void CargarDesdeNave(CDialogoDefinicionNave& dialogo, const modelo::CNave& nave) {
+std::optional<FalloValidacion>
+CDialogoDefinicionNave::ValidarDistribucion(const modelo::CNave& nave) const {
+    const std::array<bool, 2> conPaneles{vertientes_[0].numPaneles != 0,
+                                         vertientes_[1].numPaneles != 0};
+    const std::optional<FalloDistribucion> fallo =
+        EnsayarDistribucion(nave, vertientes_, conPaneles);
+    if (!fallo) {
+        return std::nullopt;
+    }
+    // The hall's fields that bring the refusal about; of them, the one the user changed.
+    QLineEdit* edit = fallo->bajoElSuelo
+                          ? PrimeroCambiado({editAlto_, editAncho_, editInclinacion_}, editAlto_)
+                          : PrimeroCambiado({editAncho_, editLargo_, editInclinacion_}, editLargo_);
+    return Rechazar(edit, ConValorDe(edit) + ConsecuenciaDe(*fallo));
+}
+
+void CargarDesdeNave(CDialogoDefinicionNave& dialogo, const modelo::CNave& nave,
+                     const std::array<modelo::CVertiente, 2>& vertientes) {
+    dialogo.FijarVertientes(vertientes);
     dialogo.alto = nave.alto;
     dialogo.ancho = nave.ancho;
     dialogo.largo = nave.largo;

@@ -1,6 +1,9 @@
 // The panel dialog: the panel group, then one group per slope inside "Distribución".
 #include "dialogos/DialogoDefinicionPaneles.h"
 
+#include "dialogos/EnsayoDistribucion.h"
+#include "dialogos/NombresVertientes.h"
+
 #include "modelo/ValidacionEscenario.h"
 #include "modelo/Vertiente.h"
 
@@ -11,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <cstddef>
 #include <initializer_list>
 
 namespace {
@@ -20,15 +24,15 @@ using EditsVertiente = CDialogoDefinicionPaneles::EditsVertiente;
 // One slope's group; `lado` ("Derecha", "Izquierda") ends the edits' names like the members'.
 EditsVertiente CrearGrupoVertiente(QGroupBox* grupo, const QString& lado) {
     auto* rejilla = new QGridLayout(grupo);
-    const QString grados = QStringLiteral("º");
+    // The captions of the dialog as it always was: "Orientacion" and "Separacion" unaccented.
     return EditsVertiente{
-        AgregarFilaNumerica(grupo, rejilla, 0, QStringLiteral("Orientacion"), grados,
+        AgregarFilaNumerica(grupo, rejilla, 0, QStringLiteral("Orientacion"), kGrados,
                             QStringLiteral("orientacion") + lado),
-        AgregarFilaNumerica(grupo, rejilla, 1, QStringLiteral("Inclinación"), grados,
+        AgregarFilaNumerica(grupo, rejilla, 1, QStringLiteral("Inclinación"), kGrados,
                             QStringLiteral("inclinacion") + lado),
-        AgregarFilaNumerica(grupo, rejilla, 2, QStringLiteral("Separacion"), QStringLiteral("m"),
+        AgregarFilaNumerica(grupo, rejilla, 2, QStringLiteral("Separacion"), kMetros,
                             QStringLiteral("separacion") + lado),
-        AgregarFilaNumerica(grupo, rejilla, 3, QStringLiteral("Inicio"), QStringLiteral("%"),
+        AgregarFilaNumerica(grupo, rejilla, 3, QStringLiteral("Inicio"), kPorCiento,
                             QStringLiteral("inicio") + lado),
     };
 }
@@ -44,13 +48,12 @@ CDialogoDefinicionPaneles::CDialogoDefinicionPaneles(QWidget* parent)
     // Widgets are created in tab order: the panel, then the right slope, then the left.
     auto* grupoPanel = new QGroupBox(QStringLiteral("Panel"), this);
     auto* rejillaPanel = new QGridLayout(grupoPanel);
-    const QString metros = QStringLiteral("m");
-    editAncho_ = AgregarFilaNumerica(grupoPanel, rejillaPanel, 0, QStringLiteral("Ancho"), metros,
+    editAncho_ = AgregarFilaNumerica(grupoPanel, rejillaPanel, 0, QStringLiteral("Ancho"), kMetros,
                                      "anchoPanel");
-    editAlto_ = AgregarFilaNumerica(grupoPanel, rejillaPanel, 1, QStringLiteral("Alto"), metros,
+    editAlto_ = AgregarFilaNumerica(grupoPanel, rejillaPanel, 1, QStringLiteral("Alto"), kMetros,
                                     "altoPanel");
     editSeparacion_ = AgregarFilaNumerica(grupoPanel, rejillaPanel, 2, QStringLiteral("Separacion"),
-                                          metros, "separacionPaneles");
+                                          kMetros, "separacionPaneles");
     rejillaPanel->setRowStretch(3, 1);
     grupos->addWidget(grupoPanel);
 
@@ -70,17 +73,40 @@ CDialogoDefinicionPaneles::CDialogoDefinicionPaneles(QWidget* parent)
     const Rango inclinacion{0.0, 90.0};
     const Rango orientacion{-180.0, 180.0};
     const Rango porcentaje{0.0, 100.0};
-    AgregarCampo(editAlto_, altoPanel, longitud);
-    AgregarCampo(editAncho_, anchoPanel, longitud);
-    AgregarCampo(derecha_.inclinacion, inclinacionDerecha, inclinacion);
-    AgregarCampo(derecha_.orientacion, orientacionDerecha, orientacion);
-    AgregarCampo(derecha_.separacion, separacionDerecha, longitud);
-    AgregarCampo(izquierda_.inclinacion, inclinacionIzquierda, inclinacion);
-    AgregarCampo(izquierda_.orientacion, orientacionIzquierda, orientacion);
-    AgregarCampo(izquierda_.separacion, separacionIzquierda, longitud);
-    AgregarCampo(derecha_.inicio, inicioDerecha, porcentaje);
-    AgregarCampo(izquierda_.inicio, inicioIzquierda, porcentaje);
-    AgregarCampo(editSeparacion_, separacionPaneles, longitud);
+    // Named as the model names them: the panel, shared, without a slope; the rows with theirs.
+    using C = modelo::CampoEscenario;
+    const auto panel = [](C campo, const QString& unidad) {
+        return DescripcionCampo{QString::fromUtf8(modelo::NombreCampo(campo)), unidad};
+    };
+    const auto fila = [](C campo, int vertiente, const QString& unidad) {
+        return DescripcionCampo{
+            QStringLiteral("%1 (%2)").arg(
+                QString::fromUtf8(modelo::NombreCampo(campo)),
+                QString::fromUtf8(kNombresVertientes[static_cast<std::size_t>(vertiente)])),
+            unidad};
+    };
+    AgregarCampo(editAlto_, altoPanel, panel(C::AltoPanel, kMetros), longitud);
+    AgregarCampo(editAncho_, anchoPanel, panel(C::AnchoPanel, kMetros), longitud);
+    AgregarCampo(derecha_.inclinacion, inclinacionDerecha, fila(C::Inclinacion, 0, kGrados),
+                 inclinacion);
+    AgregarCampo(derecha_.orientacion, orientacionDerecha, fila(C::Orientacion, 0, kGrados),
+                 orientacion);
+    AgregarCampo(derecha_.separacion, separacionDerecha, fila(C::SeparacionFilas, 0, kMetros),
+                 longitud);
+    AgregarCampo(izquierda_.inclinacion, inclinacionIzquierda, fila(C::Inclinacion, 1, kGrados),
+                 inclinacion);
+    AgregarCampo(izquierda_.orientacion, orientacionIzquierda, fila(C::Orientacion, 1, kGrados),
+                 orientacion);
+    AgregarCampo(izquierda_.separacion, separacionIzquierda, fila(C::SeparacionFilas, 1, kMetros),
+                 longitud);
+    AgregarCampo(derecha_.inicio, inicioDerecha, fila(C::Inicio, 0, kPorCiento), porcentaje);
+    AgregarCampo(izquierda_.inicio, inicioIzquierda, fila(C::Inicio, 1, kPorCiento), porcentaje);
+    AgregarCampo(editSeparacion_, separacionPaneles, panel(C::SeparacionPaneles, kMetros),
+                 longitud);
+}
+
+void CDialogoDefinicionPaneles::FijarNave(const modelo::CNave& nave) {
+    nave_ = nave;
 }
 
 std::optional<FalloValidacion> CDialogoDefinicionPaneles::ValidarConjunto() const {
@@ -99,10 +125,10 @@ std::optional<FalloValidacion> CDialogoDefinicionPaneles::ValidarConjunto() cons
     }
     const std::optional<modelo::ValorRechazado> rechazo = modelo::ValidarVertientes(vertientes);
     if (!rechazo) {
-        return std::nullopt;
+        return ValidarDistribucion(vertientes);
     }
-    const EditsVertiente& lado = rechazo->vertiente == 1 ? izquierda_ : derecha_;
-    QLineEdit* edit = nullptr;
+    const EditsVertiente& lado = Lado(rechazo->vertiente);
+    QLineEdit* edit = lado.inicio;
     switch (rechazo->campo) {
     case modelo::CampoEscenario::AltoPanel:
         edit = editAlto_;
@@ -113,16 +139,58 @@ std::optional<FalloValidacion> CDialogoDefinicionPaneles::ValidarConjunto() cons
     case modelo::CampoEscenario::SeparacionPaneles:
         edit = editSeparacion_;
         break;
-    default: // of the slope's own fields only the start has a rule beyond its range
-        return FalloValidacion{lado.inicio, QString::fromStdString(rechazo->Mensaje())};
+    case modelo::CampoEscenario::Inclinacion:
+        edit = lado.inclinacion;
+        break;
+    case modelo::CampoEscenario::Orientacion:
+        edit = lado.orientacion;
+        break;
+    case modelo::CampoEscenario::SeparacionFilas:
+        edit = lado.separacion;
+        break;
+    default:
+        break;
     }
-    // The panel is shared by both slopes: named without a slope.
-    return FalloValidacion{edit, QString::fromUtf8(modelo::NombreCampo(rechazo->campo)) +
-                                     QStringLiteral(": ") + QString::fromStdString(rechazo->razon)};
+    // The field's own name: the panel, shared by both slopes, is named without one.
+    return Rechazar(edit, QString::fromStdString(rechazo->razon));
+}
+
+std::optional<FalloValidacion> CDialogoDefinicionPaneles::ValidarDistribucion(
+    const std::array<modelo::CVertiente, 2>& vertientes) const {
+    const std::optional<FalloDistribucion> fallo =
+        EnsayarDistribucion(nave_, vertientes, {true, true});
+    if (!fallo) {
+        return std::nullopt;
+    }
+    const EditsVertiente& lado = Lado(fallo->vertiente);
+    switch (fallo->resultado) {
+    case modelo::ResultadoDistribucion::SeparacionFilasNula:
+        return Rechazar(lado.separacion, QStringLiteral("debe ser mayor que 0 m."));
+    case modelo::ResultadoDistribucion::PasoPanelNulo:
+        return Rechazar(editAncho_, QStringLiteral("con la separación de paneles, debe sumar más "
+                                                   "de 0 m."));
+    case modelo::ResultadoDistribucion::DemasiadasFilas:
+        return Rechazar(lado.separacion, ConValorDe(lado.separacion) + ConsecuenciaDe(*fallo));
+    case modelo::ResultadoDistribucion::DemasiadosPaneles: {
+        // The fields the count of the slope depends on; of them, the one the user changed.
+        QLineEdit* edit = PrimeroCambiado(
+            {editAncho_, lado.orientacion, lado.separacion, lado.inicio, editSeparacion_},
+            lado.separacion);
+        return Rechazar(edit, ConValorDe(edit) + ConsecuenciaDe(*fallo));
+    }
+    default:
+        break;
+    }
+    if (fallo->bajoElSuelo) {
+        // The model's own words: the panel height, on the slope where the panels hang.
+        return FalloValidacion{editAlto_, QString::fromStdString(fallo->bajoElSuelo->Mensaje())};
+    }
+    return Rechazar(lado.separacion, ConsecuenciaDe(*fallo));
 }
 
 void CargarDesdePaneles(CDialogoDefinicionPaneles& dialogo,
-                        const modelo::DefinicionPaneles& paneles) {
+                        const modelo::DefinicionPaneles& paneles, const modelo::CNave& nave) {
+    dialogo.FijarNave(nave);
     dialogo.altoPanel = paneles.altoPanel;
     dialogo.anchoPanel = paneles.anchoPanel;
     dialogo.separacionPaneles = paneles.separacionPaneles;

@@ -4,6 +4,10 @@
 #include "dialogos/DialogoEdicion.h"
 
 #include "modelo/DefinicionPaneles.h"
+#include "modelo/Nave.h"
+#include "modelo/Vertiente.h"
+
+#include <array>
 
 class CDialogoDefinicionPaneles : public CDialogoEdicion {
     Q_OBJECT
@@ -25,6 +29,10 @@ public:
     double inicioIzquierda = 0.0;
     double separacionPaneles = 0.0;
 
+    // The hall the rows are laid on: "OK" refuses a layout it cannot take (rows without
+    // separation, too many panels, panels hanging below the ground). The default hall until set.
+    void FijarNave(const modelo::CNave& nave);
+
     // One slope's edits, in the order of its group.
     struct EditsVertiente {
         QLineEdit* orientacion;
@@ -35,19 +43,27 @@ public:
 
 protected:
     // The model's rules for the panels and the rows (a panel of some size, a start within the
-    // row separation), on the values as the model would hold them.
+    // row separation), on the values as the model would hold them, then the layout on the hall.
     std::optional<FalloValidacion> ValidarConjunto() const override;
 
 private:
+    const EditsVertiente& Lado(int vertiente) const {
+        return vertiente == 1 ? izquierda_ : derecha_;
+    }
+    std::optional<FalloValidacion>
+    ValidarDistribucion(const std::array<modelo::CVertiente, 2>& vertientes) const;
+
     QLineEdit* editAlto_;
     QLineEdit* editAncho_;
     QLineEdit* editSeparacion_;
     EditsVertiente derecha_;
     EditsVertiente izquierda_;
+    modelo::CNave nave_;
 };
 
-// The panel size and gap, and each side's rows, the start as a fraction times 100.
+// The panel size and gap, and each side's rows, the start as a fraction times 100; `nave` is
+// the hall they will be laid on.
 void CargarDesdePaneles(CDialogoDefinicionPaneles& dialogo,
-                        const modelo::DefinicionPaneles& paneles);
+                        const modelo::DefinicionPaneles& paneles, const modelo::CNave& nave);
 // Back into `paneles`, the start divided by 100.
 void GuardarEnPaneles(const CDialogoDefinicionPaneles& dialogo, modelo::DefinicionPaneles& paneles);

@@ -11,12 +11,17 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
 CDialogoEdicion::CDialogoEdicion(QWidget* parent, const QString& titulo) : QDialog(parent) {
     setWindowTitle(titulo);
 }
 
-void CDialogoEdicion::AgregarCampo(QLineEdit* edit, double& miembro, std::optional<Rango> rango) {
-    campos_.emplace_back(edit, miembro, rango);
+void CDialogoEdicion::AgregarCampo(QLineEdit* edit, double& miembro, DescripcionCampo descripcion,
+                                   std::optional<Rango> rango) {
+    campos_.emplace_back(edit, miembro, std::move(descripcion), rango);
 }
 
 std::optional<FalloValidacion> CDialogoEdicion::Validar() const {
@@ -31,6 +36,39 @@ std::optional<FalloValidacion> CDialogoEdicion::Validar() const {
 
 double CDialogoEdicion::ValorDe(const QLineEdit* edit) {
     return LeerNumero(edit->text()).value_or(0.0);
+}
+
+const CampoNumerico& CDialogoEdicion::CampoDe(const QLineEdit* edit) const {
+    const auto campo = std::find_if(campos_.begin(), campos_.end(),
+                                    [edit](const CampoNumerico& c) { return c.Edit() == edit; });
+    assert(campo != campos_.end() && "CDialogoEdicion::CampoDe: the edit is not a field");
+    return *campo;
+}
+
+const DescripcionCampo& CDialogoEdicion::DescripcionDe(const QLineEdit* edit) const {
+    return CampoDe(edit).Descripcion();
+}
+
+bool CDialogoEdicion::Cambiado(const QLineEdit* edit) const {
+    return CampoDe(edit).Cambiado();
+}
+
+QLineEdit* CDialogoEdicion::PrimeroCambiado(std::initializer_list<QLineEdit*> candidatos,
+                                            QLineEdit* siNinguno) const {
+    for (QLineEdit* edit : candidatos) {
+        if (Cambiado(edit)) {
+            return edit;
+        }
+    }
+    return siNinguno;
+}
+
+FalloValidacion CDialogoEdicion::Rechazar(QLineEdit* edit, const QString& razon) const {
+    return FalloValidacion{edit, TextoRechazo(DescripcionDe(edit).nombre, razon)};
+}
+
+QString CDialogoEdicion::ConValorDe(const QLineEdit* edit) const {
+    return QStringLiteral("con %1, ").arg(ConUnidad(ValorDe(edit), DescripcionDe(edit).unidad));
 }
 
 void CDialogoEdicion::accept() {

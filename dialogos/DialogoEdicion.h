@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -35,8 +36,10 @@ public:
 protected:
     CDialogoEdicion(QWidget* parent, const QString& titulo);
 
-    // Ties an edit to its member; call in exchange order.
-    void AgregarCampo(QLineEdit* edit, double& miembro, std::optional<Rango> rango = std::nullopt);
+    // Ties an edit to its member; call in exchange order. `descripcion` names the field and its
+    // unit in every refusal.
+    void AgregarCampo(QLineEdit* edit, double& miembro, DescripcionCampo descripcion,
+                      std::optional<Rango> rango = std::nullopt);
 
     // "OK" (the default) and "Cancel", right-aligned in a row. Create them after the fields, so
     // that they close the tab order.
@@ -51,11 +54,24 @@ protected:
     virtual std::optional<FalloValidacion> ValidarConjunto() const { return std::nullopt; }
     // The number an edit holds; only for fields that passed their own check.
     static double ValorDe(const QLineEdit* edit);
+    // For a field added with AgregarCampo: its name and unit, and whether the user changed it.
+    const DescripcionCampo& DescripcionDe(const QLineEdit* edit) const;
+    bool Cambiado(const QLineEdit* edit) const;
+    // The first of `candidatos` (in exchange order) the user changed, else `siNinguno`: the
+    // field to blame for a refusal that several fields together bring about.
+    QLineEdit* PrimeroCambiado(std::initializer_list<QLineEdit*> candidatos,
+                               QLineEdit* siNinguno) const;
+    // "nombre: razón" for a field added with AgregarCampo, the focus on it.
+    FalloValidacion Rechazar(QLineEdit* edit, const QString& razon) const;
+    // "con 0.5 m, ": the value a field holds, with its unit, to open a reason with.
+    QString ConValorDe(const QLineEdit* edit) const;
 
     void showEvent(QShowEvent* evento) override;
     void hideEvent(QHideEvent* evento) override;
 
 private:
+    const CampoNumerico& CampoDe(const QLineEdit* edit) const;
+
     std::vector<CampoNumerico> campos_;
     bool abierto_ = false; // shown and not closed since: the fields hold the user's typing
 };

@@ -18,6 +18,10 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 // The locale's short date, but always with four-digit years, since a two-digit year would hide
@@ -30,6 +34,28 @@ QString FormatoFechaCorta() {
 QString Texto(const std::string& s) {
     return QString::fromStdString(s);
 }
+
+// Why a zone's text is refused. A name that is not in the list gets our words, which say where
+// to look; a fixed offset, or a machine without the zone database, the model's.
+QString ErrorDeHuso(const std::string& texto, const modelo::Resultado<modelo::HusoHorario>& h) {
+    const std::vector<std::string>& nombres = modelo::NombresHusos();
+    const bool desfase = texto.starts_with("UTC+") || texto.starts_with("UTC-");
+    if (!desfase && !nombres.empty() &&
+        !std::binary_search(nombres.begin(), nombres.end(), texto)) {
+        return QStringLiteral("«%1» no es un huso de la lista; escriba parte del nombre para "
+                              "buscarlo, como «madrid», o un desfase fijo, como UTC+05:30.")
+            .arg(Texto(texto));
+    }
+    return Texto(h.Mensaje());
+}
+
+// The fields as the rows name them, and their units, for the refusals.
+const DescripcionCampo kCampoLatitud{QStringLiteral("Latitud"), kGrados};
+const DescripcionCampo kCampoLongitud{QStringLiteral("Longitud"), kGrados};
+const DescripcionCampo kCampoElevacion{QStringLiteral("Elevación"), kMetros};
+const QString kCampoHuso = QStringLiteral("Huso horario");
+const QString kCampoFecha = QStringLiteral("Fecha");
+const QString kCampoHora = QStringLiteral("Hora");
 
 } // namespace
 
@@ -64,14 +90,15 @@ CDialogoFechaHora::CDialogoFechaHora(QWidget* parent)
         en->addWidget(rotulo, numero, 0);
         en->addWidget(campo, numero, 1);
     };
-    fila(rejilla, 0, QStringLiteral("Latitud"), editLatitud_);
-    fila(rejilla, 1, QStringLiteral("Fecha"), editFecha_);
-    fila(rejilla, 2, QStringLiteral("Hora"), editHora_);
+    fila(rejilla, 0, kCampoLatitud.nombre, editLatitud_);
+    rejilla->addWidget(new QLabel(kCampoLatitud.unidad, this), 0, 2);
+    fila(rejilla, 1, kCampoFecha, editFecha_);
+    fila(rejilla, 2, kCampoHora, editHora_);
 
     auto* grupo = new QGroupBox(QStringLiteral("Lugar"), this);
     auto* rejillaLugar = new QGridLayout(grupo);
-    editLongitud_ = AgregarFilaNumerica(grupo, rejillaLugar, 0, QStringLiteral("Longitud"),
-                                        QStringLiteral("°"), QStringLiteral("longitud"));
+    editLongitud_ = AgregarFilaNumerica(grupo, rejillaLugar, 0, kCampoLongitud.nombre,
+                                        kCampoLongitud.unidad, QStringLiteral("longitud"));
     editLongitud_->setToolTip(QStringLiteral("Grados, positiva al este de Greenwich"));
 
     huso_ = new QComboBox(grupo);
@@ -91,10 +118,10 @@ CDialogoFechaHora::CDialogoFechaHora(QWidget* parent)
     busqueda->setCaseSensitivity(Qt::CaseInsensitive);
     busqueda->setCompletionMode(QCompleter::PopupCompletion);
     huso_->setCompleter(busqueda);
-    fila(rejillaLugar, 1, QStringLiteral("Huso horario"), huso_);
+    fila(rejillaLugar, 1, kCampoHuso, huso_);
 
-    editElevacion_ = AgregarFilaNumerica(grupo, rejillaLugar, 2, QStringLiteral("Elevación"),
-                                         QStringLiteral("m"), QStringLiteral("elevacion"));
+    editElevacion_ = AgregarFilaNumerica(grupo, rejillaLugar, 2, kCampoElevacion.nombre,
+                                         kCampoElevacion.unidad, QStringLiteral("elevacion"));
     editElevacion_->setToolTip(QStringLiteral("Vacía: al nivel del mar"));
 
     horaSolar_ = new QRadioButton(QString::fromUtf8(modelo::kTextoHoraSolar), grupo);
@@ -118,7 +145,7 @@ CDialogoFechaHora::CDialogoFechaHora(QWidget* parent)
     raiz->addWidget(grupo);
     raiz->addLayout(CrearBotones());
 
-    AgregarCampo(editLatitud_, latitud, Rango{-90.0, 90.0});
+    AgregarCampo(editLatitud_, latitud, kCampoLatitud, Rango{-90.0, 90.0});
 
     connect(editFecha_, &QDateEdit::dateChanged, this, &CDialogoFechaHora::ActualizarSegundaVez);
     connect(editHora_, &QTimeEdit::timeChanged, this, &CDialogoFechaHora::ActualizarSegundaVez);
@@ -175,39 +202,46 @@ CDialogoFechaHora::LecturaLugar CDialogoFechaHora::LeerLugar() const {
     const auto fallo = [](QWidget* campo, QString mensaje) {
         return LecturaLugar{std::nullopt, FalloValidacion{campo, std::move(mensaje)}};
     };
+    const Rango rangoLongitud{-180.0, 180.0};
     if (longitud.isEmpty()) {
-        return fallo(editLongitud_, QStringLiteral("Introduzca la longitud del lugar, en grados "
-                                                   "(positiva al este)."));
+        return fallo(editLongitud_,
+                     TextoRechazo(kCampoLongitud.nombre,
+                                  QStringLiteral("introduzca la del lugar, entre %1 y %2 "
+                                                 "(positiva al este).")
+                                      .arg(ConUnidad(rangoLongitud.minimo, kGrados),
+                                           ConUnidad(rangoLongitud.maximo, kGrados))));
     }
-    if (QString error = ErrorDeNumero(longitud, Rango{-180.0, 180.0}); !error.isEmpty()) {
+    if (QString error = ErrorDeNumero(longitud, kCampoLongitud, rangoLongitud); !error.isEmpty()) {
         return fallo(editLongitud_, std::move(error));
     }
     modelo::Lugar leido;
     leido.longitud = LeerNumero(longitud).value_or(0.0);
     leido.modo = oficial ? modelo::ModoHora::Oficial : modelo::ModoHora::Solar;
     if (!huso.isEmpty()) {
-        const modelo::Resultado<modelo::HusoHorario> h =
-            modelo::HusoHorario::Leer(huso.toStdString());
+        const std::string nombre = huso.toStdString();
+        const modelo::Resultado<modelo::HusoHorario> h = modelo::HusoHorario::Leer(nombre);
         if (!h) {
-            return fallo(huso_->lineEdit(), Texto(h.Mensaje()));
+            return fallo(huso_->lineEdit(), TextoRechazo(kCampoHuso, ErrorDeHuso(nombre, h)));
         }
         leido.huso = *h;
     } else if (oficial) {
         // Solar time does not read the zone; the legal time is the zone's.
         return fallo(huso_->lineEdit(),
-                     QStringLiteral("Elija el huso horario del lugar, como Europe/Madrid, o "
-                                    "escriba un desfase fijo, como UTC+05:30."));
+                     TextoRechazo(kCampoHuso, QStringLiteral("elija el del lugar, como "
+                                                             "Europe/Madrid, o escriba un desfase "
+                                                             "fijo, como UTC+05:30.")));
     }
     if (!elevacion.isEmpty()) {
-        if (QString error = ErrorDeNumero(
-                elevacion, Rango{modelo::kElevacionMinimaLugar, modelo::kElevacionMaximaLugar});
+        if (QString error =
+                ErrorDeNumero(elevacion, kCampoElevacion,
+                              Rango{modelo::kElevacionMinimaLugar, modelo::kElevacionMaximaLugar});
             !error.isEmpty()) {
             return fallo(editElevacion_, std::move(error));
         }
         leido.elevacion = LeerNumero(elevacion);
     }
     if (const std::string error = modelo::ErrorDeLugar(leido); !error.empty()) {
-        return fallo(editLongitud_, Texto(error));
+        return fallo(editLongitud_, TextoRechazo(kCampoLongitud.nombre, Texto(error)));
     }
     return {leido, std::nullopt};
 }
@@ -221,14 +255,14 @@ std::optional<FalloValidacion> CDialogoFechaHora::ValidarConjunto() const {
     if (leido.lugar && leido.lugar->modo == modelo::ModoHora::Oficial) {
         const auto utc = leido.lugar->huso.AUtc(momento, OcurrenciaElegida());
         if (!utc) {
-            return FalloValidacion{editHora_, Texto(utc.Mensaje())};
+            return FalloValidacion{editHora_, TextoRechazo(kCampoHora, Texto(utc.Mensaje()))};
         }
     }
     // What remains is the date: the precise sun covers a span of years.
     const auto sol =
         modelo::SolDelMomento(ValorDe(editLatitud_), momento, leido.lugar, OcurrenciaElegida());
     if (!sol) {
-        return FalloValidacion{editFecha_, Texto(sol.Mensaje())};
+        return FalloValidacion{editFecha_, TextoRechazo(kCampoFecha, Texto(sol.Mensaje()))};
     }
     return std::nullopt;
 }

@@ -22,17 +22,17 @@ const char* DescribirMotivo(MotivoRechazo motivo) {
         return "debe ser mayor que 0 m; con los seis decimales que se guardan, 0.000001 m como "
                "poco.";
     case MotivoRechazo::Negativo:
-        return "no puede ser negativa.";
+        return "no puede ser negativa: 0 m como poco.";
     case MotivoRechazo::DemasiadoGrande:
         return "no puede pasar de 1000000 m.";
     case MotivoRechazo::TejadoVertical:
-        return "debe estar entre -90º y 90º, sin llegar a ninguno de los dos.";
+        return "debe estar entre -90° y 90°, sin llegar a ninguno de los dos.";
     case MotivoRechazo::AleroBajoElSuelo:
         return "con esta inclinación el alero quedaría a ras del suelo o bajo él.";
     case MotivoRechazo::FueraDeCeroAUno:
         return "debe estar entre 0 y 1 (de 0 a 100 %).";
     case MotivoRechazo::LatitudFueraDeRango:
-        return "debe estar entre -90º y 90º.";
+        return "debe estar entre -90° y 90°.";
     case MotivoRechazo::PanelBajoElSuelo:
         return "los paneles colgarían del alero hasta bajo el suelo; reduzca el alto del panel, "
                "cambie su inclinación u orientación o eleve la nave.";
@@ -146,7 +146,7 @@ std::optional<ValorRechazado> ValidarNave(const CNave& nave) {
     if (!(alero > 0.0)) {
         const double necesario = nave.alto - nave.AlturaAlero(); // the roof's rise
         return Rechazo(CampoEscenario::InclinacionTejado, -1, MotivoRechazo::AleroBajoElSuelo,
-                       "con " + Numero(pendiente) + "º y un ancho de " + Numero(nave.ancho) +
+                       "con " + Numero(pendiente) + "° y un ancho de " + Numero(nave.ancho) +
                            " m el alero quedaría a " + Numero(alero) +
                            " m, a ras del suelo o bajo él; el alto debe ser mayor que " +
                            Numero(necesario) + " m.");
@@ -217,7 +217,10 @@ ValidarPanelesSobreElSuelo(const CNave& nave, const std::array<CVertiente, 2>& v
             }
         }
         if (minimo < -1e-9 * (1.0 + nave.alto)) {
-            return Rechazo(CampoEscenario::AltoPanel, i, MotivoRechazo::PanelBajoElSuelo);
+            return Rechazo(CampoEscenario::AltoPanel, i, MotivoRechazo::PanelBajoElSuelo,
+                           "los paneles colgarían del alero hasta " + Numero(-minimo) +
+                               " m bajo el suelo; reduzca el alto del panel, cambie su "
+                               "inclinación u orientación o eleve la nave.");
         }
     }
     return std::nullopt;

@@ -192,7 +192,6 @@ const QString kPregunta = QStringLiteral("El escenario ha cambiado. ¿Desea guar
 } // namespace
 
 Q_DECLARE_METATYPE(Textos)
-Q_DECLARE_METATYPE(modelo::ResultadoDistribucion)
 Q_DECLARE_METATYPE(MomentoGuardado)
 
 class PruebaComandos : public QObject {
@@ -539,31 +538,41 @@ void PruebaComandos::distribucionRechazada_data() {
     QTest::addColumn<QString>("accion");
     QTest::addColumn<Textos>("textos");
     QTest::addColumn<bool>("conPaneles"); // laid out before the command
-    QTest::addColumn<modelo::ResultadoDistribucion>("resultado");
+    QTest::addColumn<QString>("campo");   // where the focus goes
+    QTest::addColumn<QString>("mensaje");
 
-    using R = modelo::ResultadoDistribucion;
-    // The dialogs refuse a pitch of 90º, a panel without width and lengths not above 0: these
-    // pass them and are refused by the layout or by the model's check of the panels.
+    // Each field passes its own check; the layout the hall cannot take is refused by the dialog
+    // itself, naming the field and the slope, and the dialog stays open with what was typed.
+    const QString muchos = QStringLiteral(
+        "la Vertiente Derecha llevaría más de 500000 paneles; revise las medidas y las "
+        "separaciones.");
     QTest::newRow("tejado casi vertical")
         << "accionNave" << Textos{{"inclinacionTejado", "89.999"}, {"alto", "300000"}} << true
-        << R::DemasiadosPaneles;
-    QTest::newRow("filas sin separación") << "accionPaneles" << Textos{{"separacionIzquierda", "0"}}
-                                          << false << R::SeparacionFilasNula;
-    QTest::newRow("paneles que cuelgan bajo el suelo") << "accionPaneles"
-                                                       << Textos{{"altoPanel", "1000"},
-                                                                 {"inclinacionDerecha", "0"},
-                                                                 {"orientacionDerecha", "-170"}}
-                                                       << true << R::ValorImposible;
+        << "inclinacionTejado"
+        << "Inclinación tejado: con 89.999°, " + muchos;
+    QTest::newRow("filas sin separación")
+        << "accionPaneles" << Textos{{"separacionIzquierda", "0"}} << false << "separacionIzquierda"
+        << QStringLiteral("Separación de filas (Vertiente Izquierda): debe ser mayor que 0 m.");
+    QTest::newRow("paneles que cuelgan bajo el suelo")
+        << "accionPaneles"
+        << Textos{{"altoPanel", "1000"},
+                  {"inclinacionDerecha", "0"},
+                  {"orientacionDerecha", "-170"}}
+        << true << "altoPanel"
+        << QStringLiteral("Alto del panel (Vertiente Derecha): los paneles colgarían del alero "
+                          "hasta 200.815 m bajo el suelo; reduzca el alto del panel, cambie su "
+                          "inclinación u orientación o eleve la nave.");
     QTest::newRow("nave de un kilómetro de ancho")
-        << "accionNave" << Textos{{"ancho", "1000000"}, {"alto", "200000"}} << true
-        << R::DemasiadosPaneles;
+        << "accionNave" << Textos{{"ancho", "1000000"}, {"alto", "200000"}} << true << "ancho"
+        << "Ancho: con 1000000 m, " + muchos;
 }
 
 void PruebaComandos::distribucionRechazada() {
     QFETCH(QString, accion);
     QFETCH(Textos, textos);
     QFETCH(bool, conPaneles);
-    QFETCH(modelo::ResultadoDistribucion, resultado);
+    QFETCH(QString, campo);
+    QFETCH(QString, mensaje);
 
     if (conPaneles) {
         ColocarPaneles();
@@ -575,12 +584,26 @@ void PruebaComandos::distribucionRechazada() {
         icono = qobject_cast<QMessageBox*>(&caja)->icon();
         Responder(QMessageBox::Ok)(caja);
     };
-    const QStringList vistos = Ejecutar(qPrintable(accion), {Teclear(textos), aviso});
-    QCOMPARE(vistos.size(), 2);
-    QCOMPARE(vistos[1], QStringLiteral("No se pueden colocar los paneles.\n%1\nEl escenario "
-                                       "queda como estaba.")
-                            .arg(QString::fromUtf8(modelo::DescribirResultado(resultado))));
+    // Back in the dialog: what was typed is still there, the focus on the field; give up.
+    QString enfocado;
+    Textos quedan;
+    const Paso mirarYCancelar = [&](QWidget& dialogo) {
+        if (QWidget* foco = dialogo.focusWidget()) {
+            enfocado = foco->objectName();
+        }
+        for (auto it = textos.cbegin(); it != textos.cend(); ++it) {
+            quedan[it.key()] = dialogo.findChild<QLineEdit*>(it.key())->text();
+        }
+        Pulsar(dialogo, "cancel");
+    };
+    const QStringList vistos =
+        Ejecutar(qPrintable(accion), {Teclear(textos), aviso, mirarYCancelar});
+    QCOMPARE(vistos.size(), 3);
+    QCOMPARE(vistos[1], mensaje);
     QCOMPARE(icono, QMessageBox::Warning);
+    QCOMPARE(vistos[2], vistos[0]);
+    QCOMPARE(enfocado, campo);
+    QCOMPARE(quedan, textos);
     CompararIguales(antes, Tomar(Escenario()));
     QCOMPARE(Modificado(), modificado);
 }

@@ -1,5 +1,9 @@
-// Helpers the dialog tests share: pressing "OK" through its warning, the tab order, a row's texts.
+// Helpers the dialog tests share: pressing "OK" through its warning, the tab order, a row's texts,
+// and slopes laid out as the hall dialog receives them.
 #pragma once
+
+#include "modelo/Nave.h"
+#include "modelo/Vertiente.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -13,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <utility>
 
 // Texts to type, by edit object name.
@@ -76,4 +81,30 @@ inline std::pair<QString, QString> Fila(const QWidget& dialogo, QWidget* campo) 
         }
     }
     return {};
+}
+
+// The rows both slopes carry, when they carry panels.
+struct FilasDePrueba {
+    bool conPaneles = true;
+    double altoPanel = 0.5;
+    double inclinacion = 45.0;
+    double orientacion = 90.0;
+    double separacionFilas = 0.75;
+};
+Q_DECLARE_METATYPE(FilasDePrueba)
+
+// Both slopes with those rows, laid out on the default hall as "Paneles" would leave them.
+inline std::array<modelo::CVertiente, 2> VertientesDistribuidas(const FilasDePrueba& filas) {
+    const modelo::CNave nave;
+    std::array<modelo::CVertiente, 2> vertientes;
+    for (modelo::CVertiente& v : vertientes) {
+        v.altoPanel = filas.altoPanel;
+        v.inclinacion = filas.inclinacion;
+        v.orientacion = filas.orientacion;
+        v.separacionFilas = filas.separacionFilas;
+        if (filas.conPaneles) {
+            v.CalcularDistribucion(nave.largo, nave.LongitudVertiente());
+        }
+    }
+    return vertientes;
 }

@@ -1,4 +1,5 @@
-// Reading, showing and checking one numeric field, as every editing dialog does.
+// Reading, showing and checking one numeric field, as every editing dialog does, and the words
+// of its refusals.
 #include "dialogos/CampoNumerico.h"
 
 #include <QLineEdit>
@@ -20,6 +21,10 @@ private slots:
     void idaYVuelta();
     void error_data();
     void error();
+    void conUnidad_data();
+    void conUnidad();
+    void textoRechazo();
+    void cambiado();
     void guardarDejaElValorLeido();
 };
 
@@ -106,27 +111,36 @@ void PruebaCampoNumerico::idaYVuelta() {
 
 void PruebaCampoNumerico::error_data() {
     QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("unidad");
     QTest::addColumn<bool>("conRango");
     QTest::addColumn<double>("minimo");
     QTest::addColumn<double>("maximo");
     QTest::addColumn<QString>("mensaje");
 
-    const QString noNumero = QStringLiteral("Introduzca un número.");
-    const QString orientacion = QStringLiteral("Introduzca un número entre -180 y 180.");
-    QTest::newRow("sin rango, negativo") << "-5" << false << 0.0 << 0.0 << "";
-    QTest::newRow("sin rango, letras") << "abc" << false << 0.0 << 0.0 << noNumero;
-    QTest::newRow("minimo incluido") << "-180" << true << -180.0 << 180.0 << "";
-    QTest::newRow("maximo incluido") << "180,0" << true << -180.0 << 180.0 << "";
-    QTest::newRow("bajo el minimo") << "-200" << true << -180.0 << 180.0 << orientacion;
-    QTest::newRow("sobre el maximo") << "180.0000001" << true << -180.0 << 180.0 << orientacion;
-    QTest::newRow("con rango, vacio") << "" << true << -180.0 << 180.0 << noNumero;
+    // Degrees on both ends, other units once at the end, and a field without a range still says
+    // its unit.
+    const QString orientacion = QStringLiteral("Campo: introduzca un número entre -180° y 180°.");
+    QTest::newRow("sin rango, negativo") << "-5" << kMetros << false << 0.0 << 0.0 << "";
+    QTest::newRow("sin rango, letras")
+        << "abc" << kMetros << false << 0.0 << 0.0 << "Campo: introduzca un número, en m.";
+    QTest::newRow("sin rango ni unidad")
+        << "abc" << QString() << false << 0.0 << 0.0 << "Campo: introduzca un número.";
+    QTest::newRow("minimo incluido") << "-180" << kGrados << true << -180.0 << 180.0 << "";
+    QTest::newRow("maximo incluido") << "180,0" << kGrados << true << -180.0 << 180.0 << "";
+    QTest::newRow("bajo el minimo") << "-200" << kGrados << true << -180.0 << 180.0 << orientacion;
+    QTest::newRow("sobre el maximo")
+        << "180.0000001" << kGrados << true << -180.0 << 180.0 << orientacion;
+    QTest::newRow("con rango, vacio") << "" << kGrados << true << -180.0 << 180.0 << orientacion;
     QTest::newRow("limites con decimales")
-        << "0,4" << true << 0.5 << 1000.0
-        << QStringLiteral("Introduzca un número entre 0.5 y 1000.");
+        << "0,4" << kMetros << true << 0.5 << 1000.0
+        << QStringLiteral("Campo: introduzca un número entre 0.5 y 1000 m.");
+    QTest::newRow("porcentaje") << "150" << kPorCiento << true << 0.0 << 100.0
+                                << QStringLiteral("Campo: introduzca un número entre 0 y 100 %.");
 }
 
 void PruebaCampoNumerico::error() {
     QFETCH(QString, texto);
+    QFETCH(QString, unidad);
     QFETCH(bool, conRango);
     QFETCH(double, minimo);
     QFETCH(double, maximo);
@@ -134,16 +148,55 @@ void PruebaCampoNumerico::error() {
 
     QLineEdit edit(texto);
     double miembro = 7.0;
-    const CampoNumerico campo(
-        &edit, miembro, conRango ? std::optional<Rango>(Rango{minimo, maximo}) : std::nullopt);
+    const CampoNumerico campo(&edit, miembro, {QStringLiteral("Campo"), unidad},
+                              conRango ? std::optional<Rango>(Rango{minimo, maximo})
+                                       : std::nullopt);
     QCOMPARE(campo.Error(), mensaje);
     QCOMPARE(miembro, 7.0);
+}
+
+void PruebaCampoNumerico::conUnidad_data() {
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("unidad");
+    QTest::addColumn<QString>("texto");
+
+    QTest::newRow("metros con espacio") << 0.5 << kMetros << "0.5 m";
+    QTest::newRow("porcentaje con espacio") << 50.0 << kPorCiento << "50 %";
+    QTest::newRow("grados pegados") << -45.25 << kGrados << "-45.25°";
+    QTest::newRow("sin unidad") << 3.0 << QString() << "3";
+}
+
+void PruebaCampoNumerico::conUnidad() {
+    QFETCH(double, valor);
+    QFETCH(QString, unidad);
+    QFETCH(QString, texto);
+    QCOMPARE(ConUnidad(valor, unidad), texto);
+}
+
+// The reason follows the field's name in lower case, whatever case the model wrote it in.
+void PruebaCampoNumerico::textoRechazo() {
+    QCOMPARE(TextoRechazo(QStringLiteral("Hora"), QStringLiteral("La hora no existe.")),
+             QStringLiteral("Hora: la hora no existe."));
+    QCOMPARE(TextoRechazo(QStringLiteral("Alto"), QStringLiteral("debe ser mayor que 0 m.")),
+             QStringLiteral("Alto: debe ser mayor que 0 m."));
+}
+
+void PruebaCampoNumerico::cambiado() {
+    QLineEdit edit;
+    double miembro = 0.1 + 0.2;
+    const CampoNumerico campo(&edit, miembro, {QStringLiteral("Campo"), kMetros});
+    campo.Mostrar();
+    QVERIFY(!campo.Cambiado()); // what is shown reads back as the member
+    edit.setText(QStringLiteral("0,3"));
+    QVERIFY(campo.Cambiado());
+    edit.setText(QStringLiteral("abc"));
+    QVERIFY(!campo.Cambiado()); // not a number: no change to blame
 }
 
 void PruebaCampoNumerico::guardarDejaElValorLeido() {
     QLineEdit edit;
     double miembro = 0.75;
-    const CampoNumerico campo(&edit, miembro);
+    const CampoNumerico campo(&edit, miembro, {QStringLiteral("Campo"), kMetros});
     campo.Mostrar();
     QCOMPARE(edit.text(), QStringLiteral("0.75"));
     edit.setText(QStringLiteral(" 2,5 "));

@@ -109,7 +109,8 @@ void PruebaDialogoFechaHora::controles() {
     QVERIFY(dialogo.findChild<QPushButton*>("ok")->isDefault());
 
     QLineEdit* latitud = Edit(dialogo, "latitud");
-    QCOMPARE(Fila(dialogo, latitud).first, QStringLiteral("Latitud"));
+    QCOMPARE(Fila(dialogo, latitud),
+             std::make_pair(QStringLiteral("Latitud"), QStringLiteral("°")));
     QVERIFY(latitud->alignment() & Qt::AlignLeft);
 
     auto* fecha = dialogo.findChild<QDateEdit*>("fecha");
@@ -140,7 +141,7 @@ void PruebaDialogoFechaHora::latitud_data() {
     QTest::addColumn<QString>("mensaje");
     QTest::addColumn<double>("valor");
 
-    const QString fuera = QStringLiteral("Introduzca un número entre -90 y 90.");
+    const QString fuera = QStringLiteral("Latitud: introduzca un número entre -90° y 90°.");
     QTest::newRow("polo") << "90"
                           << "" << 90.0;
     QTest::newRow("ecuador") << "0"
@@ -156,8 +157,7 @@ void PruebaDialogoFechaHora::latitud_data() {
     QTest::newRow("polo sur") << "-90"
                               << "" << -90.0;
     QTest::newRow("-90.5") << "-90.5" << fuera << 40.0;
-    QTest::newRow("letras") << "abc"
-                            << "Introduzca un número." << 40.0;
+    QTest::newRow("letras") << "abc" << fuera << 40.0;
 }
 
 void PruebaDialogoFechaHora::latitud() {
@@ -513,7 +513,10 @@ void PruebaDialogoFechaHora::lugarTecleado_data() {
 
     using modelo::ModoHora;
     const std::optional<modelo::Lugar> ninguno;
-    const QString rango = QStringLiteral("Introduzca un número entre -180 y 180.");
+    const QString rango = QStringLiteral("Longitud: introduzca un número entre -180° y 180°.");
+    const auto delModelo = [](const std::string& mensaje) {
+        return TextoRechazo(QStringLiteral("Huso horario"), QString::fromStdString(mensaje));
+    };
     QTest::newRow("nada en hora solar: sin lugar") << TextosLugar{} << ""
                                                    << "" << ninguno;
     QTest::newRow("blancos: sin lugar") << TextosLugar{" ", "  ", " "} << ""
@@ -536,33 +539,41 @@ void PruebaDialogoFechaHora::lugarTecleado_data() {
         << "" << std::optional(prueba::LugarDe(-180, "UTC-12:00", std::nullopt, ModoHora::Oficial));
     QTest::newRow("longitud 181") << TextosLugar{"181", "UTC+01:00", "", true} << rango
                                   << "longitud" << ninguno;
-    QTest::newRow("longitud con letras") << TextosLugar{"tres", "", ""} << "Introduzca un número."
-                                         << "longitud" << ninguno;
+    QTest::newRow("longitud con letras")
+        << TextosLugar{"tres", "", ""} << rango << "longitud" << ninguno;
     QTest::newRow("hora oficial sin nada")
         << TextosLugar{"", "", "", true}
-        << "Introduzca la longitud del lugar, en grados (positiva al este)."
+        << "Longitud: introduzca la del lugar, entre -180° y 180° (positiva al este)."
         << "longitud" << ninguno;
     QTest::newRow("hora oficial sin huso")
         << TextosLugar{"-3.7", "", "", true}
-        << "Elija el huso horario del lugar, como Europe/Madrid, o escriba un desfase fijo, como "
+        << "Huso horario: elija el del lugar, como Europe/Madrid, o escriba un desfase fijo, como "
            "UTC+05:30."
         << "huso" << ninguno;
     QTest::newRow("huso mal escrito")
         << TextosLugar{"-3.7", "Europe/Madird", "", true}
-        << QString::fromStdString(modelo::HusoHorario::Leer("Europe/Madird").Mensaje()) << "huso"
-        << ninguno;
+        << (HayZonas() ? QStringLiteral("Huso horario: «Europe/Madird» no es un huso de la lista; "
+                                        "escriba parte del nombre para buscarlo, como «madrid», o "
+                                        "un desfase fijo, como UTC+05:30.")
+                       : delModelo(modelo::HusoHorario::Leer("Europe/Madird").Mensaje()))
+        << "huso" << ninguno;
     QTest::newRow("desfase fuera de los husos")
         << TextosLugar{"-3.7", "UTC+15:00", ""}
-        << QString::fromStdString(modelo::HusoHorario::Leer("UTC+15:00").Mensaje()) << "huso"
-        << ninguno;
+        << QStringLiteral("Huso horario: desfase horario fuera de UTC-12:00 a UTC+14:00: "
+                          "\"UTC+15:00\".")
+        << "huso" << ninguno;
+    QTest::newRow("desfase mal escrito")
+        << TextosLugar{"-3.7", "UTC+5:3", ""}
+        << QStringLiteral("Huso horario: desfase horario mal escrito: \"UTC+5:3\" (se espera, por "
+                          "ejemplo, UTC+05:30).")
+        << "huso" << ninguno;
+    const QString elevacion = QStringLiteral("Elevación: introduzca un número entre %1 y %2 m.")
+                                  .arg(modelo::kElevacionMinimaLugar)
+                                  .arg(modelo::kElevacionMaximaLugar);
     QTest::newRow("elevación con letras")
-        << TextosLugar{"-3.7", "UTC+01:00", "alta"} << "Introduzca un número."
-        << "elevacion" << ninguno;
-    QTest::newRow("elevación de avión") << TextosLugar{"-3.7", "UTC+01:00", "12000"}
-                                        << QStringLiteral("Introduzca un número entre %1 y %2.")
-                                               .arg(modelo::kElevacionMinimaLugar)
-                                               .arg(modelo::kElevacionMaximaLugar)
-                                        << "elevacion" << ninguno;
+        << TextosLugar{"-3.7", "UTC+01:00", "alta"} << elevacion << "elevacion" << ninguno;
+    QTest::newRow("elevación de avión")
+        << TextosLugar{"-3.7", "UTC+01:00", "12000"} << elevacion << "elevacion" << ninguno;
 }
 
 void PruebaDialogoFechaHora::lugarTecleado() {
@@ -696,7 +707,8 @@ void PruebaDialogoFechaHora::horarioDeVerano() {
     const QString aviso = PulsarOk(dialogo);
     if (rechazada) {
         const auto zona = modelo::HusoHorario::Leer(huso.toStdString());
-        QCOMPARE(aviso, QString::fromStdString(zona->AUtc(tecleado).Mensaje()));
+        QCOMPARE(aviso, TextoRechazo(QStringLiteral("Hora"),
+                                     QString::fromStdString(zona->AUtc(tecleado).Mensaje())));
         QVERIFY(!aviso.isEmpty());
         QVERIFY(dialogo.isVisible());
         QCOMPARE(dialogo.focusWidget(), dialogo.findChild<QTimeEdit*>("hora"));

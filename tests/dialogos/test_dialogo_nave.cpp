@@ -37,6 +37,8 @@ private slots:
     void introEsOk();
     void rechazo_data();
     void rechazo();
+    void distribucionRechazada_data();
+    void distribucionRechazada();
     void cancelarNoGuarda_data();
     void cancelarNoGuarda();
     void idaYVueltaConLaNave();
@@ -58,10 +60,10 @@ void PruebaDialogoNave::rotulos_data() {
                           << "m";
     QTest::newRow("orientacion") << "orientacion"
                                  << "Orientación"
-                                 << "º";
+                                 << "°";
     QTest::newRow("inclinacion") << "inclinacionTejado"
                                  << "Inclinación tejado"
-                                 << "º";
+                                 << "°";
 }
 
 void PruebaDialogoNave::rotulos() {
@@ -160,23 +162,28 @@ void PruebaDialogoNave::rechazo_data() {
     QTest::addColumn<QString>("campo");
     QTest::addColumn<QString>("mensaje");
 
-    const QString noNumero = QStringLiteral("Introduzca un número.");
-    QTest::newRow("orientacion 200") << Textos{{"orientacion", "200"}} << "orientacion"
-                                     << "Introduzca un número entre -180 y 180.";
-    QTest::newRow("inclinacion -1") << Textos{{"inclinacionTejado", "-1"}} << "inclinacionTejado"
-                                    << "Introduzca un número entre 0 y 90.";
-    QTest::newRow("largo abc") << Textos{{"largo", "abc"}} << "largo" << noNumero;
-    QTest::newRow("alto vacio") << Textos{{"alto", ""}} << "alto" << noNumero;
-    QTest::newRow("ancho nan") << Textos{{"ancho", "nan"}} << "ancho" << noNumero;
+    const QString orientacion =
+        QStringLiteral("Orientación: introduzca un número entre -180° y 180°.");
+    const auto noNumero = [](const char* campo) {
+        return QString::fromUtf8(campo) + QStringLiteral(": introduzca un número, en m.");
+    };
+    QTest::newRow("orientacion 200")
+        << Textos{{"orientacion", "200"}} << "orientacion" << orientacion;
+    QTest::newRow("inclinacion -1")
+        << Textos{{"inclinacionTejado", "-1"}} << "inclinacionTejado"
+        << QStringLiteral("Inclinación tejado: introduzca un número entre 0° y 90°.");
+    QTest::newRow("largo abc") << Textos{{"largo", "abc"}} << "largo" << noNumero("Largo");
+    QTest::newRow("alto vacio") << Textos{{"alto", ""}} << "alto" << noNumero("Alto");
+    QTest::newRow("ancho nan") << Textos{{"ancho", "nan"}} << "ancho" << noNumero("Ancho");
     // Member order, not the order of the rows: "Ancho" is checked before "Largo" above it.
     QTest::newRow("ancho antes que largo")
-        << Textos{{"largo", "abc"}, {"ancho", "1.2.3"}} << "ancho" << noNumero;
+        << Textos{{"largo", "abc"}, {"ancho", "1.2.3"}} << "ancho" << noNumero("Ancho");
     QTest::newRow("longitud antes que angulo")
         << Textos{{"orientacion", "-200"}, {"inclinacionTejado", "95"}, {"largo", "x"}} << "largo"
-        << noNumero;
+        << noNumero("Largo");
     QTest::newRow("orientacion antes que inclinacion")
         << Textos{{"inclinacionTejado", "95"}, {"orientacion", "-200"}} << "orientacion"
-        << "Introduzca un número entre -180 y 180.";
+        << orientacion;
 
     // Numbers in range that no hall can have: the model's rule, once every field is in range.
     const QString sinTamano =
@@ -198,24 +205,23 @@ void PruebaDialogoNave::rechazo_data() {
                                                    << "Largo: no puede pasar de 1000000 m.";
     QTest::newRow("tejado a 90")
         << Textos{{"inclinacionTejado", "90"}} << "inclinacionTejado"
-        << QStringLiteral("Inclinación tejado: debe estar entre -90º y 90º, sin llegar a ninguno "
+        << QStringLiteral("Inclinación tejado: debe estar entre -90° y 90°, sin llegar a ninguno "
                           "de los dos.");
     QTest::newRow("cumbrera mas baja que el tejado")
         << Textos{{"alto", "3"}, {"ancho", "40"}, {"inclinacionTejado", "12"}}
         << "inclinacionTejado"
-        << QStringLiteral("Inclinación tejado: con 12º y un ancho de 40 m el alero quedaría a "
+        << QStringLiteral("Inclinación tejado: con 12° y un ancho de 40 m el alero quedaría a "
                           "-1.25113 m, a ras del suelo o bajo él; el alto debe ser mayor que "
                           "4.25113 m.");
     QTest::newRow("alero a ras del suelo")
         << Textos{{"alto", "1"}, {"ancho", "2"}, {"inclinacionTejado", "45"}} << "inclinacionTejado"
-        << QStringLiteral("Inclinación tejado: con 45º y un ancho de 2 m el alero quedaría a "
+        << QStringLiteral("Inclinación tejado: con 45° y un ancho de 2 m el alero quedaría a "
                           "0 m, a ras del suelo o bajo él; el alto debe ser mayor que 1 m.");
     QTest::newRow("longitud antes que tejado")
         << Textos{{"inclinacionTejado", "90"}, {"largo", "0"}} << "largo"
         << "Largo" + sinTamano;
     QTest::newRow("rango antes que longitud")
-        << Textos{{"largo", "0"}, {"orientacion", "200"}} << "orientacion"
-        << "Introduzca un número entre -180 y 180.";
+        << Textos{{"largo", "0"}, {"orientacion", "200"}} << "orientacion" << orientacion;
 }
 
 void PruebaDialogoNave::rechazo() {
@@ -243,6 +249,79 @@ void PruebaDialogoNave::rechazo() {
     QLineEdit* edit = Edit(dialogo, campo);
     QCOMPARE(dialogo.focusWidget(), edit);
     QCOMPARE(edit->selectedText(), edit->text());
+}
+
+void PruebaDialogoNave::distribucionRechazada_data() {
+    QTest::addColumn<FilasDePrueba>("filas");
+    QTest::addColumn<Textos>("textos");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("mensaje"); // empty: accepted
+
+    const FilasDePrueba porDefecto;
+    const QString muchos = QStringLiteral(
+        "la Vertiente Derecha llevaría más de 500000 paneles; revise las medidas y las "
+        "separaciones.");
+    QTest::newRow("nave tan larga que no caben los paneles")
+        << porDefecto << Textos{{"largo", "100000"}} << "largo"
+        << "Largo: con 100000 m, " + muchos;
+    // The field the user changed is the one blamed, not the first that could be.
+    QTest::newRow("nave tan ancha que no caben los paneles")
+        << porDefecto << Textos{{"ancho", "50000"}, {"alto", "6000"}} << "ancho"
+        << "Ancho: con 50000 m, " + muchos;
+    QTest::newRow("sin paneles no hay distribución que rechazar")
+        << FilasDePrueba{false} << Textos{{"largo", "100000"}} << ""
+        << "";
+    FilasDePrueba juntas;
+    juntas.separacionFilas = 0.001;
+    QTest::newRow("filas muy juntas en una nave larga")
+        << juntas << Textos{{"largo", "5000"}} << "largo"
+        << "Largo: con 5000 m, la Vertiente Derecha tendría más de 4000000 filas; aumente la "
+           "separación de filas.";
+
+    // Tall panels lying flat and turned down the roof hang over the eaves.
+    FilasDePrueba colgantes;
+    colgantes.altoPanel = 3.0;
+    colgantes.inclinacion = 0.0;
+    colgantes.orientacion = -170.0;
+    const QString bajo = QStringLiteral(
+        "en la Vertiente Derecha los paneles colgarían del alero hasta %1 m bajo el suelo; "
+        "reduzca el alto del panel, cambie su inclinación u orientación o eleve la nave.");
+    QTest::newRow("nave más baja: los paneles tocan el suelo")
+        << colgantes << Textos{{"alto", "1.2"}} << "alto"
+        << "Alto: con 1.2 m, " + bajo.arg("0.476088");
+    QTest::newRow("tejado más inclinado: los paneles tocan el suelo")
+        << colgantes << Textos{{"inclinacionTejado", "35"}} << "inclinacionTejado"
+        << "Inclinación tejado: con 35°, " + bajo.arg("0.18662");
+    QTest::newRow("los mismos paneles sobre la nave de siempre")
+        << colgantes << Textos{{"largo", "40"}} << ""
+        << "";
+}
+
+// A hall on which the slopes that carry panels cannot be laid out again is refused before the
+// dialog closes, naming the slope; the slopes without panels are not laid out.
+void PruebaDialogoNave::distribucionRechazada() {
+    QFETCH(FilasDePrueba, filas);
+    QFETCH(Textos, textos);
+    QFETCH(QString, campo);
+    QFETCH(QString, mensaje);
+
+    const modelo::CNave nave;
+    CDialogoDefinicionNave dialogo;
+    CargarDesdeNave(dialogo, nave, VertientesDistribuidas(filas));
+    dialogo.show();
+    dialogo.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialogo));
+    Teclear(dialogo, textos);
+
+    QCOMPARE(PulsarOk(dialogo), mensaje);
+    if (mensaje.isEmpty()) {
+        QCOMPARE(dialogo.result(), int(QDialog::Accepted));
+        return;
+    }
+    QVERIFY(dialogo.isVisible());
+    QCOMPARE(dialogo.largo, nave.largo);
+    QCOMPARE(dialogo.alto, nave.alto);
+    QCOMPARE(dialogo.focusWidget(), Edit(dialogo, campo));
 }
 
 void PruebaDialogoNave::cancelarNoGuarda_data() {
@@ -274,7 +353,7 @@ void PruebaDialogoNave::cancelarNoGuarda() {
 void PruebaDialogoNave::idaYVueltaConLaNave() {
     modelo::CNave nave;
     CDialogoDefinicionNave dialogo;
-    CargarDesdeNave(dialogo, nave);
+    CargarDesdeNave(dialogo, nave, {});
     dialogo.show();
     QCOMPARE(Edit(dialogo, "alto")->text(), QStringLiteral("5"));
     QCOMPARE(Edit(dialogo, "inclinacionTejado")->text(), QStringLiteral("12"));

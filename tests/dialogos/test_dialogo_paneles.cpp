@@ -1,5 +1,5 @@
 // "Distribución de paneles": groups and rows, the slopes in and out (start ×100 and ÷100), the
-// refusals in member order, cancel.
+// refusals in member order, the layouts the hall cannot take, cancel.
 #include "dialogos/DialogoDefinicionPaneles.h"
 #include "modelo/Escenario.h"
 
@@ -108,10 +108,10 @@ void PruebaDialogoPaneles::rotulos_data() {
         const QByteArray fila = lado.toUtf8();
         QTest::newRow(("orientacion" + fila).constData())
             << "orientacion" + lado << grupo << "Orientacion"
-            << "º";
+            << "°";
         QTest::newRow(("inclinacion" + fila).constData())
             << "inclinacion" + lado << grupo << "Inclinación"
-            << "º";
+            << "°";
         QTest::newRow(("separacion" + fila).constData())
             << "separacion" + lado << grupo << "Separacion"
             << "m";
@@ -192,7 +192,7 @@ void PruebaDialogoPaneles::muestraLasVertientes() {
 
     const Vertientes vertientes;
     CDialogoDefinicionPaneles dialogo;
-    CargarDesdePaneles(dialogo, vertientes.Paneles());
+    CargarDesdePaneles(dialogo, vertientes.Paneles(), modelo::CNave{});
     dialogo.show();
     QCOMPARE(Edit(dialogo, nombre)->text(), texto);
 }
@@ -200,7 +200,7 @@ void PruebaDialogoPaneles::muestraLasVertientes() {
 void PruebaDialogoPaneles::okGuardaLosPaneles() {
     Vertientes vertientes;
     CDialogoDefinicionPaneles dialogo;
-    CargarDesdePaneles(dialogo, vertientes.Paneles());
+    CargarDesdePaneles(dialogo, vertientes.Paneles(), modelo::CNave{});
     dialogo.show();
     Teclear(dialogo, {{"inicioDerecha", "25"}, {"inicioIzquierda", "0,5"}, {"altoPanel", "0,6"}});
     QCOMPARE(PulsarOk(dialogo), QString());
@@ -256,7 +256,7 @@ void PruebaDialogoPaneles::okAdmite() {
 
     const Vertientes vertientes;
     CDialogoDefinicionPaneles dialogo;
-    CargarDesdePaneles(dialogo, vertientes.Paneles());
+    CargarDesdePaneles(dialogo, vertientes.Paneles(), modelo::CNave{});
     dialogo.show();
     Edit(dialogo, nombre)->setText(texto);
     QCOMPARE(PulsarOk(dialogo), QString());
@@ -269,38 +269,45 @@ void PruebaDialogoPaneles::rechazo_data() {
     QTest::addColumn<QString>("campo");
     QTest::addColumn<QString>("mensaje");
 
-    const QString noNumero = QStringLiteral("Introduzca un número.");
-    const QString angulo = QStringLiteral("Introduzca un número entre 0 y 90.");
-    const QString orientacion = QStringLiteral("Introduzca un número entre -180 y 180.");
-    const QString longitud = QStringLiteral("Introduzca un número entre 0 y 1000.");
-    const QString porcentaje = QStringLiteral("Introduzca un número entre 0 y 100.");
+    // Each field named as the model names it: the panel's without a slope, the rows' with theirs.
+    const QString metros = QStringLiteral(": introduzca un número entre 0 y 1000 m.");
+    const QString angulo = QStringLiteral(
+        "Inclinación de los paneles (Vertiente Derecha): introduzca un número entre 0° y 90°.");
+    const QString porcentaje =
+        QStringLiteral("Inicio (Vertiente Izquierda): introduzca un número entre 0 y 100 %.");
 
     QTest::newRow("inclinacion 95")
         << Textos{{"inclinacionDerecha", "95"}} << "inclinacionDerecha" << angulo;
     QTest::newRow("orientacion -200")
-        << Textos{{"orientacionIzquierda", "-200"}} << "orientacionIzquierda" << orientacion;
-    QTest::newRow("separacion -1")
-        << Textos{{"separacionDerecha", "-1"}} << "separacionDerecha" << longitud;
+        << Textos{{"orientacionIzquierda", "-200"}} << "orientacionIzquierda"
+        << QStringLiteral("Orientación de las filas (Vertiente Izquierda): introduzca un número "
+                          "entre -180° y 180°.");
+    QTest::newRow("separacion -1") << Textos{{"separacionDerecha", "-1"}} << "separacionDerecha"
+                                   << "Separación de filas (Vertiente Derecha)" + metros;
     QTest::newRow("inicio 150") << Textos{{"inicioIzquierda", "150"}} << "inicioIzquierda"
                                 << porcentaje;
-    QTest::newRow("ancho abc") << Textos{{"anchoPanel", "abc"}} << "anchoPanel" << noNumero;
+    QTest::newRow("ancho abc") << Textos{{"anchoPanel", "abc"}} << "anchoPanel"
+                               << "Ancho del panel" + metros;
     QTest::newRow("panel de 1000,5")
-        << Textos{{"separacionPaneles", "1000,5"}} << "separacionPaneles" << longitud;
+        << Textos{{"separacionPaneles", "1000,5"}} << "separacionPaneles"
+        << "Separación de paneles" + metros;
     // Several bad fields: the first in member order is reported, not the first in the tab order.
     QTest::newRow("todos a la vez") << Textos{{"anchoPanel", "abc"},
                                               {"inclinacionDerecha", "95"},
                                               {"orientacionDerecha", "-200"},
                                               {"separacionDerecha", "-1"},
                                               {"inicioDerecha", "150"}}
-                                    << "anchoPanel" << noNumero;
+                                    << "anchoPanel"
+                                    << "Ancho del panel" + metros;
     QTest::newRow("alto antes que ancho")
-        << Textos{{"anchoPanel", "abc"}, {"altoPanel", "-1"}} << "altoPanel" << longitud;
+        << Textos{{"anchoPanel", "abc"}, {"altoPanel", "-1"}} << "altoPanel"
+        << "Alto del panel" + metros;
     QTest::newRow("inclinacion antes que orientacion")
         << Textos{{"orientacionDerecha", "-200"}, {"inclinacionDerecha", "95"}}
         << "inclinacionDerecha" << angulo;
     QTest::newRow("vertiente izquierda antes que inicio derecho")
         << Textos{{"inicioDerecha", "150"}, {"separacionIzquierda", "-1"}} << "separacionIzquierda"
-        << longitud;
+        << "Separación de filas (Vertiente Izquierda)" + metros;
     QTest::newRow("inicio antes que separacion de paneles")
         << Textos{{"separacionPaneles", "abc"}, {"inicioIzquierda", "150"}} << "inicioIzquierda"
         << porcentaje;
@@ -318,7 +325,31 @@ void PruebaDialogoPaneles::rechazo_data() {
         << Textos{{"anchoPanel", "0"}, {"altoPanel", "0"}} << "altoPanel"
         << "Alto del panel" + sinTamano;
     QTest::newRow("rango antes que tamano")
-        << Textos{{"anchoPanel", "0"}, {"inicioDerecha", "150"}} << "inicioDerecha" << porcentaje;
+        << Textos{{"anchoPanel", "0"}, {"inicioDerecha", "150"}} << "inicioDerecha"
+        << QStringLiteral("Inicio (Vertiente Derecha): introduzca un número entre 0 y 100 %.");
+
+    // Valid one by one, but the default hall cannot take the layout: refused before closing,
+    // on the slope that cannot be laid out.
+    QTest::newRow("filas sin separacion")
+        << Textos{{"separacionIzquierda", "0"}} << "separacionIzquierda"
+        << QStringLiteral("Separación de filas (Vertiente Izquierda): debe ser mayor que 0 m.");
+    QTest::newRow("filas demasiado juntas")
+        << Textos{{"separacionDerecha", "0.000001"}} << "separacionDerecha"
+        << QStringLiteral("Separación de filas (Vertiente Derecha): con 0.000001 m, la Vertiente "
+                          "Derecha tendría más de 4000000 filas; aumente la separación de filas.");
+    // Of the fields the count depends on, the one the user changed first in member order.
+    QTest::newRow("paneles diminutos")
+        << Textos{{"anchoPanel", "0.0002"}, {"separacionPaneles", "0"}} << "anchoPanel"
+        << QStringLiteral("Ancho del panel: con 0.0002 m, la Vertiente Derecha llevaría más de "
+                          "500000 paneles; revise las medidas y las separaciones.");
+    QTest::newRow("paneles que cuelgan bajo el suelo")
+        << Textos{{"altoPanel", "1000"},
+                  {"inclinacionDerecha", "0"},
+                  {"orientacionDerecha", "-170"}}
+        << "altoPanel"
+        << QStringLiteral("Alto del panel (Vertiente Derecha): los paneles colgarían del alero "
+                          "hasta 200.815 m bajo el suelo; reduzca el alto del panel, cambie su "
+                          "inclinación u orientación o eleve la nave.");
 }
 
 void PruebaDialogoPaneles::rechazo() {
@@ -328,7 +359,7 @@ void PruebaDialogoPaneles::rechazo() {
 
     const Vertientes vertientes;
     CDialogoDefinicionPaneles dialogo;
-    CargarDesdePaneles(dialogo, vertientes.Paneles());
+    CargarDesdePaneles(dialogo, vertientes.Paneles(), modelo::CNave{});
     dialogo.show();
     dialogo.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialogo));
@@ -354,7 +385,7 @@ void PruebaDialogoPaneles::cancelarNoGuarda() {
 
     const Vertientes vertientes;
     CDialogoDefinicionPaneles dialogo;
-    CargarDesdePaneles(dialogo, vertientes.Paneles());
+    CargarDesdePaneles(dialogo, vertientes.Paneles(), modelo::CNave{});
     dialogo.show();
     Teclear(dialogo, {{"altoPanel", "2"}, {"inicioDerecha", "10"}, {"inicioIzquierda", "abc"}});
     if (escape) {

@@ -669,7 +669,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMotivo{"SeparacionNegativa", ConLinea(6, "0.5\t1\t-0.5"),
                    ResultadoFichero::ValorImposible, 6, "Separación de paneles"},
         CasoMotivo{"Latitud91", ConLinea(11, "91"), ResultadoFichero::ValorImposible, 11,
-                   "Latitud: debe estar entre -90º y 90º"},
+                   "Latitud: debe estar entre -90° y 90°"},
         CasoMotivo{"LatitudEnorme", ConLinea(11, "1e300"), ResultadoFichero::ValorImposible, 11,
                    "Latitud"},
         CasoMotivo{"FilasSinSeparacion", ConLinea(7, "45\t90\t0\t0.5", ConLinea(8, "1")),

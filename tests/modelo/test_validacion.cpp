@@ -134,7 +134,7 @@ TEST(Validacion, ElMensajeDelAleroDiceQueAltoHaceFalta) {
     nave.ancho = 40;
     const auto r = modelo::ValidarNave(nave);
     ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(r->Mensaje(), "Inclinación tejado: con 12º y un ancho de 40 m el alero quedaría a "
+    EXPECT_EQ(r->Mensaje(), "Inclinación tejado: con 12° y un ancho de 40 m el alero quedaría a "
                             "-1.25113 m, a ras del suelo o bajo él; el alto debe ser mayor que "
                             "4.25113 m.");
 }
