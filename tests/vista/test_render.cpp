@@ -101,7 +101,7 @@ Comparacion CompararEnElMundo(const Captura& capturaA, const Juicio& a, const Ju
         if (!pb.nucleo) {
             continue;
         }
-        const Vector3 v = Proyectar(capturaA, pb.punto, pb.superficie == PixelJuzgado::kSuelo);
+        const Vector3 v = Proyectar(capturaA, pb.punto);
         const int x = static_cast<int>(std::lround(v[0]));
         const int y = static_cast<int>(std::lround(v[1]));
         if (x < 0 || y < 0 || x >= ancho || y >= alto) {
