@@ -141,7 +141,8 @@ PlanosProfundidad PlanosDeProfundidad(const EjesCamara& ejes, double aspecto, co
     }
 
     // The far corners of the ground lie a hundred radii out: the box sets the precision.
-    const double minimo = kRazonCercaLejos * (lejosCaja > 0.0 ? lejosCaja : lejos);
+    const double minimo = kRazonCercaLejos * std::max(modelo::Distancia(caja.minima, caja.maxima),
+                                                      lejosCaja > 0.0 ? lejosCaja : lejos);
     if (!(minimo > 0.0)) {
         // Nothing in front at all: any valid range.
         return {1e-3, 1.0};

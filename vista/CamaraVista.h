@@ -65,7 +65,8 @@ struct PlanosProfundidad {
 // The planes that hold whatever of `caja` and of the ground square (half side `medioLadoSuelo`
 // about the centre, at height `alturaSuelo`) lies in view of a window of this aspect, the near
 // one as far out as that allows: the 24-bit depth buffer keeps its precision for a close
-// camera on a large scene. Never nearer than kRazonCercaLejos of the box's farthest depth.
+// camera on a large scene. Never nearer than kRazonCercaLejos of the box's diagonal or of its
+// farthest depth.
 inline constexpr double kRazonCercaLejos = 1e-4;
 PlanosProfundidad PlanosDeProfundidad(const EjesCamara& ejes, double aspecto, const Caja& caja,
                                       double alturaSuelo, double medioLadoSuelo);
