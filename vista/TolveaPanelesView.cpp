@@ -153,7 +153,8 @@ void CTolveaPanelesView::PintarRotulos(QImage& imagen) const {
     QPainter pintor(&imagen);
     for (QWidget* rotulo : {static_cast<QWidget*>(situacion_), static_cast<QWidget*>(leyenda_)}) {
         if (!rotulo->isHidden()) {
-            rotulo->render(&pintor, rotulo->pos());
+            // Without a window background: on the screen the frame shows through.
+            rotulo->render(&pintor, rotulo->pos(), QRegion(), QWidget::DrawChildren);
         }
     }
 }
