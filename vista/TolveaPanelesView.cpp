@@ -2,7 +2,6 @@
 // image that holds them, mouse navigation and picking.
 #include "vista/TolveaPanelesView.h"
 
-#include "modelo/Angulos.h"
 #include "modelo/Seleccion.h"
 #include "vista/CamaraVista.h"
 #include "vista/LeyendaColores.h"
