@@ -1,5 +1,6 @@
-// CExportaciones: "Exportar imagen..." (the view's frame as PNG) and "Exportar sombras..." (the
-// same CSV files as "--sombras" for the scenario and the analysed period).
+// CExportaciones: "Exportar imagen..." (the view as it shows, overlays included, as PNG) and
+// "Exportar sombras..." (the same CSV files as "--sombras" for the scenario and the analysed
+// period).
 #pragma once
 
 #include "modelo/Escenario.h"
@@ -38,7 +39,8 @@ public:
     CExportaciones(const CTolveaPanelesDoc& documento, const CSombrasEscenario& sombras,
                    CTolveaPanelesView* vista, QWidget* ventana);
 
-    // Without a dialog; the user is told of a failure, and of success on the status line.
+    // Without a dialog; the user is told of a failure, and of success on the status line. The
+    // image is the view's own capture: the frame, its compass, the situation line and the legend.
     bool ExportarImagen(const QString& ruta);
     bool ExportarSombras(const QString& ruta);
 

@@ -25,16 +25,16 @@ Vector3 Avance(const Vector3& origen, const Vector3& direccion, double t) {
 }
 
 // Möller–Trumbore, both faces.
-double HastaTriangulo(const TrianguloSombreado& tri, const Vector3& origen,
+double HastaTriangulo(const std::array<Vector3, 3>& esquinas, const Vector3& origen,
                       const Vector3& direccion) {
-    const Vector3 e1 = Resta(tri.esquinas[1], tri.esquinas[0]);
-    const Vector3 e2 = Resta(tri.esquinas[2], tri.esquinas[0]);
+    const Vector3 e1 = Resta(esquinas[1], esquinas[0]);
+    const Vector3 e2 = Resta(esquinas[2], esquinas[0]);
     const Vector3 p = ProductoVectorial(direccion, e2);
     const double det = ProductoEscalar(e1, p);
     if (det == 0.0) {
         return -1.0;
     }
-    const Vector3 s = Resta(origen, tri.esquinas[0]);
+    const Vector3 s = Resta(origen, esquinas[0]);
     const double u = ProductoEscalar(s, p) / det;
     const Vector3 q = ProductoVectorial(s, e1);
     const double v = ProductoEscalar(direccion, q) / det;
@@ -68,9 +68,26 @@ int PanelTocado(const CGeometriaSombreado& geometria, const Vector3& origen,
         }
     }
     for (const TrianguloSombreado& tri : geometria.nave) {
-        const double t = HastaTriangulo(tri, origen, direccion);
+        const double t = HastaTriangulo(tri.esquinas, origen, direccion);
         if (t > 0.0 && t < masCerca) {
             return -1;
+        }
+    }
+    return tocado;
+}
+
+TrianguloTocado PrimerTriangulo(const CBuffersRender& buffers, const Vector3& origen,
+                                const Vector3& direccion) {
+    TrianguloTocado tocado;
+    const std::vector<double>& v = buffers.bufferVertices;
+    const int n = static_cast<int>(v.size() / 9);
+    for (int i = 0; i < n; ++i) {
+        const double* e = &v[9 * static_cast<std::size_t>(i)];
+        const double t = HastaTriangulo(
+            {Vector3{e[0], e[1], e[2]}, Vector3{e[3], e[4], e[5]}, Vector3{e[6], e[7], e[8]}},
+            origen, direccion);
+        if (t > 0.0 && t < tocado.distancia) {
+            tocado = {i, t};
         }
     }
     return tocado;

@@ -2,9 +2,11 @@
 #include "vista/CamaraVista.h"
 
 #include "modelo/Angulos.h"
+#include "modelo/Seleccion.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vista {
 
@@ -12,9 +14,7 @@ using modelo::Vector3;
 
 namespace {
 
-Vector3 Suma(const Vector3& a, const Vector3& b) {
-    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
-}
+using modelo::Suma;
 
 double TangenteMitadCampo() {
     return std::tan(modelo::GradosARadianes(kCampoVerticalGrados) / 2.0);
@@ -70,6 +70,178 @@ double DistanciaParaEncuadrar(double radio, double aspecto) {
     // The narrower of the two half-angles of the view must take the sphere's.
     const double tangente = TangenteMitadCampo() * std::min(1.0, aspecto);
     return radio * std::sqrt(1.0 + tangente * tangente) / tangente;
+}
+
+Caja CajaDeBuffers(const modelo::CBuffersRender& buffers) {
+    const std::vector<double>& v = buffers.bufferVertices;
+    Caja caja;
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+        for (int k = 0; k < 3; ++k) {
+            const double c = v[i + k];
+            caja.minima[k] = i == 0 ? c : std::min(caja.minima[k], c);
+            caja.maxima[k] = i == 0 ? c : std::max(caja.maxima[k], c);
+        }
+    }
+    return caja;
+}
+
+PlanosProfundidad PlanosDeProfundidad(const EjesCamara& ejes, double aspecto, const Caja& caja,
+                                      double alturaSuelo, double medioLadoSuelo) {
+    constexpr double kInfinito = std::numeric_limits<double>::infinity();
+    // Depth along the line of sight, as the projection measures it.
+    const auto profundidad = [&](const Vector3& p) {
+        return -modelo::ProductoEscalar(modelo::Resta(p, ejes.ojo), ejes.atras);
+    };
+    double cerca = kInfinito;
+    double lejos = 0.0;
+
+    // The box: no nearer than its nearest corner along the view, nor than its distance from the
+    // eye seen at the frame's widest angle.
+    double cercaCaja = kInfinito;
+    double lejosCaja = -kInfinito;
+    for (int esquina = 0; esquina < 8; ++esquina) {
+        const Vector3 p{(esquina & 1) ? caja.maxima[0] : caja.minima[0],
+                        (esquina & 2) ? caja.maxima[1] : caja.minima[1],
+                        (esquina & 4) ? caja.maxima[2] : caja.minima[2]};
+        const double z = profundidad(p);
+        cercaCaja = std::min(cercaCaja, z);
+        lejosCaja = std::max(lejosCaja, z);
+    }
+    const double tangente = TangenteMitadCampo();
+    const double cosenoEsquina =
+        1.0 / std::sqrt(1.0 + tangente * tangente * (1.0 + aspecto * aspecto));
+    Vector3 fuera{};
+    for (int k = 0; k < 3; ++k) {
+        fuera[k] = std::max({caja.minima[k] - ejes.ojo[k], 0.0, ejes.ojo[k] - caja.maxima[k]});
+    }
+    if (lejosCaja > 0.0) {
+        cerca = std::max(cercaCaja, modelo::Modulo(fuera) * cosenoEsquina);
+        lejos = lejosCaja;
+    }
+
+    // The ground: depth is linear over its plane, so its nearest point in view lies on one of
+    // the frame's four corner rays; its farthest is one of its corners.
+    const double altura = ejes.ojo[2] - alturaSuelo;
+    if (altura > 0.0) {
+        for (const double u : {-1.0, 1.0}) {
+            for (const double v : {-1.0, 1.0}) {
+                // At depth 1 along the line of sight.
+                const double bajada = -ejes.atras[2] + u * tangente * aspecto * ejes.derecha[2] +
+                                      v * tangente * ejes.arriba[2];
+                if (bajada < 0.0) {
+                    cerca = std::min(cerca, altura / -bajada);
+                }
+            }
+        }
+        for (const double x : {-medioLadoSuelo, medioLadoSuelo}) {
+            for (const double y : {-medioLadoSuelo, medioLadoSuelo}) {
+                lejos = std::max(lejos, profundidad({x, y, alturaSuelo}));
+            }
+        }
+    }
+
+    // The far corners of the ground lie a hundred radii out: the box sets the precision.
+    const double minimo = kRazonCercaLejos * std::max(modelo::Distancia(caja.minima, caja.maxima),
+                                                      lejosCaja > 0.0 ? lejosCaja : lejos);
+    if (!(minimo > 0.0)) {
+        // Nothing in front at all: any valid range.
+        return {1e-3, 1.0};
+    }
+    // A hair of room each way for what lies exactly on a plane.
+    cerca = std::max(std::min(cerca, lejos) * (1.0 - 1e-3), minimo);
+    lejos = std::max(lejos * (1.0 + 1e-3), 2.0 * cerca);
+    return {cerca, lejos};
+}
+
+PuntoBajoRayo PuntoBajo(const Rayo& rayo, const EjesCamara& ejes,
+                        const modelo::CBuffersRender& buffers, int numPaneles,
+                        double tamanoPorDefecto) {
+    PuntoBajoRayo bajo;
+    bajo.tamano = tamanoPorDefecto;
+    const modelo::TrianguloTocado tocado =
+        modelo::PrimerTriangulo(buffers, rayo.origen, rayo.direccion);
+    if (tocado.triangulo >= 0) {
+        bajo.punto = modelo::SumaEscalada(rayo.origen, rayo.direccion, tocado.distancia);
+        bajo.triangulo = tocado.triangulo;
+        const int triangulos = buffers.numTriangulos();
+        const int primerPanel = triangulos - 2 * numPaneles;
+        if (numPaneles > 0 && primerPanel >= 0 && tocado.triangulo >= primerPanel) {
+            // The quad's first triangle holds two of its sides.
+            const int primero = primerPanel + 2 * ((tocado.triangulo - primerPanel) / 2);
+            const double* e = &buffers.bufferVertices[9 * static_cast<std::size_t>(primero)];
+            const Vector3 a{e[0], e[1], e[2]};
+            const Vector3 b{e[3], e[4], e[5]};
+            const Vector3 c{e[6], e[7], e[8]};
+            bajo.tamano = std::max(modelo::Distancia(a, b), modelo::Distancia(b, c));
+        }
+        return bajo;
+    }
+    const double alturaSuelo = -buffers.centro[2];
+    const double medioLado = kSueloEnRadios * buffers.radio;
+    if (rayo.direccion[2] < 0.0 && rayo.origen[2] > alturaSuelo) {
+        const double t = (alturaSuelo - rayo.origen[2]) / rayo.direccion[2];
+        const Vector3 p = modelo::SumaEscalada(rayo.origen, rayo.direccion, t);
+        if (std::fabs(p[0]) <= medioLado && std::fabs(p[1]) <= medioLado) {
+            bajo.punto = p;
+            return bajo;
+        }
+    }
+    // The sky: at the objetivo's depth, which every ray of the frame reaches in front.
+    const double hacia = -modelo::ProductoEscalar(rayo.direccion, ejes.atras);
+    const double t =
+        hacia > 0.0
+            ? -modelo::ProductoEscalar(modelo::Resta(ejes.objetivo, rayo.origen), ejes.atras) /
+                  hacia
+            : 0.0;
+    bajo.punto = modelo::SumaEscalada(rayo.origen, rayo.direccion, t);
+    return bajo;
+}
+
+double DistanciaMinimaA(double tamano, double aspecto) {
+    return kDetallesEnVista * tamano / (2.0 * TangenteMitadCampo() * std::min(1.0, aspecto));
+}
+
+double AcercarHacia(modelo::CObservador& camara, Vector3& objetivo, const Vector3& punto,
+                    double razon, double cercaMinima, double distanciaMaxima) {
+    const Vector3 ojo = EjesDe(camara, objetivo).ojo;
+    const double alPunto = modelo::Distancia(ojo, punto);
+    double k = razon;
+    if (k < 1.0) {
+        k = std::max(k, alPunto > 0.0 ? std::min(1.0, cercaMinima / alPunto) : 1.0);
+    } else if (k > 1.0) {
+        k = std::min(k, camara.distancia > 0.0 ? std::max(1.0, distanciaMaxima / camara.distancia)
+                                               : 1.0);
+    }
+    if (k == 1.0) {
+        return k;
+    }
+    objetivo = modelo::SumaEscalada(punto, modelo::Resta(objetivo, punto), k);
+    camara.distancia *= k;
+    return k;
+}
+
+Vector3 DesplazarObjetivo(const modelo::CObservador& camara, const Vector3& objetivo, double dx,
+                          double dy, double alto) {
+    if (!(alto > 0.0)) {
+        return objetivo;
+    }
+    const double azimut = modelo::GradosARadianes(camara.azimut);
+    const double metrosPorPixel = 2.0 * camara.distancia * TangenteMitadCampo() / alto;
+    const Vector3 derecha{-std::sin(azimut), std::cos(azimut), 0.0};
+    const Vector3 adelante{-std::cos(azimut), -std::sin(azimut), 0.0};
+    // A step along the ground ahead shows foreshortened by the sine of the elevation.
+    const double seno = std::sin(modelo::GradosARadianes(camara.elevacion));
+    const double avance = seno > 0.0 ? dy / seno : 0.0;
+    return Suma(objetivo, Suma(modelo::Escalar(derecha, -dx * metrosPorPixel),
+                               modelo::Escalar(adelante, avance * metrosPorPixel)));
+}
+
+Vector3 LimitarA(const Caja& caja, const Vector3& punto) {
+    Vector3 p{};
+    for (int k = 0; k < 3; ++k) {
+        p[k] = std::clamp(punto[k], caja.minima[k], std::max(caja.minima[k], caja.maxima[k]));
+    }
+    return p;
 }
 
 } // namespace vista

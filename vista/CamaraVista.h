@@ -1,8 +1,10 @@
 // The camera as the frame draws it: eye, look-at point and screen axes from the camera viewpoint
-// and the pan offset, the ray through a point of the window, and the distance that frames the
-// scene. One model for the renderer and for the view's mouse. No Qt, no GL.
+// and the pan offset, the ray through a point of the window, the distance that frames the
+// scene, the depth range that holds what is in view, and the wheel's and the pan's moves. One
+// model for the renderer and for the view's mouse. No Qt, no GL.
 #pragma once
 
+#include "modelo/BuffersRender.h"
 #include "modelo/Observador.h"
 #include "modelo/Vectores.h"
 
@@ -12,6 +14,11 @@ namespace vista {
 
 // Vertical field of view of the camera's projections.
 inline constexpr double kCampoVerticalGrados = 25.0;
+// Half the side of the ground square about the scene's centre, in scene radii.
+inline constexpr double kSueloEnRadios = 100.0;
+// Nearest the wheel brings the eye to what is under the cursor: this many of its details (a
+// panel's larger side) across the narrower side of the view.
+inline constexpr double kDetallesEnVista = 3.0;
 
 struct EjesCamara {
     modelo::Vector3 ojo;      // scene-centred
@@ -39,5 +46,66 @@ Rayo RayoPorPunto(const EjesCamara& ejes, double x, double y, double ancho, doub
 // How far the camera must stand from the scene's centre for a sphere of `radio` about it to
 // fit a window of this aspect (width / height).
 double DistanciaParaEncuadrar(double radio, double aspecto);
+
+// An axis-aligned box, in the render arrays' coordinates.
+struct Caja {
+    modelo::Vector3 minima{};
+    modelo::Vector3 maxima{};
+};
+
+// The box of the arrays' corners; all zero for empty arrays.
+Caja CajaDeBuffers(const modelo::CBuffersRender& buffers);
+
+// Near and far planes of the camera's projection.
+struct PlanosProfundidad {
+    double cerca = 0.0;
+    double lejos = 0.0;
+};
+
+// The planes that hold whatever of `caja` and of the ground square (half side `medioLadoSuelo`
+// about the centre, at height `alturaSuelo`) lies in view of a window of this aspect, the near
+// one as far out as that allows: the 24-bit depth buffer keeps its precision for a close
+// camera on a large scene. Never nearer than kRazonCercaLejos of the box's diagonal or of its
+// farthest depth.
+inline constexpr double kRazonCercaLejos = 1e-4;
+PlanosProfundidad PlanosDeProfundidad(const EjesCamara& ejes, double aspecto, const Caja& caja,
+                                      double alturaSuelo, double medioLadoSuelo);
+
+// The point a ray of the camera meets, and the size of the detail it meets there.
+struct PuntoBajoRayo {
+    modelo::Vector3 punto{};
+    double tamano = 0.0; // m
+    int triangulo = -1;  // of the arrays; -1 for the ground or the fallback plane
+};
+
+// The first triangle of the arrays the ray meets, else the ground square (z = −centro[2]),
+// else the plane through the objetivo square to the line of sight. The last `numPaneles` quads
+// (two triangles each) of the arrays are the panels: a panel's detail is its own larger side;
+// the hall's, the ground's and the plane's is `tamanoPorDefecto`.
+PuntoBajoRayo PuntoBajo(const Rayo& rayo, const EjesCamara& ejes,
+                        const modelo::CBuffersRender& buffers, int numPaneles,
+                        double tamanoPorDefecto);
+
+// The eye's nearest distance to a point whose detail measures `tamano`: kDetallesEnVista of
+// them across the narrower side of a window of this aspect.
+double DistanciaMinimaA(double tamano, double aspecto);
+
+// One wheel step of ratio `razon` (below 1 nearer): the eye and the objetivo drawn towards
+// `punto`, or pushed away from it, in that ratio, so that the point stays where it was on the
+// screen and the angles stay. The eye comes no nearer the point than `cercaMinima` and the
+// objetivo no farther from the eye than `distanciaMaxima`; a step held at a limit stops there,
+// and never goes the other way. Gives the ratio applied.
+double AcercarHacia(modelo::CObservador& camara, modelo::Vector3& objetivo,
+                    const modelo::Vector3& punto, double razon, double cercaMinima,
+                    double distanciaMaxima);
+
+// The objetivo moved over the horizontal plane through it so that, at its depth, it follows a
+// mouse move of (dx, dy) pixels (y down) in a window `alto` pixels high.
+modelo::Vector3 DesplazarObjetivo(const modelo::CObservador& camara,
+                                  const modelo::Vector3& objetivo, double dx, double dy,
+                                  double alto);
+
+// The nearest point of `caja` to `punto`.
+modelo::Vector3 LimitarA(const Caja& caja, const modelo::Vector3& punto);
 
 } // namespace vista

@@ -4,6 +4,7 @@
 #include "vista/Renderizador.h"
 
 #include "modelo/Angulos.h"
+#include "vista/Brujula.h"
 #include "vista/CamaraVista.h"
 #include "vista/EscalaColor.h"
 
@@ -35,9 +36,6 @@ constexpr float kLuzDifusaTenue = 0.25f;
 constexpr float kLuzDifusaPlena = 1.0f;
 constexpr GLfloat kColorSuelo[3] = {0.0f, 0.75f, 0.0f};
 constexpr float kAnchoContorno = 3.0f;
-// A camera closer than the scene radius would put the arrays' near plane behind it; this keeps
-// the projection valid (the view itself never comes closer than 1.25 radii).
-constexpr double kCercaMinimaEnRadios = 0.01;
 // Room round the scene in the sun's view, so that its outermost corners fall inside the map.
 constexpr double kMargenMapaEnRadios = 0.01;
 // The map's texels need be no finer than this, in metres: what the whole map gives a hall of
@@ -153,7 +151,7 @@ Vector3 AOjo(const std::array<double, 16>& m, const Vector3& p) {
 }
 
 void DibujarSuelo(double radio, double alturaCentro) {
-    const double l = 100.0 * radio;
+    const double l = kSueloEnRadios * radio;
     const double z = -alturaCentro;
     glColor3fv(kColorSuelo);
     glBegin(GL_QUADS);
@@ -411,16 +409,7 @@ void CRenderizador::SubirBuffers(const modelo::CBuffersRender& buffers) {
     datosSubidos = buffers.bufferVertices.data();
     triangulosSubidos = buffers.numTriangulos();
     ++subidas;
-
-    const std::vector<double>& v = buffers.bufferVertices;
-    cajaMinima = cajaMaxima = Vector3{};
-    for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
-        for (int k = 0; k < 3; ++k) {
-            const double c = v[i + k];
-            cajaMinima[k] = i == 0 ? c : std::min(cajaMinima[k], c);
-            cajaMaxima[k] = i == 0 ? c : std::max(cajaMaxima[k], c);
-        }
-    }
+    caja = CajaDeBuffers(buffers);
 }
 
 void CRenderizador::SubirColores(const OpcionesFotograma& opciones, int primerPanel) {
@@ -481,9 +470,9 @@ void CRenderizador::DibujarMapa(const modelo::CBuffersRender& buffers,
                    std::numeric_limits<double>::max()};
     Vector3 maximo{-minimo[0], -minimo[1], -minimo[2]};
     for (int esquina = 0; esquina < 8; ++esquina) {
-        const Vector3 p{(esquina & 1) ? cajaMaxima[0] : cajaMinima[0],
-                        (esquina & 2) ? cajaMaxima[1] : cajaMinima[1],
-                        (esquina & 4) ? cajaMaxima[2] : cajaMinima[2]};
+        const Vector3 p{(esquina & 1) ? caja.maxima[0] : caja.minima[0],
+                        (esquina & 2) ? caja.maxima[1] : caja.minima[1],
+                        (esquina & 4) ? caja.maxima[2] : caja.minima[2]};
         const Vector3 e = AOjo(vista, p);
         for (int k = 0; k < 3; ++k) {
             minimo[k] = std::min(minimo[k], e[k]);
@@ -607,19 +596,18 @@ MatricesFotograma CRenderizador::DibujarEscena(const modelo::CBuffersRender& buf
     glUniform1i(sinLuz, 0);
     glBindTexture(GL_TEXTURE_2D, texturaProfundidad);
 
+    // One depth range for the ground and the arrays, so that their depths compare, fitted to
+    // what is in view: a close camera on a large scene keeps its precision.
+    const PlanosProfundidad planos =
+        PlanosDeProfundidad(ejes, aspecto, caja, -buffers.centro[2], kSueloEnRadios * r);
+    matrices.cerca = planos.cerca;
+    matrices.lejos = planos.lejos;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    Perspectiva(aspecto, 0.1 * r, 20.0 * r);
-    glMatrixMode(GL_MODELVIEW);
-    DibujarSuelo(r, buffers.centro[2]);
-
-    // The arrays' depth range about the scene centre as far along the view as it lies.
-    const double centro = camara.distancia + modelo::ProductoEscalar(opciones.objetivo, ejes.atras);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    Perspectiva(aspecto, std::fmax(centro - r, kCercaMinimaEnRadios * r), centro + r);
+    Perspectiva(aspecto, planos.cerca, planos.lejos);
     glGetFloatv(GL_PROJECTION_MATRIX, matrices.proyeccionCamara.elementos.data());
     glMatrixMode(GL_MODELVIEW);
+    DibujarSuelo(r, buffers.centro[2]);
     if (colores) {
         DibujarTriangulos(0, primerPanel);
         glBindBuffer(GL_ARRAY_BUFFER, buffersGl[4]);
@@ -647,6 +635,9 @@ MatricesFotograma CRenderizador::DibujarEscena(const modelo::CBuffersRender& buf
             glVertex3dv(e);
         }
         glEnd();
+    }
+    if (opciones.brujula) {
+        DibujarBrujula(ancho, alto, camara.azimut, sol);
     }
     return matrices;
 }

@@ -1,11 +1,12 @@
 // CRenderizador: the shadow-mapped frame drawn from the render arrays and the two viewpoints,
 // into whatever framebuffer the caller names (a widget's or an offscreen one), with the panels
-// in the sun's shadows or coloured by one value each.
+// in the sun's shadows or coloured by one value each, and the compass over it.
 #pragma once
 
 #include "modelo/BuffersRender.h"
 #include "modelo/Matriz.h"
 #include "modelo/Observador.h"
+#include "vista/CamaraVista.h"
 #include "vista/ModoColor.h"
 
 #include <array>
@@ -20,7 +21,9 @@ struct MatricesFotograma {
     modelo::CMatriz proyeccionSol;
     modelo::CMatriz vistaSol;
     modelo::CMatriz vistaCamara;
-    modelo::CMatriz proyeccionCamara; // the one of the render arrays
+    modelo::CMatriz proyeccionCamara; // of the ground and the render arrays alike
+    double cerca = 0.0;               // its near and far planes
+    double lejos = 0.0;
 };
 
 // What the frame shows besides the scene, the camera and the sun.
@@ -32,6 +35,8 @@ struct OpcionesFotograma {
     // The panels close the arrays, two triangles each, in the order of the values.
     int numPaneles = 0;
     int panelSeleccionado = -1; // outlined; -1 for none
+    // The compass in the lower right corner: north and the sun's bearing.
+    bool brujula = true;
 };
 
 // The outline of the selected panel.
@@ -103,9 +108,8 @@ private:
     const void* datosSubidos = nullptr;
     int triangulosSubidos = 0;
     std::uint64_t subidas = 0;
-    // The arrays' bounding box, which the sun's view is fitted to.
-    modelo::Vector3 cajaMinima{};
-    modelo::Vector3 cajaMaxima{};
+    // The arrays' bounding box, which the sun's view and the camera's depth range are fitted to.
+    Caja caja;
 
     bool mapaValido = false;
     ClaveMapa claveMapa;

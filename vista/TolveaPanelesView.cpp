@@ -1,8 +1,7 @@
-// The view: GL life cycle, the frame and its caption, the situation line and the legend, mouse
-// navigation and picking.
+// The view: GL life cycle, the frame and its caption, the situation line and the legend and the
+// image that holds them, mouse navigation and picking.
 #include "vista/TolveaPanelesView.h"
 
-#include "modelo/Angulos.h"
 #include "modelo/Seleccion.h"
 #include "vista/CamaraVista.h"
 #include "vista/LeyendaColores.h"
@@ -13,6 +12,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -24,12 +24,14 @@ namespace {
 constexpr double kGradosPorPixel = 0.25;
 constexpr double kElevacionMaxima = 90.0;
 constexpr double kElevacionMinima = 5.0;
-// Each notch of the wheel (120 units) brings the camera this share of its distance nearer, or
-// as much farther the other way, whatever the scene's size; kept within these multiples of R.
+// Each notch of the wheel (120 units) brings the camera this share of its distance nearer to the
+// point under the cursor, or as much farther the other way, whatever the scene's size: down to
+// a few of that point's details across the view, out to this many scene radii.
 constexpr double kRazonMuesca = 0.9;
 constexpr double kUnidadesMuesca = 120.0;
-constexpr double kDistanciaMinima = 1.25;
 constexpr double kDistanciaMaxima = 10.0;
+// How far beyond the arrays' box the objetivo may go, in scene radii.
+constexpr double kMargenAlcance = 0.25;
 // A left press and release this close (Manhattan pixels) is a click, not a drag.
 constexpr int kHolguraClic = 3;
 
@@ -110,15 +112,50 @@ void CTolveaPanelesView::AjustarVista() {
         // Before the first resize the widget's own size is the better guess.
         const double aspecto = height() > 0 ? static_cast<double>(width()) / height() : aspecto_;
         escenario_->camara.distancia =
-            std::clamp(vista::DistanciaParaEncuadrar(radio, aspecto), kDistanciaMinima * radio,
-                       kDistanciaMaxima * radio);
+            std::min(vista::DistanciaParaEncuadrar(radio, aspecto), kDistanciaMaxima * radio);
         emit CamaraMovida();
     }
     Repintar();
 }
 
+vista::Caja CTolveaPanelesView::Alcance() {
+    if (escenario_ == nullptr) {
+        return {};
+    }
+    const modelo::CBuffersRender& buffers = escenario_->buffers;
+    if (buffersCaja_ != &buffers || generacionCaja_ != buffers.generacion) {
+        caja_ = vista::CajaDeBuffers(buffers);
+        buffersCaja_ = &buffers;
+        generacionCaja_ = buffers.generacion;
+    }
+    vista::Caja alcance = caja_;
+    const double margen = kMargenAlcance * buffers.radio;
+    for (int k = 0; k < 2; ++k) {
+        alcance.minima[k] -= margen;
+        alcance.maxima[k] += margen;
+    }
+    alcance.minima[2] = std::min(alcance.minima[2], -buffers.centro[2]);
+    return alcance;
+}
+
 QImage CTolveaPanelesView::CapturarImagen() {
-    return grabFramebuffer();
+    QImage imagen = grabFramebuffer();
+    if (!imagen.isNull()) {
+        PintarRotulos(imagen);
+    }
+    return imagen;
+}
+
+void CTolveaPanelesView::PintarRotulos(QImage& imagen) const {
+    // The overlays are widgets over the GL: the same ones, painted where the user sees them.
+    imagen.setDevicePixelRatio(devicePixelRatioF());
+    QPainter pintor(&imagen);
+    for (QWidget* rotulo : {static_cast<QWidget*>(situacion_), static_cast<QWidget*>(leyenda_)}) {
+        if (!rotulo->isHidden()) {
+            // Without a window background: on the screen the frame shows through.
+            rotulo->render(&pintor, rotulo->pos(), QRegion(), QWidget::DrawChildren);
+        }
+    }
 }
 
 void CTolveaPanelesView::Repintar() {
@@ -309,36 +346,33 @@ void CTolveaPanelesView::mouseMoveEvent(QMouseEvent* evento) {
 }
 
 void CTolveaPanelesView::Desplazar(const QPoint& delta) {
-    if (height() <= 0) {
-        return;
-    }
-    // The scene follows the mouse at the depth of the point looked at; the objetivo stays within
-    // the scene's sphere, so that the scene never leaves the view altogether.
-    const vista::EjesCamara ejes = vista::EjesDe(escenario_->camara, objetivo_);
-    const double metrosPorPixel =
-        2.0 * escenario_->camara.distancia *
-        std::tan(modelo::GradosARadianes(vista::kCampoVerticalGrados) / 2.0) / height();
-    for (int k = 0; k < 3; ++k) {
-        objetivo_[k] +=
-            metrosPorPixel * (-delta.x() * ejes.derecha[k] + delta.y() * ejes.arriba[k]);
-    }
-    const double radio = escenario_->buffers.radio;
-    const double largo = modelo::Modulo(objetivo_);
-    if (largo > radio) {
-        objetivo_ = modelo::Escalar(objetivo_, radio / largo);
-    }
+    // The ground follows the mouse at the depth of the point looked at, over the whole scene
+    // and no farther, so that the scene never leaves the view altogether.
+    objetivo_ =
+        vista::LimitarA(Alcance(), vista::DesplazarObjetivo(escenario_->camara, objetivo_,
+                                                            delta.x(), delta.y(), height()));
 }
 
 void CTolveaPanelesView::wheelEvent(QWheelEvent* evento) {
     const double radio = escenario_ != nullptr ? escenario_->buffers.radio : 0.0;
-    if (!(radio > 0.0)) {
+    if (!(radio > 0.0) || width() <= 0 || height() <= 0) {
         QOpenGLWidget::wheelEvent(evento);
         return;
     }
     modelo::CObservador& camara = escenario_->camara;
-    camara.distancia *= std::pow(kRazonMuesca, evento->angleDelta().y() / kUnidadesMuesca);
-    camara.distancia = std::max(camara.distancia, kDistanciaMinima * radio);
-    camara.distancia = std::min(camara.distancia, kDistanciaMaxima * radio);
+    // Towards what lies under the middle of the pixel under the mouse, as a click would pick.
+    const QPointF p = evento->position();
+    const vista::EjesCamara ejes = vista::EjesDe(camara, objetivo_);
+    const vista::Rayo rayo = vista::RayoPorPunto(ejes, p.x() + 0.5, p.y() + 0.5, width(), height());
+    const modelo::CVertiente& vertiente = escenario_->vertientes[0];
+    const vista::PuntoBajoRayo bajo =
+        vista::PuntoBajo(rayo, ejes, escenario_->buffers, NumPaneles(),
+                         std::max(vertiente.anchoPanel, vertiente.altoPanel));
+    const double aspecto = static_cast<double>(width()) / height();
+    vista::AcercarHacia(camara, objetivo_, bajo.punto,
+                        std::pow(kRazonMuesca, evento->angleDelta().y() / kUnidadesMuesca),
+                        vista::DistanciaMinimaA(bajo.tamano, aspecto), kDistanciaMaxima * radio);
+    objetivo_ = vista::LimitarA(Alcance(), objetivo_);
     emit CamaraMovida();
     Repintar();
 }

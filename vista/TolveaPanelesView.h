@@ -1,9 +1,10 @@
 // CTolveaPanelesView: the GL view that draws the shadowed frame of the scenario it is lent, or its
-// panels coloured by value, turns the mouse into camera moves and panel picks, and shows the
-// situation line and the colour legend. It runs no command.
+// panels coloured by value, with its compass, turns the mouse into camera moves and panel picks,
+// and shows the situation line and the colour legend. It runs no command.
 #pragma once
 
 #include "modelo/Escenario.h"
+#include "vista/CamaraVista.h"
 #include "vista/ModoColor.h"
 #include "vista/Renderizador.h"
 
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QSurfaceFormat>
 
+#include <cstdint>
 #include <vector>
 
 class CLeyendaColores;
@@ -59,12 +61,17 @@ public:
     int PanelSeleccionado() const { return panelSeleccionado_; }
 
     // The whole scene in view: the pan undone and the camera at the distance where the scene's
-    // sphere fits the window, within the wheel's limits. Its angles stay.
+    // sphere fits the window, no farther than the wheel goes. Its angles stay.
     void AjustarVista();
-    // The point the camera looks at, scene-centred: the origin until the user pans.
+    // The point the camera looks at, scene-centred: the origin until the user pans or zooms
+    // towards a point off the line of sight.
     const modelo::Vector3& objetivo() const { return objetivo_; }
+    // Where the objetivo may go: over the arrays' box, a quarter of the scene radius beyond it
+    // on every horizontal side, from the ground to the box's top.
+    vista::Caja Alcance();
 
-    // The current frame, of the widget's size in device pixels.
+    // What the user sees, of the widget's size in device pixels: the frame with its compass,
+    // and over it the situation line and the legend as the view shows them.
     QImage CapturarImagen();
 
     // The matrices of the last frame drawn.
@@ -108,6 +115,8 @@ private:
     // The panel under a point of the widget, -1 for none.
     int PanelEn(const QPointF& punto) const;
     void Desplazar(const QPoint& delta);
+    // The overlays the view shows, painted over `imagen` where they stand.
+    void PintarRotulos(QImage& imagen) const;
 
     QLabel* situacion_;        // owned by the view, as its child
     CLeyendaColores* leyenda_; // likewise
@@ -129,4 +138,8 @@ private:
     std::vector<double> valores_;
     int panelSeleccionado_ = -1;
     modelo::Vector3 objetivo_{0.0, 0.0, 0.0};
+    // The arrays' box, and the fill of the arrays it was measured on.
+    vista::Caja caja_;
+    const modelo::CBuffersRender* buffersCaja_ = nullptr;
+    std::uint64_t generacionCaja_ = 0;
 };

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QSurfaceFormat>
@@ -26,6 +27,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 
@@ -112,10 +115,10 @@ void PruebaVentanaPrincipal::menus() {
         titulos << entrada->menu()->title();
     }
     QCOMPARE(titulos, QStringList({"&Archivo", "&Editar", "&Ver", "?"}));
-    QCOMPARE(Entradas(*menus[0]),
-             QStringList({"&Nuevo\tCtrl+N", "&Abrir...\tCtrl+A", "&Guardar\tCtrl+G", "-",
-                          "&Recientes", "-", "Exportar &imagen...", "Exportar &sombras...", "-",
-                          "&Salir"}));
+    QCOMPARE(
+        Entradas(*menus[0]),
+        QStringList({"&Nuevo\tCtrl+N", "&Abrir...\tCtrl+A", "&Guardar\tCtrl+G", "-", "&Recientes",
+                     "-", "Exportar &imagen...", "Exportar &sombras...", "-", "&Salir"}));
     QCOMPARE(Entradas(*menus[1]),
              QStringList({"&Deshacer", "&Rehacer", "-", "Nave", "Paneles", "Fecha y hora"}));
     QCOMPARE(Entradas(*menus[2]),
@@ -355,15 +358,38 @@ void PruebaVentanaPrincipal::navegarNoEsCambiar() {
     QVERIFY(!marco_->isVisible());
 }
 
-// The view's frame as PNG, at the view's size on the screen.
+// The view as PNG, at the view's size on the screen and as the screen shows it: its situation
+// line and compass included.
 void PruebaVentanaPrincipal::exportarImagen() {
     CTolveaPanelesView* vista = marco_->vista();
     const QString ruta = carpeta_.filePath(QStringLiteral("vista.png"));
     QFile::remove(ruta);
     QVERIFY(marco_->exportaciones()->ExportarImagen(ruta));
-    const QImage imagen(ruta);
+    const QImage imagen = QImage(ruta).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(imagen.size(), vista->size() * vista->devicePixelRatio());
     QVERIFY(!marco_->documento()->Modificado());
+    const QPoint esquina = vista->mapTo(marco_.get(), QPoint(0, 0));
+    const auto distintos = [&] {
+        const QImage pantalla = marco_->screen()
+                                    ->grabWindow(marco_->winId(), esquina.x(), esquina.y(),
+                                                 vista->width(), vista->height())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
+        if (pantalla.size() != imagen.size()) {
+            return -1;
+        }
+        int n = 0;
+        for (int y = 0; y < imagen.height(); ++y) {
+            for (int x = 0; x < imagen.width(); ++x) {
+                const QColor p(imagen.pixel(x, y));
+                const QColor q(pantalla.pixel(x, y));
+                n += std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                               std::abs(p.blue() - q.blue())}) > 2;
+            }
+        }
+        return n;
+    };
+    QTRY_COMPARE(distintos(), 0);
 }
 
 QTEST_MAIN(PruebaVentanaPrincipal)

@@ -1,13 +1,18 @@
 // Camera navigation through real mouse, wheel and key events on the GL view, its resize, panning
-// and framing, picking panels by click, the colour legend and the captured image.
+// and framing, the wheel towards the cursor and close to one panel of a 1000 m hall, picking
+// panels by click, the colour legend and the captured image with what the view shows over it.
 #include "vista/TolveaPanelesView.h"
 
 #include "modelo/Angulos.h"
 #include "modelo/GeometriaSombreado.h"
+#include "vista/Brujula.h"
+#include "vista/CamaraVista.h"
 #include "vista/LeyendaColores.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSurfaceFormat>
 #include <QTest>
@@ -44,6 +49,9 @@ Paso Mover(int x, int y) {
 }
 Paso Rueda(int delta) {
     return {Paso::Rueda, Qt::NoButton, {320, 240}, delta};
+}
+Paso RuedaEn(const QPoint& punto, int delta) {
+    return {Paso::Rueda, Qt::NoButton, punto, delta};
 }
 Paso Tecla(Qt::Key tecla) {
     return {Paso::Tecla, Qt::NoButton, {}, tecla};
@@ -94,6 +102,11 @@ private slots:
     void gestos_data();
     void gestos();
     void ruedaSoloAcercaYAleja();
+    void ruedaHaciaElCursor_data();
+    void ruedaHaciaElCursor();
+    void ruedaSeDetieneATresPaneles();
+    void naveGrandeUnPanelLlenaLaVista();
+    void naveGrandeDesplazarLlegaAlFinal();
     void desplazar_data();
     void desplazar();
     void ajustarVista_data();
@@ -105,6 +118,7 @@ private slots:
     void leyenda_data();
     void leyenda();
     void capturarImagen();
+    void capturarImagenEsLoQueSeVe();
     void repintado_data();
     void repintado();
     void redimensionar();
@@ -228,15 +242,9 @@ void PruebaNavegacion::gestos_data() {
     QTest::newRow("media muesca de un panel táctil, media razón")
         << Gesto{Rueda(60), Rueda(60)}
         << kAzimut << kElevacion << 0.9 * kDistancia << int(V::kNinguno) << QPoint();
-    QTest::newRow("nunca más cerca de 1.25 R")
-        << Gesto(100, Rueda(120))
-        << kAzimut << kElevacion << 1.25 * kRadio << int(V::kNinguno) << QPoint();
     QTest::newRow("nunca más lejos de 10 R")
         << Gesto(200, Rueda(-120))
         << kAzimut << kElevacion << 10.0 * kRadio << int(V::kNinguno) << QPoint();
-    QTest::newRow("desde el límite, una muesca vuelve")
-        << [] { Gesto g(100, Rueda(120)); g.push_back(Rueda(-120)); return g; }()
-        << kAzimut << kElevacion << 1.25 * kRadio / 0.9 << int(V::kNinguno) << QPoint();
     QTest::newRow("el botón central no orbita")
         << Gesto{Pulsar(Qt::MiddleButton, 100, 100), Mover(180, 20)}
         << kAzimut << kElevacion << kDistancia << int(V::kDesplazar) << QPoint(180, 20);
@@ -347,17 +355,31 @@ void PruebaNavegacion::redimensionar() {
 
 namespace {
 
-// The default camera's screen axes (azimuth −45°, elevation 45°), written out: right is
-// horizontal, up leans back over the scene.
+// The default camera's axes on the ground (azimuth −45°, elevation 45°), written out: right on
+// the screen, and ahead, where the camera looks.
 const modelo::Vector3 kDerecha{std::sqrt(0.5), std::sqrt(0.5), 0.0};
-const modelo::Vector3 kArriba{-0.5, 0.5, std::sqrt(0.5)};
+const modelo::Vector3 kAdelante{-std::sqrt(0.5), std::sqrt(0.5), 0.0};
+
+// The arrays' box, read from the corners.
+std::pair<modelo::Vector3, modelo::Vector3> Caja(const modelo::CBuffersRender& b) {
+    const std::vector<double>& v = b.bufferVertices;
+    modelo::Vector3 minimo{v[0], v[1], v[2]};
+    modelo::Vector3 maximo = minimo;
+    for (std::size_t i = 0; i < v.size(); i += 3) {
+        for (int k = 0; k < 3; ++k) {
+            minimo[k] = std::min(minimo[k], v[i + k]);
+            maximo[k] = std::max(maximo[k], v[i + k]);
+        }
+    }
+    return {minimo, maximo};
+}
 
 } // namespace
 
 void PruebaNavegacion::desplazar_data() {
     QTest::addColumn<Gesto>("gesto");
-    QTest::addColumn<QPoint>("arrastre"); // pixels the scene must have followed the mouse
-    QTest::addColumn<bool>("alBorde");    // pushed beyond the scene's sphere
+    QTest::addColumn<QPoint>("arrastre"); // pixels the ground must have followed the mouse
+    QTest::addColumn<bool>("alBorde");    // pushed beyond the scene
 
     const auto M = Qt::MiddleButton;
     // clang-format off
@@ -368,15 +390,17 @@ void PruebaNavegacion::desplazar_data() {
     QTest::newRow("mayúsculas e izquierdo")
         << Gesto{PulsarConMayusculas(Qt::LeftButton, 100, 100), Mover(140, 80)}
         << QPoint(40, -20) << false;
-    QTest::newRow("sin salir de la esfera de la escena")
+    QTest::newRow("sin salir de la escena")
         << Gesto{Pulsar(M, 1, 1), Mover(601, 1), Soltar(M, 601, 1), Pulsar(M, 1, 1),
                  Mover(601, 1), Soltar(M, 601, 1), Pulsar(M, 1, 1), Mover(601, 1)}
         << QPoint(1800, 0) << true;
     // clang-format on
 }
 
-// The point looked at moves in the view plane so that the scene follows the mouse at its
-// depth; the camera's angles and distance and the sun stay.
+// The point looked at slides over the ground, at its own height, so that the scene follows the
+// mouse at its depth (a step ahead shows foreshortened by the sine of the elevation), and no
+// farther than a quarter of the radius beyond the arrays' box; the camera's angles and distance
+// and the sun stay.
 void PruebaNavegacion::desplazar() {
     QFETCH(Gesto, gesto);
     QFETCH(QPoint, arrastre);
@@ -389,10 +413,17 @@ void PruebaNavegacion::desplazar() {
         2.0 * kDistancia * std::tan(modelo::GradosARadianes(12.5)) / vista_->height();
     modelo::Vector3 esperado{};
     for (int k = 0; k < 3; ++k) {
-        esperado[k] = metrosPorPixel * (-arrastre.x() * kDerecha[k] + arrastre.y() * kArriba[k]);
+        esperado[k] = metrosPorPixel *
+                      (-arrastre.x() * kDerecha[k] +
+                       arrastre.y() / std::sin(modelo::GradosARadianes(kElevacion)) * kAdelante[k]);
     }
     if (alBorde) {
-        esperado = modelo::Escalar(esperado, kRadio / modelo::Modulo(esperado));
+        const auto [minimo, maximo] = Caja(escenario_->buffers);
+        for (int k = 0; k < 2; ++k) {
+            esperado[k] =
+                std::clamp(esperado[k], minimo[k] - 0.25 * kRadio, maximo[k] + 0.25 * kRadio);
+        }
+        QVERIFY(esperado[0] != metrosPorPixel * -arrastre.x() * kDerecha[0]);
     }
     const modelo::Vector3& objetivo = vista_->objetivo();
     for (int k = 0; k < 3; ++k) {
@@ -661,6 +692,300 @@ void PruebaNavegacion::capturarImagen() {
     const QColor suelo(imagen.pixel(2, imagen.height() - 3));
     QCOMPARE(suelo.blue(), 0);
     QVERIFY(suelo.green() > 100);
+}
+
+namespace {
+
+// A fixed moment in the morning, so that the frame's colours owe nothing to the clock.
+bool PonerManana(modelo::CEscenario& e) {
+    return e.AplicarFechaHora(40.4, modelo::FechaHora{2024, 6, 21, 0, 0, 0},
+                              modelo::FechaHora{2024, 6, 21, 10, 0, 0});
+}
+
+// Where a scene-centred point shows in the widget, in pixels with fractions, under the camera
+// and objetivo as they stand now (no frame needs drawing first).
+QPointF EnPantalla(const CTolveaPanelesView& v, const modelo::CObservador& camara,
+                   const modelo::Vector3& p) {
+    const vista::EjesCamara e = vista::EjesDe(camara, v.objetivo());
+    const modelo::Vector3 d = modelo::Resta(p, e.ojo);
+    const double z = -modelo::ProductoEscalar(d, e.atras);
+    const double t = std::tan(modelo::GradosARadianes(12.5));
+    const double aspecto = static_cast<double>(v.width()) / v.height();
+    const double u = modelo::ProductoEscalar(d, e.derecha) / (z * t * aspecto);
+    const double w = modelo::ProductoEscalar(d, e.arriba) / (z * t);
+    return {(u + 1.0) / 2.0 * v.width(), (1.0 - w) / 2.0 * v.height()};
+}
+
+// The pixel whose middle shows the point.
+QPoint PixelDe(const QPointF& p) {
+    return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
+}
+
+// The box a panel's four corners take on the screen.
+QRectF CajaEnPantalla(const CTolveaPanelesView& v, const modelo::CObservador& camara,
+                      const modelo::PanelSombreado& panel) {
+    double minimo[2] = {1e300, 1e300};
+    double maximo[2] = {-1e300, -1e300};
+    for (const modelo::Vector3& esquina : panel.esquinas) {
+        const QPointF p = EnPantalla(v, camara, esquina);
+        minimo[0] = std::min(minimo[0], p.x());
+        minimo[1] = std::min(minimo[1], p.y());
+        maximo[0] = std::max(maximo[0], p.x());
+        maximo[1] = std::max(maximo[1], p.y());
+    }
+    return {QPointF(minimo[0], minimo[1]), QPointF(maximo[0], maximo[1])};
+}
+
+// A hall of 1000 m with the default panels laid out on both slopes.
+bool NaveDeMilMetros(modelo::CEscenario& e) {
+    modelo::CNave nave = e.nave;
+    nave.largo = 1000.0;
+    return e.AplicarNave(nave) == modelo::ResultadoDistribucion::Correcta &&
+           e.AplicarPaneles(e.Paneles()) == modelo::ResultadoDistribucion::Correcta;
+}
+
+// Panels of the frame's colour, lit or dim.
+double ParteDePanel(const QImage& imagen) {
+    int n = 0;
+    for (int y = 0; y < imagen.height(); ++y) {
+        for (int x = 0; x < imagen.width(); ++x) {
+            const QColor c = imagen.pixelColor(x, y);
+            n += c.red() < 30 && c.green() < 30 && c.blue() > 90;
+        }
+    }
+    return static_cast<double>(n) / (imagen.width() * imagen.height());
+}
+
+// What to put the cursor on.
+enum class Cursor { Panel, UltimoPanel, Suelo };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Cursor)
+
+void PruebaNavegacion::ruedaHaciaElCursor_data() {
+    QTest::addColumn<Cursor>("cursor");
+    QTest::addColumn<int>("delta");
+    QTest::newRow("un panel, acercando") << Cursor::Panel << 120;
+    QTest::newRow("el último panel, alejando") << Cursor::UltimoPanel << -120;
+    QTest::newRow("el suelo de la esquina, acercando") << Cursor::Suelo << 120;
+}
+
+// A notch moves the camera by the fixed ratio towards, or away from, what lies under the cursor,
+// which stays under it; the angles stay.
+void PruebaNavegacion::ruedaHaciaElCursor() {
+    QFETCH(Cursor, cursor);
+    QFETCH(int, delta);
+
+    QVERIFY(PonerManana(*escenario_));
+    QCOMPARE(escenario_->AplicarPaneles(escenario_->Paneles()),
+             modelo::ResultadoDistribucion::Correcta);
+    vista_->Prestar(escenario_.get());
+    vista_->AjustarVista();
+    const modelo::CGeometriaSombreado g = escenario_->GeometriaSombreado();
+    modelo::CObservador& camara = escenario_->camara;
+    modelo::Vector3 punto{};
+    switch (cursor) {
+    case Cursor::Panel:
+        punto = Centro(g.paneles[g.NumPaneles() / 3]);
+        break;
+    case Cursor::UltimoPanel:
+        punto = Centro(g.paneles[g.NumPaneles() - 1]);
+        break;
+    case Cursor::Suelo: {
+        // The ground under the middle of the pixel (20, 460).
+        const vista::Rayo r = vista::RayoPorPunto(vista::EjesDe(camara, vista_->objetivo()), 20.5,
+                                                  460.5, vista_->width(), vista_->height());
+        const double t = (-escenario_->buffers.centro[2] - r.origen[2]) / r.direccion[2];
+        punto = modelo::SumaEscalada(r.origen, r.direccion, t);
+        break;
+    }
+    }
+    const QPointF antes = EnPantalla(*vista_, camara, punto);
+    const QPoint pixel = PixelDe(antes);
+    QVERIFY(vista_->rect().contains(pixel));
+    QVERIFY((pixel - vista_->rect().center()).manhattanLength() > 50);
+    const modelo::CObservador inicial = camara;
+    const modelo::Vector3 objetivoInicial = vista_->objetivo();
+
+    Ejecutar({RuedaEn(pixel, delta)});
+
+    QCOMPARE(camara.distancia, inicial.distancia * (delta > 0 ? 0.9 : 1.0 / 0.9));
+    QCOMPARE(camara.azimut, inicial.azimut);
+    QCOMPARE(camara.elevacion, inicial.elevacion);
+    QVERIFY(vista_->objetivo() != objetivoInicial);
+    const QPointF despues = EnPantalla(*vista_, camara, punto);
+    QVERIFY2(std::hypot(despues.x() - antes.x(), despues.y() - antes.y()) < 1.0,
+             qPrintable(QStringLiteral("de (%1, %2) a (%3, %4)")
+                            .arg(antes.x())
+                            .arg(antes.y())
+                            .arg(despues.x())
+                            .arg(despues.y())));
+}
+
+// Followed notch after notch, a panel comes no nearer than where three panels span the view's
+// height; then the wheel holds.
+void PruebaNavegacion::ruedaSeDetieneATresPaneles() {
+    QVERIFY(PonerManana(*escenario_));
+    QCOMPARE(escenario_->AplicarPaneles(escenario_->Paneles()),
+             modelo::ResultadoDistribucion::Correcta);
+    vista_->Prestar(escenario_.get());
+    vista_->AjustarVista();
+    const modelo::CGeometriaSombreado g = escenario_->GeometriaSombreado();
+    const modelo::Vector3 centro = Centro(g.paneles[g.NumPaneles() / 2]);
+    modelo::CObservador& camara = escenario_->camara;
+    for (int i = 0; i < 80; ++i) {
+        Ejecutar({RuedaEn(PixelDe(EnPantalla(*vista_, camara, centro)), 120)});
+    }
+    const modelo::CObservador quieta = camara;
+    Ejecutar({RuedaEn(PixelDe(EnPantalla(*vista_, camara, centro)), 120)});
+    QCOMPARE(camara, quieta);
+    // Panels of 1 m × 0.5 m: three of their larger side across the 480 pixels.
+    const double ojoAlPanel =
+        modelo::Distancia(vista::EjesDe(camara, vista_->objetivo()).ojo, centro);
+    const double minima = 3.0 / (2.0 * std::tan(modelo::GradosARadianes(12.5)));
+    QVERIFY2(std::abs(ojoAlPanel - minima) < 0.02 * minima,
+             qPrintable(QStringLiteral("a %1 m en lugar de %2 m").arg(ojoAlPanel).arg(minima)));
+}
+
+// On a hall of 1000 m, whose panels are under a pixel when framed, the wheel followed on one panel
+// at the far end brings it to fill a good part of the view, the click picks it there, and the
+// frame draws it.
+void PruebaNavegacion::naveGrandeUnPanelLlenaLaVista() {
+    QVERIFY(PonerManana(*escenario_));
+    QVERIFY(NaveDeMilMetros(*escenario_));
+    vista_->Prestar(escenario_.get());
+    vista_->AjustarVista();
+    const modelo::CGeometriaSombreado g = escenario_->GeometriaSombreado();
+    int extremo = 0;
+    for (int i = 0; i < g.NumPaneles(); ++i) {
+        if (Centro(g.paneles[i])[0] > Centro(g.paneles[extremo])[0]) {
+            extremo = i;
+        }
+    }
+    const modelo::CObservador& camara = escenario_->camara;
+    QVERIFY(CajaEnPantalla(*vista_, camara, g.paneles[extremo]).height() < 2.0);
+    for (int i = 0; i < 120; ++i) {
+        Ejecutar({RuedaEn(PixelDe(EnPantalla(*vista_, camara, Centro(g.paneles[extremo]))), 120)});
+    }
+    const QRectF caja = CajaEnPantalla(*vista_, camara, g.paneles[extremo]);
+    QVERIFY2(caja.height() > 0.2 * vista_->height() && QRectF(vista_->rect()).contains(caja),
+             qPrintable(QStringLiteral("el panel ocupa %1 × %2 en (%3, %4)")
+                            .arg(caja.width())
+                            .arg(caja.height())
+                            .arg(caja.x())
+                            .arg(caja.y())));
+    QSignalSpy pulsado(vista_.get(), &CTolveaPanelesView::PanelPulsado);
+    QTest::mouseClick(vista_.get(), Qt::LeftButton, Qt::NoModifier,
+                      PixelDe(EnPantalla(*vista_, camara, Centro(g.paneles[extremo]))));
+    QCOMPARE(pulsado.count(), 1);
+    QCOMPARE(pulsado.at(0).at(0).toInt(), extremo);
+    // Drawn too: the near plane and the depth buffer hold it.
+    const double parte = ParteDePanel(vista_->CapturarImagen());
+    QVERIFY2(parte > 0.1, qPrintable(QStringLiteral("paneles en %1 de la imagen").arg(parte)));
+}
+
+// Looking along the 1000 m hall, the middle button drags its far end to the middle of the view;
+// the wheel there then shows panels of the far end, one of them large.
+void PruebaNavegacion::naveGrandeDesplazarLlegaAlFinal() {
+    QVERIFY(PonerManana(*escenario_));
+    QVERIFY(NaveDeMilMetros(*escenario_));
+    escenario_->camara.azimut = 0.0; // from the +x end, the hall running up the view
+    vista_->Prestar(escenario_.get());
+    vista_->AjustarVista();
+    const modelo::CGeometriaSombreado g = escenario_->GeometriaSombreado();
+    const auto [minimo, maximo] = Caja(escenario_->buffers);
+    const modelo::Vector3 fondo{minimo[0] + 5.0, 0.5 * (minimo[1] + maximo[1]), maximo[2]};
+    const modelo::CObservador& camara = escenario_->camara;
+    const QPoint medio(vista_->width() / 2, vista_->height() / 2);
+    for (int i = 0; i < 6; ++i) {
+        const QPoint desde = PixelDe(EnPantalla(*vista_, camara, fondo));
+        Ejecutar({Pulsar(Qt::MiddleButton, desde.x(), desde.y()), Mover(medio.x(), medio.y()),
+                  Soltar(Qt::MiddleButton, medio.x(), medio.y())});
+    }
+    const QPointF llegado = EnPantalla(*vista_, camara, fondo);
+    QVERIFY2(std::hypot(llegado.x() - medio.x(), llegado.y() - medio.y()) < 3.0,
+             qPrintable(QStringLiteral("el fondo en (%1, %2)").arg(llegado.x()).arg(llegado.y())));
+
+    for (int i = 0; i < 120; ++i) {
+        Ejecutar({RuedaEn(medio, 120)});
+    }
+    double mayor = 0.0;
+    int enVista = 0;
+    for (const modelo::PanelSombreado& p : g.paneles) {
+        const QRectF caja = CajaEnPantalla(*vista_, camara, p);
+        if (!QRectF(vista_->rect()).contains(caja.center()) ||
+            modelo::ProductoEscalar(
+                modelo::Resta(Centro(p), vista::EjesDe(camara, vista_->objetivo()).ojo),
+                modelo::DireccionEsferica(camara.azimut, camara.elevacion)) > 0.0) {
+            continue; // out of the frame, or behind the eye
+        }
+        ++enVista;
+        mayor = std::max(mayor, caja.height());
+        QVERIFY2(Centro(p)[0] < minimo[0] + 30.0,
+                 qPrintable(QStringLiteral("un panel a x = %1").arg(Centro(p)[0])));
+    }
+    QVERIFY(enVista > 0);
+    QVERIFY2(mayor > 0.2 * vista_->height(),
+             qPrintable(QStringLiteral("el mayor panel de %1 píxeles").arg(mayor)));
+}
+
+// The captured image, which "Exportar imagen..." writes, is what the window shows: the frame
+// with its compass, the situation line and, in a colour mode, the legend.
+void PruebaNavegacion::capturarImagenEsLoQueSeVe() {
+    QVERIFY(PonerManana(*escenario_));
+    QCOMPARE(escenario_->AplicarPaneles(escenario_->Paneles()),
+             modelo::ResultadoDistribucion::Correcta);
+    vista_->Prestar(escenario_.get());
+    vista_->AjustarVista();
+    const int n = escenario_->vertientes[0].numPaneles + escenario_->vertientes[1].numPaneles;
+    vista_->MostrarColores(vista::ModoColor::FraccionInstante, std::vector<double>(n, 0.3));
+    const auto* situacion = vista_->findChild<QLabel*>(QStringLiteral("situacion"));
+    const auto* leyenda = vista_->findChild<CLeyendaColores*>(QStringLiteral("leyenda"));
+    QVERIFY(situacion != nullptr && situacion->isVisible());
+    QVERIFY(leyenda != nullptr && leyenda->isVisible());
+
+    const QImage imagen = vista_->CapturarImagen().convertToFormat(QImage::Format_RGB32);
+    const auto pantalla = [this] {
+        return vista_->screen()
+            ->grabWindow(vista_->winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    QCOMPARE(imagen.size(), pantalla().size());
+    const QImage marco = vista_->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    // Where the overlays stand the image is the screen's, not the bare frame's.
+    const auto distintos = [](const QImage& a, const QImage& b, const QRect& zona) {
+        int n = 0;
+        for (int y = zona.top(); y <= zona.bottom(); ++y) {
+            for (int x = zona.left(); x <= zona.right(); ++x) {
+                const QColor p(a.pixel(x, y));
+                const QColor q(b.pixel(x, y));
+                n += std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                               std::abs(p.blue() - q.blue())}) > 2;
+            }
+        }
+        return n;
+    };
+    // Once the window shows its latest frame.
+    QTRY_COMPARE(distintos(imagen, pantalla(), imagen.rect()), 0);
+    for (const QWidget* rotulo :
+         {static_cast<const QWidget*>(situacion), static_cast<const QWidget*>(leyenda)}) {
+        QVERIFY2(distintos(imagen, marco, rotulo->geometry()) >
+                     rotulo->width() * rotulo->height() / 4,
+                 qPrintable(rotulo->objectName()));
+    }
+    // The compass in its corner: its red north arrow.
+    const vista::Brujula b = vista::ColocarBrujula(imagen.width(), imagen.height());
+    int rojos = 0;
+    for (int y = 0; y < imagen.height(); ++y) {
+        for (int x = 0; x < imagen.width(); ++x) {
+            const QColor c(imagen.pixel(x, y));
+            rojos += std::hypot(x + 0.5 - b.x, imagen.height() - y - 0.5 - b.y) < b.radio &&
+                     c.red() > 180 && c.green() < 90 && c.blue() < 90;
+        }
+    }
+    QVERIFY2(rojos > 20, qPrintable(QString::number(rojos)));
 }
 
 QTEST_MAIN(PruebaNavegacion)

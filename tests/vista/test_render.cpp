@@ -101,7 +101,7 @@ Comparacion CompararEnElMundo(const Captura& capturaA, const Juicio& a, const Ju
         if (!pb.nucleo) {
             continue;
         }
-        const Vector3 v = Proyectar(capturaA, pb.punto, pb.superficie == PixelJuzgado::kSuelo);
+        const Vector3 v = Proyectar(capturaA, pb.punto);
         const int x = static_cast<int>(std::lround(v[0]));
         const int y = static_cast<int>(std::lround(v[1]));
         if (x < 0 || y < 0 || x >= ancho || y >= alto) {
@@ -177,6 +177,58 @@ TEST_F(Frame, ElCieloQuedaDondeNoHayNada) {
     if (distintos > cielo / 200) {
         ADD_FAILURE() << distintos << " de " << cielo << " píxeles de cielo con otro color. "
                       << "Imagen en " << GuardarFallo("cielo", captura);
+    }
+}
+
+// Seven metres from a panel at the far end of a 1000 m hall, as near as the wheel comes: the
+// ground under the eye, the roof and the panel are all drawn, each at its own depth, with the
+// shadows the ray cast finds.
+TEST_F(Frame, CercaDeUnPanelDeUnaNaveDeMilMetros) {
+    modelo::CEscenario escenario(modelo::FechaHora{2024, 6, 21, 0, 0, 0},
+                                 modelo::FechaHora{2024, 6, 21, 10, 0, 0});
+    modelo::CNave nave = escenario.nave;
+    nave.largo = 1000.0;
+    ASSERT_EQ(escenario.AplicarNave(nave), modelo::ResultadoDistribucion::Correcta);
+    // Rows 25 m apart, for the ray cast's sake.
+    modelo::DefinicionPaneles dispersos = escenario.Paneles();
+    for (modelo::FilasVertiente& filas : dispersos.filas) {
+        filas.separacionFilas = 25.0;
+    }
+    ASSERT_EQ(escenario.AplicarPaneles(dispersos), modelo::ResultadoDistribucion::Correcta);
+    ASSERT_GT(escenario.GeometriaSombreado().NumPaneles(), 40);
+    Orientar(escenario.sol, -30.0, 25.0);
+    Orientar(escenario.camara, 60.0, 35.0);
+    escenario.camara.distancia = 7.0;
+
+    const modelo::CGeometriaSombreado g = escenario.GeometriaSombreado();
+    int extremo = 0;
+    for (int i = 0; i < g.NumPaneles(); ++i) {
+        if (g.CentroMundo(i)[0] > g.CentroMundo(extremo)[0]) {
+            extremo = i;
+        }
+    }
+    vista::OpcionesFotograma opciones = SinBrujula();
+    const Vector3 centro = g.CentroMundo(extremo);
+    opciones.objetivo = modelo::Resta(centro, escenario.buffers.centro);
+    const Captura captura = Dibujar(*renderizador, escenario, 320, 200, opciones);
+    const Juicio juicio = Juzgar(captura, escenario);
+    std::cout << "cerca_nave_grande: " << juicio.Resumen() << "\n";
+
+    int suelo = 0;
+    int paneles = 0;
+    for (const PixelJuzgado& px : juicio.pixeles) {
+        suelo += px.superficie == PixelJuzgado::kSuelo;
+        paneles +=
+            px.superficie >= 0 &&
+            escenario.buffers.bufferColores[9 * static_cast<std::size_t>(px.superficie) + 2] ==
+                1.0f;
+    }
+    const bool vistos = suelo > 320 * 200 / 20 && paneles > 320 * 200 / 20;
+    const bool profundidad = juicio.profundidadIncoherente <= juicio.superficiesConProfundidad / 50;
+    const bool acuerdo = juicio.nucleo > 320 * 200 / 4 && juicio.Acuerdo() >= 0.97;
+    if (!vistos || !profundidad || !acuerdo) {
+        ADD_FAILURE() << "suelo " << suelo << ", paneles " << paneles << "; " << juicio.Resumen()
+                      << "\nImágenes en " << GuardarFallo("cerca_nave_grande", captura, juicio);
     }
 }
 

@@ -108,7 +108,7 @@ TEST_P(ColoresDePanel, CadaPanelMuestraSuValorDentroDeUnPaso) {
     const int numPaneles = static_cast<int>(esperados.size());
     const int primerTriangulo = e->buffers.numTriangulos() - 2 * numPaneles;
 
-    vista::OpcionesFotograma opciones;
+    vista::OpcionesFotograma opciones = SinBrujula();
     opciones.modo = caso.modo;
     opciones.valores = &valores;
     opciones.numPaneles = numPaneles;
@@ -213,7 +213,7 @@ TEST_P(ContornoSeleccion, RodeaElPanelSeleccionado) {
     Orientar(e->camara, 0.0, 65.0);
     const modelo::CGeometriaSombreado geometria = e->GeometriaSombreado();
     const std::vector<double> valores(geometria.NumPaneles(), 0.5);
-    vista::OpcionesFotograma opciones;
+    vista::OpcionesFotograma opciones = SinBrujula();
     opciones.modo = caso.modo;
     opciones.valores = &valores;
     opciones.numPaneles = geometria.NumPaneles();
@@ -235,9 +235,8 @@ TEST_P(ContornoSeleccion, RodeaElPanelSeleccionado) {
         const Vector3& b = q[(lado + 1) % 4];
         for (int k = 1; k < 10; ++k) {
             const double t = k / 10.0;
-            const Vector3 w = Proyectar(
-                con, {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2])},
-                false);
+            const Vector3 w = Proyectar(con, {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]),
+                                              a[2] + t * (b[2] - a[2])});
             const int x = static_cast<int>(std::lround(w[0]));
             const int y = static_cast<int>(std::lround(w[1]));
             ++puntos;
@@ -311,7 +310,7 @@ TEST_P(ReutilizarMapa, ElSegundoFotogramaEsElDeUnoCompleto) {
     const CasoReutilizar& caso = GetParam();
     const auto e = EscenarioConPaneles();
     Orientar(e->sol, -30.0, 15.0);
-    vista::OpcionesFotograma opciones;
+    vista::OpcionesFotograma opciones = SinBrujula();
     int ancho = 400;
 
     vista::CRenderizador seguido;

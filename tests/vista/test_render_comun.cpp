@@ -124,17 +124,6 @@ struct Vista {
     Vector3 AlMundo(const Vector3& e) const { return DireccionAlMundo(Resta(e, t)); }
 };
 
-// Near and far planes of the two camera projections of the frame.
-struct Planos {
-    double cerca;
-    double lejos;
-};
-Planos PlanosDe(const Captura& captura, bool enSuelo) {
-    const double r = captura.radio;
-    const double d = captura.camara.distancia;
-    return enSuelo ? Planos{0.1 * r, 20.0 * r} : Planos{d - r, d + r};
-}
-
 struct Triangulo {
     Vector3 v0, e1, e2;
 };
@@ -190,11 +179,11 @@ std::string Juicio::Resumen() const {
     return std::string(texto) + " (núcleo iluminado/sombra)";
 }
 
-Vector3 Proyectar(const Captura& captura, const Vector3& punto, bool enSuelo) {
+Vector3 Proyectar(const Captura& captura, const Vector3& punto) {
     const int ancho = captura.ancho;
     const int alto = captura.alto;
     const Vista vista(captura.matrices.vistaCamara);
-    const Planos p = PlanosDe(captura, enSuelo);
+    const vista::MatricesFotograma& p = captura.matrices;
     const double f = 1.0 / std::tan(kCampoVertical / 2.0);
     const double aspecto = static_cast<double>(ancho) / alto;
     const Vector3 e = vista.AOjo(punto);
@@ -254,7 +243,7 @@ Juicio Juzgar(const Captura& captura, const modelo::CEscenario& escenario, int b
             PixelJuzgado& px = juicio.pixeles[static_cast<std::size_t>(y) * ancho + x];
             const Vector3 dir = rayo(x, y);
 
-            // What the camera ray meets first: a triangle, else the ground inside its far plane.
+            // What the camera ray meets first: a triangle, else the ground square.
             double tMin = -1.0;
             for (std::size_t t = 0; t < triangulos.size(); ++t) {
                 const double tt = Cortar(triangulos[t], origen, dir);
@@ -266,8 +255,7 @@ Juicio Juzgar(const Captura& captura, const modelo::CEscenario& escenario, int b
             if (tMin < 0.0 && dir[2] < 0.0) {
                 const double tt = (-h - origen[2]) / dir[2];
                 const Vector3 p = Avance(origen, dir, tt);
-                if (std::fabs(p[0]) <= 100.0 * r && std::fabs(p[1]) <= 100.0 * r &&
-                    tt <= 20.0 * r) {
+                if (std::fabs(p[0]) <= 100.0 * r && std::fabs(p[1]) <= 100.0 * r) {
                     tMin = tt;
                     px.superficie = PixelJuzgado::kSuelo;
                 }
@@ -281,12 +269,11 @@ Juicio Juzgar(const Captura& captura, const modelo::CEscenario& escenario, int b
             // anywhere between the larger partial derivative and the sum of both.
             px.punto = Avance(origen, dir, tMin);
             const Vector3 n = normalDe(px.superficie);
-            const bool enSuelo = px.superficie == PixelJuzgado::kSuelo;
-            const double z0 = Proyectar(captura, px.punto, enSuelo)[2];
+            const double z0 = Proyectar(captura, px.punto)[2];
             const auto zVecino = [&](int vx, int vy) {
                 const Vector3 d = rayo(vx, vy);
                 const double t = Punto(n, Resta(px.punto, origen)) / Punto(n, d);
-                return Proyectar(captura, Avance(origen, d, t), enSuelo)[2] - z0;
+                return Proyectar(captura, Avance(origen, d, t))[2] - z0;
             };
             const double dzx = std::fabs(zVecino(x + 1, y));
             const double dzy = std::fabs(zVecino(x, y + 1));

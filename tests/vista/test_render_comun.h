@@ -46,9 +46,16 @@ struct Captura {
     const std::uint8_t* Pixel(int x, int y) const { return &color[4 * (y * ancho + x)]; }
 };
 
+// The frame's options without the compass, of which the ray cast knows nothing.
+inline vista::OpcionesFotograma SinBrujula() {
+    vista::OpcionesFotograma o;
+    o.brujula = false;
+    return o;
+}
+
 // Draws the scenario into a fresh offscreen canvas of ancho × alto and reads it back.
 Captura Dibujar(vista::CRenderizador& renderizador, modelo::CEscenario& escenario, int ancho,
-                int alto, const vista::OpcionesFotograma& opciones = {});
+                int alto, const vista::OpcionesFotograma& opciones = SinBrujula());
 
 // The default hall with the default panels laid out on both slopes.
 std::unique_ptr<modelo::CEscenario> EscenarioConPaneles();
@@ -87,9 +94,8 @@ struct Juicio {
 // `bordeSombra` pixels, surface edges by one.
 Juicio Juzgar(const Captura& captura, const modelo::CEscenario& escenario, int bordeSombra = 2);
 
-// Window coordinates of a world point under the captured frame's camera, with the projection the
-// frame uses for the arrays (enSuelo false) or for the ground.
-Vector3 Proyectar(const Captura& captura, const Vector3& punto, bool enSuelo);
+// Window coordinates of a world point under the captured frame's camera and projection.
+Vector3 Proyectar(const Captura& captura, const Vector3& punto);
 
 // Writes the frame and the verdict map (green agrees, red disagrees, grey not judged) into the
 // build tree and returns the folder, for the failure message.

@@ -51,9 +51,9 @@ double AreaDePixel(const Captura& captura, const modelo::PanelSombreado& panel,
         return Vector3{punto[0] + kPaso * eje[0], punto[1] + kPaso * eje[1],
                        punto[2] + kPaso * eje[2]};
     };
-    const Vector3 p = Proyectar(captura, punto, false);
-    const Vector3 a = Proyectar(captura, desplazado(panel.ejeAncho), false);
-    const Vector3 b = Proyectar(captura, desplazado(panel.ejeAlto), false);
+    const Vector3 p = Proyectar(captura, punto);
+    const Vector3 a = Proyectar(captura, desplazado(panel.ejeAncho));
+    const Vector3 b = Proyectar(captura, desplazado(panel.ejeAlto));
     const double det = (a[0] - p[0]) * (b[1] - p[1]) - (a[1] - p[1]) * (b[0] - p[0]);
     return kPaso * kPaso / std::fabs(det);
 }
