@@ -7,6 +7,7 @@
 #include "modelo/FicheroEscenario.h"
 #include "modelo/GeometriaSombreado.h"
 #include "modelo/InformeSombras.h"
+#include "modelo/Lugar.h"
 #include "modelo/MuestrasClima.h"
 #include "modelo/PerdidasSombra.h"
 #include "modelo/Sol.h"
@@ -168,7 +169,8 @@ void ImprimirPerdida(const char* nombre, const BalanceSombra& b) {
 // otherwise the status, with the message written: a file that cannot be had fails, a moment the
 // clock skips is a wrong line.
 EstadoSalida PrepararEscenario(const OpcionesModoSombras& o, CEscenario& escenario,
-                               std::optional<CGeometriaSombreado>& geometria, PosicionSolar& sol) {
+                               std::optional<CGeometriaSombreado>& geometria, PosicionSolar& sol,
+                               std::optional<Lugar>& lugarPropio) {
     if (o.escenario) {
         if (const InformeFichero informe = AbrirEscenario(escenario, *o.escenario);
             informe != ResultadoFichero::Correcto) {
@@ -184,6 +186,7 @@ EstadoSalida PrepararEscenario(const OpcionesModoSombras& o, CEscenario& escenar
             return EstadoSalida::Fallo;
         }
     }
+    lugarPropio = escenario.lugar;
     const Resultado<PosicionSolar> situado = SituarSolDeOpciones(escenario, o.sol);
     if (!situado) {
         std::fprintf(stderr, "%s\n", situado.Mensaje().c_str());
@@ -194,14 +197,16 @@ EstadoSalida PrepararEscenario(const OpcionesModoSombras& o, CEscenario& escenar
     return EstadoSalida::Correcto;
 }
 
-// Where the sun of a weather file's records is taken: the scenario's latitude and place, or,
-// for a scenario without a place, the file's own longitude and elevation.
-CondicionesSpa CondicionesClima(const CEscenario& escenario, const DatosClima& datos) {
-    CondicionesSpa c;
-    c.latitud = escenario.latitud;
-    c.longitud = escenario.lugar ? escenario.lugar->longitud : datos.longitud;
-    c.elevacion = (escenario.lugar ? escenario.lugar->elevacion : datos.elevacion).value_or(0.0);
-    return c;
+// Where the sun of a weather file's records is taken: the scenario's latitude, and the place
+// options over the scenario's own place (`lugarPropio`, before the options) or, for a scenario
+// without a place, over the file's own longitude and elevation.
+CondicionesSpa CondicionesClima(const OpcionesModoSombras& o, const CEscenario& escenario,
+                                const std::optional<Lugar>& lugarPropio, const DatosClima& datos) {
+    Lugar delFichero;
+    delFichero.longitud = datos.longitud;
+    delFichero.elevacion = datos.elevacion;
+    return CondicionesDeLugar(escenario.latitud,
+                              LugarDeOpciones(o.sol, lugarPropio.value_or(delFichero)));
 }
 
 // The records of the weather file for the period, each its sun and its beam as the weight: the
@@ -209,6 +214,7 @@ CondicionesSpa CondicionesClima(const CEscenario& escenario, const DatosClima& d
 // table, whatever year the file gives), or all of them for a year. Otherwise the status, with
 // the message written.
 EstadoSalida MuestrasDeClima(const OpcionesModoSombras& o, const CEscenario& escenario,
+                             const std::optional<Lugar>& lugarPropio,
                              std::vector<MuestraSolar>& muestras) {
     Resultado<DatosClima> leidos = AbrirClima(*o.clima);
     if (!leidos) {
@@ -217,7 +223,7 @@ EstadoSalida MuestrasDeClima(const OpcionesModoSombras& o, const CEscenario& esc
         return EstadoSalida::Fallo;
     }
     DatosClima datos = std::move(leidos).Valor();
-    const CondicionesSpa condiciones = CondicionesClima(escenario, datos);
+    const CondicionesSpa condiciones = CondicionesClima(o, escenario, lugarPropio, datos);
     if (LugarAlejado(datos, condiciones.latitud, condiciones.longitud)) {
         std::fprintf(stderr,
                      "Aviso: el fichero de clima es de otro lugar (latitud %.3f°, longitud "
@@ -261,10 +267,10 @@ EstadoSalida Instante(const OpcionesModoSombras& o, const CEscenario& escenario,
 }
 
 EstadoSalida Periodo(const OpcionesModoSombras& o, const CEscenario& escenario,
-                     const CGeometriaSombreado& g) {
+                     const CGeometriaSombreado& g, const std::optional<Lugar>& lugarPropio) {
     std::vector<MuestraSolar> muestras;
     if (o.clima) {
-        if (const EstadoSalida estado = MuestrasDeClima(o, escenario, muestras);
+        if (const EstadoSalida estado = MuestrasDeClima(o, escenario, lugarPropio, muestras);
             estado != EstadoSalida::Correcto) {
             return estado;
         }
@@ -404,14 +410,16 @@ EstadoSalida EjecutarModoSombras(std::span<const std::string_view> argumentos) {
     CEscenario escenario;
     std::optional<CGeometriaSombreado> geometria;
     PosicionSolar sol{};
-    if (const EstadoSalida estado = PrepararEscenario(o, escenario, geometria, sol);
+    std::optional<Lugar> lugarPropio;
+    if (const EstadoSalida estado = PrepararEscenario(o, escenario, geometria, sol, lugarPropio);
         estado != EstadoSalida::Correcto) {
         return estado;
     }
     std::printf("%d paneles en la vertiente derecha y %d en la izquierda.\n",
                 geometria->numPanelesDerecha,
                 geometria->NumPaneles() - geometria->numPanelesDerecha);
-    return o.periodo ? Periodo(o, escenario, *geometria) : Instante(o, escenario, *geometria, sol);
+    return o.periodo ? Periodo(o, escenario, *geometria, lugarPropio)
+                     : Instante(o, escenario, *geometria, sol);
 }
 
 } // namespace lineaordenes

@@ -20,11 +20,12 @@ modelo::Resultado<OpcionesSol> LeerOpcionesSol(const LineaLeida& linea) {
 }
 
 std::optional<modelo::Lugar> LugarDeOpciones(const OpcionesSol& sol,
-                                             const std::optional<modelo::Lugar>& propio) {
+                                             const std::optional<modelo::Lugar>& propio,
+                                             const modelo::Lugar& porDefecto) {
     if (!sol.DaLugar()) {
         return propio;
     }
-    modelo::Lugar lugar = propio.value_or(modelo::Lugar{});
+    modelo::Lugar lugar = propio.value_or(porDefecto);
     lugar.longitud = sol.longitud.value_or(lugar.longitud);
     if (sol.elevacion) {
         lugar.elevacion = sol.elevacion;

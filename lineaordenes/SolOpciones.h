@@ -33,10 +33,12 @@ struct OpcionesSol {
 modelo::Resultado<OpcionesSol> LeerOpcionesSol(const LineaLeida& linea);
 
 // The place of the options over the scenario's own: each option given replaces its field of
-// `propio`, or of the default place (longitude 0, UTC, no elevation, "Hora solar") when the
-// scenario has none; without any place option, `propio` as it is.
+// `propio`, or of `porDefecto` when the scenario has none (longitude 0, UTC, no elevation,
+// "Hora solar", unless a weather file gives its own); without any place option, `propio` as it
+// is. An option completes the place: the fields it does not name stay.
 std::optional<modelo::Lugar> LugarDeOpciones(const OpcionesSol& sol,
-                                             const std::optional<modelo::Lugar>& propio);
+                                             const std::optional<modelo::Lugar>& propio,
+                                             const modelo::Lugar& porDefecto = {});
 
 // With any option given, the scenario takes them, the missing ones staying its own, and the sun
 // is placed for them; with none, the scenario keeps its own sun. Returns the sun, or the model's

@@ -554,6 +554,53 @@ TEST_F(EjecucionSombras, UnDiaDeClimaTomaLosRegistrosDeEseDia) {
     EXPECT_EQ(Campos(Lineas(Ruta("d.csv"))[0]).size(), 10u);
 }
 
+// A typical year of PVGIS, each month from its own year, is one year: a day takes its 24
+// hours, also where the place's clock moves hours across midnight into another month, and a
+// 29 February that its year does not have is a day the file lacks.
+struct CasoAnioTipico {
+    const char* nombre;
+    std::vector<std::string> argumentos;
+    int estado;
+    const char* texto; // in the output or, on a refusal, in the errors
+};
+
+class AnioTipico : public EjecucionSombras, public testing::WithParamInterface<CasoAnioTipico> {};
+
+TEST_P(AnioTipico, SeLeeComoUnAnio) {
+    const CasoAnioTipico& c = GetParam();
+    std::vector<std::string> argumentos = c.argumentos;
+    argumentos.insert(argumentos.end(),
+                      {"--clima", Clima("clima_tmy_pvgis.csv"), "--salida", Ruta("t.csv")});
+    const Capturada r = EjecutarCapturando(argumentos);
+    ASSERT_EQ(r.estado, c.estado) << r.errores;
+    EXPECT_NE((c.estado == 0 ? r.salida : r.errores).find(c.texto), std::string::npos)
+        << r.salida << r.errores;
+    EXPECT_EQ(std::filesystem::exists(Ruta("t.csv")), c.estado == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModoSombras, AnioTipico,
+    testing::Values(CasoAnioTipico{"el_anio",
+                                   {"--periodo", "anio", "--latitud", "45", "--longitud", "8"},
+                                   0,
+                                   "8760 instantes"},
+                    CasoAnioTipico{"el_ultimo_dia_de_febrero_al_este",
+                                   {"--periodo", "dia", "--fecha", "2023-02-28", "--latitud", "45",
+                                    "--longitud", "151.2"},
+                                   0,
+                                   "24 instantes"},
+                    CasoAnioTipico{"el_uno_de_marzo_al_oeste",
+                                   {"--periodo", "dia", "--fecha", "2023-03-01", "--latitud", "45",
+                                    "--longitud", "-100"},
+                                   0,
+                                   "24 instantes"},
+                    CasoAnioTipico{"un_veintinueve_de_febrero_que_no_tiene",
+                                   {"--periodo", "dia", "--fecha", "2024-02-29", "--latitud", "45",
+                                    "--longitud", "151.2"},
+                                   2,
+                                   "no tiene registros del día 02-29"}),
+    [](const testing::TestParamInfo<CasoAnioTipico>& i) { return std::string(i.param.nombre); });
+
 // A file of another place than the one computed is warned about on stderr, and used.
 struct CasoLugarClima {
     const char* nombre;
@@ -603,8 +650,71 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLugarClima{"sidney_en_otra_longitud",
                        "clima_sidney_pvgis.csv",
                        {"--latitud", "-33.9", "--longitud", "149.0"},
-                       true}),
+                       true},
+        // An option of the place completes the file's: its longitude stays.
+        CasoLugarClima{"madrid_solo_con_otra_altitud",
+                       "clima_madrid.epw",
+                       {"--latitud", "40.45", "--elevacion-lugar", "650"},
+                       false},
+        CasoLugarClima{"madrid_solo_con_un_huso",
+                       "clima_madrid.epw",
+                       {"--latitud", "40.45", "--huso", "Europe/Madrid"},
+                       false},
+        CasoLugarClima{"sidney_solo_con_otra_altitud",
+                       "clima_sidney_pvgis.csv",
+                       {"--latitud", "-33.9", "--elevacion-lugar", "100"},
+                       false}),
     [](const testing::TestParamInfo<CasoLugarClima>& i) { return std::string(i.param.nombre); });
+
+// For a scenario without a place, an option of the place changes only its own field of the
+// weather file's place: the run is the one that names the file's other fields itself.
+struct CasoCompletaLugar {
+    const char* nombre;
+    const char* fichero;
+    std::vector<std::string> opciones;
+    std::vector<std::string> equivalentes; // the same place, every field written out
+};
+
+class LugarCompletado : public EjecucionSombras,
+                        public testing::WithParamInterface<CasoCompletaLugar> {};
+
+TEST_P(LugarCompletado, DaLoMismoQueElLugarDelFicheroEscrito) {
+    const CasoCompletaLugar& c = GetParam();
+    const auto correr = [&](std::vector<std::string> argumentos, const char* salida) {
+        argumentos.insert(argumentos.end(), {"--periodo", "dia", "--fecha", "2024-01-15", "--clima",
+                                             Clima(c.fichero), "--salida", Ruta(salida)});
+        return EjecutarCapturando(argumentos);
+    };
+    const Capturada sola = correr(c.opciones, "a.csv");
+    const Capturada escrita = correr(c.equivalentes, "b.csv");
+    ASSERT_EQ(sola.estado, 0) << sola.errores;
+    ASSERT_EQ(escrita.estado, 0) << escrita.errores;
+    EXPECT_EQ(sola.errores, escrita.errores);
+    EXPECT_EQ(Leer(Ruta("a.csv")), Leer(Ruta("b.csv")));
+    EXPECT_EQ(Leer(Ruta("a-tabla.csv")), Leer(Ruta("b-tabla.csv")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModoSombras, LugarCompletado,
+    testing::Values(CasoCompletaLugar{"altitud_sobre_un_epw",
+                                      "clima_madrid.epw",
+                                      {"--elevacion-lugar", "650"},
+                                      {"--longitud", "-3.55", "--elevacion-lugar", "650"}},
+                    CasoCompletaLugar{"huso_sobre_un_epw",
+                                      "clima_madrid.epw",
+                                      {"--huso", "Europe/Madrid"},
+                                      {"--longitud", "-3.55", "--elevacion-lugar", "582"}},
+                    CasoCompletaLugar{
+                        "altitud_sobre_pvgis_sin_huso",
+                        "clima_sidney_pvgis.csv",
+                        {"--latitud", "-33.9", "--elevacion-lugar", "100"},
+                        {"--latitud", "-33.9", "--longitud", "151.2", "--elevacion-lugar", "100"}},
+                    CasoCompletaLugar{
+                        "huso_sobre_pvgis_sin_huso",
+                        "clima_sidney_pvgis.csv",
+                        {"--latitud", "-33.9", "--huso", "Australia/Sydney"},
+                        {"--latitud", "-33.9", "--longitud", "151.2", "--elevacion-lugar", "40"}}),
+    [](const testing::TestParamInfo<CasoCompletaLugar>& i) { return std::string(i.param.nombre); });
 
 // A weather file that cannot be used: status 1, the reader's message with the line, no file.
 struct CasoClimaMalo {

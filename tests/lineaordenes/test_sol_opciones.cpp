@@ -34,6 +34,7 @@ struct CasoLugar {
     std::vector<std::string_view> argumentos;
     std::optional<Lugar> propio;   // the scenario's
     std::optional<Lugar> esperado; // what the scenario is to get
+    Lugar porDefecto = {};         // a weather file's place, or the default one
 };
 
 using prueba::PrintTo;
@@ -46,7 +47,7 @@ TEST_P(LugarDeLasOpciones, CadaOpcionSustituyeSuCampoYLoDemasQuedaDelEscenario) 
     ASSERT_EQ(linea.error, "");
     const modelo::Resultado<OpcionesSol> sol = LeerOpcionesSol(linea);
     ASSERT_TRUE(sol) << sol.Mensaje();
-    EXPECT_EQ(LugarDeOpciones(*sol, c.propio), c.esperado);
+    EXPECT_EQ(LugarDeOpciones(*sol, c.propio, c.porDefecto), c.esperado);
 }
 
 const Lugar kMadrid = LugarDe(-3.7, "Europe/Madrid", 650.0, ModoHora::Oficial);
@@ -80,7 +81,24 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--longitud=151.2", "--elevacion-lugar=40", "--huso=Australia/Sydney",
                    "--hora-oficial"},
                   LugarDe(-3.7, "Europe/Madrid", std::nullopt, ModoHora::Solar),
-                  LugarDe(151.2, "Australia/Sydney", 40.0, ModoHora::Oficial)}),
+                  LugarDe(151.2, "Australia/Sydney", 40.0, ModoHora::Oficial)},
+        // Without a place of its own, a weather file's longitude and elevation are completed,
+        // never wiped, by the options that name other fields.
+        CasoLugar{"solo_altitud_sobre_el_lugar_del_fichero",
+                  {"--elevacion-lugar", "600"},
+                  std::nullopt,
+                  LugarDe(-3.55, "UTC+00:00", 600.0, ModoHora::Solar),
+                  LugarDe(-3.55, "UTC+00:00", 582.0, ModoHora::Solar)},
+        CasoLugar{"solo_huso_sobre_el_lugar_del_fichero",
+                  {"--huso", "Europe/Madrid"},
+                  std::nullopt,
+                  LugarDe(-3.55, "Europe/Madrid", 582.0, ModoHora::Solar),
+                  LugarDe(-3.55, "UTC+00:00", 582.0, ModoHora::Solar)},
+        CasoLugar{"el_del_escenario_antes_que_el_del_fichero",
+                  {"--elevacion-lugar", "600"},
+                  kMadrid,
+                  LugarDe(-3.7, "Europe/Madrid", 600.0, ModoHora::Oficial),
+                  LugarDe(-3.55, "UTC+00:00", 582.0, ModoHora::Solar)}),
     [](const testing::TestParamInfo<CasoLugar>& i) { return std::string(i.param.nombre); });
 
 struct CasoHoraOficial {
