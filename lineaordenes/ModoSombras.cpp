@@ -41,21 +41,26 @@ Sin --escenario se calcula el escenario por defecto con paneles en las dos
 vertientes. En un periodo de un año, de --fecha sólo se toma el año; --hora
 no vale con --periodo.
 
-Sin --fecha, --hora, --latitud ni opciones del lugar (--longitud,
---elevacion-lugar, --huso, --hora-oficial), un instante usa el sol del propio
-escenario (el del fichero, o el de ahora en el escenario por defecto); con
-cualquiera de ellas, el sol se calcula para la latitud, el lugar, la fecha y la
-hora, tomando del escenario (y de su lugar, si el fichero lo guarda) lo que
-falte. Una hora oficial que el reloj se salta (el cambio de hora de primavera)
-da el estado 2.
+Sin --fecha, --hora, --latitud, opciones del lugar (--longitud,
+--elevacion-lugar, --huso, --hora-oficial) ni --segunda-vez, un instante usa el
+sol del propio escenario (el de la línea 10 del fichero, o el de ahora en el
+escenario por defecto). Con cualquiera de ellas, el escenario toma el momento
+que dan y, del escenario (y de su lugar, si el fichero lo guarda), lo que
+falte; si ese momento es justo el que guarda el fichero, el sol sigue siendo el
+de su línea 10; si no, se calcula para la latitud, el lugar, la fecha y la
+hora. Una hora oficial que el reloj se salta (el cambio de hora de primavera)
+da el estado 2; de la hora que se repite en otoño vale la vez que guarda el
+escenario (la primera si no dice otra), o la segunda con --segunda-vez.
 
 Con --clima, cada registro del fichero es una hora con el sol del algoritmo de
 NREL en su instante para la latitud y el lugar del escenario (sin lugar, la
-longitud y la altitud del fichero) y su DNI como peso. EPW y TMY3 dan la hora
-oficial de invierno al final de cada hora (el valor se toma a la media hora
-anterior); PVGIS da la hora UTC. --periodo dia toma los registros del mes y el
-día de --fecha, sea cual sea el año del fichero; --periodo anio, todos. Un
-fichero a más de 1° del escenario se avisa, y se usa.
+longitud y la altitud del fichero, que cada opción del lugar completa) y su
+DNI como peso. EPW y TMY3 dan la hora oficial de invierno al final de cada hora
+(el valor se toma a la media hora anterior); PVGIS da la hora UTC. Un año
+típico (cada mes de un año distinto, como el TMY de PVGIS) se lee como un solo
+año. --periodo dia toma los registros del mes y el día de --fecha, sea cual
+sea el año del fichero; --periodo anio, todos. Un fichero a más de 1° del
+escenario se avisa, y se usa.
 
 CSV por paneles: separado por comas, con cabecera, punto decimal, seis
 decimales. Una fila por panel, primero la vertiente derecha y luego la
