@@ -275,12 +275,12 @@ public:
                    f.hora == 0 && f.minuto == minuto_) {
             empiezaMes = true;
         } else {
-            char t2[128];
-            std::snprintf(t2, sizeof t2,
+            char siguiente[128];
+            std::snprintf(siguiente, sizeof siguiente,
                           " no sigue a la anterior una hora después ni empieza el mes siguiente "
                           "(el 01/%02d a las 00:%02d, de cualquier año).",
                           anterior_->mes % 12 + 1, minuto_);
-            return hora + t2;
+            return hora + siguiente;
         }
         if (empiezaMes && tabla_ && f.anio != tabla_->anios[static_cast<std::size_t>(f.mes - 1)]) {
             return "el mes " + std::to_string(f.mes) + " es del año " + std::to_string(f.anio) +
