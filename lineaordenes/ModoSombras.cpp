@@ -7,6 +7,7 @@
 #include "modelo/FicheroEscenario.h"
 #include "modelo/GeometriaSombreado.h"
 #include "modelo/InformeSombras.h"
+#include "modelo/Lugar.h"
 #include "modelo/MuestrasClima.h"
 #include "modelo/PerdidasSombra.h"
 #include "modelo/Sol.h"
@@ -40,21 +41,26 @@ Sin --escenario se calcula el escenario por defecto con paneles en las dos
 vertientes. En un periodo de un año, de --fecha sólo se toma el año; --hora
 no vale con --periodo.
 
-Sin --fecha, --hora, --latitud ni opciones del lugar (--longitud,
---elevacion-lugar, --huso, --hora-oficial), un instante usa el sol del propio
-escenario (el del fichero, o el de ahora en el escenario por defecto); con
-cualquiera de ellas, el sol se calcula para la latitud, el lugar, la fecha y la
-hora, tomando del escenario (y de su lugar, si el fichero lo guarda) lo que
-falte. Una hora oficial que el reloj se salta (el cambio de hora de primavera)
-da el estado 2.
+Sin --fecha, --hora, --latitud, opciones del lugar (--longitud,
+--elevacion-lugar, --huso, --hora-oficial) ni --segunda-vez, un instante usa el
+sol del propio escenario (el de la línea 10 del fichero, o el de ahora en el
+escenario por defecto). Con cualquiera de ellas, el escenario toma el momento
+que dan y, del escenario (y de su lugar, si el fichero lo guarda), lo que
+falte; si ese momento es justo el que guarda el fichero, el sol sigue siendo el
+de su línea 10; si no, se calcula para la latitud, el lugar, la fecha y la
+hora. Una hora oficial que el reloj se salta (el cambio de hora de primavera)
+da el estado 2; de la hora que se repite en otoño vale la vez que guarda el
+escenario (la primera si no dice otra), o la segunda con --segunda-vez.
 
 Con --clima, cada registro del fichero es una hora con el sol del algoritmo de
 NREL en su instante para la latitud y el lugar del escenario (sin lugar, la
-longitud y la altitud del fichero) y su DNI como peso. EPW y TMY3 dan la hora
-oficial de invierno al final de cada hora (el valor se toma a la media hora
-anterior); PVGIS da la hora UTC. --periodo dia toma los registros del mes y el
-día de --fecha, sea cual sea el año del fichero; --periodo anio, todos. Un
-fichero a más de 1° del escenario se avisa, y se usa.
+longitud y la altitud del fichero, que cada opción del lugar completa) y su
+DNI como peso. EPW y TMY3 dan la hora oficial de invierno al final de cada hora
+(el valor se toma a la media hora anterior); PVGIS da la hora UTC. Un año
+típico (cada mes de un año distinto, como el TMY de PVGIS) se lee como un solo
+año. --periodo dia toma los registros del mes y el día de --fecha, sea cual
+sea el año del fichero; --periodo anio, todos. Un fichero a más de 1° del
+escenario se avisa, y se usa.
 
 CSV por paneles: separado por comas, con cabecera, punto decimal, seis
 decimales. Una fila por panel, primero la vertiente derecha y luego la
@@ -168,7 +174,8 @@ void ImprimirPerdida(const char* nombre, const BalanceSombra& b) {
 // otherwise the status, with the message written: a file that cannot be had fails, a moment the
 // clock skips is a wrong line.
 EstadoSalida PrepararEscenario(const OpcionesModoSombras& o, CEscenario& escenario,
-                               std::optional<CGeometriaSombreado>& geometria, PosicionSolar& sol) {
+                               std::optional<CGeometriaSombreado>& geometria, PosicionSolar& sol,
+                               std::optional<Lugar>& lugarPropio) {
     if (o.escenario) {
         if (const InformeFichero informe = AbrirEscenario(escenario, *o.escenario);
             informe != ResultadoFichero::Correcto) {
@@ -184,6 +191,7 @@ EstadoSalida PrepararEscenario(const OpcionesModoSombras& o, CEscenario& escenar
             return EstadoSalida::Fallo;
         }
     }
+    lugarPropio = escenario.lugar;
     const Resultado<PosicionSolar> situado = SituarSolDeOpciones(escenario, o.sol);
     if (!situado) {
         std::fprintf(stderr, "%s\n", situado.Mensaje().c_str());
@@ -194,14 +202,16 @@ EstadoSalida PrepararEscenario(const OpcionesModoSombras& o, CEscenario& escenar
     return EstadoSalida::Correcto;
 }
 
-// Where the sun of a weather file's records is taken: the scenario's latitude and place, or,
-// for a scenario without a place, the file's own longitude and elevation.
-CondicionesSpa CondicionesClima(const CEscenario& escenario, const DatosClima& datos) {
-    CondicionesSpa c;
-    c.latitud = escenario.latitud;
-    c.longitud = escenario.lugar ? escenario.lugar->longitud : datos.longitud;
-    c.elevacion = (escenario.lugar ? escenario.lugar->elevacion : datos.elevacion).value_or(0.0);
-    return c;
+// Where the sun of a weather file's records is taken: the scenario's latitude, and the place
+// options over the scenario's own place (`lugarPropio`, before the options) or, for a scenario
+// without a place, over the file's own longitude and elevation.
+CondicionesSpa CondicionesClima(const OpcionesModoSombras& o, const CEscenario& escenario,
+                                const std::optional<Lugar>& lugarPropio, const DatosClima& datos) {
+    Lugar delFichero;
+    delFichero.longitud = datos.longitud;
+    delFichero.elevacion = datos.elevacion;
+    return CondicionesDeLugar(escenario.latitud,
+                              LugarDeOpciones(o.sol, lugarPropio.value_or(delFichero)));
 }
 
 // The records of the weather file for the period, each its sun and its beam as the weight: the
@@ -209,6 +219,7 @@ CondicionesSpa CondicionesClima(const CEscenario& escenario, const DatosClima& d
 // table, whatever year the file gives), or all of them for a year. Otherwise the status, with
 // the message written.
 EstadoSalida MuestrasDeClima(const OpcionesModoSombras& o, const CEscenario& escenario,
+                             const std::optional<Lugar>& lugarPropio,
                              std::vector<MuestraSolar>& muestras) {
     Resultado<DatosClima> leidos = AbrirClima(*o.clima);
     if (!leidos) {
@@ -217,7 +228,7 @@ EstadoSalida MuestrasDeClima(const OpcionesModoSombras& o, const CEscenario& esc
         return EstadoSalida::Fallo;
     }
     DatosClima datos = std::move(leidos).Valor();
-    const CondicionesSpa condiciones = CondicionesClima(escenario, datos);
+    const CondicionesSpa condiciones = CondicionesClima(o, escenario, lugarPropio, datos);
     if (LugarAlejado(datos, condiciones.latitud, condiciones.longitud)) {
         std::fprintf(stderr,
                      "Aviso: el fichero de clima es de otro lugar (latitud %.3f°, longitud "
@@ -261,10 +272,10 @@ EstadoSalida Instante(const OpcionesModoSombras& o, const CEscenario& escenario,
 }
 
 EstadoSalida Periodo(const OpcionesModoSombras& o, const CEscenario& escenario,
-                     const CGeometriaSombreado& g) {
+                     const CGeometriaSombreado& g, const std::optional<Lugar>& lugarPropio) {
     std::vector<MuestraSolar> muestras;
     if (o.clima) {
-        if (const EstadoSalida estado = MuestrasDeClima(o, escenario, muestras);
+        if (const EstadoSalida estado = MuestrasDeClima(o, escenario, lugarPropio, muestras);
             estado != EstadoSalida::Correcto) {
             return estado;
         }
@@ -404,14 +415,16 @@ EstadoSalida EjecutarModoSombras(std::span<const std::string_view> argumentos) {
     CEscenario escenario;
     std::optional<CGeometriaSombreado> geometria;
     PosicionSolar sol{};
-    if (const EstadoSalida estado = PrepararEscenario(o, escenario, geometria, sol);
+    std::optional<Lugar> lugarPropio;
+    if (const EstadoSalida estado = PrepararEscenario(o, escenario, geometria, sol, lugarPropio);
         estado != EstadoSalida::Correcto) {
         return estado;
     }
     std::printf("%d paneles en la vertiente derecha y %d en la izquierda.\n",
                 geometria->numPanelesDerecha,
                 geometria->NumPaneles() - geometria->numPanelesDerecha);
-    return o.periodo ? Periodo(o, escenario, *geometria) : Instante(o, escenario, *geometria, sol);
+    return o.periodo ? Periodo(o, escenario, *geometria, lugarPropio)
+                     : Instante(o, escenario, *geometria, sol);
 }
 
 } // namespace lineaordenes

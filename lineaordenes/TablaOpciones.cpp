@@ -52,6 +52,10 @@ const Opcion kOpciones[] = {
      "La hora es la oficial de --huso, horario de verano incluido, y el sol sale del algoritmo "
      "de posición solar de NREL para la longitud y la altitud; necesita --huso. Sin ella, la "
      "hora es la del lugar del escenario, o la solar."},
+    {IdOpcion::SegundaVez, kAmbos, "--segunda-vez", "", TipoValor::Ninguno, std::nullopt, "",
+     "En la hora oficial, la hora que se repite al retrasar el reloj en otoño es la segunda de "
+     "las dos. Sin ella, la que guarda el escenario (la primera, si no dice otra). Sólo vale con "
+     "la hora oficial y para una hora que se repite."},
     {IdOpcion::Tamano, kRender, "--tamano", "", TipoValor::Tamano, Rango{1.0, kLadoMaximo},
      "ANCHOxALTO", "Tamaño de la imagen en píxeles, cada lado {rango}. Por defecto, 1280x800."},
     {IdOpcion::Paneles, kRender, "--paneles", "", TipoValor::Ninguno, std::nullopt, "",

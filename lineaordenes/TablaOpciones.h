@@ -28,6 +28,7 @@ enum class IdOpcion {
     Fecha,
     Hora,
     HoraOficial,
+    SegundaVez,
     Tamano,
     Paneles,
     Azimut,

@@ -7,11 +7,15 @@
 #include "modelo/Sol.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace modelo {
 
@@ -84,6 +88,10 @@ std::optional<double> Numero(std::string_view s) {
         s.remove_prefix(1);
     }
     return LeerReal(s);
+}
+
+std::optional<int> EnteroCampo(std::string_view s) {
+    return LeerEntero(Recortar(s));
 }
 
 std::string Linea(int n) {
@@ -182,6 +190,139 @@ private:
     bool conBisiesto_ = false;
 };
 
+bool EsCifra(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// "aaaammdd:hhmm" as its numbers, whether or not the date exists.
+std::optional<FechaHora> HoraPvgis(std::string_view t) {
+    if (t.size() != 13 || t[8] != ':' || !std::all_of(t.begin(), t.begin() + 8, EsCifra) ||
+        !std::all_of(t.begin() + 9, t.end(), EsCifra)) {
+        return std::nullopt;
+    }
+    const int fecha = *LeerEntero(t.substr(0, 8));
+    const int hhmm = *LeerEntero(t.substr(9));
+    return FechaHora{fecha / 10000, fecha / 100 % 100, fecha % 100, hhmm / 100, hhmm % 100, 0};
+}
+
+// The months of a typical year as PVGIS lists them, each with the year it comes from.
+struct TablaMeses {
+    std::array<int, 12> anios{};
+    int linea = 0; // of the heading "month,year"
+};
+
+bool EsCabeceraTablaMeses(std::string_view linea) {
+    const std::vector<std::string_view> c = Campos(linea);
+    const auto igual = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) == y;
+               });
+    };
+    return c.size() == 2 && igual(c[0], "month") && igual(c[1], "year");
+}
+
+// The twelve lines "mes,año" after the heading, months in order.
+Resultado<TablaMeses> LeerTablaMeses(Lineas& lineas) {
+    TablaMeses tabla;
+    tabla.linea = lineas.Numero();
+    for (int mes = 1; mes <= 12; ++mes) {
+        const std::optional<std::string_view> linea = lineas.Siguiente();
+        const std::vector<std::string_view> c = Campos(linea.value_or(""));
+        const std::optional<int> anio = c.size() == 2 ? EnteroCampo(c[1]) : std::nullopt;
+        if (!linea || c.size() != 2 || EnteroCampo(c[0]) != mes || !anio || *anio < 1 ||
+            *anio > 9999) {
+            return Fallo<TablaMeses>(lineas.Numero() + (linea ? 0 : 1),
+                                     "se esperaba el mes " + std::to_string(mes) +
+                                         " de la tabla de meses como \"" + std::to_string(mes) +
+                                         ",año\" y hay " + Citado(linea.value_or("")) + ".");
+        }
+        tabla.anios[static_cast<std::size_t>(mes - 1)] = *anio;
+    }
+    return tabla;
+}
+
+// The hours of a PVGIS year in UTC, 1 January at 00:mm to 31 December at 23:mm, each an hour
+// after the one before within its month. A month may come from a year of its own, as in a
+// typical year, and then starts on day 1 at 00:mm; a February may leave out its 29th, as a
+// typical year's does. So the year holds each of its 365 or 366 days once.
+class SecuenciaPvgis {
+public:
+    explicit SecuenciaPvgis(const std::optional<TablaMeses>& tabla) : tabla_(tabla) {}
+
+    // Empty when `f` (written `texto`) is the expected next hour; else the message.
+    std::string Aceptar(const FechaHora& f, std::string_view texto) {
+        const InstanteUtc t = InstanteDeFechaUtc(f);
+        const std::string hora = "la hora " + Citado(texto);
+        bool empiezaMes = false;
+        if (!anterior_) {
+            if (f.mes != 1 || f.dia != 1 || f.hora != 0) {
+                return hora + " no es la primera del año: el fichero debe empezar el 01/01 a "
+                              "las 00:mm UTC.";
+            }
+            minuto_ = f.minuto;
+            empiezaMes = true;
+        } else if (completa_) {
+            return hora + " viene después de la última del 31/12: el fichero debe abarcar un "
+                          "solo año.";
+        } else if (t == instante_) {
+            return hora + " está repetida.";
+        } else if (f.mes == anterior_->mes && f.anio == anterior_->anio) {
+            if (t.segundos != instante_.segundos + 3600) {
+                return hora + " no sigue a la anterior una hora después.";
+            }
+        } else if (FinDeMes(*anterior_) && f.mes == anterior_->mes + 1 && f.dia == 1 &&
+                   f.hora == 0 && f.minuto == minuto_) {
+            empiezaMes = true;
+        } else {
+            char siguiente[128];
+            std::snprintf(siguiente, sizeof siguiente,
+                          " no sigue a la anterior una hora después ni empieza el mes siguiente "
+                          "(el 01/%02d a las 00:%02d, de cualquier año).",
+                          anterior_->mes % 12 + 1, minuto_);
+            return hora + siguiente;
+        }
+        if (empiezaMes && tabla_ && f.anio != tabla_->anios[static_cast<std::size_t>(f.mes - 1)]) {
+            return "el mes " + std::to_string(f.mes) + " es del año " + std::to_string(f.anio) +
+                   " y la tabla de meses de la línea " + std::to_string(tabla_->linea) + " dice " +
+                   std::to_string(tabla_->anios[static_cast<std::size_t>(f.mes - 1)]) + ".";
+        }
+        anterior_ = f;
+        instante_ = t;
+        ++horas_;
+        completa_ = f.mes == 12 && f.dia == 31 && f.hora == 23;
+        return {};
+    }
+    bool Completa() const { return completa_; }
+    std::string Falta() const {
+        char t[192];
+        if (!anterior_) {
+            std::snprintf(t, sizeof t,
+                          "no hay ninguna hora tras la línea de columnas; un año tiene 8760 u "
+                          "8784.");
+        } else {
+            std::snprintf(t, sizeof t,
+                          "el fichero acaba a las %02d:%02d del %02d/%02d, tras %d horas, y un "
+                          "año llega hasta las 23:%02d del 31/12 (8760 u 8784 horas).",
+                          anterior_->hora, anterior_->minuto, anterior_->dia, anterior_->mes,
+                          horas_, minuto_);
+        }
+        return t;
+    }
+
+private:
+    static bool FinDeMes(const FechaHora& f) {
+        return f.hora == 23 && (f.dia == DiasDelMes(f.anio, f.mes) || (f.mes == 2 && f.dia == 28));
+    }
+
+    std::optional<TablaMeses> tabla_;
+    std::optional<FechaHora> anterior_;
+    InstanteUtc instante_;
+    int minuto_ = 0;
+    int horas_ = 0;
+    bool completa_ = false;
+};
+
 // Hour-ending local standard time to the UTC instant of the hour's middle.
 InstanteUtc MitadDeHora(int anio, int mes, int dia, int hora, double husoHoras) {
     const InstanteUtc local = InstanteDeFechaUtc({anio, mes, dia, hora - 1, 30, 0});
@@ -219,6 +360,7 @@ Resultado<DatosClima> LeerHorasLocales(Lineas& lineas, DatosClima datos, LeerFil
     if (!secuencia.Completa()) {
         return Fallo<DatosClima>(lineas.Numero() + 1, secuencia.Falta());
     }
+    datos.bisiesto = datos.registros.size() == 8784;
     return datos;
 }
 
@@ -265,8 +407,80 @@ std::string LeerSitio(DatosClima& datos, std::string_view latitud, std::string_v
     return {};
 }
 
-std::optional<int> EnteroCampo(std::string_view s) {
-    return LeerEntero(Recortar(s));
+// The key of an EPW header record as tools write it: its first field in capitals, blanks
+// trimmed and single, each word without a final S, so that "HOLIDAYS/DAYLIGHT SAVINGS" and
+// the "HOLIDAYS/DAYLIGHT SAVING" of other writers, or "Data Periods ", are one key.
+std::string ClaveEpw(std::string_view linea) {
+    const std::string_view campo = Recortar(linea.substr(0, linea.find(',')));
+    std::string clave;
+    for (const char c : campo) {
+        if (c == ' ' || c == '\t') {
+            if (!clave.empty() && clave.back() != ' ') {
+                clave += ' ';
+            }
+        } else {
+            clave += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+    }
+    std::string sinPlural;
+    for (std::size_t i = 0; i < clave.size(); ++i) {
+        const bool finDePalabra =
+            i + 1 == clave.size() || clave[i + 1] == ' ' || clave[i + 1] == '/';
+        if (!(clave[i] == 'S' && finDePalabra && i > 0 && clave[i - 1] != ' ' &&
+              clave[i - 1] != '/')) {
+            sinPlural += clave[i];
+        }
+    }
+    return sinPlural;
+}
+
+// The header records between LOCATION and DATA PERIODS, by key and in any order, each once.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kCabecerasEpw{{
+    {"DESIGN CONDITION", "DESIGN CONDITIONS"},
+    {"TYPICAL/EXTREME PERIOD", "TYPICAL/EXTREME PERIODS"},
+    {"GROUND TEMPERATURE", "GROUND TEMPERATURES"},
+    {"HOLIDAY/DAYLIGHT SAVING", "HOLIDAYS/DAYLIGHT SAVINGS"},
+    {"COMMENT 1", "COMMENTS 1"},
+    {"COMMENT 2", "COMMENTS 2"},
+}};
+constexpr std::string_view kClaveDatosEpw = "DATA PERIOD";
+
+// Reads the header up to DATA PERIODS, which must say one record an hour; the message with its
+// line otherwise.
+std::string LeerCabecerasEpw(Lineas& lineas) {
+    std::array<bool, kCabecerasEpw.size()> leidas{};
+    for (;;) {
+        const std::optional<std::string_view> linea = lineas.Siguiente();
+        if (!linea) {
+            return Linea(lineas.Numero() + 1) + "falta la cabecera DATA PERIODS.";
+        }
+        const std::string clave = ClaveEpw(*linea);
+        if (clave == kClaveDatosEpw) {
+            const std::vector<std::string_view> c = Campos(*linea);
+            if (c.size() >= 3 && EnteroCampo(c[2]) != 1) {
+                return Linea(lineas.Numero()) + "DATA PERIODS da " + Citado(c[2]) +
+                       " registros por hora; sólo se leen ficheros de un registro por hora.";
+            }
+            return {};
+        }
+        const auto it = std::find_if(kCabecerasEpw.begin(), kCabecerasEpw.end(),
+                                     [&](const auto& c) { return c.first == clave; });
+        if (it == kCabecerasEpw.end()) {
+            std::string nombres;
+            for (const auto& c : kCabecerasEpw) {
+                nombres += std::string(c.second) + ", ";
+            }
+            return Linea(lineas.Numero()) + "se esperaba una cabecera (" + nombres +
+                   "DATA PERIODS) y la línea empieza por " +
+                   Citado(linea->substr(0, linea->find(','))) + ".";
+        }
+        bool& leida = leidas[static_cast<std::size_t>(it - kCabecerasEpw.begin())];
+        if (leida) {
+            return Linea(lineas.Numero()) + "la cabecera " + std::string(it->second) +
+                   " está repetida.";
+        }
+        leida = true;
+    }
 }
 
 } // namespace
@@ -277,24 +491,15 @@ Resultado<DatosClima> LeerEpw(std::string_view texto) {
     datos.formato = FormatoClima::Epw;
     const std::optional<std::string_view> primera = lineas.Siguiente();
     const std::vector<std::string_view> loc = Campos(primera.value_or(""));
-    if (loc.size() < 10 || loc[0] != "LOCATION") {
+    if (loc.size() < 10 || ClaveEpw(loc[0]) != "LOCATION") {
         return Fallo<DatosClima>(1, "se esperaba LOCATION con al menos 10 campos.");
     }
     if (const std::string error = LeerSitio(datos, loc[6], loc[7], loc[9], loc[8]);
         !error.empty()) {
         return Fallo<DatosClima>(1, error);
     }
-    static constexpr std::array<std::string_view, 7> kCabeceras{
-        "DESIGN CONDITIONS",   "TYPICAL/EXTREME PERIODS",
-        "GROUND TEMPERATURES", "HOLIDAYS/DAYLIGHT SAVINGS",
-        "COMMENTS 1",          "COMMENTS 2",
-        "DATA PERIODS"};
-    for (const std::string_view cabecera : kCabeceras) {
-        const std::optional<std::string_view> linea = lineas.Siguiente();
-        if (!linea || !linea->starts_with(cabecera)) {
-            return Fallo<DatosClima>(lineas.Numero() + (linea ? 0 : 1),
-                                     "se esperaba la cabecera " + std::string(cabecera) + ".");
-        }
+    if (const std::string error = LeerCabecerasEpw(lineas); !error.empty()) {
+        return Resultado<DatosClima>::Error(error);
     }
     datos.registros.reserve(8784);
     return LeerHorasLocales(lineas, std::move(datos), [](std::string_view linea) {
@@ -385,11 +590,20 @@ Resultado<DatosClima> LeerPvgis(std::string_view texto) {
     DatosClima datos;
     datos.formato = FormatoClima::Pvgis;
     std::optional<std::string_view> lat, lon, elev, inclinacion;
+    std::optional<TablaMeses> tabla;
     std::vector<std::string_view> nombres;
     while (const std::optional<std::string_view> linea = lineas.Siguiente()) {
         if (linea->starts_with("time")) {
             nombres = Campos(*linea);
             break;
+        }
+        if (EsCabeceraTablaMeses(*linea)) {
+            Resultado<TablaMeses> leida = LeerTablaMeses(lineas);
+            if (!leida) {
+                return Resultado<DatosClima>::Error(leida.Mensaje());
+            }
+            tabla = *leida;
+            continue;
         }
         const std::size_t dosPuntos = linea->find(':');
         if (dosPuntos == std::string_view::npos) {
@@ -453,10 +667,12 @@ Resultado<DatosClima> LeerPvgis(std::string_view texto) {
     const std::size_t columnas = nombres.size();
 
     datos.registros.reserve(8784);
-    std::optional<InstanteUtc> anterior;
+    SecuenciaPvgis secuencia(tabla);
+    // The hours run until a line that is no record: an empty one, or the legend.
     while (const std::optional<std::string_view> linea = lineas.Siguiente()) {
-        if (Recortar(*linea).empty()) {
-            break; // the legend follows
+        const std::string_view recortada = Recortar(*linea);
+        if (recortada.empty() || !EsCifra(recortada.front())) {
+            break;
         }
         const int n = lineas.Numero();
         const std::vector<std::string_view> c = Campos(*linea);
@@ -465,29 +681,17 @@ Resultado<DatosClima> LeerPvgis(std::string_view texto) {
                                             " columnas y hay " + std::to_string(c.size()) + ".");
         }
         const std::string_view t = c[0];
-        const std::optional<int> fecha =
-            t.size() == 13 && t[8] == ':' ? LeerEntero(t.substr(0, 8)) : std::nullopt;
-        const std::optional<int> hhmm = fecha ? LeerEntero(t.substr(9)) : std::nullopt;
-        if (!fecha || !hhmm || *fecha < 0 || *hhmm < 0) {
+        const std::optional<FechaHora> f = HoraPvgis(t);
+        if (!f) {
             return Fallo<DatosClima>(n, "la hora " + Citado(t) + " no es aaaammdd:hhmm.");
         }
-        const FechaHora f{*fecha / 10000, *fecha / 100 % 100, *fecha % 100,
-                          *hhmm / 100,    *hhmm % 100,        0};
-        if (f.mes < 1 || f.mes > 12 || f.dia < 1 || f.dia > DiasDelMes(f.anio, f.mes) ||
-            f.hora > 23 || f.minuto > 59) {
+        if (f->mes < 1 || f->mes > 12 || f->dia < 1 || f->dia > DiasDelMes(f->anio, f->mes) ||
+            f->hora > 23 || f->minuto > 59) {
             return Fallo<DatosClima>(n, "la hora " + Citado(t) + " no existe.");
         }
-        const InstanteUtc instante = InstanteDeFechaUtc(f);
-        if (anterior && instante.segundos != anterior->segundos + 3600) {
-            return Fallo<DatosClima>(n, "la hora " + Citado(t) +
-                                            (instante == *anterior
-                                                 ? " está repetida."
-                                                 : " no sigue a la anterior una hora después."));
+        if (const std::string error = secuencia.Aceptar(*f, t); !error.empty()) {
+            return Fallo<DatosClima>(n, error);
         }
-        if (datos.registros.size() == 8784) {
-            return Fallo<DatosClima>(n, "el fichero debe abarcar un solo año (8760 u 8784 horas).");
-        }
-        anterior = instante;
         const Resultado<double> directa = Irradiancia(c[*iDirecta], "La irradiancia directa");
         if (!directa) {
             return Fallo<DatosClima>(n, directa.Mensaje());
@@ -507,20 +711,29 @@ Resultado<DatosClima> LeerPvgis(std::string_view texto) {
                       ? std::min(*directa / std::sin(GradosARadianes(*altura)), kConstanteSolar)
                       : 0.0;
         }
-        datos.registros.push_back({instante, dni, *difusa});
+        datos.registros.push_back({InstanteDeFechaUtc(*f), dni, *difusa});
     }
-    const std::size_t n = datos.registros.size();
-    if (n != 8760 && n != 8784) {
-        return Fallo<DatosClima>(lineas.Numero(), "el fichero tiene " + std::to_string(n) +
-                                                      " horas y debe tener 8760 u 8784.");
+    if (!secuencia.Completa()) {
+        return Fallo<DatosClima>(lineas.Numero(), secuencia.Falta());
     }
+    // Only the legend follows: hours after the end of the table would be another year's.
+    while (const std::optional<std::string_view> linea = lineas.Siguiente()) {
+        const std::string_view primero = Campos(*linea).front();
+        if (HoraPvgis(primero)) {
+            return Fallo<DatosClima>(lineas.Numero(),
+                                     "la hora " + Citado(primero) +
+                                         " viene después del final de la tabla: el fichero debe "
+                                         "abarcar un solo año.");
+        }
+    }
+    datos.bisiesto = datos.registros.size() == 8784;
     return datos;
 }
 
 Resultado<DatosClima> LeerClima(std::string_view texto) {
     Lineas lineas(texto);
     const std::string_view primera = lineas.Siguiente().value_or("");
-    if (primera.starts_with("LOCATION,")) {
+    if (ClaveEpw(primera) == "LOCATION") {
         return LeerEpw(texto);
     }
     if (primera.starts_with("Latitude")) {

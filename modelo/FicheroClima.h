@@ -34,6 +34,9 @@ struct DatosClima {
     // One a hour in the file's order, 8760, or 8784 with 29 February. A typical year takes
     // each month from a year of its own, and each record keeps its year.
     std::vector<RegistroClima> registros;
+    // Whether the file's year has 29 February (366 days). Whatever years its months come from,
+    // the file is read as one year of this calendar.
+    bool bisiesto = false;
 };
 
 // EPW: 8 header lines (LOCATION with latitude, longitude, time zone and elevation in fields 7

@@ -2,7 +2,6 @@
 // scan every ten minutes refined by bisection.
 #include "modelo/Lugar.h"
 
-#include "modelo/Angulos.h"
 #include "modelo/SolSpa.h"
 
 #include <cmath>
@@ -27,24 +26,6 @@ std::string ErrorDeEntrada(double latitud, const std::optional<Lugar>& lugar) {
         return "La latitud debe estar entre -90 y 90 grados.";
     }
     return lugar ? ErrorDeLugar(*lugar) : std::string();
-}
-
-// The circular model, whose rule puts a sun on the meridian due south whichever side it stands
-// on; on the meridian (its azimuth exactly 0) the side is taken from the same model's hour
-// angle and declination, so that a sun north of the zenith, as at noon south of the tropic,
-// stands at 180.
-PosicionSolar SolHoraSolar(double latitud, double diaDelAnio, double hora) {
-    PosicionSolar sol = PosicionSol(latitud, diaDelAnio, hora);
-    if (sol.azimut == 0.0 && std::abs(sol.elevacion) < 90.0) {
-        const double omega = (hora / 12.0 - 1.0) * kPi;
-        const double phi = GradosARadianes(latitud);
-        const double delta = DeclinacionSolRadianes(diaDelAnio);
-        const double x = std::cos(omega) * std::sin(phi) - std::tan(delta) * std::cos(phi);
-        if (x < 0.0) {
-            sol.azimut = hora < 12.0 ? -180.0 : 180.0;
-        }
-    }
-    return sol;
 }
 
 constexpr std::int64_t kPasoBusqueda = 600; // s
@@ -146,7 +127,7 @@ Resultado<PosicionSolar> SolDelMomento(double latitud, const FechaHora& momento,
         return Resultado<PosicionSolar>::Error(error);
     }
     if (!UsaHoraOficial(lugar)) {
-        return SolHoraSolar(latitud, momento.DiaDelAnio(), momento.HoraDecimal());
+        return PosicionSol(latitud, momento.DiaDelAnio(), momento.HoraDecimal());
     }
     const Resultado<InstanteUtc> utc = lugar->huso.AUtc(momento, ocurrencia);
     if (!utc) {
@@ -179,7 +160,7 @@ Resultado<OrtoOcaso> OrtoYOcaso(double latitud, const FechaHora& dia,
     if (!UsaHoraOficial(lugar)) {
         const double diaDelAnio = dia.DiaDelAnio();
         const Cruces c = BuscarCruces(0, 86400, [&](std::int64_t s) {
-            return SolHoraSolar(latitud, diaDelAnio, s / 3600.0).elevacion;
+            return PosicionSol(latitud, diaDelAnio, s / 3600.0).elevacion;
         });
         return AOrtoOcaso(c, enHora);
     }

@@ -44,9 +44,8 @@ std::string ErrorDeLugar(const Lugar& lugar);
 CondicionesSpa CondicionesDeLugar(double latitud, const std::optional<Lugar>& lugar);
 
 // The sun at a date and time (`momento`) and latitude (−90..90). Without a place, or in
-// "Hora solar", it is PosicionSol of the day of the year and the decimal hour, but for a sun
-// on the meridian north of the zenith (noon south of the declination, midnight), which stands
-// at ±180 instead of PosicionSol's 0. In "Hora oficial" the time is the zone's: it is turned into
+// "Hora solar", it is PosicionSol of the day of the year and the decimal hour. In "Hora
+// oficial" the time is the zone's: it is turned into
 // UTC (refused in a spring gap; an autumn repeat is the `ocurrencia` asked for) and the sun comes
 // from the solar position algorithm at the place's longitude and elevation, with the default
 // pressure and temperature and ΔT for the date.

@@ -1,6 +1,9 @@
 // Turning weather records into weighted sun samples, and loss sums into energies.
 #include "modelo/MuestrasClima.h"
 
+#include "modelo/Instante.h"
+#include "modelo/Sol.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -23,7 +26,19 @@ std::vector<MuestraSolar> MuestrasClima(const DatosClima& datos, const Condicion
 FechaHora FechaLocalClima(const DatosClima& datos, double longitud, InstanteUtc instante) {
     const double husoHoras = datos.husoHoras.value_or(longitud / 15.0);
     const auto huso = static_cast<std::int64_t>(std::llround(husoHoras * 3600.0));
-    return FechaUtcDeInstante({instante.segundos + huso});
+    // The shift is taken on the file's own year, which comes round: the months of a typical
+    // year come from years of their own, and the clock must carry an hour from the last of
+    // February into 1 March when the file's February has 28 days, whatever its year.
+    const int calendario = datos.bisiesto ? 2000 : 2001;
+    const std::int64_t anio = (datos.bisiesto ? 366 : 365) * std::int64_t{86400};
+    const FechaHora utc = FechaUtcDeInstante(instante);
+    const std::int64_t enElAnio =
+        (DiaDelAnio(calendario, utc.mes, utc.dia) - 1) * std::int64_t{86400} + utc.hora * 3600 +
+        utc.minuto * 60 + utc.segundo + huso;
+    const std::int64_t inicio = InstanteDeFechaUtc({calendario, 1, 1, 0, 0, 0}).segundos;
+    FechaHora local = FechaUtcDeInstante({inicio + (enElAnio % anio + anio) % anio});
+    local.anio = FechaUtcDeInstante({instante.segundos + huso}).anio;
+    return local;
 }
 
 IrradiacionPerdida CalcularIrradiacionPerdida(const PerdidasSombra& perdidas,

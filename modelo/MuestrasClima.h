@@ -22,7 +22,9 @@ inline constexpr double kHorasPorRegistroClima = 1.0;
 std::vector<MuestraSolar> MuestrasClima(const DatosClima& datos, const CondicionesSpa& lugar);
 
 // The date and time at which MuestrasClima places an instant for the month-by-hour table: the
-// file's standard time, or the mean solar time of `longitud` when the file gives no zone.
+// file's standard time, or the mean solar time of `longitud` when the file gives no zone, on
+// the calendar of the file's one year (365 or 366 days, the last day followed by the first), so
+// that each day of it has its 24 records. The year is the instant's own on that clock.
 FechaHora FechaLocalClima(const DatosClima& datos, double longitud, InstanteUtc instante);
 
 struct Irradiacion {

@@ -54,10 +54,20 @@ PosicionSolar PosicionSol(double latitud, double diaDelAnio, double hora) {
     const double elevacion = std::asin(senoElevacion);
     const double k = (std::sin(elevacion) * std::sin(phi) - std::sin(declinacion)) /
                      (std::cos(elevacion) * std::cos(phi));
-    // k ≥ 1, k ≤ -1 and a k that is not a number all give due south.
+    // k ≥ 1, k ≤ -1 and a k that is not a number all give the meridian.
     const double azimut = (k >= 1.0 || !(k > -1.0)) ? 0.0 : std::acos(k);
 
     PosicionSolar r{RadianesAGrados(azimut), RadianesAGrados(elevacion)};
+    // On the meridian the quotient cannot tell south from north: the sun's component towards
+    // the south can. A sun north of the zenith (noon south of the declination, midnight) is at
+    // ±180; at the zenith itself, or with no sun to place, due south stays.
+    if (azimut == 0.0 && std::abs(r.elevacion) < 90.0) {
+        const double haciaElSur = std::cos(omega) * std::cos(declinacion) * std::sin(phi) -
+                                  std::sin(declinacion) * std::cos(phi);
+        if (haciaElSur < 0.0) {
+            r.azimut = 180.0;
+        }
+    }
     if (hora < 12.0) {
         r.azimut = -r.azimut;
     }

@@ -21,7 +21,9 @@ struct PosicionSolar {
 // The circular model's declination, in radians: 23.45° · sin(360° · (day − 81) / 365).
 double DeclinacionSolRadianes(double diaDelAnio);
 
-// `hora` is decimal local clock time used as solar time: 12.0 is the culmination.
+// `hora` is decimal local clock time used as solar time: 12.0 is the culmination. The one sun
+// of the circular model for every caller: a sun on the meridian north of the zenith stands at
+// ±180 (−180 before noon, 180 from noon on), not at the 0 that the cosine rule alone gives.
 PosicionSolar PosicionSol(double latitud, double diaDelAnio, double hora);
 
 // The hours of a day with the sun above the horizon, on the path of PosicionSol.

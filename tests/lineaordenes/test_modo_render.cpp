@@ -242,6 +242,7 @@ struct CasoSolDelLugar {
     std::optional<modelo::Lugar> lugar; // the sun expected is SolDelMomento's
     modelo::FechaHora momento;
     bool alNorte; // the azimuth printed must also be ±180
+    modelo::Ocurrencia ocurrencia = modelo::Ocurrencia::Primera;
 };
 
 class SolDelLugar : public ::testing::TestWithParam<CasoSolDelLugar> {};
@@ -253,7 +254,7 @@ TEST_P(SolDelLugar, EsElDelModeloParaEseMomento) {
     const Ejecucion e = Ejecutar(argumentos);
     ASSERT_EQ(e.estado, 0) << e.errores;
     const modelo::Resultado<modelo::PosicionSolar> sol =
-        modelo::SolDelMomento(c.latitud, c.momento, c.lugar);
+        modelo::SolDelMomento(c.latitud, c.momento, c.lugar, c.ocurrencia);
     ASSERT_TRUE(sol) << sol.Mensaje();
     char esperado[96];
     std::snprintf(esperado, sizeof esperado, "(sol: azimut %.1f°, elevación %.1f°)", sol->azimut,
@@ -295,7 +296,17 @@ INSTANTIATE_TEST_SUITE_P(
                         -33.9,
                         LugarOficial(150.0, "UTC+10:00"),
                         {2024, 6, 21, 12, 1, 40},
-                        true}),
+                        true},
+        // The hour Madrid's clock repeats in autumn, asked for the second time.
+        CasoSolDelLugar{"madrid_segunda_vez_de_la_hora_repetida",
+                        {"--latitud", "40.4168", "--longitud", "-3.7038", "--huso", "Europe/Madrid",
+                         "--hora-oficial", "--fecha", "2024-10-27", "--hora", "02:30",
+                         "--segunda-vez"},
+                        40.4168,
+                        LugarOficial(-3.7038, "Europe/Madrid"),
+                        {2024, 10, 27, 2, 30, 0},
+                        false,
+                        modelo::Ocurrencia::Segunda}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // A new image replaces an old file whole and leaves nothing beside it; the old file is never

@@ -288,6 +288,7 @@ struct CasoHoraOficial {
     const char* huso;
     std::optional<double> elevacion;
     FechaHora momento;
+    bool segundaVez = false; // of a repeated hour
 };
 
 using prueba::PrintTo;
@@ -321,12 +322,16 @@ TEST_P(SolDeLaHoraOficial, EsElDelAlgoritmoParaEsaHoraDelHuso) {
     if (c.elevacion) {
         argumentos.insert(argumentos.end(), {"--elevacion-lugar", std::to_string(*c.elevacion)});
     }
+    if (c.segundaVez) {
+        argumentos.push_back("--segunda-vez");
+    }
     const Capturada r = EjecutarCapturando(argumentos);
     ASSERT_EQ(r.estado, 0) << r.errores;
     const Lugar lugar{c.longitud, modelo::HusoHorario::Leer(c.huso).Valor(), c.elevacion,
                       modelo::ModoHora::Oficial};
-    const modelo::Resultado<modelo::PosicionSolar> esperado =
-        modelo::SolDelMomento(c.latitud, m, lugar);
+    const modelo::Resultado<modelo::PosicionSolar> esperado = modelo::SolDelMomento(
+        c.latitud, m, lugar,
+        c.segundaVez ? modelo::Ocurrencia::Segunda : modelo::Ocurrencia::Primera);
     ASSERT_TRUE(esperado) << esperado.Mensaje();
     EXPECT_NE(r.salida.find(TextoSol(*esperado)), std::string::npos) << r.salida;
     const modelo::PosicionSolar solar =
@@ -348,6 +353,20 @@ INSTANTIATE_TEST_SUITE_P(
                         "Europe/Madrid",
                         std::nullopt,
                         {2024, 10, 27, 2, 30, 0}},
+        CasoHoraOficial{"madrid_segunda_vez_de_la_hora_repetida",
+                        40.4168,
+                        -3.7038,
+                        "Europe/Madrid",
+                        std::nullopt,
+                        {2024, 10, 27, 2, 30, 0},
+                        true},
+        CasoHoraOficial{"nueva_york_segunda_vez_de_la_hora_repetida",
+                        40.7128,
+                        -74.006,
+                        "America/New_York",
+                        10.0,
+                        {2024, 11, 3, 1, 15, 0},
+                        true},
         CasoHoraOficial{"sidney_en_invierno",
                         -33.8688,
                         151.2093,
@@ -362,7 +381,67 @@ INSTANTIATE_TEST_SUITE_P(
                         {2003, 10, 17, 12, 30, 30}}),
     [](const testing::TestParamInfo<CasoHoraOficial>& i) { return std::string(i.param.nombre); });
 
-// A legal time that the clock skips is refused with the model's message, status 2, no file.
+// A scenario file that keeps its moment (lines 12 and 13: the hour Madrid repeats in autumn,
+// its second time) and a sun of its own on line 10. Options that leave that moment exactly as
+// it is keep the line-10 sun; any other moment has its sun computed, at the file's occurrence
+// of the repeated hour unless --segunda-vez asks for the second.
+struct CasoMomentoDelFichero {
+    const char* nombre;
+    std::vector<std::string> argumentos;
+    std::optional<FechaHora> calculado; // nothing: the sun of line 10
+    double latitud = 40.4;
+};
+
+class MomentoDelFichero : public EjecucionSombras,
+                          public testing::WithParamInterface<CasoMomentoDelFichero> {};
+
+TEST_P(MomentoDelFichero, ConservaElSolDeLaLinea10SoloSiElMomentoNoCambia) {
+    const CasoMomentoDelFichero& c = GetParam();
+    {
+        std::ofstream f(Ruta("m.esc"), std::ios::binary);
+        f << "5.000000\t10.000000\t20.000000\n12.000000\t0.000000\n"
+             "0.500000\t1.000000\t0.200000\n45.000000\t90.000000\t0.750000\t0.500000\n1\n"
+             "0.500000\t1.000000\t0.200000\n45.000000\t90.000000\t0.750000\t0.500000\n1\n"
+             "-45.000000\t45.000000\t36.000000\n10.000000\t50.000000\t60.000000\n40.400000\n"
+             "2024-10-27\t02:30:00\nHora oficial\t-3.700000\tEurope/Madrid\t-\t2\n";
+    }
+    std::vector<std::string> argumentos = {"--escenario", Ruta("m.esc"), "--salida", Ruta("m.csv")};
+    argumentos.insert(argumentos.end(), c.argumentos.begin(), c.argumentos.end());
+    const Capturada r = EjecutarCapturando(argumentos);
+    ASSERT_EQ(r.estado, 0) << r.errores;
+    modelo::PosicionSolar esperado{10.0, 50.0};
+    if (c.calculado) {
+        const auto sol = modelo::SolDelMomento(
+            c.latitud, *c.calculado,
+            prueba::LugarDe(-3.7, "Europe/Madrid", std::nullopt, modelo::ModoHora::Oficial),
+            modelo::Ocurrencia::Segunda);
+        ASSERT_TRUE(sol) << sol.Mensaje();
+        esperado = *sol;
+    }
+    EXPECT_NE(r.salida.find(TextoSol(esperado)), std::string::npos) << r.salida;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModoSombras, MomentoDelFichero,
+    testing::Values(
+        CasoMomentoDelFichero{"sin_opciones", {}, std::nullopt},
+        CasoMomentoDelFichero{"la_misma_fecha", {"--fecha", "2024-10-27"}, std::nullopt},
+        CasoMomentoDelFichero{"el_mismo_momento_escrito_entero",
+                              {"--latitud", "40.4", "--fecha", "2024-10-27", "--hora", "02:30",
+                               "--longitud", "-3.7", "--huso", "Europe/Madrid", "--hora-oficial",
+                               "--segunda-vez"},
+                              std::nullopt},
+        CasoMomentoDelFichero{"otra_latitud_la_segunda_vez_del_fichero",
+                              {"--latitud", "41"},
+                              FechaHora{2024, 10, 27, 2, 30, 0},
+                              41.0},
+        CasoMomentoDelFichero{"otra_hora", {"--hora", "10:00"}, FechaHora{2024, 10, 27, 10, 0, 0}}),
+    [](const testing::TestParamInfo<CasoMomentoDelFichero>& i) {
+        return std::string(i.param.nombre);
+    });
+
+// A legal time that the clock skips, or a second time of an hour that comes only once, is
+// refused with the message that says so, status 2, no file.
 struct CasoHoraQueNoExiste {
     const char* nombre;
     std::vector<std::string> argumentos;
@@ -383,15 +462,27 @@ TEST_P(HoraQueNoExiste, DaEstado2ConElMensajeDelModeloYNoEscribeNada) {
 
 INSTANTIATE_TEST_SUITE_P(
     ModoSombras, HoraQueNoExiste,
-    testing::Values(CasoHoraQueNoExiste{"madrid_en_primavera",
-                                        {"--huso", "Europe/Madrid", "--hora-oficial", "--fecha",
-                                         "2024-03-31", "--hora", "02:30"},
-                                        "no existe en Europe/Madrid"},
-                    CasoHoraQueNoExiste{"nueva_york_en_primavera",
-                                        {"--huso", "America/New_York", "--hora-oficial",
-                                         "--longitud", "-74", "--fecha", "2024-03-10", "--hora",
-                                         "02:15:30"},
-                                        "no existe en America/New_York"}),
+    testing::Values(
+        CasoHoraQueNoExiste{"madrid_en_primavera",
+                            {"--huso", "Europe/Madrid", "--hora-oficial", "--fecha", "2024-03-31",
+                             "--hora", "02:30"},
+                            "no existe en Europe/Madrid"},
+        CasoHoraQueNoExiste{"nueva_york_en_primavera",
+                            {"--huso", "America/New_York", "--hora-oficial", "--longitud", "-74",
+                             "--fecha", "2024-03-10", "--hora", "02:15:30"},
+                            "no existe en America/New_York"},
+        CasoHoraQueNoExiste{"segunda_vez_en_hora_solar",
+                            {"--longitud", "-3.7", "--huso", "Europe/Madrid", "--fecha",
+                             "2024-10-27", "--hora", "02:30", "--segunda-vez"},
+                            "--segunda-vez sólo vale con la hora oficial"},
+        CasoHoraQueNoExiste{"segunda_vez_de_una_hora_que_no_se_repite",
+                            {"--huso", "Europe/Madrid", "--hora-oficial", "--fecha", "2024-10-27",
+                             "--hora", "03:30", "--segunda-vez"},
+                            "La hora 03:30 del 2024-10-27 no se repite en "
+                            "Europe/Madrid"},
+        CasoHoraQueNoExiste{"segunda_vez_en_un_periodo_sin_hora_oficial",
+                            {"--periodo", "dia", "--fecha", "2024-10-27", "--segunda-vez"},
+                            "--segunda-vez sólo vale con la hora oficial"}),
     [](const testing::TestParamInfo<CasoHoraQueNoExiste>& i) {
         return std::string(i.param.nombre);
     });
@@ -554,6 +645,53 @@ TEST_F(EjecucionSombras, UnDiaDeClimaTomaLosRegistrosDeEseDia) {
     EXPECT_EQ(Campos(Lineas(Ruta("d.csv"))[0]).size(), 10u);
 }
 
+// A typical year of PVGIS, each month from its own year, is one year: a day takes its 24
+// hours, also where the place's clock moves hours across midnight into another month, and a
+// 29 February that its year does not have is a day the file lacks.
+struct CasoAnioTipico {
+    const char* nombre;
+    std::vector<std::string> argumentos;
+    int estado;
+    const char* texto; // in the output or, on a refusal, in the errors
+};
+
+class AnioTipico : public EjecucionSombras, public testing::WithParamInterface<CasoAnioTipico> {};
+
+TEST_P(AnioTipico, SeLeeComoUnAnio) {
+    const CasoAnioTipico& c = GetParam();
+    std::vector<std::string> argumentos = c.argumentos;
+    argumentos.insert(argumentos.end(),
+                      {"--clima", Clima("clima_tmy_pvgis.csv"), "--salida", Ruta("t.csv")});
+    const Capturada r = EjecutarCapturando(argumentos);
+    ASSERT_EQ(r.estado, c.estado) << r.errores;
+    EXPECT_NE((c.estado == 0 ? r.salida : r.errores).find(c.texto), std::string::npos)
+        << r.salida << r.errores;
+    EXPECT_EQ(std::filesystem::exists(Ruta("t.csv")), c.estado == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModoSombras, AnioTipico,
+    testing::Values(CasoAnioTipico{"el_anio",
+                                   {"--periodo", "anio", "--latitud", "45", "--longitud", "8"},
+                                   0,
+                                   "8760 instantes"},
+                    CasoAnioTipico{"el_ultimo_dia_de_febrero_al_este",
+                                   {"--periodo", "dia", "--fecha", "2023-02-28", "--latitud", "45",
+                                    "--longitud", "151.2"},
+                                   0,
+                                   "24 instantes"},
+                    CasoAnioTipico{"el_uno_de_marzo_al_oeste",
+                                   {"--periodo", "dia", "--fecha", "2023-03-01", "--latitud", "45",
+                                    "--longitud", "-100"},
+                                   0,
+                                   "24 instantes"},
+                    CasoAnioTipico{"un_veintinueve_de_febrero_que_no_tiene",
+                                   {"--periodo", "dia", "--fecha", "2024-02-29", "--latitud", "45",
+                                    "--longitud", "151.2"},
+                                   2,
+                                   "no tiene registros del día 02-29"}),
+    [](const testing::TestParamInfo<CasoAnioTipico>& i) { return std::string(i.param.nombre); });
+
 // A file of another place than the one computed is warned about on stderr, and used.
 struct CasoLugarClima {
     const char* nombre;
@@ -603,8 +741,71 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLugarClima{"sidney_en_otra_longitud",
                        "clima_sidney_pvgis.csv",
                        {"--latitud", "-33.9", "--longitud", "149.0"},
-                       true}),
+                       true},
+        // An option of the place completes the file's: its longitude stays.
+        CasoLugarClima{"madrid_solo_con_otra_altitud",
+                       "clima_madrid.epw",
+                       {"--latitud", "40.45", "--elevacion-lugar", "650"},
+                       false},
+        CasoLugarClima{"madrid_solo_con_un_huso",
+                       "clima_madrid.epw",
+                       {"--latitud", "40.45", "--huso", "Europe/Madrid"},
+                       false},
+        CasoLugarClima{"sidney_solo_con_otra_altitud",
+                       "clima_sidney_pvgis.csv",
+                       {"--latitud", "-33.9", "--elevacion-lugar", "100"},
+                       false}),
     [](const testing::TestParamInfo<CasoLugarClima>& i) { return std::string(i.param.nombre); });
+
+// For a scenario without a place, an option of the place changes only its own field of the
+// weather file's place: the run is the one that names the file's other fields itself.
+struct CasoCompletaLugar {
+    const char* nombre;
+    const char* fichero;
+    std::vector<std::string> opciones;
+    std::vector<std::string> equivalentes; // the same place, every field written out
+};
+
+class LugarCompletado : public EjecucionSombras,
+                        public testing::WithParamInterface<CasoCompletaLugar> {};
+
+TEST_P(LugarCompletado, DaLoMismoQueElLugarDelFicheroEscrito) {
+    const CasoCompletaLugar& c = GetParam();
+    const auto correr = [&](std::vector<std::string> argumentos, const char* salida) {
+        argumentos.insert(argumentos.end(), {"--periodo", "dia", "--fecha", "2024-01-15", "--clima",
+                                             Clima(c.fichero), "--salida", Ruta(salida)});
+        return EjecutarCapturando(argumentos);
+    };
+    const Capturada sola = correr(c.opciones, "a.csv");
+    const Capturada escrita = correr(c.equivalentes, "b.csv");
+    ASSERT_EQ(sola.estado, 0) << sola.errores;
+    ASSERT_EQ(escrita.estado, 0) << escrita.errores;
+    EXPECT_EQ(sola.errores, escrita.errores);
+    EXPECT_EQ(Leer(Ruta("a.csv")), Leer(Ruta("b.csv")));
+    EXPECT_EQ(Leer(Ruta("a-tabla.csv")), Leer(Ruta("b-tabla.csv")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModoSombras, LugarCompletado,
+    testing::Values(CasoCompletaLugar{"altitud_sobre_un_epw",
+                                      "clima_madrid.epw",
+                                      {"--elevacion-lugar", "650"},
+                                      {"--longitud", "-3.55", "--elevacion-lugar", "650"}},
+                    CasoCompletaLugar{"huso_sobre_un_epw",
+                                      "clima_madrid.epw",
+                                      {"--huso", "Europe/Madrid"},
+                                      {"--longitud", "-3.55", "--elevacion-lugar", "582"}},
+                    CasoCompletaLugar{
+                        "altitud_sobre_pvgis_sin_huso",
+                        "clima_sidney_pvgis.csv",
+                        {"--latitud", "-33.9", "--elevacion-lugar", "100"},
+                        {"--latitud", "-33.9", "--longitud", "151.2", "--elevacion-lugar", "100"}},
+                    CasoCompletaLugar{
+                        "huso_sobre_pvgis_sin_huso",
+                        "clima_sidney_pvgis.csv",
+                        {"--latitud", "-33.9", "--huso", "Australia/Sydney"},
+                        {"--latitud", "-33.9", "--longitud", "151.2", "--elevacion-lugar", "40"}}),
+    [](const testing::TestParamInfo<CasoCompletaLugar>& i) { return std::string(i.param.nombre); });
 
 // A weather file that cannot be used: status 1, the reader's message with the line, no file.
 struct CasoClimaMalo {

@@ -118,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         Valor("huso_fijo_corto", S, {"--huso", "UTC-3:30"}, IdOpcion::Huso, Huso("UTC-03:30")),
         Valor("hora_oficial_render", R, {"--hora-oficial"}, IdOpcion::HoraOficial,
               std::monostate{}),
+        Valor("segunda_vez_render", R, {"--segunda-vez"}, IdOpcion::SegundaVez, std::monostate{}),
+        Valor("segunda_vez_sombras", S, {"--segunda-vez"}, IdOpcion::SegundaVez, std::monostate{}),
         Valor("hora_oficial_sombras", S, {"--hora-oficial"}, IdOpcion::HoraOficial,
               std::monostate{}),
         Valor("clima", S, {"--clima", "madrid.epw"}, IdOpcion::Clima, std::string("madrid.epw")),

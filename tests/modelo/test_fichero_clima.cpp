@@ -15,10 +15,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -71,10 +73,13 @@ TEST_P(ClimaBueno, LugarYRegistros) {
         EXPECT_NEAR(g.dni, m.dni, 1e-9) << m.indice;
         EXPECT_EQ(g.dhi, m.dhi) << m.indice;
     }
+    EXPECT_EQ(r->bisiesto, c.registros == 8784);
     // An hour apart, but where a typical year passes to a month taken from another year
-    // (hour 1 of day 1: DHI 1 at a record index that is a whole day).
+    // (the first hour of day 1: DHI 1 at a record index that is a whole day).
     for (std::size_t i = 1; i < r->registros.size(); ++i) {
-        if (i % 24 == 0 && r->registros[i].dhi == 1 && c.formato != FormatoClima::Pvgis) {
+        const FechaHora antes = FechaUtcDeInstante(r->registros[i - 1].instante);
+        const FechaHora ahora = FechaUtcDeInstante(r->registros[i].instante);
+        if (i % 24 == 0 && r->registros[i].dhi == 1 && antes.anio != ahora.anio) {
             continue;
         }
         ASSERT_EQ(r->registros[i].instante.segundos - r->registros[i - 1].instante.segundos, 3600)
@@ -132,7 +137,23 @@ INSTANTIATE_TEST_SUITE_P(
                   250.0,
                   std::nullopt,
                   8760,
-                  {{0, {2019, 1, 1, 0, 0, 0}, 1, 1}, {8759, {2019, 12, 31, 23, 0, 0}, 242, 31}}}),
+                  {{0, {2019, 1, 1, 0, 0, 0}, 1, 1}, {8759, {2019, 12, 31, 23, 0, 0}, 242, 31}}},
+        // A typical year as PVGIS writes it: the table of the year each month comes from, the
+        // hours of each month in UTC, February of 2012 without its 29th, then the legend.
+        CasoBueno{"PvgisAnioTipico",
+                  "clima_tmy_pvgis.csv",
+                  FormatoClima::Pvgis,
+                  45.0,
+                  8.0,
+                  250.0,
+                  std::nullopt,
+                  8760,
+                  {{0, {2007, 1, 1, 0, 0, 0}, 1, 1},
+                   {743, {2007, 1, 31, 23, 0, 0}, 231, 31},
+                   {744, {2012, 2, 1, 0, 0, 0}, 2, 1},
+                   {1415, {2012, 2, 28, 23, 0, 0}, 232, 28},
+                   {1416, {2014, 3, 1, 0, 0, 0}, 3, 1},
+                   {8759, {2008, 12, 31, 23, 0, 0}, 242, 31}}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // A good fixture spoilt at one line.
@@ -192,6 +213,10 @@ TEST_P(ClimaMalo, RechazadoNombrandoLaLinea) {
 constexpr const char* kEpw = "clima_madrid.epw";
 constexpr const char* kTmy3 = "clima_phoenix_tmy3.csv";
 constexpr const char* kPvgis = "clima_sidney_pvgis.csv";
+constexpr const char* kPvgisNormal = "clima_normal_pvgis.csv";
+// Its lines: 4 of place and "month,year", the 12 months, the columns at 17, January from 18,
+// February from 762, March from 1434, the last hour at 8777, an empty line, the legend.
+constexpr const char* kPvgisTipico = "clima_tmy_pvgis.csv";
 
 INSTANTIATE_TEST_SUITE_P(
     Clima, ClimaMalo,
@@ -241,7 +266,91 @@ INSTANTIATE_TEST_SUITE_P(
                  "2020011:1010,0.0,0.0,0.0,0.0,20.5,1.2,0.0", 20, "aaaammdd:hhmm"},
         CasoMalo{"PvgisNoNumero", kPvgis, Cambio::Reemplazar, 20,
                  "20200101:1010,x,0.0,0.0,0.0,20.5,1.2,0.0", 20, "no es un número"},
-        CasoMalo{"PvgisCorto", kPvgis, Cambio::CortarTras, 100, "", 100, "8760 u 8784"}),
+        CasoMalo{"PvgisCorto", kPvgis, Cambio::CortarTras, 100, "", 100, "8760 u 8784"},
+        CasoMalo{"EpwCabeceraDesconocida", kEpw, Cambio::Reemplazar, 5, "VACACIONES,No,0,0,0", 5,
+                 "DATA PERIODS"},
+        CasoMalo{"EpwCabeceraRepetida", kEpw, Cambio::Reemplazar, 7, "Comments 1,otra", 7,
+                 "COMMENTS 1 está repetida"},
+        CasoMalo{"EpwCuatroRegistrosPorHora", kEpw, Cambio::Reemplazar, 8,
+                 "DATA PERIODS,1,4,Data,Sunday, 1/ 1,12/31", 8, "registros por hora"},
+        CasoMalo{"EpwDatosSinPeriodos", kEpw, Cambio::Borrar, 8, "", 8, "DATA PERIODS"},
+        // Of a typical year only the month boundaries may jump, to day 1 at 00:00.
+        CasoMalo{"PvgisTipicoSaltoEnElMes", kPvgisTipico, Cambio::Borrar, 30, "", 30,
+                 "no sigue a la anterior una hora después."},
+        CasoMalo{"PvgisTipicoRepetida", kPvgisTipico, Cambio::CopiarAnterior, 762, "", 762,
+                 "repetida"},
+        CasoMalo{"PvgisTipicoMesQueNoEmpiezaElDia1", kPvgisTipico, Cambio::Reemplazar, 762,
+                 "20120202:0000,10,50,0,2,1,300,1,180,100000", 762, "el 01/02 a las 00:00"},
+        CasoMalo{"PvgisTipicoMesFueraDeOrden", kPvgisTipico, Cambio::Reemplazar, 762,
+                 "20140301:0000,10,50,0,3,1,300,1,180,100000", 762, "mes siguiente"},
+        CasoMalo{"PvgisTipicoOtrosMinutos", kPvgisTipico, Cambio::Reemplazar, 762,
+                 "20120201:0010,10,50,0,2,1,300,1,180,100000", 762, "mes siguiente"},
+        CasoMalo{"PvgisTipicoMesAntesDeAcabarElAnterior", kPvgisTipico, Cambio::Borrar, 761, "",
+                 761, "mes siguiente"},
+        CasoMalo{"PvgisTipicoOtroAnioQueLaTabla", kPvgisTipico, Cambio::Reemplazar, 6, "2,2013",
+                 762, "la tabla de meses de la línea 4 dice 2013"},
+        CasoMalo{"PvgisTipicoTablaMalEscrita", kPvgisTipico, Cambio::Reemplazar, 7, "3,20x4", 7,
+                 "mes 3"},
+        CasoMalo{"PvgisTipicoTablaDesordenada", kPvgisTipico, Cambio::Reemplazar, 7, "4,2014", 7,
+                 "mes 3"},
+        CasoMalo{"PvgisTipicoTablaCorta", kPvgisTipico, Cambio::Borrar, 16, "", 16, "mes 12"},
+        CasoMalo{"PvgisTipicoCortado", kPvgisTipico, Cambio::CortarTras, 1433, "", 1433,
+                 "8760 u 8784"},
+        CasoMalo{"PvgisTipicoDatosTrasLaLeyenda", kPvgisTipico, Cambio::Anadir, 0,
+                 "20090101:0000,10,50,0,1,1,300,1,180,100000", 8790, "final de la tabla"},
+        // A year is each of its days once, from 1 January to 31 December.
+        CasoMalo{"PvgisAnioYUnDiaMas", kPvgisNormal, Cambio::Anadir, 0, "20200101:0000,0,1,1", 8765,
+                 "un solo año"},
+        CasoMalo{"PvgisBisiestoSinElUltimoDia", kPvgis, Cambio::CortarTras, 8769, "", 8769,
+                 "23:10 del 31/12"},
+        CasoMalo{"PvgisNoEmpiezaElUnoDeEnero", kPvgisNormal, Cambio::Borrar, 5, "", 5,
+                 "primera del año"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// Files as other writers spell them, read as the fixture is.
+struct CasoVariante {
+    const char* nombre;
+    const char* fichero;
+    Cambio cambio;
+    std::size_t linea;
+    const char* texto;
+};
+
+class ClimaVariante : public testing::TestWithParam<CasoVariante> {};
+
+TEST_P(ClimaVariante, SeLeeComoElOriginal) {
+    const auto& c = GetParam();
+    const auto original = LeerClima(Fichero(c.fichero));
+    ASSERT_TRUE(original) << original.Mensaje();
+    const auto r = LeerClima(
+        Estropear(Fichero(c.fichero), {c.nombre, c.fichero, c.cambio, c.linea, c.texto, 0, ""}));
+    ASSERT_TRUE(r) << r.Mensaje();
+    EXPECT_EQ(r->formato, original->formato);
+    EXPECT_EQ(r->latitud, original->latitud);
+    ASSERT_EQ(r->registros.size(), original->registros.size());
+    EXPECT_EQ(r->registros.back().instante, original->registros.back().instante);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clima, ClimaVariante,
+    testing::Values(
+        // As PVGIS writes an EPW: without the final S, and a comment without fields.
+        CasoVariante{"EpwFestivosEnSingular", kEpw, Cambio::Reemplazar, 5,
+                     "HOLIDAYS/DAYLIGHT SAVING,No,0,0,0"},
+        CasoVariante{"EpwComentarioSinCampos", kEpw, Cambio::Reemplazar, 7, "COMMENTS 2"},
+        CasoVariante{"EpwClaveEnMinusculasConBlancos", kEpw, Cambio::Reemplazar, 2,
+                     "  design  conditions ,0"},
+        CasoVariante{"EpwPeriodosEnSingular", kEpw, Cambio::Reemplazar, 8,
+                     "Data Period,1,1,Data,Sunday, 1/ 1,12/31"},
+        CasoVariante{"EpwLocalizacionEnMinusculas", kEpw, Cambio::Reemplazar, 1,
+                     "location,Madrid,M,ESP,Sintetico,082210,40.45,-3.55,1.0,582.0"},
+        CasoVariante{"EpwSinCondicionesDeDiseno", kEpw, Cambio::Borrar, 2, ""},
+        CasoVariante{"PvgisTipicoLeyendaPegada", kPvgisTipico, Cambio::Borrar, 8778, ""},
+        CasoVariante{"PvgisTipicoSinTablaDeMeses", kPvgisTipico, Cambio::Reemplazar, 4, ""},
+        CasoVariante{"PvgisTipicoCeroNegativo", kPvgisTipico, Cambio::Reemplazar, 20,
+                     "20070101:0200,10,50,0,-0.0,1,300,1,180,100000"},
+        CasoVariante{"PvgisTipicoConDesfaseDeIrradiancia", kPvgisTipico, Cambio::Reemplazar, 3,
+                     "Irradiance Time Offset (h): 0.1"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(Clima, FormatoDesconocido) {
@@ -339,6 +448,48 @@ TEST(Clima, MuestrasConElSolDelLugarYLaDirectaDelFichero) {
     EXPECT_EQ(ms[0].mes, 1);
     EXPECT_NEAR(ms[0].hora, 10.0 + 10.0 / 60 + 4.8 / 60, 1e-9);
 }
+
+struct CasoDias {
+    const char* nombre;
+    const char* fichero;
+    double longitud; // of the place, whose mean solar time counts a file without a zone
+};
+
+class DiasDelClima : public testing::TestWithParam<CasoDias> {};
+
+// The file is one year on the clock of the month-by-hour table: each day of its calendar (365
+// days, or 366 with 29 February) gets 24 records, whatever years a typical year's months come
+// from and however far the place's clock moves the hours across midnight.
+TEST_P(DiasDelClima, CadaDiaDelAnioTieneSusVeinticuatroHoras) {
+    const auto& c = GetParam();
+    const auto datos = LeerClima(Fichero(c.fichero));
+    ASSERT_TRUE(datos) << datos.Mensaje();
+    std::map<std::pair<int, int>, int> horas;
+    for (const RegistroClima& r : datos->registros) {
+        const FechaHora f = FechaLocalClima(*datos, c.longitud, r.instante);
+        ++horas[{f.mes, f.dia}];
+    }
+    const int calendario = datos->bisiesto ? 2024 : 2023;
+    EXPECT_EQ(horas.size(), datos->bisiesto ? 366u : 365u);
+    for (int mes = 1; mes <= 12; ++mes) {
+        for (int dia = 1; dia <= DiasDelMes(calendario, mes); ++dia) {
+            EXPECT_EQ((horas[{mes, dia}]), 24) << dia << "/" << mes;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clima, DiasDelClima,
+    testing::Values(CasoDias{"Epw", kEpw, -3.55}, CasoDias{"Tmy3", kTmy3, -111.983},
+                    CasoDias{"PvgisBisiestoAlEste", kPvgis, 151.2},
+                    CasoDias{"PvgisAlOeste", kPvgisNormal, -100.0},
+                    CasoDias{"PvgisTipico", kPvgisTipico, 8.0},
+                    // Febrero of 2012 without its 29th: its last hours, moved east, reach
+                    // 1 March, not a 29 February the file's year does not have.
+                    CasoDias{"PvgisTipicoAlEste", kPvgisTipico, 151.2},
+                    CasoDias{"PvgisTipicoAlOeste", kPvgisTipico, -100.0},
+                    CasoDias{"PvgisTipicoEnElAntimeridiano", kPvgisTipico, 179.9}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 class PerdidasConClima : public prueba::TejadoConPaneles {};
 

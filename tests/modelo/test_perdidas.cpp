@@ -110,7 +110,117 @@ TEST(Perdidas, LosInstantesSiguenAlSol) {
     EXPECT_EQ(m[30].sol.elevacion, esperada.elevacion);
 }
 
+// South of the tropic the noon sun of every day of a period stands north, as at an instant.
+TEST(Perdidas, ElMediodiaDelSurMiraAlNorte) {
+    int mediodias = 0;
+    for (const MuestraSolar& m : MuestrasPeriodo({TipoPeriodo::Anio, 2009, 1, 1, 60}, -35.0)) {
+        if (m.hora == 12.0) {
+            ++mediodias;
+            EXPECT_GT(std::abs(m.sol.azimut), 179.99) << "month " << m.mes;
+        }
+    }
+    EXPECT_EQ(mediodias, 365);
+}
+
 class PerdidasEscenario : public prueba::TejadoConPaneles {};
+
+// Twin halls mirrored across the east-west line: the hall of orientation o at latitude φ on
+// day d, and the hall of orientation 180° − o at −φ on the day of opposite declination (day
+// 162 − d of the circular model), see the same sun paths mirrored north for south, hour by
+// hour, and so lose the same beam. The rows have no gap between panels, so that each slope's
+// layout is the other's mirror image across the ridge: the mirror of the hall is then the twin,
+// its right slope the twin's left one. A whole year holds every day and its twin.
+struct CasoGemelas {
+    const char* nombre;
+    double latitud;
+    double orientacion; // of the hall
+    TipoPeriodo tipo;
+    int mes; // of a day period, at latitud; the twin takes the mirrored day
+    int dia;
+    int paso;
+};
+
+class NavesGemelas : public testing::TestWithParam<CasoGemelas> {};
+
+PerdidasSombra PerdidasDeNave(double orientacion, double latitud, const PeriodoSimulacion& p) {
+    CNave nave;
+    nave.orientacion = orientacion;
+    CVertiente vertiente;
+    vertiente.separacionPaneles = 0.0;
+    const CEscenario e = prueba::EscenarioCon(nave, vertiente, vertiente);
+    OpcionesPerdidas o;
+    o.hilos = 2;
+    return CalcularPerdidasSombra(e.GeometriaSombreado(), MuestrasPeriodo(p, latitud), o);
+}
+
+// The panels' sums of one slope, in order of their shaded part.
+std::vector<BalanceSombra> Ordenados(const PerdidasSombra& p, std::size_t desde,
+                                     std::size_t hasta) {
+    std::vector<BalanceSombra> v(p.paneles.begin() + static_cast<std::ptrdiff_t>(desde),
+                                 p.paneles.begin() + static_cast<std::ptrdiff_t>(hasta));
+    std::sort(v.begin(), v.end(), [](const BalanceSombra& a, const BalanceSombra& b) {
+        return a.sombreada < b.sombreada;
+    });
+    return v;
+}
+
+TEST_P(NavesGemelas, PierdenLoMismoALosDosLadosDelEcuador) {
+    const CasoGemelas& c = GetParam();
+    constexpr int kAnio = 2009; // 365 days: the twin of each day is a day of the year
+    int mesGemelo = c.mes, diaGemelo = c.dia;
+    if (c.tipo == TipoPeriodo::Dia) {
+        const int gemelo = ((162 - DiaDelAnio(kAnio, c.mes, c.dia)) % 365 + 365 - 1) % 365 + 1;
+        while (mesGemelo > 1 && DiaDelAnio(kAnio, mesGemelo, 1) > gemelo) {
+            --mesGemelo;
+        }
+        while (mesGemelo < 12 && DiaDelAnio(kAnio, mesGemelo + 1, 1) <= gemelo) {
+            ++mesGemelo;
+        }
+        diaGemelo = gemelo - DiaDelAnio(kAnio, mesGemelo, 1) + 1;
+    }
+    const PerdidasSombra norte =
+        PerdidasDeNave(c.orientacion, c.latitud, {c.tipo, kAnio, c.mes, c.dia, c.paso});
+    const PerdidasSombra sur = PerdidasDeNave(180.0 - c.orientacion, -c.latitud,
+                                              {c.tipo, kAnio, mesGemelo, diaGemelo, c.paso});
+    ASSERT_TRUE(norte.total.Perdida());
+    ASSERT_GT(*norte.total.Perdida(), 0.001) << "a case where the panels are shaded";
+    ASSERT_EQ(sur.instantesConSol, norte.instantesConSol);
+    ASSERT_EQ(sur.paneles.size(), norte.paneles.size());
+    EXPECT_NEAR(*sur.total.Perdida(), *norte.total.Perdida(), 1e-9);
+    const std::size_t n = norte.paneles.size();
+    for (int v = 0; v < 2; ++v) {
+        ASSERT_EQ(sur.vertientes[1 - v].Perdida().has_value(),
+                  norte.vertientes[v].Perdida().has_value());
+        if (norte.vertientes[v].Perdida()) {
+            EXPECT_NEAR(*sur.vertientes[1 - v].Perdida(), *norte.vertientes[v].Perdida(), 1e-9)
+                << "slope " << v;
+        }
+        const std::vector<BalanceSombra> a =
+            Ordenados(norte, v == 0 ? 0 : n / 2, v == 0 ? n / 2 : n);
+        const std::vector<BalanceSombra> b = Ordenados(sur, v == 0 ? n / 2 : 0, v == 0 ? n : n / 2);
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_NEAR(b[i].sombreada, a[i].sombreada, 1e-9 * (1.0 + a[i].disponible)) << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Perdidas, NavesGemelas,
+    testing::Values(
+        // South of the tropic the noon sun stands north of the zenith on every day.
+        CasoGemelas{"Sur35AlSurEnJunioCadaHora", 35.0, 90.0, TipoPeriodo::Dia, 12, 21, 60},
+        CasoGemelas{"Sur35AlSurEnJunioCadaCuarto", 35.0, 90.0, TipoPeriodo::Dia, 12, 21, 15},
+        CasoGemelas{"Sur35AlSurEnDiciembre", 35.0, 90.0, TipoPeriodo::Dia, 6, 21, 60},
+        CasoGemelas{"Sur35AlEsteEquinoccio", 35.0, 0.0, TipoPeriodo::Dia, 3, 22, 20},
+        CasoGemelas{"Sur50Sesgada", 50.0, 30.0, TipoPeriodo::Dia, 2, 15, 60},
+        CasoGemelas{"Sur60PasoQueNoDivide", 60.0, 90.0, TipoPeriodo::Dia, 11, 10, 7},
+        // Inside the tropic the noon sun crosses the zenith through the year.
+        CasoGemelas{"Tropico10EnJunio", 10.0, 90.0, TipoPeriodo::Dia, 6, 21, 60},
+        CasoGemelas{"Tropico10Sesgada", 10.0, 120.0, TipoPeriodo::Dia, 4, 15, 30},
+        CasoGemelas{"Ecuador", 0.0, 90.0, TipoPeriodo::Dia, 6, 21, 60},
+        CasoGemelas{"Sur35AnioEntero", 35.0, 90.0, TipoPeriodo::Anio, 1, 1, 60},
+        CasoGemelas{"Tropico10AnioEntero", 10.0, 90.0, TipoPeriodo::Anio, 1, 1, 120}),
+    [](const testing::TestParamInfo<CasoGemelas>& i) { return std::string(i.param.nombre); });
 
 TEST_F(PerdidasEscenario, SumaLaFraccionPesadaPorLaLuzDirecta) {
     const std::vector<MuestraSolar> m = MuestrasPeriodo({TipoPeriodo::Dia, 2009, 12, 21, 20}, 40.4);

@@ -88,13 +88,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Noon: 90° − |latitude − declination|, the sun due south.
         CasoSol{"MediodiaDeJunio", 40.4, 172, 12, 0, 73.04978284681368, 1e-5},
         CasoSol{"MediodiaDeDiciembre", 40.4, 355, 12, 0, 26.150217153186354, 1e-5},
-        // Midnight, sun due north below the horizon: k is −1 or less, so the azimuth is 0,
-        // not 180; the elevation is not clamped.
-        CasoSol{"MedianocheHora0", 40.4, 172, 0, 0, -26.150217153186354, 0},
-        CasoSol{"MedianocheHora24", 40.4, 172, 24, 0, -26.150217153186354, 0},
-        CasoSol{"MedianocheDeDiciembre", 40.4, 355, 0, 0, -73.04978284681368, 0},
-        // On the equator in June the noon sun stands due north: k ≤ −1 gives 0.
-        CasoSol{"EcuadorSolAlNorte", 0, 172, 12, 0, 66.55021715318635, 0},
+        // Midnight, sun due north below the horizon: k is −1 or less, and the meridian's
+        // north side is ±180 (east of it before noon); the elevation is not clamped.
+        CasoSol{"MedianocheHora0", 40.4, 172, 0, -180, -26.150217153186354, 0},
+        CasoSol{"MedianocheHora24", 40.4, 172, 24, 180, -26.150217153186354, 0},
+        CasoSol{"MedianocheDeDiciembre", 40.4, 355, 0, -180, -73.04978284681368, 0},
+        // On the equator in June the noon sun stands due north.
+        CasoSol{"EcuadorSolAlNorte", 0, 172, 12, 180, 66.55021715318635, 0},
+        // South of the tropic the noon sun is north all year; k rounds to −1 or just below.
+        CasoSol{"SurAlMediodiaDeJunio", -35, 172, 12, 180, 31.550217153186345, 1e-5},
+        CasoSol{"SurAlMediodiaDeDiciembre", -35, 355, 12, 180, 78.44978284681366, 1e-5},
         // Period 365 in the day.
         CasoSol{"Dia0", 40.4, 0, 15, 42.08828621149327, 13.959189365352405, 1e-9},
         CasoSol{"Dia365", 40.4, 365, 15, 42.08828621149327, 13.959189365352405, 1e-9},
@@ -108,6 +111,42 @@ TEST(Sol, AlMediodiaElAzimutConservaSuSigno) {
     EXPECT_GE(r.azimut, 0.0);
     EXPECT_LT(r.azimut, 1e-5);
     EXPECT_LT(PosicionSol(40.4, 100, 11.999).azimut, 0.0);
+}
+
+// The direction the azimuth and elevation give is the sun's own, worked from the hour angle ω
+// and the declination δ in the horizontal frame (x south, y west, z up): x = cos ω cos δ sin φ
+// − sin δ cos φ, y = sin ω cos δ, z = cos ω cos δ cos φ + sin δ sin φ. On the meridian too,
+// whichever side the sun stands on, at every latitude and every quarter hour of the day.
+TEST(Sol, LaDireccionEsLaDelAnguloHorarioYLaDeclinacion) {
+    constexpr double kGrado = 3.141592653589793 / 180.0;
+    int alNorteEnElMeridiano = 0;
+    for (const double latitud :
+         {-89.0, -66.5, -35.0, -23.45, -10.0, 0.0, 10.0, 23.45, 35.0, 40.4, 66.5, 89.0}) {
+        for (const double dia : {1.0, 46.0, 81.0, 100.0, 172.0, 264.0, 300.0, 355.0}) {
+            const double delta = modelo::DeclinacionSolRadianes(dia);
+            const double phi = latitud * kGrado;
+            for (int cuarto = 0; cuarto <= 96; ++cuarto) {
+                const double hora = cuarto / 4.0;
+                const double omega = (hora / 12.0 - 1.0) * 3.141592653589793;
+                const modelo::Vector3 esperada{std::cos(omega) * std::cos(delta) * std::sin(phi) -
+                                                   std::sin(delta) * std::cos(phi),
+                                               std::sin(omega) * std::cos(delta),
+                                               std::cos(omega) * std::cos(delta) * std::cos(phi) +
+                                                   std::sin(delta) * std::sin(phi)};
+                const auto r = PosicionSol(latitud, dia, hora);
+                const modelo::Vector3 d = modelo::DireccionHaciaSol(r.azimut, r.elevacion);
+                for (int i = 0; i < 3; ++i) {
+                    ASSERT_NEAR(d[i], esperada[i], 1e-6)
+                        << "latitud " << latitud << ", día " << dia << ", hora " << hora;
+                }
+                if (cuarto % 48 == 0 && esperada[0] < -1e-3) {
+                    ++alNorteEnElMeridiano;
+                    EXPECT_GT(std::abs(r.azimut), 179.99) << latitud << " " << hora;
+                }
+            }
+        }
+    }
+    EXPECT_GT(alNorteEnElMeridiano, 100) << "the table reaches the meridian's north side";
 }
 
 TEST(Sol, PeriodoDe365Dias) {
