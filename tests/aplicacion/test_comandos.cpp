@@ -255,7 +255,7 @@ void PruebaComandos::initTestCase() {
 void PruebaComandos::init() {
     // The window says once that there is no GL, and goes on without a view.
     Guion sinOpenGL({Responder(QMessageBox::Ok)});
-    marco_ = IniciarVentanaPrincipal(QString());
+    marco_ = IniciarVentanaPrincipal(QString(), prueba::RelojFijo());
     QVERIFY(QTest::qWaitForWindowExposed(marco_.get()));
     QTRY_VERIFY(sinOpenGL.Terminado());
     QCOMPARE(sinOpenGL.vistos, QStringList({"Error Creating RC"}));
@@ -293,7 +293,7 @@ void PruebaComandos::ColocarPaneles() {
 }
 
 QString PruebaComandos::FicheroPreparado() {
-    modelo::CEscenario otro;
+    modelo::CEscenario otro(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
     otro.nave.largo = 31.0;
     otro.latitud = 12.5;
     otro.ReconstruirEscena();
@@ -456,7 +456,7 @@ void PruebaComandos::reabiertoConservaElSol() {
     QFETCH(bool, oficial);
     QFETCH(bool, segunda);
 
-    modelo::CEscenario otro;
+    modelo::CEscenario otro(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
     QCOMPARE(otro.AplicarMomento(guardado.latitud, guardado.momento, guardado.momento,
                                  guardado.lugar, guardado.ocurrencia),
              std::string());
@@ -814,7 +814,7 @@ void PruebaComandos::guardarEmpiezaEnElFicheroActual() {
     QCOMPARE(enCarpeta, QDir(carpeta.path()).absolutePath());
     QCOMPARE(nombre, QStringLiteral("actual.esc"));
     QVERIFY(!Modificado());
-    modelo::CEscenario leido;
+    modelo::CEscenario leido(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
     QCOMPARE(modelo::AbrirEscenario(leido, ruta.toStdString()), modelo::ResultadoFichero::Correcto);
     QCOMPARE(leido.vertientes[0].numPaneles, 108);
 }
@@ -953,7 +953,7 @@ void PruebaComandos::preguntaAntesDePerder() {
 
     QCOMPARE(QFile::exists(destino), guardado);
     if (guardado) {
-        modelo::CEscenario leido;
+        modelo::CEscenario leido(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
         QCOMPARE(modelo::AbrirEscenario(leido, destino.toStdString()),
                  modelo::ResultadoFichero::Correcto);
         QCOMPARE(leido.vertientes[0].numPaneles, 108);

@@ -5,6 +5,7 @@
 #include "aplicacion/MainFrm.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "modelo/FicheroEscenario.h"
+#include "tests/comun/AyudasPrueba.h"
 #include "vista/TolveaPanelesView.h"
 
 #include "VigiaModales.h"
@@ -92,7 +93,7 @@ void PruebaVentanaPrincipal::initTestCase() {
 }
 
 void PruebaVentanaPrincipal::init() {
-    marco_ = IniciarVentanaPrincipal(QString());
+    marco_ = IniciarVentanaPrincipal(QString(), prueba::RelojFijo());
     QVERIFY(QTest::qWaitForWindowExposed(marco_.get()));
     // Without a window manager nobody else gives it the keyboard.
     marco_->activateWindow();
@@ -112,10 +113,10 @@ void PruebaVentanaPrincipal::menus() {
         titulos << entrada->menu()->title();
     }
     QCOMPARE(titulos, QStringList({"&Archivo", "&Editar", "&Ver", "?"}));
-    QCOMPARE(Entradas(*menus[0]),
-             QStringList({"&Nuevo\tCtrl+N", "&Abrir...\tCtrl+A", "&Guardar\tCtrl+G", "-",
-                          "&Recientes", "-", "Exportar &imagen...", "Exportar &sombras...", "-",
-                          "&Salir"}));
+    QCOMPARE(
+        Entradas(*menus[0]),
+        QStringList({"&Nuevo\tCtrl+N", "&Abrir...\tCtrl+A", "&Guardar\tCtrl+G", "-", "&Recientes",
+                     "-", "Exportar &imagen...", "Exportar &sombras...", "-", "&Salir"}));
     QCOMPARE(Entradas(*menus[1]),
              QStringList({"&Deshacer", "&Rehacer", "-", "Nave", "Paneles", "Fecha y hora"}));
     QCOMPARE(Entradas(*menus[2]),
@@ -285,7 +286,7 @@ void PruebaVentanaPrincipal::dialogosDeFichero() {
 }
 
 void PruebaVentanaPrincipal::ficheroEnLineaDeOrdenes() {
-    modelo::CEscenario guardado;
+    modelo::CEscenario guardado(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
     guardado.nave.largo = 32.5;
     guardado.latitud = -33.25;
     guardado.ReconstruirEscena();
@@ -298,7 +299,7 @@ void PruebaVentanaPrincipal::ficheroEnLineaDeOrdenes() {
 
     marco_.reset();
     VigiaModales vigia;
-    marco_ = IniciarVentanaPrincipal(ruta);
+    marco_ = IniciarVentanaPrincipal(ruta, prueba::RelojFijo());
     QVERIFY(vigia.vistos.isEmpty());
     const modelo::CEscenario& leido = marco_->documento()->escenario();
     QCOMPARE(leido.nave.largo, 32.5);
@@ -324,7 +325,7 @@ void PruebaVentanaPrincipal::ficheroIlegibleEnLineaDeOrdenes() {
 
     marco_.reset();
     VigiaModales vigia;
-    marco_ = IniciarVentanaPrincipal(ruta);
+    marco_ = IniciarVentanaPrincipal(ruta, prueba::RelojFijo());
     QCOMPARE(vigia.vistos, QStringList({"Error en el fichero"}));
     const modelo::CEscenario& escenario = marco_->documento()->escenario();
     QCOMPARE(escenario.nave.largo, 20.0);
