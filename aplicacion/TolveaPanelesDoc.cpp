@@ -17,10 +17,6 @@ std::filesystem::path RutaLocal(const QString& ruta) {
     return std::filesystem::path(QFile::encodeName(ruta).toStdString());
 }
 
-} // namespace
-
-namespace {
-
 // The clock is read twice, first for the date, then for the time.
 modelo::CEscenario EscenarioPorDefecto(const modelo::Reloj& reloj) {
     const modelo::FechaHora fecha = reloj();

@@ -1,5 +1,6 @@
 // The ".esc" scenario file: eleven tab-separated lines of the hall, both slopes, both
-// viewpoints and the latitude, read and written through one table of fields.
+// viewpoints and the latitude, read and written through one table of fields, then the moment
+// and the place when the scenario has them.
 #pragma once
 
 #include "modelo/Escenario.h"
