@@ -55,8 +55,9 @@ public:
     // until a moment is set (AplicarMomento with anything new, as "Fecha y hora" and the time
     // slider do). Until then fecha and hora are only the day and time that whatever needs
     // some date falls back on (a period's day or year, the slider's day, the command line's
-    // missing options): Cargar leaves them as the caller had them, and the window puts its
-    // clock's present moment there, as for a new scenario.
+    // missing options): Cargar leaves them as the caller had them. Both the window and the
+    // command line put the present moment there, as for a new scenario: a file without a
+    // moment never takes another scenario's.
     bool tieneMomento = true;
     // Whether the file read ended its last line with a line feed, as most editors write it; a
     // save then ends the same way, so that a file opened and saved comes back byte for byte.
