@@ -36,8 +36,8 @@ bool InstalarTraduccionesQt(QCoreApplication& aplicacion) {
     return false;
 }
 
-std::unique_ptr<CMainFrame> IniciarVentanaPrincipal(const QString& fichero) {
-    auto marco = std::make_unique<CMainFrame>();
+std::unique_ptr<CMainFrame> IniciarVentanaPrincipal(const QString& fichero, modelo::Reloj reloj) {
+    auto marco = std::make_unique<CMainFrame>(std::move(reloj));
     marco->showMaximized();
     if (!fichero.isEmpty()) {
         marco->comandos()->AbrirFichero(fichero);
@@ -57,6 +57,6 @@ int EjecutarEscritorio(int argc, char** argv, const std::string& fichero) {
     }
 
     const std::unique_ptr<CMainFrame> marco =
-        IniciarVentanaPrincipal(QFile::decodeName(fichero.c_str()));
+        IniciarVentanaPrincipal(QFile::decodeName(fichero.c_str()), modelo::FechaHora::Ahora);
     return QApplication::exec();
 }

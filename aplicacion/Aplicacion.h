@@ -2,6 +2,8 @@
 // scenario named on the command line.
 #pragma once
 
+#include "modelo/FechaHora.h"
+
 #include <QString>
 
 #include <memory>
@@ -15,9 +17,10 @@ class QCoreApplication;
 bool InstalarTraduccionesQt(QCoreApplication& aplicacion);
 
 // The main window shown maximised, with the scenario of `fichero` when it names one: if that
-// cannot be read the user is told "Error en el fichero" and the default scenario stays.
-std::unique_ptr<CMainFrame> IniciarVentanaPrincipal(const QString& fichero);
+// cannot be read the user is told "Error en el fichero" and the default scenario, at the moment
+// `reloj` gives, stays.
+std::unique_ptr<CMainFrame> IniciarVentanaPrincipal(const QString& fichero, modelo::Reloj reloj);
 
-// The whole desktop program, with the ".esc" named on the command line (or none, empty) read
-// from it already; its exit status.
+// The whole desktop program, on the local clock, with the ".esc" named on the command line (or
+// none, empty) read from it already; its exit status.
 int EjecutarEscritorio(int argc, char** argv, const std::string& fichero);

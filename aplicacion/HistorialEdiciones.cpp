@@ -14,7 +14,7 @@ void EstadoGeometria::PonerEn(modelo::CEscenario& escenario) const {
 }
 
 EstadoSol EstadoSol::De(const modelo::CEscenario& escenario) {
-    return {escenario.latitud, escenario.Momento(), escenario.sol.azimut,
+    return {escenario.latitud, escenario.Momento(), escenario.tieneMomento, escenario.sol.azimut,
             escenario.sol.elevacion};
 }
 
@@ -24,6 +24,7 @@ void EstadoSol::PonerEn(modelo::CEscenario& escenario) const {
     escenario.hora = momento.hora;
     escenario.lugar = momento.lugar;
     escenario.ocurrencia = momento.ocurrencia;
+    escenario.tieneMomento = tieneMomento;
     escenario.sol.azimut = azimut;
     escenario.sol.elevacion = elevacion;
 }

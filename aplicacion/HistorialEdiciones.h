@@ -21,11 +21,12 @@ struct EstadoGeometria {
     void PonerEn(modelo::CEscenario& escenario) const;
 };
 
-// What "Fecha y hora" changes: place and moment, and the sun's angles as they stood (after
-// "&Abrir..." they are the file's, not computed from the moment).
+// What "Fecha y hora" changes: place and moment, whether the scenario has one, and the sun's
+// angles as they stood (after "&Abrir..." they are the file's, not computed from the moment).
 struct EstadoSol {
     double latitud = 0.0;
-    modelo::MomentoEscenario momento;
+    modelo::MomentoEscenario momento; // the fallback when tieneMomento is false
+    bool tieneMomento = true;
     double azimut = 0.0;
     double elevacion = 0.0;
 
@@ -33,6 +34,8 @@ struct EstadoSol {
     void PonerEn(modelo::CEscenario& escenario) const;
     // Only the time of day differs: a move of the time, as a slider drag makes many of.
     bool SoloCambiaLaHora(const EstadoSol& otro) const;
+
+    friend bool operator==(const EstadoSol&, const EstadoSol&) = default;
 };
 
 // Merges the time moves that follow one another into one step.

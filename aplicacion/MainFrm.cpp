@@ -142,8 +142,8 @@ QString TextoFichero(const CTolveaPanelesDoc& documento) {
 
 } // namespace
 
-CMainFrame::CMainFrame(QWidget* parent)
-    : QMainWindow(parent), documento_(new CTolveaPanelesDoc(this)),
+CMainFrame::CMainFrame(modelo::Reloj reloj, QWidget* parent)
+    : QMainWindow(parent), documento_(new CTolveaPanelesDoc(std::move(reloj), this)),
       comandos_(new CComandos(*documento_, this)),
       sombras_(new CSombrasEscenario(*documento_, this)),
       barra_(new QToolBar(QStringLiteral("Estándar"), this)) {
@@ -159,13 +159,20 @@ CMainFrame::CMainFrame(QWidget* parent)
         connect(vista_, &CTolveaPanelesView::FalloGL, this,
                 [this](const QString& mensaje) { CComandos::MostrarMensaje(this, mensaje); });
         connect(vista_, &CTolveaPanelesView::PanelPulsado, this, &CMainFrame::SeleccionarPanel);
-        // A new or opened scenario is framed whole.
+        // A new scenario is framed whole; an opened one is seen from its own camera, about the
+        // scene's centre.
         connect(documento_, &CTolveaPanelesDoc::Cambiado, vista_,
                 [this](CTolveaPanelesDoc::Cambios cambios) {
-                    if (cambios.testFlag(CTolveaPanelesDoc::kCamara)) {
+                    if (!cambios.testFlag(CTolveaPanelesDoc::kCamara)) {
+                        return;
+                    }
+                    encuadrePendiente_ = false;
+                    vista_->Prestar(&documento_->escenarioPrestado());
+                    if (cambios.testFlag(CTolveaPanelesDoc::kEncuadrar)) {
                         vista_->AjustarVista();
                     }
                 });
+        vista_->installEventFilter(this);
         setCentralWidget(vista_);
     } else {
         auto* vacio = new QWidget(this);
@@ -337,6 +344,16 @@ void CMainFrame::SeleccionarPanel(int panel) {
 void CMainFrame::OnAcercaDe() {
     CDialogoAcercaDe dialogo(this);
     dialogo.exec();
+}
+
+bool CMainFrame::eventFilter(QObject* objeto, QEvent* evento) {
+    // Framing needs the view's shape, which it has only once laid out in the shown window.
+    if (encuadrePendiente_ && objeto == vista_ && evento->type() == QEvent::Resize &&
+        !vista_->size().isEmpty()) {
+        encuadrePendiente_ = false;
+        vista_->AjustarVista();
+    }
+    return QMainWindow::eventFilter(objeto, evento);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* evento) {

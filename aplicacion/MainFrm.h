@@ -2,6 +2,7 @@
 // to the document.
 #pragma once
 
+#include "modelo/FechaHora.h"
 #include "vista/ModoColor.h"
 
 #include <QMainWindow>
@@ -22,8 +23,10 @@ class CMainFrame : public QMainWindow {
 public:
     // Menu, keys and toolbar route every scenario command to the commands; the window is set
     // to open maximised. Where no GL context can be had there is no view: the user is told why
-    // and every command still works on the document.
-    explicit CMainFrame(QWidget* parent = nullptr);
+    // and every command still works on the document. `reloj` gives the document its present
+    // moment. The first view frames the default scenario, as "&Nuevo" does; an opened file
+    // keeps its own camera.
+    explicit CMainFrame(modelo::Reloj reloj, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     CTolveaPanelesDoc* documento() const { return documento_; }
@@ -47,6 +50,8 @@ public slots:
 protected:
     // Closing the window, also through "&Salir", first offers to save a changed scenario.
     void closeEvent(QCloseEvent* evento) override;
+    // The view's first size frames the scenario the window started with.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     // The "Ver" menu, its toolbar and the two docks.
@@ -67,4 +72,6 @@ private:
     QActionGroup* modos_ = nullptr;
     QAction* mapaColor_ = nullptr;
     vista::ModoColor modoColor_ = vista::ModoColor::Sombras;
+    // Until the view first has a size, or a file brings its own camera.
+    bool encuadrePendiente_ = true;
 };

@@ -146,7 +146,6 @@ void CPanelHora::Sincronizar() {
     const QLocale local;
     primero_ = j.primero;
     ultimo_ = j.ultimo;
-    nota_->setText(j.nota);
     const bool conSol = primero_ <= ultimo_;
     if (!conSol) {
         Reproducir(false);
@@ -158,11 +157,21 @@ void CPanelHora::Sincronizar() {
     deslizador_->setValue(
         std::clamp(MinutoDe(e.hora), deslizador_->minimum(), deslizador_->maximum()));
     sincronizando_ = false;
-    hora_->setText(TextoMinuto(MinutoDe(e.hora)));
     const QDate dia(e.fecha.anio, e.fecha.mes, e.fecha.dia);
-    QString texto = QStringLiteral("%1, latitud %2°")
-                        .arg(local.toString(dia, QStringLiteral("d 'de' MMMM 'de' yyyy")),
-                             local.toString(e.latitud, 'f', 2));
+    const QString textoDia = local.toString(dia, QStringLiteral("d 'de' MMMM 'de' yyyy"));
+    const QString latitud = local.toString(e.latitud, 'f', 2);
+    if (!e.tieneMomento) {
+        // Said plainly: the day below is only where a move of the slider would put the time.
+        fecha_->setText(QString::fromUtf8(kSinMomento) +
+                        QStringLiteral("; latitud %1°").arg(latitud));
+        hora_->setText(QStringLiteral("--:--"));
+        nota_->setText(QStringLiteral("El sol es el del fichero; la hora que elija será del %1. %2")
+                           .arg(textoDia, j.nota));
+        return;
+    }
+    nota_->setText(j.nota);
+    hora_->setText(TextoMinuto(MinutoDe(e.hora)));
+    QString texto = QStringLiteral("%1, latitud %2°").arg(textoDia, latitud);
     if (oficial) {
         texto += QStringLiteral(", hora oficial de %1")
                      .arg(QString::fromStdString(e.lugar->huso.Texto()));

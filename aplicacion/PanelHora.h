@@ -1,5 +1,7 @@
 // CPanelHora: the "Hora" dock: a slider over the scenario's day from sunrise to sunset, in
-// minutes, play and pause to run through the day, and the date and latitude it stands for.
+// minutes, play and pause to run through the day, and the date and latitude it stands for. A
+// scenario without a moment (a file that keeps none) is said so, with the day its fallback gives
+// the slider: moving it sets the moment.
 #pragma once
 
 #include <QDockWidget>
@@ -18,6 +20,8 @@ public:
     // Minutes of the day added at each step of the animation, as the speed menu offers them.
     static constexpr int kVelocidades[] = {1, 5, 15, 60};
     static constexpr int kIntervaloMs = 100; // between steps
+    // What the dock says of a scenario without a moment of its own.
+    static constexpr const char* kSinMomento = "El fichero no guarda fecha ni hora";
 
     // Follows the document's date, latitude and time; the document must outlive it.
     CPanelHora(CTolveaPanelesDoc& documento, QWidget* parent = nullptr);

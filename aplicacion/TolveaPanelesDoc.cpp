@@ -17,9 +17,16 @@ std::filesystem::path RutaLocal(const QString& ruta) {
     return std::filesystem::path(QFile::encodeName(ruta).toStdString());
 }
 
+// The clock is read twice, first for the date, then for the time.
+modelo::CEscenario EscenarioPorDefecto(const modelo::Reloj& reloj) {
+    const modelo::FechaHora fecha = reloj();
+    return {fecha, reloj()};
+}
+
 } // namespace
 
-CTolveaPanelesDoc::CTolveaPanelesDoc(QObject* parent) : QObject(parent) {
+CTolveaPanelesDoc::CTolveaPanelesDoc(modelo::Reloj reloj, QObject* parent)
+    : QObject(parent), reloj_(std::move(reloj)), escenario_(EscenarioPorDefecto(reloj_)) {
     connect(&historial_, &QUndoStack::cleanChanged, this, &CTolveaPanelesDoc::FicheroCambiado);
 }
 
@@ -29,16 +36,22 @@ CTolveaPanelesDoc::~CTolveaPanelesDoc() {
 }
 
 void CTolveaPanelesDoc::Nuevo() {
-    escenario_.Nuevo();
+    const modelo::FechaHora fecha = reloj_();
+    escenario_.Nuevo(fecha, reloj_());
     ruta_.clear();
     historial_.clear();
-    emit Cambiado(kTodo);
+    emit Cambiado(kTodo | kEncuadrar);
     emit FicheroCambiado();
 }
 
 modelo::InformeFichero CTolveaPanelesDoc::Abrir(const QString& ruta) {
     const modelo::InformeFichero r = modelo::AbrirEscenario(escenario_, RutaLocal(ruta));
     if (r == modelo::ResultadoFichero::Correcto) {
+        if (!escenario_.tieneMomento) {
+            // Not the day of the scenario before: that would be its moment in disguise.
+            escenario_.fecha = reloj_();
+            escenario_.hora = reloj_();
+        }
         ruta_ = ruta;
         historial_.clear();
         emit Cambiado(kTodo);
@@ -93,6 +106,9 @@ std::string CTolveaPanelesDoc::AplicarMomento(double latitud, const modelo::Fech
         return error;
     }
     const EstadoSol despues = EstadoSol::De(escenario_);
+    if (despues == antes) {
+        return {}; // accepted as it was: nothing to undo, nothing changed
+    }
     Registrar(QStringLiteral("Fecha y hora"), antes, despues, kSol,
               antes.SoloCambiaLaHora(despues) ? kIdMoverHora : -1);
     return {};

@@ -16,12 +16,15 @@ class CTolveaPanelesDoc : public QObject {
     Q_OBJECT
 
 public:
-    // What an operation changed, for the observers to bring up to date.
-    enum Cambio : int { kEscena = 1, kSol = 2, kCamara = 4 };
+    // What an operation changed, for the observers to bring up to date. kEncuadrar comes with
+    // a new scenario, whose camera is the default one: a view frames it. A file's camera is
+    // data and is kept.
+    enum Cambio : int { kEscena = 1, kSol = 2, kCamara = 4, kEncuadrar = 8 };
     Q_DECLARE_FLAGS(Cambios, Cambio)
 
-    // The default scenario at the local clock's moment.
-    explicit CTolveaPanelesDoc(QObject* parent = nullptr);
+    // The default scenario at the moment `reloj` gives; the clock is read again by "&Nuevo" and
+    // when a file without a moment is opened. The program passes FechaHora::Ahora.
+    explicit CTolveaPanelesDoc(modelo::Reloj reloj, QObject* parent = nullptr);
     ~CTolveaPanelesDoc() override;
 
     const modelo::CEscenario& escenario() const { return escenario_; }
@@ -29,23 +32,26 @@ public:
     modelo::CEscenario& escenarioPrestado() { return escenario_; }
 
     // Whether the scenario changed since it was created, opened or saved: an accepted "Nave",
-    // "Paneles" or "Fecha y hora" changes it, and undoing or redoing back to the saved state
-    // makes it unchanged again. Orbiting and zooming do not (a save still stores the camera as
-    // it stands).
+    // "Paneles" or "Fecha y hora" that changes anything changes it, and undoing or redoing back
+    // to the saved state makes it unchanged again. Orbiting and zooming do not (a save still
+    // stores the camera as it stands).
     bool Modificado() const { return !historial_.isClean(); }
     // The file last opened or saved; empty for a new scenario.
     const QString& Ruta() const { return ruta_; }
 
     // "&Nuevo": the default scenario again, at the present moment.
     void Nuevo();
-    // Reads a ".esc" file; on any failure the scenario stays exactly as it was.
+    // Reads a ".esc" file, its camera and sun as they are in it; on any failure the scenario
+    // stays exactly as it was. A file without a moment opens without one (nothing of the
+    // scenario before): the day it falls back on is the present one, as for "&Nuevo".
     modelo::InformeFichero Abrir(const QString& ruta);
     modelo::InformeFichero Guardar(const QString& ruta);
 
     // The three edits, all or nothing: a refused layout or an impossible value (a latitude out
     // of range, a place out of range, a legal time the clock skips) changes nothing and marks
     // nothing. Each accepted one is a step of the undo history; time moves that follow one
-    // another (a slider drag) are one step.
+    // another (a slider drag) are one step. A moment equal to the one the scenario has is no
+    // step and marks nothing.
     modelo::ResultadoDistribucion AplicarNave(const modelo::CNave& nave);
     modelo::ResultadoDistribucion AplicarPaneles(const modelo::DefinicionPaneles& paneles);
     // Keeping the place and its clock, as a time slider moves the day.
@@ -72,6 +78,7 @@ private:
     void Registrar(const QString& texto, Estado antes, Estado despues, Cambios cambios,
                    int id = -1);
 
+    modelo::Reloj reloj_;
     modelo::CEscenario escenario_;
     QString ruta_;
     QUndoStack historial_;

@@ -18,10 +18,10 @@ int main(int argc, char** argv) {
     const std::string_view modo = argumentos.empty() ? std::string_view() : argumentos.front();
     const auto resto = std::span(argumentos).subspan(std::min<std::size_t>(argumentos.size(), 1));
     if (modo == "--render") {
-        return static_cast<int>(EjecutarModoRender(resto));
+        return static_cast<int>(EjecutarModoRender(resto, modelo::FechaHora::Ahora));
     }
     if (modo == "--sombras") {
-        return static_cast<int>(EjecutarModoSombras(resto));
+        return static_cast<int>(EjecutarModoSombras(resto, modelo::FechaHora::Ahora));
     }
     const ArgumentosEscritorio escritorio = LeerArgumentosEscritorio(argumentos);
     if (const std::optional<EstadoSalida> fin =

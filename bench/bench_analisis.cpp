@@ -4,6 +4,7 @@
 #include "aplicacion/SombrasEscenario.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "modelo/Sombreado.h"
+#include "tests/comun/AyudasPrueba.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +28,7 @@ double Segundos(Reloj::duration d) {
 
 // Steps of one minute back and forth over the morning, as a drag gives them.
 void BM_PasoDeslizador(benchmark::State& estado) {
-    CTolveaPanelesDoc doc;
+    CTolveaPanelesDoc doc(prueba::RelojFijo());
     PrepararTejado(doc);
     CSombrasEscenario sombras(doc);
     modelo::FechaHora hora = doc.escenario().hora;
@@ -57,7 +58,7 @@ BENCHMARK(BM_PasoDeslizador)->Unit(benchmark::kMillisecond);
 
 // The year every 15 minutes through "Calcular", waited for on the event loop.
 void BM_AnioEnSegundoPlano(benchmark::State& estado) {
-    CTolveaPanelesDoc doc;
+    CTolveaPanelesDoc doc(prueba::RelojFijo());
     PrepararTejado(doc);
     CSombrasEscenario sombras(doc);
     int avisos = 0;

@@ -168,7 +168,8 @@ std::string AyudaModoRender() {
     return kIntroduccion + AyudaOpciones(Modo::Render) + kCierre;
 }
 
-EstadoSalida EjecutarModoRender(std::span<const std::string_view> argumentos) {
+EstadoSalida EjecutarModoRender(std::span<const std::string_view> argumentos,
+                                const modelo::Reloj& reloj) {
     Opciones o;
     if (const std::string error = LeerOpciones(argumentos, o); !error.empty()) {
         Error(error + "\nVea \"tolveapaneles --render --help\".");
@@ -182,7 +183,8 @@ EstadoSalida EjecutarModoRender(std::span<const std::string_view> argumentos) {
         std::fputs(TextoVersion(), stdout);
         return EstadoSalida::Correcto;
     }
-    modelo::CEscenario escenario;
+    const modelo::FechaHora fecha = reloj();
+    modelo::CEscenario escenario(fecha, reloj());
     modelo::PosicionSolar sol{};
     if (const EstadoSalida estado = PrepararEscenario(o, escenario, sol);
         estado != EstadoSalida::Correcto) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lineaordenes/EstadoSalida.h"
+#include "modelo/FechaHora.h"
 
 #include <span>
 #include <string>
@@ -13,6 +14,8 @@ namespace lineaordenes {
 std::string AyudaModoRender();
 
 // The arguments after "--render": the PNG to write and the options that "--render --help" lists.
-EstadoSalida EjecutarModoRender(std::span<const std::string_view> argumentos);
+// The default scenario's moment, and so the date and time the options leave out, is `reloj`'s.
+EstadoSalida EjecutarModoRender(std::span<const std::string_view> argumentos,
+                                const modelo::Reloj& reloj);
 
 } // namespace lineaordenes

@@ -394,7 +394,8 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
     return r;
 }
 
-EstadoSalida EjecutarModoSombras(std::span<const std::string_view> argumentos) {
+EstadoSalida EjecutarModoSombras(std::span<const std::string_view> argumentos,
+                                 const modelo::Reloj& reloj) {
     const AnalisisArgumentosSombras analisis =
         AnalizarArgumentosSombras({argumentos.begin(), argumentos.end()});
     if (!analisis.error.empty()) {
@@ -412,7 +413,8 @@ EstadoSalida EjecutarModoSombras(std::span<const std::string_view> argumentos) {
         return EstadoSalida::Correcto;
     }
 
-    CEscenario escenario;
+    const FechaHora fecha = reloj();
+    CEscenario escenario(fecha, reloj());
     std::optional<CGeometriaSombreado> geometria;
     PosicionSolar sol{};
     std::optional<Lugar> lugarPropio;

@@ -42,7 +42,9 @@ std::filesystem::path RutaTablaPorDefecto(const std::filesystem::path& salida);
 // The text of --help.
 std::string AyudaModoSombras();
 
-// The arguments after "--sombras".
-EstadoSalida EjecutarModoSombras(std::span<const std::string_view> argumentos);
+// The arguments after "--sombras". The default scenario's moment, and so the date and time the
+// options leave out, is `reloj`'s.
+EstadoSalida EjecutarModoSombras(std::span<const std::string_view> argumentos,
+                                 const modelo::Reloj& reloj);
 
 } // namespace lineaordenes

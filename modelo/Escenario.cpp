@@ -30,18 +30,8 @@ ResultadoDistribucion Distribuir(std::array<CVertiente, 2>& vertientes, const CN
 
 } // namespace
 
-CEscenario::CEscenario() {
-    Nuevo();
-}
-
 CEscenario::CEscenario(const FechaHora& fecha, const FechaHora& hora) {
     Nuevo(fecha, hora);
-}
-
-void CEscenario::Nuevo() {
-    // The clock is read twice, first for the date, then for the time.
-    const FechaHora ahoraFecha = FechaHora::Ahora();
-    Nuevo(ahoraFecha, FechaHora::Ahora());
 }
 
 void CEscenario::Nuevo(const FechaHora& nuevaFecha, const FechaHora& nuevaHora) {
@@ -58,6 +48,8 @@ void CEscenario::Nuevo(const FechaHora& nuevaFecha, const FechaHora& nuevaHora) 
     hora = nuevaHora;
     lugar.reset();
     ocurrencia = Ocurrencia::Primera;
+    tieneMomento = true;
+    saltoDeLineaFinal = false;
     SituarSol();
     RellenarBuffers();
     AjustarDistancias();
@@ -186,6 +178,7 @@ std::string CEscenario::AplicarMomento(double nuevaLatitud, const FechaHora& nue
     latitud = redondeada;
     lugar = std::move(redondeado);
     ocurrencia = nuevaOcurrencia;
+    tieneMomento = true;
     SituarSol();
     return {};
 }
@@ -246,7 +239,12 @@ ResultadoCarga CEscenario::Cargar(const CNave& nuevaNave,
         hora = momento->hora;
         lugar = momento->lugar;
         ocurrencia = momento->ocurrencia;
+    } else {
+        // Nothing of the scenario before: only its date and time stay, as the fallback.
+        lugar.reset();
+        ocurrencia = Ocurrencia::Primera;
     }
+    tieneMomento = momento.has_value();
     return {};
 }
 

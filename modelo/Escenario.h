@@ -50,14 +50,24 @@ public:
     std::optional<Lugar> lugar;
     // Of an autumn hour that the zone's clock shows twice.
     Ocurrencia ocurrencia = Ocurrencia::Primera;
+    // Whether the scenario has a moment of its own. One read from a file without the moment
+    // lines has none: no place, its sun is the file's line 10, and it is saved without them
+    // until a moment is set (AplicarMomento with anything new, as "Fecha y hora" and the time
+    // slider do). Until then fecha and hora are only the day and time that whatever needs
+    // some date falls back on (a period's day or year, the slider's day, the command line's
+    // missing options): Cargar leaves them as the caller had them. Both the window and the
+    // command line put the present moment there, as for a new scenario: a file without a
+    // moment never takes another scenario's.
+    bool tieneMomento = true;
+    // Whether the file read ended its last line with a line feed, as most editors write it; a
+    // save then ends the same way, so that a file opened and saved comes back byte for byte.
+    bool saltoDeLineaFinal = false;
 
-    // The default scenario, with the date and time of the local clock.
-    CEscenario();
+    // The default scenario at the given moment: the caller reads the clock, if at all.
     CEscenario(const FechaHora& fecha, const FechaHora& hora);
 
     // "&Nuevo": everything back to the default scenario at the given moment.
     void Nuevo(const FechaHora& fecha, const FechaHora& hora);
-    void Nuevo();
 
     // Lays out again each slope that carries panels; the first refusal, if any.
     ResultadoDistribucion RedistribuirPaneles();
@@ -83,25 +93,27 @@ public:
     // are laid out, and the scene is rebuilt keeping camera and sun. All or nothing, as
     // AplicarNave.
     ResultadoDistribucion AplicarPaneles(const DefinicionPaneles& nuevos);
-    // "Fecha y hora": only the sun moves. A latitude outside -90..90 or not finite, a place out
-    // of range and a legal time the clock skips are refused with the message for the user
-    // (empty when applied); nothing changes then.
+    // "Fecha y hora": only the sun moves, and the scenario has a moment from then on. A latitude
+    // outside -90..90 or not finite, a place out of range and a legal time the clock skips are
+    // refused with the message for the user (empty when applied); nothing changes then. The
+    // latitude, moment and place it already has change nothing either, not even a scenario
+    // without a moment: the sun stays exactly where it is.
     std::string AplicarMomento(double latitud, const FechaHora& fecha, const FechaHora& hora,
                                const std::optional<Lugar>& lugar, Ocurrencia ocurrencia);
-    // A moment equal to the one it has leaves the sun exactly where it is.
     // The same keeping the place and its clock, as a time slider moves the day.
     bool AplicarFechaHora(double latitud, const FechaHora& fecha, const FechaHora& hora);
 
     // The panels and the hall as the shading sees them, in the render arrays' coordinates.
     CGeometriaSombreado GeometriaSombreado() const { return {*escena, buffers.centro}; }
 
-    // The moment as it stands.
+    // The moment as it stands; without one of its own, the fallback (see tieneMomento).
     MomentoEscenario Momento() const { return {fecha, hora, lugar, ocurrencia}; }
 
     // A scenario read from a file: its hall and slopes (those with a count laid out again), its
     // viewpoints as they were saved, its latitude and, when the file keeps one, its moment (the
-    // sun stays the file's). All or nothing: an impossible value, a legal time the clock skips
-    // or a layout that cannot be made changes nothing.
+    // sun stays the file's). Without one the scenario has no moment and no place; fecha and
+    // hora stay as they were, as the fallback. All or nothing: an impossible value, a legal
+    // time the clock skips or a layout that cannot be made changes nothing.
     ResultadoCarga Cargar(const CNave& nave, const std::array<CVertiente, 2>& vertientes,
                           const CObservador& camara, const CObservador& sol, double latitud,
                           const std::optional<MomentoEscenario>& momento);

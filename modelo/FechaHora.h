@@ -1,6 +1,8 @@
 // FechaHora: a local calendar date and time of one-second resolution, for any year.
 #pragma once
 
+#include <functional>
+
 namespace modelo {
 
 struct FechaHora {
@@ -11,7 +13,8 @@ struct FechaHora {
     int minuto = 0;
     int segundo = 0;
 
-    // The local clock now.
+    // The local clock now. Only the program's entry points read it; everything else is handed
+    // a Reloj.
     static FechaHora Ahora();
 
     // hour + minute / 60 + second / 3600, as the sun wants it.
@@ -25,5 +28,8 @@ struct FechaHora {
 constexpr FechaHora MomentoDe(const FechaHora& fecha, const FechaHora& hora) {
     return {fecha.anio, fecha.mes, fecha.dia, hora.hora, hora.minuto, hora.segundo};
 }
+
+// Where the present moment comes from: FechaHora::Ahora in the program, a fixed moment in tests.
+using Reloj = std::function<FechaHora()>;
 
 } // namespace modelo

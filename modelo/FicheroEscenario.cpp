@@ -248,7 +248,13 @@ std::string TextoEscenario(const CEscenario& escenario) {
         lineaAnterior = linea;
         EscribirValor(texto, valor);
     });
-    return texto + TextoMomento(escenario.Momento());
+    if (escenario.tieneMomento) {
+        texto += TextoMomento(escenario.Momento());
+    }
+    if (escenario.saltoDeLineaFinal) {
+        texto += '\n';
+    }
+    return texto;
 }
 
 InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto) {
@@ -289,6 +295,10 @@ InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto) {
                      std::string("los paneles no se pueden distribuir. ") +
                          DescribirResultado(carga.distribucion));
     }
+    // Only a line feed right after the last value: blanks, CR LF or empty lines at the end could
+    // not come back byte for byte anyway.
+    escenario.saltoDeLineaFinal =
+        texto.size() >= 2 && texto.back() == '\n' && !EsBlanco(texto[texto.size() - 2]);
     return {};
 }
 

@@ -1,5 +1,6 @@
 // The ".esc" scenario file: eleven tab-separated lines of the hall, both slopes, both
-// viewpoints and the latitude, read and written through one table of fields.
+// viewpoints and the latitude, read and written through one table of fields, then the moment
+// and the place when the scenario has them.
 #pragma once
 
 #include "modelo/Escenario.h"
@@ -37,14 +38,17 @@ struct InformeFichero {
 std::string DescribirInforme(const InformeFichero& informe, const std::filesystem::path& ruta);
 
 // The file's text, byte for byte: "%f" with six decimals, "." whatever the locale, one tab
-// between values, LF line ends; after line 11 the moment and the place (LineasMomento.h).
+// between values, LF line ends, none after the last line unless the file read had one; after
+// line 11 the moment and the place (LineasMomento.h), only for a scenario with a moment. A file
+// in this form, opened and saved, comes back byte for byte.
 std::string TextoEscenario(const CEscenario& escenario);
 
 // Reads the values into the scenario's hall and slopes, lays out the slopes whose count is not
 // 0, builds a new scene with the file's viewpoints and latitude. All or nothing: on any failure
 // the scenario is left exactly as it was. Blanks, tabs and CR LF between values are accepted;
 // the rest of the last value's line is ignored; the lines after it, when present, give the
-// moment and the place, and are refused when malformed; lines after those are ignored. Values are
+// moment and the place, and are refused when malformed; without them the scenario has no
+// moment (CEscenario::tieneMomento); lines after those are ignored. Values are
 // held at six decimals, as written; a file with an impossible value (ValidacionEscenario.h) is
 // refused whole.
 InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto);

@@ -17,6 +17,7 @@
 #include "modelo/MuestrasClima.h"
 #include "modelo/PerdidasSombra.h"
 #include "modelo/Sol.h"
+#include "tests/comun/AyudasPrueba.h"
 
 #include "VigiaModales.h"
 
@@ -152,7 +153,7 @@ void PruebaAnalisis::initTestCase() {
 
 void PruebaAnalisis::init() {
     vigia_ = std::make_unique<VigiaModales>();
-    marco_ = IniciarVentanaPrincipal(QString());
+    marco_ = IniciarVentanaPrincipal(QString(), prueba::RelojFijo());
     QTRY_COMPARE(vigia_->vistos, QStringList({"Error Creating RC"})); // no GL here
     vigia_->vistos.clear();
     QVERIFY(marco_->vista() == nullptr);
@@ -614,7 +615,7 @@ void PruebaAnalisis::exportarSombras() {
     QVERIFY(marco_->exportaciones()->ExportarSombras(salida));
     QVERIFY(marco_->statusBar()->currentMessage().contains(QStringLiteral("ventana.csv")));
 
-    modelo::CEscenario leido;
+    modelo::CEscenario leido(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
     QCOMPARE(modelo::AbrirEscenario(leido, escenario.toStdString()),
              modelo::ResultadoFichero::Correcto);
     const modelo::CGeometriaSombreado g = leido.GeometriaSombreado();

@@ -1,10 +1,11 @@
 // The editing and file commands driven as a user drives them, through their actions and their
 // modal windows: OK, Cancel and Escape, refusals, bare slopes, open and save, and the question
-// before a changed scenario is dropped; the place and its clock in "Fecha y hora", and a reopened
-// file's moment kept. No GL: the window holds no view here.
+// before a changed scenario is dropped; the place and its clock in "Fecha y hora", a reopened
+// file's moment kept, and a file without one. No GL: the window holds no view here.
 #include "aplicacion/Aplicacion.h"
 #include "aplicacion/Comandos.h"
 #include "aplicacion/MainFrm.h"
+#include "aplicacion/PanelHora.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "modelo/FicheroEscenario.h"
 #include "modelo/Lugar.h"
@@ -211,6 +212,9 @@ private slots:
     void reabiertoConservaElSol();
     void sinAceptarNadaCambia_data();
     void sinAceptarNadaCambia();
+    void fechaHoraSinCambiosNoEsUnPaso_data();
+    void fechaHoraSinCambiosNoEsUnPaso();
+    void ficheroSinMomento();
     void distribucionRechazada_data();
     void distribucionRechazada();
     void vertienteSinPaneles_data();
@@ -254,7 +258,7 @@ void PruebaComandos::initTestCase() {
 void PruebaComandos::init() {
     // The window says once that there is no GL, and goes on without a view.
     Guion sinOpenGL({Responder(QMessageBox::Ok)});
-    marco_ = IniciarVentanaPrincipal(QString());
+    marco_ = IniciarVentanaPrincipal(QString(), prueba::RelojFijo());
     QVERIFY(QTest::qWaitForWindowExposed(marco_.get()));
     QTRY_VERIFY(sinOpenGL.Terminado());
     QCOMPARE(sinOpenGL.vistos, QStringList({"Error Creating RC"}));
@@ -292,7 +296,7 @@ void PruebaComandos::ColocarPaneles() {
 }
 
 QString PruebaComandos::FicheroPreparado() {
-    modelo::CEscenario otro;
+    modelo::CEscenario otro(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
     otro.nave.largo = 31.0;
     otro.latitud = 12.5;
     otro.ReconstruirEscena();
@@ -455,7 +459,7 @@ void PruebaComandos::reabiertoConservaElSol() {
     QFETCH(bool, oficial);
     QFETCH(bool, segunda);
 
-    modelo::CEscenario otro;
+    modelo::CEscenario otro(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
     QCOMPARE(otro.AplicarMomento(guardado.latitud, guardado.momento, guardado.momento,
                                  guardado.lugar, guardado.ocurrencia),
              std::string());
@@ -532,6 +536,98 @@ void PruebaComandos::sinAceptarNadaCambia() {
     QCOMPARE(vistos.size(), 1);
     CompararIguales(antes, Tomar(Escenario()));
     QCOMPARE(cambios.count(), 0);
+}
+
+void PruebaComandos::fechaHoraSinCambiosNoEsUnPaso_data() {
+    QTest::addColumn<QString>("fichero"); // empty: the scenario of the start
+    QTest::newRow("escenario nuevo") << QString();
+    QTest::newRow("fichero con momento") << "programa_con_momento.esc";
+    QTest::newRow("fichero con hora oficial repetida") << "a_mano_con_lugar.esc";
+    QTest::newRow("fichero sin momento") << "a_mano_once_lineas.esc";
+}
+
+// "Fecha y hora" accepted with nothing changed: no step to undo, nothing to save, the sun exactly
+// where it was (a file's too), and a scenario without a moment still without one.
+void PruebaComandos::fechaHoraSinCambiosNoEsUnPaso() {
+    QFETCH(QString, fichero);
+    if (!fichero.isEmpty()) {
+        QVERIFY(
+            marco_->comandos()->AbrirFichero(QStringLiteral(TOLVEA_FICHEROS_PRUEBA "/") + fichero));
+    }
+    const Instantanea antes = Tomar(Escenario());
+    QSignalSpy cambios(marco_->documento(), &CTolveaPanelesDoc::Cambiado);
+    QCOMPARE(Ejecutar("accionFechaHora", {Teclear({})}), QStringList({"Fecha y hora"}));
+    CompararIguales(antes, Tomar(Escenario()));
+    QCOMPARE(cambios.count(), 0);
+    QVERIFY(!Modificado());
+    QVERIFY(!Accion("accionDeshacer")->isEnabled());
+}
+
+// An eleven-line file opened after a scenario with a place and a moment of its own takes
+// neither: the dock says the file keeps no date and time, a save writes it as it was, and the
+// slider sets a moment, which an undo takes away again.
+void PruebaComandos::ficheroSinMomento() {
+    if (modelo::NombresHusos().empty()) {
+        QSKIP("no tz database on this machine");
+    }
+    const Paso madrid = [](QWidget& dialogo) {
+        dialogo.findChild<QDateEdit*>(QStringLiteral("fecha"))->setDate(QDate(2027, 6, 21));
+        dialogo.findChild<QTimeEdit*>(QStringLiteral("hora"))->setTime(QTime(10, 0, 0));
+        dialogo.findChild<QComboBox*>(QStringLiteral("huso"))
+            ->setEditText(QStringLiteral("Europe/Madrid"));
+        dialogo.findChild<QRadioButton*>(QStringLiteral("horaOficial"))->setChecked(true);
+        Teclear({{"latitud", "40,4"}, {"longitud", "-3,7"}})(dialogo);
+    };
+    QCOMPARE(Ejecutar("accionFechaHora", {madrid}), QStringList({"Fecha y hora"}));
+    QVERIFY(Escenario().lugar);
+    QCOMPARE(Ejecutar("accionNuevo", {Responder(QMessageBox::Discard)}), QStringList{kPregunta});
+    QCOMPARE(Ejecutar("accionFechaHora", {madrid}), QStringList({"Fecha y hora"}));
+
+    const QString ruta = QStringLiteral(TOLVEA_FICHEROS_PRUEBA "/a_mano_once_lineas.esc");
+    QFile original(ruta);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    const auto guardado = [this](const QString& nombre) {
+        const QString copia = carpeta_.filePath(nombre);
+        QFile::remove(copia);
+        if (!marco_->comandos()->GuardarFichero(copia)) {
+            return QByteArray();
+        }
+        QFile f(copia);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QStringList vistos =
+        Ejecutar("accionAbrir", {Responder(QMessageBox::Discard), Fichero(ruta)});
+    QCOMPARE(vistos.size(), 2);
+    QCOMPARE(vistos.front(), kPregunta);
+    const modelo::CEscenario& e = Escenario();
+    QVERIFY(!e.tieneMomento);
+    QVERIFY(!e.lugar);
+    QCOMPARE(e.sol.azimut, 10.0);
+    QCOMPARE(e.sol.elevacion, 50.0);
+    // The day it falls back on is the clock's, not Madrid's.
+    QCOMPARE(modelo::MomentoDe(e.fecha, e.hora), prueba::kMomentoPrueba);
+    CPanelHora* panel = marco_->panelHora();
+    const auto texto = [panel](const char* nombre) {
+        return panel->findChild<QLabel*>(QString::fromLatin1(nombre))->text();
+    };
+    QVERIFY2(texto("fecha").startsWith(QStringLiteral("El fichero no guarda fecha ni hora")),
+             qPrintable(texto("fecha")));
+    QCOMPARE(texto("hora"), QStringLiteral("--:--"));
+    QCOMPARE(guardado(QStringLiteral("igual.esc")), bytes);
+
+    panel->IrAMinuto(12 * 60);
+    QVERIFY(e.tieneMomento);
+    QVERIFY(Modificado());
+    QCOMPARE(texto("hora"), QStringLiteral("12:00"));
+    QVERIFY(!texto("fecha").startsWith(QStringLiteral("El fichero no guarda")));
+    QVERIFY(guardado(QStringLiteral("con_momento.esc")).endsWith("\n2024-06-21\t12:00:00\n"));
+
+    Accion("accionDeshacer")->trigger();
+    QVERIFY(!e.tieneMomento);
+    QCOMPARE(e.sol.azimut, 10.0);
+    QVERIFY(texto("fecha").startsWith(QStringLiteral("El fichero no guarda fecha ni hora")));
+    QCOMPARE(guardado(QStringLiteral("deshecho.esc")), bytes);
 }
 
 void PruebaComandos::distribucionRechazada_data() {
@@ -837,7 +933,7 @@ void PruebaComandos::guardarEmpiezaEnElFicheroActual() {
     QCOMPARE(enCarpeta, QDir(carpeta.path()).absolutePath());
     QCOMPARE(nombre, QStringLiteral("actual.esc"));
     QVERIFY(!Modificado());
-    modelo::CEscenario leido;
+    modelo::CEscenario leido(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
     QCOMPARE(modelo::AbrirEscenario(leido, ruta.toStdString()), modelo::ResultadoFichero::Correcto);
     QCOMPARE(leido.vertientes[0].numPaneles, 108);
 }
@@ -976,7 +1072,7 @@ void PruebaComandos::preguntaAntesDePerder() {
 
     QCOMPARE(QFile::exists(destino), guardado);
     if (guardado) {
-        modelo::CEscenario leido;
+        modelo::CEscenario leido(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
         QCOMPARE(modelo::AbrirEscenario(leido, destino.toStdString()),
                  modelo::ResultadoFichero::Correcto);
         QCOMPARE(leido.vertientes[0].numPaneles, 108);

@@ -1,10 +1,12 @@
 // CTolveaPanelesDoc without any window or GL: what each operation changes, what it tells its
-// observers, and the modified flag and file path it leaves.
+// observers, and the modified flag and file path it leaves; files opened and saved unchanged,
+// with and without a moment, byte for byte.
 #include "aplicacion/TolveaPanelesDoc.h"
 
 #include "tests/comun/AyudasPrueba.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +26,23 @@ modelo::CNave NaveDe(double largo) {
     return n;
 }
 
+QString Fixture(const char* nombre) {
+    return QStringLiteral(TOLVEA_FICHEROS_PRUEBA "/") + QString::fromLatin1(nombre);
+}
+
+QByteArray Bytes(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A place and a moment unlike any fixture's, for the scenario before the file.
+std::string PonerMomentoDeMadrid(CTolveaPanelesDoc& d) {
+    return d.AplicarMomento(
+        40.4, {2027, 6, 21, 0, 0, 0}, {2027, 1, 1, 10, 0, 0},
+        prueba::LugarDe(-3.70379, "Europe/Madrid", 650.0, modelo::ModoHora::Oficial),
+        modelo::Ocurrencia::Primera);
+}
+
 } // namespace
 
 class PruebaDocumento : public QObject {
@@ -36,13 +55,16 @@ private slots:
     void operaciones();
     void guardarYAbrir();
     void abrirMaloNoCambiaNada();
+    void abrirYGuardarByteAByte_data();
+    void abrirYGuardarByteAByte();
+    void deshacerHastaSinMomento();
 
 private:
     QTemporaryDir carpeta_;
 };
 
 void PruebaDocumento::nuevoDocumento() {
-    CTolveaPanelesDoc documento;
+    CTolveaPanelesDoc documento(prueba::RelojFijo());
     QVERIFY(!documento.Modificado());
     QVERIFY(documento.Ruta().isEmpty());
     QCOMPARE(documento.escenario().nave.largo, 20.0);
@@ -76,9 +98,20 @@ void PruebaDocumento::operaciones_data() {
         d.AplicarFechaHora(10.0, {2020, 6, 21, 0, 0, 0}, {2020, 1, 1, 9, 0, 0});
         return true;
     }) << true << int(D::kSol) << true;
+    // Accepted as it stands: no step, nothing heard, nothing to save.
+    QTest::newRow("Fecha y hora sin cambios") << Operacion([](D& d) {
+        const modelo::CEscenario& e = d.escenario();
+        return d.AplicarMomento(e.latitud, e.fecha, e.hora, e.lugar, e.ocurrencia).empty();
+    }) << true << 0 << false;
+    // A new scenario is framed; an opened one keeps its camera.
     QTest::newRow("Nuevo") << Operacion([](D& d) {
         d.Nuevo();
         return true;
+    }) << true << int(D::kEscena | D::kSol | D::kCamara | D::kEncuadrar)
+                           << false;
+    const QString guardado = carpeta_.filePath(QStringLiteral("paneles.esc"));
+    QTest::newRow("Abrir") << Operacion([guardado](D& d) {
+        return d.Abrir(guardado) == modelo::ResultadoFichero::Correcto;
     }) << true << int(D::kEscena | D::kSol | D::kCamara)
                            << false;
 }
@@ -90,12 +123,13 @@ void PruebaDocumento::operaciones() {
     QFETCH(bool, modificado);
 
     // A saved scenario with panels on both slopes, so that "Nave" lays them out again.
-    CTolveaPanelesDoc documento;
+    CTolveaPanelesDoc documento(prueba::RelojFijo());
     QCOMPARE(documento.AplicarPaneles(documento.escenario().Paneles()),
              modelo::ResultadoDistribucion::Correcta);
     QCOMPARE(documento.Guardar(carpeta_.filePath(QStringLiteral("paneles.esc"))),
              modelo::ResultadoFichero::Correcto);
     const prueba::InstantaneaEscenario antes = prueba::Instantanea(documento.escenario());
+    const int pasos = documento.historial().count();
     QSignalSpy oidos(&documento, &CTolveaPanelesDoc::Cambiado);
     QCOMPARE(operacion(documento), aceptada);
     QCOMPARE(documento.Modificado(), modificado);
@@ -103,6 +137,7 @@ void PruebaDocumento::operaciones() {
         QCOMPARE(oidos.count(), 0);
         QCOMPARE(prueba::DiferenciaEscenario(antes, prueba::Instantanea(documento.escenario())),
                  std::string());
+        QCOMPARE(documento.historial().count(), pasos);
     } else {
         QCOMPARE(oidos.count(), 1);
         QCOMPARE(int(oidos[0][0].value<Cambios>()), cambios);
@@ -110,7 +145,7 @@ void PruebaDocumento::operaciones() {
 }
 
 void PruebaDocumento::guardarYAbrir() {
-    CTolveaPanelesDoc documento;
+    CTolveaPanelesDoc documento(prueba::RelojFijo());
     QCOMPARE(documento.AplicarNave(NaveDe(31.0)), modelo::ResultadoDistribucion::Correcta);
     QVERIFY(documento.Modificado());
     const QString ruta = carpeta_.filePath(QStringLiteral("nave ñ.esc"));
@@ -118,7 +153,7 @@ void PruebaDocumento::guardarYAbrir() {
     QVERIFY(!documento.Modificado());
     QCOMPARE(documento.Ruta(), ruta);
 
-    CTolveaPanelesDoc otro;
+    CTolveaPanelesDoc otro(prueba::RelojFijo());
     QSignalSpy oidos(&otro, &CTolveaPanelesDoc::Cambiado);
     QCOMPARE(otro.Abrir(ruta), modelo::ResultadoFichero::Correcto);
     QCOMPARE(otro.escenario().nave.largo, 31.0);
@@ -134,7 +169,7 @@ void PruebaDocumento::abrirMaloNoCambiaNada() {
     fichero.write("5\t10\tveinte\n");
     fichero.close();
 
-    CTolveaPanelesDoc documento;
+    CTolveaPanelesDoc documento(prueba::RelojFijo());
     QCOMPARE(documento.AplicarNave(NaveDe(44.0)), modelo::ResultadoDistribucion::Correcta);
     const prueba::InstantaneaEscenario antes = prueba::Instantanea(documento.escenario());
     QSignalSpy oidos(&documento, &CTolveaPanelesDoc::Cambiado);
@@ -146,6 +181,66 @@ void PruebaDocumento::abrirMaloNoCambiaNada() {
     QVERIFY(documento.Ruta().isEmpty());
     QCOMPARE(prueba::DiferenciaEscenario(antes, prueba::Instantanea(documento.escenario())),
              std::string());
+}
+
+void PruebaDocumento::abrirYGuardarByteAByte_data() {
+    QTest::addColumn<QString>("fichero");
+    QTest::addColumn<bool>("conMomento");
+    QTest::newRow("del programa, once líneas") << "por_defecto.esc" << false;
+    QTest::newRow("del programa, con paneles") << "paneles.esc" << false;
+    QTest::newRow("del programa, con momento") << "programa_con_momento.esc" << true;
+    QTest::newRow("del programa, con lugar") << "programa_con_lugar.esc" << true;
+    QTest::newRow("a mano, once líneas") << "a_mano_once_lineas.esc" << false;
+    QTest::newRow("a mano, con lugar") << "a_mano_con_lugar.esc" << true;
+}
+
+// After a scenario with a place and a moment of its own, as a user would come to the file.
+void PruebaDocumento::abrirYGuardarByteAByte() {
+    QFETCH(QString, fichero);
+    QFETCH(bool, conMomento);
+    const modelo::FechaHora reloj{2025, 11, 3, 8, 20, 0};
+    CTolveaPanelesDoc documento(prueba::RelojFijo(reloj));
+    QCOMPARE(PonerMomentoDeMadrid(documento), std::string());
+    const QString ruta = Fixture(qPrintable(fichero));
+    QCOMPARE(documento.Abrir(ruta), modelo::ResultadoFichero::Correcto);
+    const modelo::CEscenario& e = documento.escenario();
+    QCOMPARE(e.tieneMomento, conMomento);
+    if (!conMomento) {
+        // Nothing of Madrid: no place, and the day to fall back on is the clock's.
+        QVERIFY(!e.lugar);
+        QCOMPARE(modelo::MomentoDe(e.fecha, e.hora), reloj);
+    }
+    const QString copia = carpeta_.filePath(QFileInfo(ruta).fileName());
+    QCOMPARE(documento.Guardar(copia), modelo::ResultadoFichero::Correcto);
+    QCOMPARE(Bytes(copia), Bytes(ruta));
+}
+
+// A moment set on a file without one is one step; undone, the file's sun and no moment are back,
+// and the file is saved as it was.
+void PruebaDocumento::deshacerHastaSinMomento() {
+    CTolveaPanelesDoc documento(prueba::RelojFijo());
+    QCOMPARE(PonerMomentoDeMadrid(documento), std::string());
+    const QString ruta = Fixture("a_mano_once_lineas.esc");
+    QCOMPARE(documento.Abrir(ruta), modelo::ResultadoFichero::Correcto);
+    const modelo::CEscenario& e = documento.escenario();
+    const prueba::InstantaneaEscenario abierto = prueba::Instantanea(e);
+    QVERIFY(documento.AplicarFechaHora(e.latitud, e.fecha, {2024, 6, 21, 12, 0, 0}));
+    QVERIFY(documento.AplicarFechaHora(e.latitud, e.fecha, {2024, 6, 21, 12, 5, 0}));
+    QVERIFY(e.tieneMomento);
+    QVERIFY(documento.Modificado());
+    QCOMPARE(documento.historial().count(), 1);
+
+    documento.historial().undo();
+    QVERIFY(!e.tieneMomento);
+    QVERIFY(!documento.Modificado());
+    QCOMPARE(prueba::DiferenciaEscenario(abierto, prueba::Instantanea(e)), std::string());
+    const QString copia = carpeta_.filePath(QStringLiteral("deshecho.esc"));
+    QCOMPARE(documento.Guardar(copia), modelo::ResultadoFichero::Correcto);
+    QCOMPARE(Bytes(copia), Bytes(ruta));
+
+    documento.historial().redo();
+    QVERIFY(e.tieneMomento);
+    QCOMPARE(e.hora.minuto, 5);
 }
 
 QTEST_MAIN(PruebaDocumento)

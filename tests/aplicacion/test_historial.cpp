@@ -123,7 +123,7 @@ void PruebaHistorial::idaYVuelta() {
     QFETCH(std::vector<Paso>, pasos);
     QFETCH(bool, conPaneles);
 
-    CTolveaPanelesDoc d;
+    CTolveaPanelesDoc d(prueba::RelojFijo());
     if (conPaneles) {
         QCOMPARE(d.AplicarPaneles(d.escenario().Paneles()), kCorrecta);
         d.historial().clear();
@@ -158,7 +158,7 @@ void PruebaHistorial::idaYVuelta() {
 
 void PruebaHistorial::trasAbrirVuelveAlSolDelFichero() {
     // A file whose sun was never computed from the document's moment.
-    modelo::CEscenario otro;
+    modelo::CEscenario otro(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
     otro.sol.azimut = 12.5;
     otro.sol.elevacion = 33.25;
     otro.latitud = 7.0;
@@ -166,7 +166,7 @@ void PruebaHistorial::trasAbrirVuelveAlSolDelFichero() {
     QCOMPARE(modelo::GuardarEscenario(otro, ruta.toStdString()),
              modelo::ResultadoFichero::Correcto);
 
-    CTolveaPanelesDoc d;
+    CTolveaPanelesDoc d(prueba::RelojFijo());
     QCOMPARE(d.Abrir(ruta), modelo::ResultadoFichero::Correcto);
     const Estado abierto = Tomar(d);
     Momento(50.0, 6, 21, 15, 0)(d);
@@ -178,7 +178,7 @@ void PruebaHistorial::trasAbrirVuelveAlSolDelFichero() {
 }
 
 void PruebaHistorial::rechazadaNoEsUnPaso() {
-    CTolveaPanelesDoc d;
+    CTolveaPanelesDoc d(prueba::RelojFijo());
     Paneles(1.0, 1.0)(d);
     modelo::DefinicionPaneles p = d.escenario().Paneles();
     p.filas[1].separacionFilas = 0.0;
@@ -192,7 +192,7 @@ void PruebaHistorial::rechazadaNoEsUnPaso() {
 
 void PruebaHistorial::nuevoYAbrirVacianElHistorial() {
     const QString ruta = carpeta_.filePath(QStringLiteral("vaciar.esc"));
-    CTolveaPanelesDoc d;
+    CTolveaPanelesDoc d(prueba::RelojFijo());
     Nave(25.0, 12.0)(d);
     QCOMPARE(d.Guardar(ruta), modelo::ResultadoFichero::Correcto);
     QVERIFY(d.historial().canUndo()); // saving keeps the history
@@ -214,7 +214,7 @@ void PruebaHistorial::nuevoYAbrirVacianElHistorial() {
 
 void PruebaHistorial::modificadoSigueAlGuardado() {
     const QString ruta = carpeta_.filePath(QStringLiteral("limpio.esc"));
-    CTolveaPanelesDoc d;
+    CTolveaPanelesDoc d(prueba::RelojFijo());
     QSignalSpy fichero(&d, &CTolveaPanelesDoc::FicheroCambiado);
     Nave(25.0, 12.0)(d);
     QVERIFY(d.Modificado());

@@ -7,6 +7,7 @@
 #include "aplicacion/MainFrm.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "modelo/FicheroEscenario.h"
+#include "tests/comun/AyudasPrueba.h"
 
 #include "VigiaModales.h"
 
@@ -61,7 +62,7 @@ void PruebaRecientes::init() {
 }
 
 QString PruebaRecientes::Escenario(const QString& nombre, double largo) {
-    modelo::CEscenario e;
+    modelo::CEscenario e(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
     e.nave.largo = largo;
     e.ReconstruirEscena();
     e.RellenarBuffers();
@@ -143,7 +144,8 @@ void PruebaRecientes::menuTrasReiniciar() {
     const QString dos = Escenario(QStringLiteral("dos & tres.esc"));
     {
         VigiaModales vigia; // the window says once that there is no GL
-        const std::unique_ptr<CMainFrame> marco = IniciarVentanaPrincipal(QString());
+        const std::unique_ptr<CMainFrame> marco =
+            IniciarVentanaPrincipal(QString(), prueba::RelojFijo());
         QVERIFY(!Menu(*marco)->menuAction()->isEnabled());
         QVERIFY(marco->comandos()->AbrirFichero(uno));
         QVERIFY(marco->comandos()->GuardarFichero(dos));
@@ -151,7 +153,8 @@ void PruebaRecientes::menuTrasReiniciar() {
         QVERIFY(Menu(*marco)->menuAction()->isEnabled());
     }
     VigiaModales vigia;
-    const std::unique_ptr<CMainFrame> marco = IniciarVentanaPrincipal(QString());
+    const std::unique_ptr<CMainFrame> marco =
+        IniciarVentanaPrincipal(QString(), prueba::RelojFijo());
     QCOMPARE(Entradas(*marco), QStringList({"&1 dos && tres.esc", "&2 uno.esc"}));
     QCOMPARE(Menu(*marco)->actions().at(1)->toolTip(), QDir::toNativeSeparators(uno));
 }
@@ -160,7 +163,8 @@ void PruebaRecientes::abrirUnReciente() {
     const QString largo31 = Escenario(QStringLiteral("largo 31.esc"), 31.0);
     CFicherosRecientes().Anadir(largo31);
     VigiaModales vigia;
-    const std::unique_ptr<CMainFrame> marco = IniciarVentanaPrincipal(QString());
+    const std::unique_ptr<CMainFrame> marco =
+        IniciarVentanaPrincipal(QString(), prueba::RelojFijo());
     QTRY_VERIFY(vigia.vistos.size() == 1); // no GL here
     Menu(*marco)->actions().at(0)->trigger();
     QCOMPARE(marco->documento()->escenario().nave.largo, 31.0);
@@ -178,7 +182,8 @@ void PruebaRecientes::recienteQueYaNoEsta() {
     }
     QVERIFY(QFile::remove(borrado));
     VigiaModales vigia;
-    const std::unique_ptr<CMainFrame> marco = IniciarVentanaPrincipal(QString());
+    const std::unique_ptr<CMainFrame> marco =
+        IniciarVentanaPrincipal(QString(), prueba::RelojFijo());
     QTRY_VERIFY(vigia.vistos.size() == 1);
     const double largo = marco->documento()->escenario().nave.largo;
     QCOMPARE(Entradas(*marco), QStringList({"&1 borrado.esc", "&2 queda.esc"}));

@@ -5,6 +5,7 @@
 #include "aplicacion/MainFrm.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "modelo/FicheroEscenario.h"
+#include "tests/comun/AyudasPrueba.h"
 #include "vista/TolveaPanelesView.h"
 
 #include "VigiaModales.h"
@@ -34,7 +35,8 @@ void PruebaSinOpenGL::avisaYSigue() {
     VigiaModales vigia;
     QString titulo;
     vigia.inspeccionar = [&titulo](QDialog& caja) { titulo = caja.windowTitle(); };
-    const std::unique_ptr<CMainFrame> marco = IniciarVentanaPrincipal(QString());
+    const std::unique_ptr<CMainFrame> marco =
+        IniciarVentanaPrincipal(QString(), prueba::RelojFijo());
     QTRY_COMPARE(vigia.vistos, QStringList({"Error Creating RC"}));
     QCOMPARE(titulo, QStringLiteral("TolveaPaneles"));
 
@@ -50,7 +52,8 @@ void PruebaSinOpenGL::avisaYSigue() {
 
 void PruebaSinOpenGL::ordenesSinOpenGL() {
     VigiaModales vigia;
-    const std::unique_ptr<CMainFrame> marco = IniciarVentanaPrincipal(QString());
+    const std::unique_ptr<CMainFrame> marco =
+        IniciarVentanaPrincipal(QString(), prueba::RelojFijo());
     QTRY_COMPARE(vigia.vistos.size(), 1);
     modelo::CEscenario& escenario = marco->documento()->escenarioPrestado();
 
@@ -64,7 +67,7 @@ void PruebaSinOpenGL::ordenesSinOpenGL() {
     // A scenario is opened and saved as with GL.
     QTemporaryDir carpeta;
     const QString ruta = carpeta.filePath(QStringLiteral("e.esc"));
-    modelo::CEscenario otro;
+    modelo::CEscenario otro(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
     otro.latitud = 10.0;
     QCOMPARE(modelo::GuardarEscenario(otro, ruta.toStdString()),
              modelo::ResultadoFichero::Correcto);

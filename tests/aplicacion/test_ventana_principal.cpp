@@ -1,10 +1,12 @@
 // The main window on a display with GL: menus and their keys, toolbar, caption, maximised start,
 // About box, and the scenario named on the command line.
 #include "aplicacion/Aplicacion.h"
+#include "aplicacion/Comandos.h"
 #include "aplicacion/Exportaciones.h"
 #include "aplicacion/MainFrm.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "modelo/FicheroEscenario.h"
+#include "tests/comun/AyudasPrueba.h"
 #include "vista/TolveaPanelesView.h"
 
 #include "VigiaModales.h"
@@ -83,6 +85,9 @@ private slots:
     void ficheroIlegibleEnLineaDeOrdenes_data();
     void ficheroIlegibleEnLineaDeOrdenes();
     void exportarImagen();
+    void primeraVistaEncuadrada();
+    void abrirYGuardarByteAByte_data();
+    void abrirYGuardarByteAByte();
 
 private:
     std::unique_ptr<CMainFrame> marco_;
@@ -95,7 +100,7 @@ void PruebaVentanaPrincipal::initTestCase() {
 }
 
 void PruebaVentanaPrincipal::init() {
-    marco_ = IniciarVentanaPrincipal(QString());
+    marco_ = IniciarVentanaPrincipal(QString(), prueba::RelojFijo());
     QVERIFY(QTest::qWaitForWindowExposed(marco_.get()));
     // Without a window manager nobody else gives it the keyboard.
     marco_->activateWindow();
@@ -288,7 +293,7 @@ void PruebaVentanaPrincipal::dialogosDeFichero() {
 }
 
 void PruebaVentanaPrincipal::ficheroEnLineaDeOrdenes() {
-    modelo::CEscenario guardado;
+    modelo::CEscenario guardado(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
     guardado.nave.largo = 32.5;
     guardado.latitud = -33.25;
     guardado.ReconstruirEscena();
@@ -301,7 +306,7 @@ void PruebaVentanaPrincipal::ficheroEnLineaDeOrdenes() {
 
     marco_.reset();
     VigiaModales vigia;
-    marco_ = IniciarVentanaPrincipal(ruta);
+    marco_ = IniciarVentanaPrincipal(ruta, prueba::RelojFijo());
     QVERIFY(vigia.vistos.isEmpty());
     const modelo::CEscenario& leido = marco_->documento()->escenario();
     QCOMPARE(leido.nave.largo, 32.5);
@@ -327,7 +332,7 @@ void PruebaVentanaPrincipal::ficheroIlegibleEnLineaDeOrdenes() {
 
     marco_.reset();
     VigiaModales vigia;
-    marco_ = IniciarVentanaPrincipal(ruta);
+    marco_ = IniciarVentanaPrincipal(ruta, prueba::RelojFijo());
     QCOMPARE(vigia.vistos, QStringList({"Error en el fichero"}));
     const modelo::CEscenario& escenario = marco_->documento()->escenario();
     QCOMPARE(escenario.nave.largo, 20.0);
@@ -390,6 +395,66 @@ void PruebaVentanaPrincipal::exportarImagen() {
         return n;
     };
     QTRY_COMPARE(distintos(), 0);
+}
+
+// The first view frames the default scenario, as "&Nuevo" and "Ajustar vista" do.
+void PruebaVentanaPrincipal::primeraVistaEncuadrada() {
+    modelo::CEscenario& escenario = marco_->documento()->escenarioPrestado();
+    const double primera = escenario.camara.distancia;
+    QVERIFY(primera != 3.0 * escenario.buffers.radio); // the model's own start, not framed
+    marco_->vista()->AjustarVista();
+    QCOMPARE(escenario.camara.distancia, primera);
+    escenario.camara.distancia = 2.0 * primera;
+    Accion(*marco_, "accionNuevo")->trigger();
+    QCOMPARE(escenario.camara.distancia, primera);
+    QVERIFY(!marco_->documento()->Modificado());
+}
+
+void PruebaVentanaPrincipal::abrirYGuardarByteAByte_data() {
+    QTest::addColumn<QString>("fichero");
+    QTest::newRow("del programa, once líneas") << "por_defecto.esc";
+    QTest::newRow("del programa, con momento") << "programa_con_momento.esc";
+    QTest::newRow("a mano, once líneas") << "a_mano_once_lineas.esc";
+    QTest::newRow("a mano, con lugar") << "a_mano_con_lugar.esc";
+}
+
+// The file's camera and sun are data: opened at start-up or through the command, after another
+// scenario and a zoom, and saved unchanged, the file comes back byte for byte.
+void PruebaVentanaPrincipal::abrirYGuardarByteAByte() {
+    QFETCH(QString, fichero);
+    const QString ruta = QStringLiteral(TOLVEA_FICHEROS_PRUEBA "/") + fichero;
+    QFile original(ruta);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    const auto guardado = [this](const QString& nombre) {
+        const QString copia = carpeta_.filePath(nombre);
+        QFile::remove(copia);
+        if (!marco_->comandos()->GuardarFichero(copia)) {
+            return QByteArray();
+        }
+        QFile f(copia);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    marco_.reset();
+    VigiaModales vigia;
+    marco_ = IniciarVentanaPrincipal(ruta, prueba::RelojFijo());
+    QVERIFY(QTest::qWaitForWindowExposed(marco_.get()));
+    QVERIFY(vigia.vistos.isEmpty());
+    QCOMPARE(guardado(QStringLiteral("al_empezar.esc")), bytes);
+
+    // Another scenario, with a place and a moment, seen from nearer; then the file again.
+    QCOMPARE(marco_->documento()->AplicarMomento(
+                 40.4, {2027, 6, 21, 0, 0, 0}, {2027, 1, 1, 10, 0, 0},
+                 prueba::LugarDe(-3.70379, "Europe/Madrid", 650.0, modelo::ModoHora::Oficial),
+                 modelo::Ocurrencia::Primera),
+             std::string());
+    QWheelEvent rueda(QPointF(100, 100), marco_->vista()->mapToGlobal(QPointF(100, 100)), QPoint(),
+                      QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(marco_->vista(), &rueda);
+    QVERIFY(marco_->comandos()->AbrirFichero(ruta));
+    QCOMPARE(guardado(QStringLiteral("abierto.esc")), bytes);
+    QVERIFY(vigia.vistos.isEmpty());
 }
 
 QTEST_MAIN(PruebaVentanaPrincipal)

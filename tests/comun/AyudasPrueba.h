@@ -1,6 +1,6 @@
-// Helpers every test folder shares: case names in test listings, the panels of two slopes as
-// "Paneles" takes them, a place, and a snapshot of a whole scenario to tell "left exactly as it
-// was".
+// Helpers every test folder shares: the fixed clock, case names in test listings, the panels of
+// two slopes as "Paneles" takes them, a place, and a snapshot of a whole scenario to tell "left
+// exactly as it was".
 #pragma once
 
 #include "modelo/Escenario.h"
@@ -13,6 +13,15 @@
 #include <vector>
 
 namespace prueba {
+
+// The moment every test's default scenario is built at: a summer morning, the sun well up at
+// the default latitude, whatever the machine's clock, zone or locale say.
+inline constexpr modelo::FechaHora kMomentoPrueba{2024, 6, 21, 10, 0, 0};
+
+// A clock stopped at `momento`, for whatever takes a modelo::Reloj.
+inline modelo::Reloj RelojFijo(modelo::FechaHora momento = kMomentoPrueba) {
+    return [momento] { return momento; };
+}
 
 // Cases print as their names in test listings. A test file brings it in with
 // `using prueba::PrintTo;` inside the namespace of its case types.
@@ -58,6 +67,10 @@ struct InstantaneaEscenario {
     const modelo::CEscena* escena = nullptr;
     modelo::FechaHora fecha;
     modelo::FechaHora hora;
+    std::optional<modelo::Lugar> lugar;
+    modelo::Ocurrencia ocurrencia = modelo::Ocurrencia::Primera;
+    bool tieneMomento = true;
+    bool saltoDeLineaFinal = false;
 };
 
 inline void AnadirVista(std::vector<double>& v, const modelo::CObservador& o) {
@@ -92,6 +105,10 @@ inline InstantaneaEscenario Instantanea(const modelo::CEscenario& e) {
     i.escena = e.escena.get();
     i.fecha = e.fecha;
     i.hora = e.hora;
+    i.lugar = e.lugar;
+    i.ocurrencia = e.ocurrencia;
+    i.tieneMomento = e.tieneMomento;
+    i.saltoDeLineaFinal = e.saltoDeLineaFinal;
     return i;
 }
 
@@ -122,6 +139,10 @@ inline std::string DiferenciaEscenario(const InstantaneaEscenario& antes,
         {antes.generacion == despues.generacion, "the render arrays were refilled"},
         {antes.fecha == despues.fecha, "the date changed"},
         {antes.hora == despues.hora, "the time changed"},
+        {antes.lugar == despues.lugar, "the place changed"},
+        {antes.ocurrencia == despues.ocurrencia, "the occurrence changed"},
+        {antes.tieneMomento == despues.tieneMomento, "whether it has a moment changed"},
+        {antes.saltoDeLineaFinal == despues.saltoDeLineaFinal, "the file's last line end changed"},
     };
     for (const auto& [igual, texto] : comprobaciones) {
         if (!igual) {

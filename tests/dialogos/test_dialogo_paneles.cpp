@@ -5,6 +5,7 @@
 
 #include "Ayudas.h"
 #include "modelo/Vertiente.h"
+#include "tests/comun/AyudasPrueba.h"
 
 #include <QGroupBox>
 #include <QTest>
@@ -28,7 +29,7 @@ struct Vertientes {
 
     // As "Paneles" offers them: through the scenario, which takes the panel from the right slope.
     modelo::DefinicionPaneles Paneles() const {
-        modelo::CEscenario escenario;
+        modelo::CEscenario escenario(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
         escenario.vertientes = {derecha, izquierda};
         return escenario.Paneles();
     }

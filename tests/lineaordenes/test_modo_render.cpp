@@ -43,7 +43,7 @@ public:
     // The exit status, as the shell sees it.
     int Ejecutar() const {
         const std::vector<std::string_view> vistas(textos.begin(), textos.end());
-        return static_cast<int>(lineaordenes::EjecutarModoRender(vistas));
+        return static_cast<int>(lineaordenes::EjecutarModoRender(vistas, prueba::RelojFijo()));
     }
 
 private:

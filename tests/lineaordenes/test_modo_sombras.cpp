@@ -185,7 +185,7 @@ protected:
     // The exit status, as the shell sees it.
     int Ejecutar(const std::vector<std::string>& argumentos) {
         const std::vector<std::string_view> vistas(argumentos.begin(), argumentos.end());
-        return static_cast<int>(EjecutarModoSombras(vistas));
+        return static_cast<int>(EjecutarModoSombras(vistas, prueba::RelojFijo()));
     }
 
     struct Capturada {
@@ -566,7 +566,7 @@ TEST_F(EjecucionSombras, UnAnioDeClimaDaLaIrradiacionPerdidaDeCadaPanel) {
 
     // The scenario the mode computes, and the sun of each record where the mode takes it: the
     // scenario has no place, so at the file's longitude and elevation.
-    modelo::CEscenario escenario;
+    modelo::CEscenario escenario(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
     ASSERT_EQ(escenario.AplicarPaneles(escenario.Paneles()),
               modelo::ResultadoDistribucion::Correcta);
     const modelo::CGeometriaSombreado g = escenario.GeometriaSombreado();

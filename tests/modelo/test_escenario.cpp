@@ -88,6 +88,9 @@ TEST(Escenario, NuevoDevuelveElEscenarioPorDefecto) {
     ASSERT_EQ(e.AplicarNave(nave), ResultadoDistribucion::Correcta);
     e.AplicarFechaHora(10.0, kInvierno, kInvierno);
     e.camara.azimut = 100.0;
+    // As after opening a file without a moment whose last line ended with a line feed.
+    e.tieneMomento = false;
+    e.saltoDeLineaFinal = true;
 
     e.Nuevo(kInvierno, kInvierno);
     ExpectEscenarioPorDefecto(e, kInvierno, kInvierno);

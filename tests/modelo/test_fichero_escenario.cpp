@@ -240,16 +240,83 @@ modelo::Lugar Madrid() {
             modelo::ModoHora::Oficial};
 }
 
-TEST(LineasMomento, UnFicheroDeOnceLineasDejaElMomentoComoEstaba) {
-    CEscenario e(kInvierno, kInvierno);
-    ASSERT_EQ(modelo::LeerEscenario(e, kTextoPorDefecto), ResultadoFichero::Correcto);
-    EXPECT_EQ(modelo::MomentoDe(e.fecha, e.hora), kInvierno);
+// A file without moment lines has no moment: nothing of the scenario before it, its sun as line
+// 10 says, and saved as it was until a moment is set.
+TEST(LineasMomento, UnFicheroDeOnceLineasNoTieneMomento) {
+    CEscenario e = EscenarioCambiado();
+    ASSERT_EQ(e.AplicarMomento(e.latitud, {2027, 6, 21, 0, 0, 0}, {2027, 1, 1, 10, 0, 0}, Madrid(),
+                               modelo::Ocurrencia::Segunda),
+              "");
+    const std::string texto = ConLinea(10, "10.000000\t50.000000\t60.000000");
+    ASSERT_EQ(modelo::LeerEscenario(e, texto), ResultadoFichero::Correcto);
+    EXPECT_FALSE(e.tieneMomento);
     EXPECT_FALSE(e.lugar.has_value());
-    // Saved, it now keeps its moment, and the first eleven lines are the old file's.
-    const std::string texto = modelo::TextoEscenario(e);
-    EXPECT_EQ(Once(texto), kTextoPorDefecto);
-    EXPECT_EQ(texto.substr(Once(texto).size()), "\n2011-12-21\t09:30:15");
+    EXPECT_EQ(e.ocurrencia, modelo::Ocurrencia::Primera);
+    EXPECT_EQ(e.sol.azimut, 10.0);
+    EXPECT_EQ(e.sol.elevacion, 50.0);
+    EXPECT_EQ(modelo::TextoEscenario(e), texto);
+    // The date and time it had stay only as the fallback for what needs a date.
+    EXPECT_EQ(modelo::MomentoDe(e.fecha, e.hora), (FechaHora{2027, 6, 21, 10, 0, 0}));
+
+    // "Fecha y hora" accepted as it stands sets nothing.
+    EXPECT_EQ(e.AplicarMomento(e.latitud, e.fecha, e.hora, e.lugar, e.ocurrencia), "");
+    EXPECT_FALSE(e.tieneMomento);
+    EXPECT_EQ(e.sol.azimut, 10.0);
+    EXPECT_EQ(modelo::TextoEscenario(e), texto);
+
+    // A new time does: the sun follows it and the file keeps it.
+    ASSERT_EQ(e.AplicarMomento(e.latitud, e.fecha, {2027, 6, 21, 15, 0, 0}, e.lugar, e.ocurrencia),
+              "");
+    EXPECT_TRUE(e.tieneMomento);
+    EXPECT_NE(e.sol.azimut, 10.0);
+    const std::string conMomento = modelo::TextoEscenario(e);
+    EXPECT_EQ(conMomento.substr(Once(conMomento).size()), "\n2027-06-21\t15:00:00");
+
+    // A file with a moment after it gives the scenario one again.
+    CEscenario otro(kSolsticio, kSolsticio);
+    ASSERT_EQ(modelo::LeerEscenario(otro, texto), ResultadoFichero::Correcto);
+    ASSERT_EQ(modelo::LeerEscenario(otro, conMomento), ResultadoFichero::Correcto);
+    EXPECT_TRUE(otro.tieneMomento);
+    EXPECT_EQ(modelo::TextoEscenario(otro), conMomento);
 }
+
+// Opened and saved unchanged, a file comes back byte for byte, whatever the scenario before it.
+struct CasoIdaYVuelta {
+    const char* nombre;
+    const char* fichero;
+    bool conMomento;
+};
+
+class IdaYVuelta : public testing::TestWithParam<CasoIdaYVuelta> {};
+
+TEST_P(IdaYVuelta, ByteAByte) {
+    const CasoIdaYVuelta& c = GetParam();
+    const std::string texto = Contenido(Fixture(c.fichero));
+    ASSERT_FALSE(texto.empty());
+    std::vector<CEscenario> anteriores;
+    anteriores.push_back(EscenarioCambiado());
+    anteriores.emplace_back(kSolsticio, kSolsticio);
+    for (CEscenario& antes : anteriores) {
+        ASSERT_EQ(antes.AplicarMomento(antes.latitud, {2027, 6, 21, 0, 0, 0},
+                                       {2027, 1, 1, 10, 0, 0}, Madrid(),
+                                       modelo::Ocurrencia::Primera),
+                  "");
+        ASSERT_EQ(modelo::LeerEscenario(antes, texto), ResultadoFichero::Correcto);
+        EXPECT_EQ(antes.tieneMomento, c.conMomento);
+        EXPECT_EQ(modelo::TextoEscenario(antes), texto);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineasMomento, IdaYVuelta,
+    testing::Values(CasoIdaYVuelta{"ProgramaOnceLineas", "por_defecto.esc", false},
+                    CasoIdaYVuelta{"ProgramaConPanelesOnceLineas", "paneles.esc", false},
+                    CasoIdaYVuelta{"ProgramaConMomento", "programa_con_momento.esc", true},
+                    CasoIdaYVuelta{"ProgramaConLugar", "programa_con_lugar.esc", true},
+                    // As editors write them: the last line ends with a line feed.
+                    CasoIdaYVuelta{"AManoOnceLineas", "a_mano_once_lineas.esc", false},
+                    CasoIdaYVuelta{"AManoConLugarYHoraRepetida", "a_mano_con_lugar.esc", true}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(LineasMomento, ElLugarYLaHoraOficialVanYVuelven) {
     CEscenario original = EscenarioCambiado();

@@ -1,6 +1,8 @@
 // The compass in what "--render" writes: the same frame as the window, read from the PNG's corner.
 #include "lineaordenes/ModoRender.h"
 
+#include "tests/comun/AyudasPrueba.h"
+
 #include "modelo/Escenario.h"
 #include "modelo/FicheroEscenario.h"
 #include "vista/Brujula.h"
@@ -65,7 +67,7 @@ TEST(BrujulaDeLaOrdenRender, ElPngLlevaElNorteArribaYElSolAlSuroeste) {
     const std::vector<std::string> textos{png, "--escenario", esc, "--tamano", "480x300"};
     const std::vector<std::string_view> argumentos(textos.begin(), textos.end());
     testing::internal::CaptureStdout();
-    const auto estado = lineaordenes::EjecutarModoRender(argumentos);
+    const auto estado = lineaordenes::EjecutarModoRender(argumentos, prueba::RelojFijo());
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(static_cast<int>(estado), 0);
 

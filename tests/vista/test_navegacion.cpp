@@ -5,6 +5,7 @@
 
 #include "modelo/Angulos.h"
 #include "modelo/GeometriaSombreado.h"
+#include "tests/comun/AyudasPrueba.h"
 #include "vista/Brujula.h"
 #include "vista/CamaraVista.h"
 #include "vista/LeyendaColores.h"
@@ -132,7 +133,9 @@ private:
 };
 
 void PruebaNavegacion::init() {
-    escenario_ = std::make_unique<modelo::CEscenario>();
+    // A fixed daytime moment: the captured ground must be lit, whatever the clock says.
+    escenario_ =
+        std::make_unique<modelo::CEscenario>(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
     vista_ = std::make_unique<VistaPrueba>();
     vista_->Prestar(escenario_.get());
     vista_->resize(640, 480);

@@ -248,7 +248,7 @@ TEST_F(Frame, DibujaLosBuffersNuevosTrasCadaRelleno) {
     ASSERT_EQ(escenario.AplicarPaneles(escenario.Paneles()),
               modelo::ResultadoDistribucion::Correcta);
     EXPECT_GT(PixelesDePanel(Dibujar(*renderizador, escenario, 320, 200)), 1000);
-    escenario.Nuevo();
+    escenario.Nuevo(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
     EXPECT_EQ(PixelesDePanel(Dibujar(*renderizador, escenario, 320, 200)), 0);
 }
 
