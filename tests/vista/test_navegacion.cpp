@@ -641,6 +641,9 @@ void PruebaNavegacion::leyenda() {
     if (visible) {
         QCOMPARE(leyenda->titulo(), titulo);
         QCOMPARE(leyenda->textoGris(), gris);
+        // It names the range the frame's colours run over: one point about a flat 25 %.
+        QCOMPARE(leyenda->rango(),
+                 conValores ? (vista::RangoEscala{0.245, 0.255}) : vista::RangoEscala{});
         // In the upper right corner, whole.
         QVERIFY(vista_->rect().contains(leyenda->geometry()));
         QVERIFY(leyenda->geometry().right() > vista_->width() / 2);
