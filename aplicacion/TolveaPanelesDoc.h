@@ -16,8 +16,9 @@ class CTolveaPanelesDoc : public QObject {
     Q_OBJECT
 
 public:
-    // What an operation changed, for the observers to bring up to date.
-    enum Cambio : int { kEscena = 1, kSol = 2, kCamara = 4 };
+    // What an operation changed, for the observers to bring up to date. kOtroEscenario: the
+    // scenario was replaced whole ("Nuevo", "Abrir"), and nothing computed for the old one holds.
+    enum Cambio : int { kEscena = 1, kSol = 2, kCamara = 4, kOtroEscenario = 8 };
     Q_DECLARE_FLAGS(Cambios, Cambio)
 
     // The default scenario at the local clock's moment.

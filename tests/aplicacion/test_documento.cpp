@@ -79,7 +79,7 @@ void PruebaDocumento::operaciones_data() {
     QTest::newRow("Nuevo") << Operacion([](D& d) {
         d.Nuevo();
         return true;
-    }) << true << int(D::kEscena | D::kSol | D::kCamara)
+    }) << true << int(D::kEscena | D::kSol | D::kCamara | D::kOtroEscenario)
                            << false;
 }
 
