@@ -592,8 +592,8 @@ void PruebaAnalisis::otroEscenarioOlvidaElPeriodo() {
         QVERIFY(!Hijo<QPushButton>(panel, "cancelar")->isEnabled());
     };
     olvidado();
-    // Whatever the stopped run still had queued changes nothing.
-    QTest::qWait(50);
+    // Whatever the stopped run had queued before it was joined changes nothing.
+    QCoreApplication::processEvents();
     olvidado();
 }
 
