@@ -10,11 +10,14 @@
 #include "vista/TolveaPanelesView.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 
 #include <string_view>
@@ -56,12 +59,16 @@ bool EscribirPng(const QImage& imagen, const QString& ruta) {
            modelo::ResultadoEscritura::Correcto;
 }
 
+bool PeriodoExportable(const CSombrasEscenario& sombras) {
+    return sombras.resultado() != nullptr && !sombras.Desactualizado();
+}
+
 std::vector<std::pair<std::filesystem::path, std::string>>
 FicherosSombras(const modelo::CEscenario& escenario, const CSombrasEscenario& sombras,
-                const std::filesystem::path& ruta) {
+                const std::filesystem::path& ruta, SombrasExportadas que) {
     const modelo::CGeometriaSombreado& g = sombras.geometria();
     const ResultadoPeriodo* r = sombras.resultado();
-    if (r != nullptr && !sombras.Desactualizado()) {
+    if (que == SombrasExportadas::Periodo && PeriodoExportable(sombras)) {
         return {{ruta, r->irradiacion ? modelo::CsvPerdidasPanelesConClima(
                                             escenario, g, r->perdidas, *r->irradiacion)
                                       : modelo::CsvPerdidasPaneles(escenario, g, r->perdidas)},
@@ -94,8 +101,8 @@ bool CExportaciones::ExportarImagen(const QString& ruta) {
     return true;
 }
 
-bool CExportaciones::ExportarSombras(const QString& ruta) {
-    const auto ficheros = FicherosSombras(documento_.escenario(), sombras_, RutaLocal(ruta));
+bool CExportaciones::ExportarSombras(const QString& ruta, SombrasExportadas que) {
+    const auto ficheros = FicherosSombras(documento_.escenario(), sombras_, RutaLocal(ruta), que);
     QStringList escritos;
     for (const auto& [destino, texto] : ficheros) {
         if (modelo::EscribirFicheroSeguro(destino, texto) != modelo::ResultadoEscritura::Correcto) {
@@ -123,10 +130,43 @@ void CExportaciones::OnExportarImagen() {
     }
 }
 
+std::optional<SombrasExportadas> CExportaciones::ElegirSombras() {
+    if (!PeriodoExportable(sombras_)) {
+        return SombrasExportadas::Instante;
+    }
+    QMessageBox pregunta(QMessageBox::Question, QCoreApplication::applicationName(),
+                         QStringLiteral("¿Qué sombras desea exportar?"), QMessageBox::NoButton,
+                         ventana_);
+    pregunta.setInformativeText(
+        QStringLiteral("Las del instante del escenario (la fracción sombreada de cada panel) o "
+                       "las del periodo calculado en «Sombras» (la pérdida de cada panel y la "
+                       "tabla mes × hora)."));
+    QPushButton* instante =
+        pregunta.addButton(QStringLiteral("Sombras del instante"), QMessageBox::AcceptRole);
+    instante->setObjectName(QStringLiteral("exportarInstante"));
+    QPushButton* periodo =
+        pregunta.addButton(QStringLiteral("Pérdidas del periodo"), QMessageBox::AcceptRole);
+    periodo->setObjectName(QStringLiteral("exportarPeriodo"));
+    pregunta.addButton(QMessageBox::Cancel);
+    pregunta.setDefaultButton(periodo);
+    pregunta.exec();
+    if (pregunta.clickedButton() == instante) {
+        return SombrasExportadas::Instante;
+    }
+    if (pregunta.clickedButton() == periodo) {
+        return SombrasExportadas::Periodo;
+    }
+    return std::nullopt;
+}
+
 void CExportaciones::OnExportarSombras() {
+    const std::optional<SombrasExportadas> que = ElegirSombras();
+    if (!que) {
+        return;
+    }
     const QString ruta =
         PedirRuta(ventana_, QStringLiteral("Ficheros CSV (*.csv)"), QStringLiteral("csv"));
     if (!ruta.isEmpty()) {
-        ExportarSombras(ruta);
+        ExportarSombras(ruta, *que);
     }
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,13 +24,21 @@ class QWidget;
 // fails (an empty image included).
 bool EscribirPng(const QImage& imagen, const QString& ruta);
 
-// Each file "--sombras" would write, with its text. With a complete result that still describes
-// the scenario: the per-panel loss at `ruta` and the month × hour table beside it (as with
-// "--periodo", and with the irradiation lost as with "--clima" when a weather file weighed it);
-// otherwise the shading at the scenario's own sun at `ruta` (as without options).
+// What "Exportar sombras..." writes: the shading at the scenario's own sun, or the loss over the
+// period last computed.
+enum class SombrasExportadas { Instante, Periodo };
+
+// Whether the period can be exported: a complete result that still describes the scenario.
+bool PeriodoExportable(const CSombrasEscenario& sombras);
+
+// Each file "--sombras" would write, with its text. The period, when asked for and exportable:
+// the per-panel loss at `ruta` and the month × hour table beside it (as with "--periodo", and
+// with the irradiation lost as with "--clima" when a weather file weighed it); otherwise the
+// shading at the scenario's own sun at `ruta` (as without options).
 std::vector<std::pair<std::filesystem::path, std::string>>
 FicherosSombras(const modelo::CEscenario& escenario, const CSombrasEscenario& sombras,
-                const std::filesystem::path& ruta);
+                const std::filesystem::path& ruta,
+                SombrasExportadas que = SombrasExportadas::Periodo);
 
 class CExportaciones : public QObject {
     Q_OBJECT
@@ -42,10 +51,15 @@ public:
     // Without a dialog; the user is told of a failure, and of success on the status line. The
     // image is the view's own capture: the frame, its compass, the situation line and the legend.
     bool ExportarImagen(const QString& ruta);
-    bool ExportarSombras(const QString& ruta);
+    bool ExportarSombras(const QString& ruta, SombrasExportadas que = SombrasExportadas::Periodo);
+
+    // With both to choose from, asks whether the instant or the period; with the instant alone,
+    // that without asking. Nothing when the question is cancelled.
+    std::optional<SombrasExportadas> ElegirSombras();
 
 public slots:
-    // Each asks for the file first; cancelling does nothing.
+    // Each asks for the file first (the shading, what to export before that); cancelling
+    // does nothing.
     void OnExportarImagen();
     void OnExportarSombras();
 

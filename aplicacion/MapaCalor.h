@@ -1,9 +1,13 @@
-// CMapaCalor: the month × hour table of the shading loss drawn as coloured cells, with its scale.
+// CMapaCalor: the month × hour table of the shading loss drawn as coloured cells with the view's
+// own colour scale, stretched over the table's values; the pointer tells a cell's value.
 #pragma once
 
 #include "modelo/PerdidasSombra.h"
+#include "vista/EscalaColor.h"
 
 #include <QColor>
+#include <QRectF>
+#include <QString>
 #include <QWidget>
 
 #include <array>
@@ -16,25 +20,46 @@ public:
     using Tabla =
         std::array<std::array<std::optional<double>, modelo::kHorasTabla>, modelo::kMesesTabla>;
 
+    // A cell: month 0 … 11, hour 0 … 23.
+    struct Celda {
+        int mes = 0;
+        int hora = 0;
+        friend bool operator==(const Celda&, const Celda&) = default;
+    };
+
     explicit CMapaCalor(QWidget* parent = nullptr);
 
-    // Empty cells (no direct light) are left blank; the scale runs from 0 to the largest loss.
+    // Empty cells (no direct light) are left blank; the scale runs over the table's values.
     void MostrarTabla(const Tabla& tabla);
     void Vaciar();
     const Tabla& tabla() const { return tabla_; }
-    // The top of the scale: the largest loss of the table, at least 1 %.
-    double maximo() const { return maximo_; }
+    // Whether any cell holds a value.
+    bool ConValores() const;
+    // What the colours run over: RangoDeValores of the cells, as the view's panels.
+    const vista::RangoEscala& rango() const { return rango_; }
 
-    // The colour of a loss on a scale from 0 to `maximo`: pale yellow to dark red.
-    static QColor ColorDe(double perdida, double maximo);
+    // The colour of a cell's loss: the view's scale stretched over `rango`.
+    static QColor ColorDe(double perdida, const vista::RangoEscala& rango);
+
+    // The cell under a point of the widget, if any; and where a cell is drawn.
+    std::optional<Celda> CeldaEn(const QPointF& punto) const;
+    QRectF RectanguloDe(const Celda& celda) const;
+    // What the pointer over a cell tells: "Junio, de 10:00 a 11:00: 7,23 %".
+    QString TextoCelda(const Celda& celda) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
 
 private:
+    QRectF Rejilla() const;
+    // The cell's value at `global`, or the whole table's description away from the cells.
+    void MostrarAyuda(const QPointF& punto, const QPoint& global);
+
     Tabla tabla_{};
-    double maximo_ = 0.01;
+    vista::RangoEscala rango_;
 };

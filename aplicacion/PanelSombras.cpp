@@ -173,6 +173,18 @@ QString CPanelSombras::Porcentaje(std::optional<double> valor) {
     return QLocale().toString(100.0 * *valor, 'f', 2) + QStringLiteral(" %");
 }
 
+QString CPanelSombras::NombrarPanel(const modelo::PanelEnTejado& panel) {
+    const QString vertiente = QString::fromUtf8(kNombresFilas[panel.vertiente]);
+    if (!panel.puesto) {
+        return QStringLiteral("%1, panel %2").arg(vertiente).arg(panel.indice);
+    }
+    return QStringLiteral("%1, fila %2, número %3 en la fila (índice %4)")
+        .arg(vertiente)
+        .arg(panel.puesto->fila)
+        .arg(panel.puesto->numero)
+        .arg(panel.indice);
+}
+
 QString CPanelSombras::Irradiacion(const modelo::Irradiacion* valor) {
     if (valor == nullptr) {
         return QStringLiteral("—");
@@ -262,6 +274,12 @@ void CPanelSombras::ActualizarPeriodo() {
     cancelar_->setEnabled(calculando);
     avance_->setValue(static_cast<int>(sombras_.avance() * kAvanceMaximo + 0.5));
     const ResultadoPeriodo* r = sombras_.resultado();
+    const auto describir = [this](const ResultadoPeriodo& resultado) {
+        return (resultado.clima ? DescribirClima(resultado) : DescribirPeriodo(resultado.periodo)) +
+               (sombras_.Desactualizado()
+                    ? QStringLiteral(" (desactualizado: el escenario ha cambiado desde el cálculo)")
+                    : QString());
+    };
     switch (estado) {
     case Estado::SinCalcular:
         estado_->setText(QStringLiteral("Sin calcular."));
@@ -270,14 +288,12 @@ void CPanelSombras::ActualizarPeriodo() {
         estado_->setText(QStringLiteral("Calculando…"));
         break;
     case Estado::Cancelado:
-        estado_->setText(QStringLiteral("Cancelado: sin resultado."));
+        estado_->setText(r == nullptr ? QStringLiteral("Cancelado: sin resultado.")
+                                      : QStringLiteral("Cancelado; sigue el resultado anterior. ") +
+                                            describir(*r));
         break;
     case Estado::Completo:
-        estado_->setText(
-            (r->clima ? DescribirClima(*r) : DescribirPeriodo(r->periodo)) +
-            (sombras_.Desactualizado()
-                 ? QStringLiteral(" (desactualizado: el escenario ha cambiado desde el cálculo)")
-                 : QString()));
+        estado_->setText(describir(*r));
         break;
     }
     const std::optional<double> vacio;
@@ -315,7 +331,6 @@ void CPanelSombras::ActualizarPanel() {
         datosPanel_->setText(QStringLiteral("Ninguno. Pulse un panel en la vista."));
         return;
     }
-    const modelo::CGeometriaSombreado& g = sombras_.geometria();
     const modelo::SombraPanel& s = sombras_.sombras()[panel_];
     const std::optional<double> perdida = sombras_.PerdidaPanel(panel_);
     QString ahora = Porcentaje(s.fraccion);
@@ -324,11 +339,9 @@ void CPanelSombras::ActualizarPanel() {
     } else if (s.estado == modelo::EstadoPanel::SinSol) {
         ahora += QStringLiteral(" (sin sol)");
     }
-    QString texto = QStringLiteral("%1, panel %2\nEn sombra ahora: %3\nPérdida en el "
-                                   "periodo: %4")
-                        .arg(QString::fromUtf8(kNombresFilas[g.VertienteDe(panel_)]))
-                        .arg(g.IndiceEnVertiente(panel_))
-                        .arg(ahora, Porcentaje(perdida));
+    QString texto =
+        QStringLiteral("%1\nEn sombra ahora: %2\nPérdida en el periodo: %3")
+            .arg(NombrarPanel(sombras_.UbicarPanel(panel_)), ahora, Porcentaje(perdida));
     if (const modelo::Irradiacion* irradiacion = sombras_.IrradiacionPanel(panel_)) {
         texto += QStringLiteral("\nDirecta perdida: %1").arg(Irradiacion(irradiacion));
     }

@@ -10,7 +10,8 @@
 class CMapaCalor;
 namespace modelo {
 struct Irradiacion;
-}
+struct PanelEnTejado;
+} // namespace modelo
 class CSombrasEscenario;
 class QComboBox;
 class QLabel;
@@ -38,6 +39,11 @@ public:
     bool ElegirClima(const QString& ruta);
     // "Quitar": the clear sky again.
     void QuitarClima();
+
+    // How a panel is named: "Vertiente Derecha, fila 12, número 3 en la fila (índice 46)", its
+    // index in the slope's layout (the CSV's indice) last; "Vertiente Derecha, panel 46" where
+    // no row is known.
+    static QString NombrarPanel(const modelo::PanelEnTejado& panel);
 
     // How a lost beam irradiation is written: "1,23 kWh/m², 4,56 kWh", or "—" without one.
     static QString Irradiacion(const modelo::Irradiacion* valor);

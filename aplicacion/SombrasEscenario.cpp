@@ -51,6 +51,10 @@ void CSombrasEscenario::AlCambiarDocumento(int cambios) {
     if ((cambios & (CTolveaPanelesDoc::kEscena | CTolveaPanelesDoc::kSol)) != 0) {
         CalcularInstante();
     }
+    // Once the new scene is in place, so that nobody reads the new panels against the old.
+    if ((cambios & CTolveaPanelesDoc::kOtroEscenario) != 0) {
+        OlvidarPeriodo();
+    }
     // Said once when the result goes stale, and again if it comes back to fit.
     if (resultado_ && Desactualizado() != desactualizadoAvisado_) {
         desactualizadoAvisado_ = !desactualizadoAvisado_;
@@ -65,21 +69,35 @@ void CSombrasEscenario::CalcularInstante() {
     emit InstanteCambiado();
 }
 
+modelo::PanelEnTejado CSombrasEscenario::UbicarPanel(int panel) const {
+    return modelo::UbicarPanel(documento_.escenario(), geometria_, panel);
+}
+
+void CSombrasEscenario::OlvidarPeriodo() {
+    DetenerTrabajo();
+    resultado_.reset();
+    anterior_.reset();
+    desactualizadoAvisado_ = false;
+    estado_ = EstadoPeriodo::SinCalcular;
+    avance_ = 0.0;
+    emit PeriodoCambiado();
+}
+
 bool CSombrasEscenario::Desactualizado() const {
-    if (!resultado_) {
-        return false;
-    }
+    return resultado_ && Desactualizado(*resultado_);
+}
+
+bool CSombrasEscenario::Desactualizado(const ResultadoPeriodo& r) const {
     const modelo::CEscenario& e = documento_.escenario();
-    if (resultado_->generacion != e.buffers.generacion || resultado_->latitud != e.latitud ||
-        resultado_->clima != clima_) {
+    if (r.generacion != e.buffers.generacion || r.latitud != e.latitud || r.clima != clima_) {
         return true;
     }
     if (!clima_) {
-        return !MismoPeriodo(resultado_->periodo, e.fecha);
+        return !MismoPeriodo(r.periodo, e.fecha);
     }
     // The file's hours are the period: the date does not matter, the place does.
     const modelo::CondicionesSpa ahora = modelo::CondicionesDeLugar(e.latitud, e.lugar);
-    return ahora.longitud != resultado_->longitud || ahora.elevacion != resultado_->elevacion;
+    return ahora.longitud != r.longitud || ahora.elevacion != r.elevacion;
 }
 
 std::string CSombrasEscenario::ElegirClima(const std::filesystem::path& ruta) {
@@ -128,7 +146,10 @@ void CSombrasEscenario::CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinuto
     peticion->longitud = lugar.longitud;
     peticion->elevacion = lugar.elevacion;
 
-    resultado_.reset();
+    // A computation stopped here had already put the result before it aside.
+    if (resultado_) {
+        anterior_ = std::move(resultado_);
+    }
     desactualizadoAvisado_ = false;
     estado_ = EstadoPeriodo::Calculando;
     avance_ = 0.0;
@@ -191,11 +212,16 @@ void CSombrasEscenario::AlTerminar(int id, std::shared_ptr<ResultadoPeriodo> res
     avance_ = cancelado ? 0.0 : 1.0;
     if (cancelado) {
         estado_ = EstadoPeriodo::Cancelado;
+        // Nothing partial is kept; what was there before is, while it still fits.
+        if (anterior_ && !Desactualizado(*anterior_)) {
+            resultado_ = std::move(anterior_);
+        }
     } else {
         estado_ = EstadoPeriodo::Completo;
         resultado_ = std::make_unique<ResultadoPeriodo>(std::move(*resultado));
-        desactualizadoAvisado_ = Desactualizado();
     }
+    anterior_.reset();
+    desactualizadoAvisado_ = Desactualizado();
     emit PeriodoCambiado();
 }
 

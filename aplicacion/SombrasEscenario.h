@@ -5,6 +5,7 @@
 #include "modelo/GeometriaSombreado.h"
 #include "modelo/PerdidasSombra.h"
 #include "modelo/PeriodoSimulacion.h"
+#include "modelo/Seleccion.h"
 #include "modelo/Sombreado.h"
 #include "vista/ModoColor.h"
 
@@ -50,7 +51,7 @@ public:
         SinCalcular,
         Calculando,
         Completo,  // resultado() holds it
-        Cancelado, // stopped: nothing to show
+        Cancelado, // stopped: resultado() is the earlier result if it still fitted, else null
     };
 
     // Follows the document's changes from now on; the document must outlive it.
@@ -63,12 +64,15 @@ public:
     // The scene as the shading sees it, and each panel's shading at the scenario's sun.
     const modelo::CGeometriaSombreado& geometria() const { return geometria_; }
     const std::vector<modelo::SombraPanel>& sombras() const { return sombras_; }
+    // Where panel `panel` of the geometry stands on the roof: slope, index, row and place.
+    modelo::PanelEnTejado UbicarPanel(int panel) const;
     // Shaded part of the panel area: right slope, left slope, both.
     const std::array<std::optional<double>, 3>& fracciones() const { return fracciones_; }
 
     // Starts the loss over a period of the scenario's date and latitude, with the given step,
-    // dropping the last result and stopping any computation under way. With a weather file the
-    // period is the file's hours instead, weighted by its beam, the sun at the scenario's place.
+    // stopping any computation under way. With a weather file the period is the file's hours
+    // instead, weighted by its beam, the sun at the scenario's place. The last result is put
+    // aside meanwhile: it comes back if the computation is cancelled and it still fits.
     void CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinutos);
 
     // Reads a weather file for the next computations; on a refusal, the reader's message and
@@ -84,12 +88,14 @@ public:
     // The beam irradiation lost by a panel in the last result, with a weather file; as
     // PerdidaPanel, null otherwise.
     const modelo::Irradiacion* IrradiacionPanel(int panel) const;
-    // Asks the computation under way to stop; it ends as Cancelado, whatever it had done.
+    // Asks the computation under way to stop; it ends as Cancelado, whatever it had done, with
+    // the result from before it if that still describes the scenario.
     void CancelarPeriodo();
     EstadoPeriodo estadoPeriodo() const { return estado_; }
     // Part done of the computation under way, 0 to 1.
     double avance() const { return avance_; }
-    // The last complete result, or null.
+    // The last complete result, or null; none while a computation runs, and none after "Nuevo"
+    // or "Abrir", which also stop a computation under way.
     const ResultadoPeriodo* resultado() const { return resultado_.get(); }
     // The result no longer describes the scenario: another scene, latitude or date of its period;
     // with a weather file, another file or place instead of the date.
@@ -117,7 +123,10 @@ private:
 
     // The result was computed for the scene as it stands.
     bool ResultadoDeEstaEscena() const;
+    bool Desactualizado(const ResultadoPeriodo& r) const;
     void AlCambiarDocumento(int cambios);
+    // Another scenario: no result, nothing under way.
+    void OlvidarPeriodo();
     // After the weather file changed: whether the last result still fits is known anew.
     void AvisarDesactualizado();
     void CalcularInstante();
@@ -134,6 +143,7 @@ private:
     EstadoPeriodo estado_ = EstadoPeriodo::SinCalcular;
     double avance_ = 0.0;
     std::unique_ptr<ResultadoPeriodo> resultado_;
+    std::unique_ptr<ResultadoPeriodo> anterior_; // put aside while a computation runs
     std::shared_ptr<const ClimaCargado> clima_;
     bool desactualizadoAvisado_ = false;
     std::shared_ptr<Trabajo> trabajo_;

@@ -10,8 +10,9 @@
 
 namespace {
 
-constexpr CTolveaPanelesDoc::Cambios kTodo =
-    CTolveaPanelesDoc::kEscena | CTolveaPanelesDoc::kSol | CTolveaPanelesDoc::kCamara;
+constexpr CTolveaPanelesDoc::Cambios kTodo = CTolveaPanelesDoc::kEscena | CTolveaPanelesDoc::kSol |
+                                             CTolveaPanelesDoc::kCamara |
+                                             CTolveaPanelesDoc::kOtroEscenario;
 
 std::filesystem::path RutaLocal(const QString& ruta) {
     return std::filesystem::path(QFile::encodeName(ruta).toStdString());

@@ -18,8 +18,9 @@ class CTolveaPanelesDoc : public QObject {
 public:
     // What an operation changed, for the observers to bring up to date. kEncuadrar comes with
     // a new scenario, whose camera is the default one: a view frames it. A file's camera is
-    // data and is kept.
-    enum Cambio : int { kEscena = 1, kSol = 2, kCamara = 4, kEncuadrar = 8 };
+    // data and is kept. kOtroEscenario: the scenario was replaced whole ("Nuevo", "Abrir"), and
+    // nothing computed for the old one holds.
+    enum Cambio : int { kEscena = 1, kSol = 2, kCamara = 4, kEncuadrar = 8, kOtroEscenario = 16 };
     Q_DECLARE_FLAGS(Cambios, Cambio)
 
     // The default scenario at the moment `reloj` gives; the clock is read again by "&Nuevo" and

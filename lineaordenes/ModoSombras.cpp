@@ -87,6 +87,9 @@ izquierda, cada una en el orden de su distribución:
                   (sólo con --clima) irradiación directa que las sombras
                   quitan al panel en el periodo: suma de f·w por hora, por
                   m² de panel y en todo el panel
+  fila, numeroEnFila
+                  fila del panel en su vertiente y su número en la fila,
+                  ambos desde 1, en el orden de la distribución
 Después, tres filas de totales con la vertiente "total_derecha",
 "total_izquierda" y "total" y las columnas del panel vacías: en un instante,
 la parte sombreada del área de paneles (un panel sin luz directa cuenta como

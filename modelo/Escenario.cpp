@@ -218,6 +218,7 @@ ResultadoCarga CEscenario::Cargar(const CNave& nuevaNave,
             v.posicionX = {};
             v.posicionY = {};
             v.numFilas = 0;
+            v.inicioFilas = {};
         }
     }
     if (const ResultadoDistribucion r = Distribuir(distribuidas, nuevaNave, true);

@@ -1,6 +1,8 @@
 // Writing the shading CSV with std::to_chars, so that no locale can change a decimal point.
 #include "modelo/InformeSombras.h"
 
+#include "modelo/Seleccion.h"
+
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -58,14 +60,34 @@ void ColumnasPanel(std::string& s, const CEscenario& escenario, const CGeometria
 
 constexpr const char* kCabeceraPanel =
     "vertiente,indice,posicionX,posicionY,centroX,centroY,centroZ,";
+// Last, so that a reader of the columns before them reads what it always read.
+constexpr const char* kCabeceraPuesto = ",fila,numeroEnFila\n";
+
+// ",fila,numeroEnFila" of panel k and the line's end; empty fields where the layout recorded
+// no rows, and for a row of totals (k < 0).
+void ColumnasPuesto(std::string& s, const CEscenario& escenario, const CGeometriaSombreado& g,
+                    int k) {
+    const std::optional<PuestoEnFila> puesto =
+        k >= 0 ? UbicarPanel(escenario, g, k).puesto : std::nullopt;
+    s += ',';
+    if (puesto) {
+        s += std::to_string(puesto->fila);
+        s += ',';
+        s += std::to_string(puesto->numero);
+    } else {
+        s += ',';
+    }
+    s += '\n';
+}
 
 // The loss of each panel and the totals, with the irradiation lost after it when there is one.
 std::string CsvPerdidas(const CEscenario& escenario, const CGeometriaSombreado& g,
                         const PerdidasSombra& perdidas, const IrradiacionPerdida* irradiacion) {
     std::string s = kCabeceraPanel;
-    s += irradiacion ? "perdidaSombra,irradiacionPerdida_kWh_m2,irradiacionPerdida_kWh\n"
-                     : "perdidaSombra\n";
-    const auto fila = [&](const BalanceSombra& balance, const Irradiacion* perdida) {
+    s += irradiacion ? "perdidaSombra,irradiacionPerdida_kWh_m2,irradiacionPerdida_kWh"
+                     : "perdidaSombra";
+    s += kCabeceraPuesto;
+    const auto fila = [&](const BalanceSombra& balance, const Irradiacion* perdida, int k) {
         Numero(s, balance.Perdida());
         if (irradiacion) {
             s += ',';
@@ -73,11 +95,11 @@ std::string CsvPerdidas(const CEscenario& escenario, const CGeometriaSombreado& 
             s += ',';
             Numero(s, perdida->kwh);
         }
-        s += '\n';
+        ColumnasPuesto(s, escenario, g, k);
     };
     for (int k = 0; k < g.NumPaneles(); ++k) {
         ColumnasPanel(s, escenario, g, k);
-        fila(perdidas.paneles[k], irradiacion ? &irradiacion->paneles[k] : nullptr);
+        fila(perdidas.paneles[k], irradiacion ? &irradiacion->paneles[k] : nullptr, k);
     }
     const BalanceSombra* totales[3] = {&perdidas.vertientes[0], &perdidas.vertientes[1],
                                        &perdidas.total};
@@ -85,7 +107,8 @@ std::string CsvPerdidas(const CEscenario& escenario, const CGeometriaSombreado& 
         s += kNombresTotal[t];
         s += ",,,,,,,";
         fila(*totales[t],
-             irradiacion ? (t < 2 ? &irradiacion->vertientes[t] : &irradiacion->total) : nullptr);
+             irradiacion ? (t < 2 ? &irradiacion->vertientes[t] : &irradiacion->total) : nullptr,
+             -1);
     }
     return s;
 }
@@ -95,20 +118,22 @@ std::string CsvPerdidas(const CEscenario& escenario, const CGeometriaSombreado& 
 std::string CsvSombreadoInstante(const CEscenario& escenario, const CGeometriaSombreado& g,
                                  const std::vector<SombraPanel>& sombras) {
     std::string s = kCabeceraPanel;
-    s += "fraccionSombra,estado\n";
+    s += "fraccionSombra,estado";
+    s += kCabeceraPuesto;
     for (int k = 0; k < g.NumPaneles(); ++k) {
         ColumnasPanel(s, escenario, g, k);
         Numero(s, sombras[k].fraccion);
         s += ',';
         s += TextoEstado(sombras[k].estado);
-        s += '\n';
+        ColumnasPuesto(s, escenario, g, k);
     }
     const std::array<std::optional<double>, 3> totales = FraccionesSombreadas(g, sombras);
     for (int t = 0; t < 3; ++t) {
         s += kNombresTotal[t];
         s += ",,,,,,,";
         Numero(s, totales[t]);
-        s += ",\n";
+        s += ',';
+        ColumnasPuesto(s, escenario, g, -1);
     }
     return s;
 }

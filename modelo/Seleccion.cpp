@@ -1,5 +1,8 @@
-// Picking by ray: rectangles of the panels and triangles of the hall, nearest hit wins.
+// Picking by ray: rectangles of the panels and triangles of the hall, nearest hit wins; and
+// where a panel stands on the roof.
 #include "modelo/Seleccion.h"
+
+#include "modelo/Afirmacion.h"
 
 #include <cmath>
 #include <limits>
@@ -45,6 +48,14 @@ double HastaTriangulo(const std::array<Vector3, 3>& esquinas, const Vector3& ori
 }
 
 } // namespace
+
+PanelEnTejado UbicarPanel(const CEscenario& escenario, const CGeometriaSombreado& geometria,
+                          int panel) {
+    TOLVEA_AFIRMAR(panel >= 0 && panel < geometria.NumPaneles());
+    const int v = geometria.VertienteDe(panel);
+    const int i = geometria.IndiceEnVertiente(panel);
+    return {v, i, escenario.vertientes[v].LocalizarPanel(i)};
+}
 
 int PanelTocado(const CGeometriaSombreado& geometria, const Vector3& origen,
                 const Vector3& direccion) {

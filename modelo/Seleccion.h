@@ -1,14 +1,27 @@
-// Picking: the panel a ray meets first, with the hall's body in the way, and the first triangle
-// of the render arrays under a ray.
+// Picking: the panel a ray meets first, with the hall's body in the way, the first triangle of
+// the render arrays under a ray, and where a panel stands on the roof.
 #pragma once
 
 #include "modelo/BuffersRender.h"
+#include "modelo/Escenario.h"
 #include "modelo/GeometriaSombreado.h"
 #include "modelo/Vectores.h"
 
 #include <limits>
+#include <optional>
 
 namespace modelo {
+
+// A panel of the shading geometry as the user counts it on the roof.
+struct PanelEnTejado {
+    int vertiente = 0;                  // 0 right, 1 left
+    int indice = 0;                     // in the slope's layout, from 0
+    std::optional<PuestoEnFila> puesto; // its row and place, when the layout recorded them
+};
+
+// Panel `panel` (0 … NumPaneles − 1) of `geometria`, built from the scenario's scene.
+PanelEnTejado UbicarPanel(const CEscenario& escenario, const CGeometriaSombreado& geometria,
+                          int panel);
 
 // The panel of `geometria` whose rectangle the ray from `origen` along `direccion` (any length)
 // meets nearest in front of its origin, from either face; -1 when it meets none, or when one

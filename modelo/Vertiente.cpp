@@ -3,6 +3,7 @@
 
 #include "modelo/Angulos.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
@@ -131,6 +132,7 @@ bool Finitos(std::initializer_list<double> valores) {
 ResultadoDistribucion CVertiente::CalcularDistribucion(double largo, double anchoVertiente) {
     numPaneles = 0;
     numFilas = 0;
+    inicioFilas.clear();
     posicionX.clear();
     posicionY.clear();
 
@@ -186,7 +188,9 @@ ResultadoDistribucion CVertiente::CalcularDistribucion(double largo, double anch
     recorrido.Recorrer(maximoFilas, [&](const Fila& fila) {
         const double n = PanelesEnFila(fila, paso);
         const double desplazamiento = fila.entrada + (fila.longitud - n * paso) * 0.5;
-        numFilas += n > 0.0 ? 1 : 0;
+        if (n > 0.0 && k < cuenta) {
+            inicioFilas.push_back(static_cast<int>(k));
+        }
         for (double j = 0.0; j < n && k < cuenta; j += 1.0, ++k) {
             const double s = j * paso + desplazamiento + extremo;
             posicionX[k] = coseno * s + fila.pie;
@@ -194,7 +198,18 @@ ResultadoDistribucion CVertiente::CalcularDistribucion(double largo, double anch
         }
     });
     numPaneles = static_cast<int>(k);
+    numFilas = static_cast<int>(inicioFilas.size());
     return ResultadoDistribucion::Correcta;
+}
+
+std::optional<PuestoEnFila> CVertiente::LocalizarPanel(int indice) const {
+    if (indice < 0 || indice >= numPaneles || inicioFilas.empty() || inicioFilas.front() != 0 ||
+        inicioFilas.back() >= numPaneles) {
+        return std::nullopt;
+    }
+    // The last row that starts at or before the panel.
+    const auto fila = std::upper_bound(inicioFilas.begin(), inicioFilas.end(), indice) - 1;
+    return PuestoEnFila{static_cast<int>(fila - inicioFilas.begin()) + 1, indice - *fila + 1};
 }
 
 } // namespace modelo

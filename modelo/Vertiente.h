@@ -1,9 +1,18 @@
 // CVertiente: one roof slope's panels and rows, and the layout that places them.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 namespace modelo {
+
+// Where a panel stands among the rows of its slope, both counted from 1: the row, in the order
+// the layout lays the rows that hold panels, and the panel's number along that row.
+struct PuestoEnFila {
+    int fila = 0;
+    int numero = 0;
+    friend bool operator==(const PuestoEnFila&, const PuestoEnFila&) = default;
+};
 
 // Outcome of a layout. Anything but Correcta leaves the slope without panels.
 enum class ResultadoDistribucion {
@@ -39,6 +48,8 @@ public:
     double inicio = 0.5;                      // first row offset, as a fraction of separacionFilas
     int numPaneles = 0; // valid entries of posicionX and posicionY; 0: no panels
     int numFilas = 0;   // rows of the last layout that hold at least one panel
+    // Index of the first panel of each of those rows, increasing; numFilas entries.
+    std::vector<int> inicioFilas;
 
     // Lays straight rows across the slope rectangle 0 ≤ x ≤ largo, 0 ≤ y ≤ anchoVertiente,
     // starting from the corner (0, anchoVertiente), and fills each row with centred slots of
@@ -54,6 +65,10 @@ public:
     //   separation ≤ 0 and a slot ≤ 0 give no panels and say why.
     // - More than kMaxFilas rows or kMaxPanelesPorVertiente panels: refused, no panels.
     ResultadoDistribucion CalcularDistribucion(double largo, double anchoVertiente);
+
+    // The row and place of panel `indice` of the last layout; nothing for an index outside
+    // 0 … numPaneles − 1, or for panels whose rows no layout recorded.
+    std::optional<PuestoEnFila> LocalizarPanel(int indice) const;
 };
 
 } // namespace modelo

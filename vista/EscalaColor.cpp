@@ -1,4 +1,5 @@
-// The panel value scale: piecewise linear through eleven viridis stops, and its inverse.
+// The panel value scale: piecewise linear through eleven viridis stops, its inverse, and the
+// range it is stretched over.
 #include "vista/EscalaColor.h"
 
 #include <algorithm>
@@ -47,6 +48,47 @@ ColorEscala ColorDeValor(double valor) {
         c[k] = static_cast<float>(((1.0 - f) * kParadas[i][k] + f * kParadas[i + 1][k]) / 255.0);
     }
     return c;
+}
+
+ColorEscala ColorDeValor(double valor, const RangoEscala& rango) {
+    return ColorDeValor((valor - rango.minimo) / (rango.maximo - rango.minimo));
+}
+
+RangoEscala RangoDeValores(const std::vector<double>& valores) {
+    double minimo = std::numeric_limits<double>::infinity();
+    double maximo = -minimo;
+    for (const double v : valores) {
+        if (!std::isnan(v)) {
+            minimo = std::min(minimo, v);
+            maximo = std::max(maximo, v);
+        }
+    }
+    if (!(minimo <= maximo)) {
+        return {};
+    }
+    if (maximo - minimo < kAmplitudMinima) {
+        // Widened about the middle, then moved back inside the bounds the values allow.
+        const double suelo = std::min(0.0, minimo);
+        const double techo = std::max(1.0, maximo);
+        const double medio = 0.5 * (minimo + maximo);
+        minimo = std::max(suelo, medio - 0.5 * kAmplitudMinima);
+        maximo = minimo + kAmplitudMinima;
+        if (maximo > techo) {
+            maximo = techo;
+            minimo = techo - kAmplitudMinima;
+        }
+    }
+    return {minimo, maximo};
+}
+
+double ValorDeColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, const RangoEscala& rango) {
+    return rango.minimo + ValorDeColor(r, g, b) * (rango.maximo - rango.minimo);
+}
+
+int DecimalesEscala(const RangoEscala& rango) {
+    // In percentage points, a hair wider so that 5 … 9 % has quarters of one point.
+    const double cuarto = 25.0 * (rango.maximo - rango.minimo) * (1.0 + 1e-9);
+    return cuarto >= 10.0 ? 0 : cuarto >= 1.0 ? 1 : 2;
 }
 
 double ValorDeColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {

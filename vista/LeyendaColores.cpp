@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QLinearGradient>
+#include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace {
 constexpr int kMargen = 8;
 constexpr int kAnchoBarra = 18;
 constexpr int kAltoBarra = 140;
-constexpr int kGradaciones = 4; // labels at 0, 25, 50, 75 and 100 %
+constexpr int kGradaciones = 4; // labels at the ends of the range and its quarters
 
 QColor Color(const vista::ColorEscala& c) {
     return QColor::fromRgbF(c[0], c[1], c[2]);
@@ -29,7 +30,24 @@ CLeyendaColores::CLeyendaColores(QWidget* parent) : QWidget(parent) {
     hide();
 }
 
-void CLeyendaColores::Mostrar(vista::ModoColor modo, bool conValores) {
+QString CLeyendaColores::Porcentaje(double valor, const vista::RangoEscala& rango) {
+    return QLocale().toString(100.0 * valor, 'f', vista::DecimalesEscala(rango)) +
+           QStringLiteral(" %");
+}
+
+QStringList CLeyendaColores::marcas() const {
+    QStringList textos;
+    for (int i = 0; i <= kGradaciones; ++i) {
+        const double v =
+            rango_.minimo + (rango_.maximo - rango_.minimo) * i / static_cast<double>(kGradaciones);
+        textos << Porcentaje(v, rango_);
+    }
+    return textos;
+}
+
+void CLeyendaColores::Mostrar(vista::ModoColor modo, bool conValores,
+                              const vista::RangoEscala& rango) {
+    rango_ = conValores ? rango : vista::RangoEscala{};
     switch (modo) {
     case vista::ModoColor::Sombras:
         hide();
@@ -51,10 +69,11 @@ void CLeyendaColores::Mostrar(vista::ModoColor modo, bool conValores) {
 
 QSize CLeyendaColores::sizeHint() const {
     const QFontMetrics m(font());
-    const int texto =
-        std::max({m.horizontalAdvance(titulo_),
-                  kAnchoBarra + kMargen + m.horizontalAdvance(QStringLiteral("100 %")),
-                  kAnchoBarra + kMargen + m.horizontalAdvance(textoGris_)});
+    int texto = std::max(m.horizontalAdvance(titulo_),
+                         kAnchoBarra + kMargen + m.horizontalAdvance(textoGris_));
+    for (const QString& marca : marcas()) {
+        texto = std::max(texto, kAnchoBarra + kMargen + m.horizontalAdvance(marca));
+    }
     const int alto = m.height() + kMargen + kAltoBarra + kMargen + m.height();
     return {texto + 2 * kMargen, alto + 2 * kMargen};
 }
@@ -68,7 +87,7 @@ void CLeyendaColores::paintEvent(QPaintEvent*) {
     p.drawText(kMargen, y + m.ascent(), titulo_);
     y += m.height() + kMargen;
 
-    // 0 % at the top, lit; the gradient through the scale's own colours.
+    // The range's minimum at the top, lit; the gradient through the scale's own colours.
     const QRect barra(kMargen, y, kAnchoBarra, kAltoBarra);
     QLinearGradient degradado(barra.topLeft(), barra.bottomLeft());
     for (int i = 0; i <= vista::kPasosEscala; ++i) {
@@ -76,11 +95,11 @@ void CLeyendaColores::paintEvent(QPaintEvent*) {
         degradado.setColorAt(v, Color(vista::ColorDeValor(v)));
     }
     p.fillRect(barra, degradado);
+    const QStringList textos = marcas();
     for (int i = 0; i <= kGradaciones; ++i) {
         const int marca = barra.top() + (barra.height() - 1) * i / kGradaciones;
         p.drawLine(barra.right() + 1, marca, barra.right() + 4, marca);
-        p.drawText(barra.right() + kMargen, marca + m.ascent() / 2,
-                   QStringLiteral("%1 %").arg(100 * i / kGradaciones));
+        p.drawText(barra.right() + kMargen, marca + m.ascent() / 2, textos[i]);
     }
     y += kAltoBarra + kMargen;
 

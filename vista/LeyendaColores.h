@@ -1,10 +1,12 @@
 // CLeyendaColores: the legend of a colour mode over the frame: what the colours measure, the
-// scale from 0 % to 100 %, and the grey of the panels without a value.
+// range of values the scale is stretched over, and the grey of the panels without a value.
 #pragma once
 
+#include "vista/EscalaColor.h"
 #include "vista/ModoColor.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class CLeyendaColores : public QWidget {
@@ -13,13 +15,20 @@ class CLeyendaColores : public QWidget {
 public:
     explicit CLeyendaColores(QWidget* parent = nullptr);
 
-    // Shown in the colour modes only. `conValores` false: no panel has a value.
-    void Mostrar(vista::ModoColor modo, bool conValores);
+    // Shown in the colour modes only. `conValores` false: no panel has a value. `rango` is what
+    // the frame's scale runs over (RangoDeValores of the values drawn).
+    void Mostrar(vista::ModoColor modo, bool conValores, const vista::RangoEscala& rango = {});
 
     // "Fracción sombreada" or "Pérdida en el periodo".
     const QString& titulo() const { return titulo_; }
     // What the grey stands for: "De espaldas al sol" or "Sin datos".
     const QString& textoGris() const { return textoGris_; }
+    const vista::RangoEscala& rango() const { return rango_; }
+    // The labels beside the bar, top (lit, the range's minimum) to bottom: its ends and quarters.
+    QStringList marcas() const;
+
+    // A value as the legend and the heat map write it, with the decimals of the range.
+    static QString Porcentaje(double valor, const vista::RangoEscala& rango);
 
     QSize sizeHint() const override;
 
@@ -29,4 +38,5 @@ protected:
 private:
     QString titulo_;
     QString textoGris_;
+    vista::RangoEscala rango_;
 };

@@ -428,9 +428,11 @@ void CRenderizador::SubirColores(const OpcionesFotograma& opciones, int primerPa
         return;
     }
     std::vector<float> colores(static_cast<std::size_t>(9) * triangulosSubidos, 0.0f);
+    // Stretched over the values shown, as the legend says.
+    const RangoEscala rango = RangoDeValores(valores);
     for (int p = 0; p < opciones.numPaneles; ++p) {
-        const ColorEscala c =
-            ColorDeValor(valores.empty() ? std::numeric_limits<double>::quiet_NaN() : valores[p]);
+        const ColorEscala c = ColorDeValor(
+            valores.empty() ? std::numeric_limits<double>::quiet_NaN() : valores[p], rango);
         for (int esquina = 0; esquina < 6; ++esquina) {
             float* destino = &colores[9 * static_cast<std::size_t>(primerPanel + 2 * p) +
                                       3 * static_cast<std::size_t>(esquina)];

@@ -30,7 +30,8 @@ struct MatricesFotograma {
 struct OpcionesFotograma {
     modelo::Vector3 objetivo{0.0, 0.0, 0.0}; // the point the camera looks at, scene-centred
     ModoColor modo = ModoColor::Sombras;
-    // In the colour modes, one value per panel (see EscalaColor.h); any other size is no data.
+    // In the colour modes, one value per panel (see EscalaColor.h), the scale stretched over
+    // RangoDeValores of them; any other size is no data.
     const std::vector<double>* valores = nullptr;
     // The panels close the arrays, two triangles each, in the order of the values.
     int numPaneles = 0;

@@ -164,7 +164,8 @@ void CTolveaPanelesView::Repintar() {
         situacion_->setText(TextoSituacion(*escenario_));
     }
     const bool conValores = static_cast<int>(valores_.size()) == NumPaneles() && NumPaneles() > 0;
-    leyenda_->Mostrar(escenario_ != nullptr ? modo_ : vista::ModoColor::Sombras, conValores);
+    leyenda_->Mostrar(escenario_ != nullptr ? modo_ : vista::ModoColor::Sombras, conValores,
+                      vista::RangoDeValores(valores_));
     ColocarRotulos();
     update();
 }

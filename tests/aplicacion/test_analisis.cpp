@@ -1,12 +1,15 @@
 // The shading in the window, without GL: the "Hora" dock moving the sun, its animation and its
-// polar days; the "Sombras" dock against the model, the period computed, cancelled and gone
-// stale; the picked panel; the colour values; the exports against "--sombras"; the busy cue; the
-// slider on a zone's legal clock; a weather file weighing the period, refused or far away.
+// polar days; the "Sombras" dock against the model, the period computed, cancelled, gone stale
+// and forgotten with its scenario; the heat map and its pointer; the picked panel by row; the
+// colour values; the exports against "--sombras" and the choice between instant and period; the
+// busy cue; the slider on a zone's legal clock; a weather file weighing the period, refused or
+// far away.
 #include "aplicacion/Aplicacion.h"
 #include "aplicacion/ClimaCargado.h"
 #include "aplicacion/Comandos.h"
 #include "aplicacion/Exportaciones.h"
 #include "aplicacion/MainFrm.h"
+#include "aplicacion/MapaCalor.h"
 #include "aplicacion/PanelHora.h"
 #include "aplicacion/PanelSombras.h"
 #include "aplicacion/SombrasEscenario.h"
@@ -24,9 +27,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
@@ -38,6 +44,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <cmath>
 #include <functional>
@@ -107,11 +114,16 @@ private slots:
     void cancelarNoDejaResultado();
     void cambioDesactualiza_data();
     void cambioDesactualiza();
+    void otroEscenarioOlvidaElPeriodo_data();
+    void otroEscenarioOlvidaElPeriodo();
+    void mapaDeCalor();
     void panelSeleccionado();
     void valoresDeColor();
     void modosDeColor();
     void exportarSombras_data();
     void exportarSombras();
+    void elegirQueSombrasExportar_data();
+    void elegirQueSombrasExportar();
     void exportarImagen();
     void indicadorOcupado();
     void deslizadorHoraOficial_data();
@@ -402,39 +414,70 @@ void PruebaAnalisis::periodoComoElModelo() {
 
 void PruebaAnalisis::cancelarNoDejaResultado_data() {
     QTest::addColumn<bool>("conResultadoAnterior");
-    QTest::newRow("primer cálculo") << false;
-    QTest::newRow("tras un resultado") << true;
+    QTest::addColumn<double>("latitudDurante"); // set while the run goes on
+    QTest::addColumn<bool>("siguePrevio");      // the earlier result comes back
+    QTest::newRow("primer cálculo") << false << 40.4 << false;
+    QTest::newRow("tras un resultado que sigue valiendo") << true << 40.4 << true;
+    QTest::newRow("tras un resultado que deja de valer") << true << 41.0 << false;
 }
 
+// A cancelled run leaves nothing partial; the result from before it comes back while it still
+// describes the scenario, and the dock says so.
 void PruebaAnalisis::cancelarNoDejaResultado() {
     QFETCH(bool, conResultadoAnterior);
+    QFETCH(double, latitudDurante);
+    QFETCH(bool, siguePrevio);
     Preparar(40.4, {2009, 12, 21}, {2009, 12, 21, 12, 0, 0});
+    CPanelSombras* panel = marco_->panelSombras();
+    QString perdidaAntes;
     if (conResultadoAnterior) {
         CalcularPeriodo(TipoPeriodo::Dia, 60);
+        perdidaAntes = Texto(panel, "perdidaTotal");
     }
-    CPanelSombras* panel = marco_->panelSombras();
     auto* tipos = Hijo<QComboBox>(panel, "tipoPeriodo");
     tipos->setCurrentIndex(tipos->findData(static_cast<int>(TipoPeriodo::Anio)));
     Hijo<QSpinBox>(panel, "pasoMinutos")->setValue(1); // far too long to end by itself here
     QTest::mouseClick(Hijo<QPushButton>(panel, "calcular"), Qt::LeftButton);
     QCOMPARE(Sombras().estadoPeriodo(), Estado::Calculando);
-    QVERIFY(Sombras().resultado() == nullptr); // the earlier result is gone
+    QVERIFY(Sombras().resultado() == nullptr); // not shown while the new one runs
     QCOMPARE(Texto(panel, "perdidaTotal"), QStringLiteral("—"));
     QVERIFY(!Hijo<QPushButton>(panel, "calcular")->isEnabled());
-    // The window goes on meanwhile: the slider still moves the sun.
+    // The window goes on meanwhile: the slider still moves the sun (the day's result does not
+    // mind the time).
     Deslizador()->setValue(Deslizador()->value() + 30);
     QCOMPARE(Minuto(Escenario().hora), 12 * 60 + 30);
+    if (latitudDurante != Escenario().latitud) {
+        QVERIFY(Doc().AplicarFechaHora(latitudDurante, Escenario().fecha, Escenario().hora));
+    }
 
     QTest::mouseClick(Hijo<QPushButton>(panel, "cancelar"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(Sombras().estadoPeriodo(), Estado::Cancelado, kEsperaPeriodo);
+    QCOMPARE(Hijo<QProgressBar>(panel, "avance")->value(), 0);
+    QVERIFY(Hijo<QPushButton>(panel, "calcular")->isEnabled());
+    const auto ficheros = FicherosSombras(Escenario(), Sombras(), "x.csv");
+    if (siguePrevio) {
+        const ResultadoPeriodo* r = Sombras().resultado();
+        QVERIFY(r != nullptr);
+        QCOMPARE(r->periodo.tipo, TipoPeriodo::Dia);
+        QCOMPARE(r->periodo.pasoMinutos, 60);
+        QVERIFY(!Sombras().Desactualizado());
+        QCOMPARE(Texto(panel, "perdidaTotal"), perdidaAntes);
+        const QString estado = Texto(panel, "estadoPeriodo");
+        QVERIFY2(estado.startsWith(QStringLiteral("Cancelado; sigue el resultado anterior. "
+                                                  "Pérdida del día ")),
+                 qPrintable(estado));
+        QVERIFY(Hijo<CMapaCalor>(panel, "mapaCalor")->ConValores());
+        // The earlier result is the scenario's period still, and is exported as such.
+        QCOMPARE(ficheros.size(), std::size_t{2});
+        return;
+    }
     QVERIFY(Sombras().resultado() == nullptr);
     QCOMPARE(Texto(panel, "estadoPeriodo"), QStringLiteral("Cancelado: sin resultado."));
     for (const char* nombre : {"perdidaDerecha", "perdidaIzquierda", "perdidaTotal"}) {
         QCOMPARE(Texto(panel, nombre), QStringLiteral("—"));
     }
-    QCOMPARE(Hijo<QProgressBar>(panel, "avance")->value(), 0);
+    QVERIFY(!Hijo<CMapaCalor>(panel, "mapaCalor")->ConValores());
     // Nothing partial is exported as a period either: the instant is.
-    const auto ficheros = FicherosSombras(Escenario(), Sombras(), "x.csv");
     QCOMPARE(ficheros.size(), std::size_t{1});
     QVERIFY(ficheros[0].second.find("fraccionSombra") != std::string::npos);
 }
@@ -451,8 +494,7 @@ void PruebaAnalisis::cambioDesactualiza_data() {
     QTest::newRow("año: otro día del año") << TipoPeriodo::AnioDia15 << 2 << false;
     QTest::newRow("año: otro año") << TipoPeriodo::AnioDia15 << 3 << true;
     QTest::newRow("día: otros paneles") << TipoPeriodo::Dia << 4 << true;
-    QTest::newRow("día: Nuevo") << TipoPeriodo::Dia << 5 << true;
-    QTest::newRow("día: otra hora y vuelta") << TipoPeriodo::Dia << 6 << false;
+    QTest::newRow("día: otra hora y vuelta") << TipoPeriodo::Dia << 5 << false;
 }
 
 void PruebaAnalisis::cambioDesactualiza() {
@@ -483,7 +525,6 @@ void PruebaAnalisis::cambioDesactualiza() {
              p.anchoPanel = 0.8;
              QCOMPARE(d.AplicarPaneles(p), modelo::ResultadoDistribucion::Correcta);
          }},
-        {"nuevo", [](CTolveaPanelesDoc& d) { d.Nuevo(); }},
         {"ida y vuelta",
          [](CTolveaPanelesDoc& d) {
              d.AplicarFechaHora(42.0, d.escenario().fecha, d.escenario().hora);
@@ -504,6 +545,134 @@ void PruebaAnalisis::cambioDesactualiza() {
              std::size_t{desactualizado ? 1u : 2u});
 }
 
+void PruebaAnalisis::otroEscenarioOlvidaElPeriodo_data() {
+    QTest::addColumn<bool>("abrir");      // "Abrir" a saved scenario, or "Nuevo"
+    QTest::addColumn<bool>("calculando"); // with a run under way
+    QTest::newRow("Nuevo") << false << false;
+    QTest::newRow("Abrir") << true << false;
+    QTest::newRow("Nuevo durante un cálculo") << false << true;
+    QTest::newRow("Abrir durante un cálculo") << true << true;
+}
+
+// The period belongs to the scenario it was computed for: "Nuevo" and "Abrir" leave no result,
+// no colours and no heat map of the one before, and a run under way never lands.
+void PruebaAnalisis::otroEscenarioOlvidaElPeriodo() {
+    QFETCH(bool, abrir);
+    QFETCH(bool, calculando);
+    Preparar(40.4, {2009, 12, 21}, {2009, 12, 21, 12, 0, 0});
+    const QString fichero = carpeta_.filePath(QStringLiteral("olvidar.esc"));
+    QCOMPARE(Doc().Guardar(fichero), modelo::ResultadoFichero::Correcto);
+    CalcularPeriodo(TipoPeriodo::Dia, 60);
+    CPanelSombras* panel = marco_->panelSombras();
+    auto* mapa = Hijo<CMapaCalor>(panel, "mapaCalor");
+    QVERIFY(mapa->ConValores());
+    if (calculando) {
+        Sombras().CalcularPeriodo(TipoPeriodo::Anio, 1);
+        QCOMPARE(Sombras().estadoPeriodo(), Estado::Calculando);
+    }
+    if (abrir) {
+        // The very file the result was computed from: still another scenario's result.
+        QVERIFY(marco_->comandos()->AbrirFichero(fichero));
+    } else {
+        Doc().Nuevo();
+    }
+    const auto olvidado = [&] {
+        QCOMPARE(Sombras().estadoPeriodo(), Estado::SinCalcular);
+        QVERIFY(Sombras().resultado() == nullptr);
+        QVERIFY(!Sombras().Desactualizado());
+        QCOMPARE(Texto(panel, "estadoPeriodo"), QStringLiteral("Sin calcular."));
+        for (const char* nombre : {"perdidaDerecha", "perdidaIzquierda", "perdidaTotal"}) {
+            QCOMPARE(Texto(panel, nombre), QStringLiteral("—"));
+        }
+        QVERIFY(!mapa->ConValores());
+        for (const double v : Sombras().ValoresColor(vista::ModoColor::PerdidaPeriodo)) {
+            QVERIFY(std::isnan(v));
+        }
+        QCOMPARE(FicherosSombras(Escenario(), Sombras(), "x.csv").size(), std::size_t{1});
+        QVERIFY(Hijo<QPushButton>(panel, "calcular")->isEnabled());
+        QVERIFY(!Hijo<QPushButton>(panel, "cancelar")->isEnabled());
+    };
+    olvidado();
+    // Whatever the stopped run had queued before it was joined changes nothing.
+    QCoreApplication::processEvents();
+    olvidado();
+}
+
+// The month × hour table in the view's own colours, stretched over the table's values, and the
+// value of the cell under the pointer.
+void PruebaAnalisis::mapaDeCalor() {
+    Preparar(40.4, {2009, 12, 21}, {2009, 12, 21, 12, 0, 0});
+    CalcularPeriodo(TipoPeriodo::AnioDia15, 60);
+    auto* mapa = Hijo<CMapaCalor>(marco_->panelSombras(), "mapaCalor");
+    const modelo::PerdidasSombra& p = Sombras().resultado()->perdidas;
+    std::vector<double> valores;
+    std::optional<CMapaCalor::Celda> llena;
+    std::optional<CMapaCalor::Celda> vacia;
+    for (int m = 0; m < modelo::kMesesTabla; ++m) {
+        for (int h = 0; h < modelo::kHorasTabla; ++h) {
+            QCOMPARE(mapa->tabla()[m][h], p.tabla[m][h].Perdida());
+            if (const std::optional<double> v = p.tabla[m][h].Perdida()) {
+                valores.push_back(*v);
+                if (m == 5 && h == 10) {
+                    llena = CMapaCalor::Celda{m, h};
+                }
+            } else if (m == 5 && h == 2) {
+                vacia = CMapaCalor::Celda{m, h};
+            }
+        }
+    }
+    QVERIFY(llena && vacia); // June, mid-morning and the night
+    const vista::RangoEscala rango = vista::RangoDeValores(valores);
+    QCOMPARE(mapa->rango(), rango);
+    // A winter year of rows shading each other loses well below 100 % at its worst hour.
+    QVERIFY(rango.maximo < 0.9);
+
+    // Each filled cell in the scale's colour for its value.
+    mapa->resize(24 * 12 + 100, 12 * 10 + 20);
+    const QImage imagen = mapa->grab().toImage();
+    const qreal escala = imagen.devicePixelRatio();
+    for (int m = 0; m < modelo::kMesesTabla; ++m) {
+        for (int h = 0; h < modelo::kHorasTabla; ++h) {
+            const QPointF centro = mapa->RectanguloDe({m, h}).center();
+            QCOMPARE(mapa->CeldaEn(centro), std::optional<CMapaCalor::Celda>({m, h}));
+            const std::optional<double>& v = mapa->tabla()[m][h];
+            if (!v) {
+                continue;
+            }
+            const QColor leido = imagen.pixelColor((centro * escala).toPoint());
+            const QColor esperado = CMapaCalor::ColorDe(*v, rango);
+            // Within the rounding of sixteen bits a channel to eight.
+            QVERIFY2(std::abs(leido.red() - esperado.red()) <= 1 &&
+                         std::abs(leido.green() - esperado.green()) <= 1 &&
+                         std::abs(leido.blue() - esperado.blue()) <= 1,
+                     qPrintable(QStringLiteral("%1 %2: %3 en lugar de %4")
+                                    .arg(m)
+                                    .arg(h)
+                                    .arg(leido.name(), esperado.name())));
+        }
+    }
+    QVERIFY(!mapa->CeldaEn(QPointF(2.0, 2.0))); // over the month labels
+
+    // The pointer: a help event over a cell shows its value; moving to another cell while it
+    // shows follows it; away from the cells, what the table is.
+    const QPoint sobreLlena = mapa->RectanguloDe(*llena).center().toPoint();
+    QHelpEvent ayuda(QEvent::ToolTip, sobreLlena, mapa->mapToGlobal(sobreLlena));
+    QApplication::sendEvent(mapa, &ayuda);
+    QTRY_VERIFY(QToolTip::isVisible());
+    const QString esperado = QStringLiteral("Junio, de 10:00 a 11:00: %1 %")
+                                 .arg(QLocale().toString(100.0 * *mapa->tabla()[5][10], 'f', 2));
+    QCOMPARE(mapa->TextoCelda(*llena), esperado);
+    QCOMPARE(QToolTip::text(), esperado);
+    QTest::mouseMove(mapa, mapa->RectanguloDe(*vacia).center().toPoint());
+    QTRY_COMPARE(QToolTip::text(),
+                 QStringLiteral("Junio, de 02:00 a 03:00: sin luz directa en el periodo"));
+    const QPoint fuera(2, 2);
+    QHelpEvent lejos(QEvent::ToolTip, fuera, mapa->mapToGlobal(fuera));
+    QApplication::sendEvent(mapa, &lejos);
+    QTRY_VERIFY(QToolTip::text().startsWith(QStringLiteral("Pérdida por sombras por mes")));
+    QToolTip::hideText();
+}
+
 void PruebaAnalisis::panelSeleccionado() {
     Preparar(40.4, {2009, 12, 21}, {2009, 12, 21, 9, 30, 0});
     CPanelSombras* panel = marco_->panelSombras();
@@ -511,14 +680,19 @@ void PruebaAnalisis::panelSeleccionado() {
     const int derecha = Sombras().geometria().numPanelesDerecha;
     panel->MostrarPanel(derecha + 3);
     QString texto = Texto(panel, "datosPanel");
-    QVERIFY2(texto.startsWith(QStringLiteral("Vertiente Izquierda, panel 3\n")), qPrintable(texto));
+    // The default rows hold four panels each: the fourth of the first row.
+    QVERIFY2(texto.startsWith(
+                 QStringLiteral("Vertiente Izquierda, fila 1, número 4 en la fila (índice 3)\n")),
+             qPrintable(texto));
     QVERIFY(texto.contains(CPanelSombras::Porcentaje(Sombras().sombras()[derecha + 3].fraccion)));
     QVERIFY(texto.endsWith(QStringLiteral("periodo: —")));
 
     CalcularPeriodo(TipoPeriodo::Dia, 60);
     panel->MostrarPanel(5);
     texto = Texto(panel, "datosPanel");
-    QVERIFY2(texto.startsWith(QStringLiteral("Vertiente Derecha, panel 5\n")), qPrintable(texto));
+    QVERIFY2(texto.startsWith(
+                 QStringLiteral("Vertiente Derecha, fila 2, número 2 en la fila (índice 5)\n")),
+             qPrintable(texto));
     QVERIFY(texto.endsWith(
         CPanelSombras::Porcentaje(Sombras().resultado()->perdidas.paneles[5].Perdida())));
     // A click beside every panel, and a new scene, leave nothing picked.
@@ -650,6 +824,91 @@ void PruebaAnalisis::exportarSombras() {
     if (periodo) {
         QCOMPARE(Leer(carpeta_.filePath(QStringLiteral("ventana-tabla.csv"))),
                  Leer(carpeta_.filePath(QStringLiteral("programa-tabla.csv"))));
+    }
+}
+
+void PruebaAnalisis::elegirQueSombrasExportar_data() {
+    QTest::addColumn<bool>("periodo");       // a period computed first
+    QTest::addColumn<bool>("desactualizar"); // and then gone stale
+    QTest::addColumn<QString>("boton");      // the answer to the question; empty: cancel
+    QTest::addColumn<bool>("pregunta");      // whether it is asked
+    QTest::addColumn<int>("escritos");       // files written: 0 none, 1 the instant, 2 the period
+    QTest::newRow("sin periodo, el instante sin preguntar") << false << false << "" << false << 1;
+    QTest::newRow("con periodo, el instante") << true << false << "exportarInstante" << true << 1;
+    QTest::newRow("con periodo, el periodo") << true << false << "exportarPeriodo" << true << 2;
+    QTest::newRow("con periodo, cancelado") << true << false << "" << true << 0;
+    QTest::newRow("periodo desactualizado, el instante sin preguntar")
+        << true << true << "" << false << 1;
+}
+
+// "Exportar sombras..." asks for the instant or the period when both can be written, and writes
+// the one chosen; with only the instant valid it asks nothing.
+void PruebaAnalisis::elegirQueSombrasExportar() {
+    QFETCH(bool, periodo);
+    QFETCH(bool, desactualizar);
+    QFETCH(QString, boton);
+    QFETCH(bool, pregunta);
+    QFETCH(int, escritos);
+
+    Preparar(40.4, {2009, 12, 21}, {2009, 12, 21, 10, 0, 0});
+    if (periodo) {
+        CalcularPeriodo(TipoPeriodo::Dia, 60);
+    }
+    if (desactualizar) {
+        QVERIFY(Doc().AplicarFechaHora(41.0, Escenario().fecha, Escenario().hora));
+    }
+    const QString salida = carpeta_.filePath(QStringLiteral("elegido.csv"));
+    const QString tabla = carpeta_.filePath(QStringLiteral("elegido-tabla.csv"));
+    QFile::remove(salida);
+    QFile::remove(tabla);
+
+    vigia_.reset(); // the question and the file dialog are answered here
+    QStringList preguntas;
+    int dialogosFichero = 0;
+    QTimer responder;
+    connect(&responder, &QTimer::timeout, [&] {
+        QWidget* activo = QApplication::activeModalWidget();
+        if (auto* caja = qobject_cast<QMessageBox*>(activo)) {
+            preguntas << caja->text();
+            QVERIFY(caja->findChild<QPushButton*>(QStringLiteral("exportarInstante")));
+            QVERIFY(caja->findChild<QPushButton*>(QStringLiteral("exportarPeriodo")));
+            if (boton.isEmpty()) {
+                caja->reject();
+            } else {
+                caja->findChild<QPushButton*>(boton)->click();
+            }
+        } else if (auto* dialogo = qobject_cast<QFileDialog*>(activo)) {
+            ++dialogosFichero;
+            // As typed: the folder, then the name in its box (selectFile leaves a box with the
+            // focus alone).
+            dialogo->setDirectory(carpeta_.path());
+            auto* nombre = dialogo->findChild<QLineEdit*>();
+            QVERIFY(nombre != nullptr);
+            nombre->setText(QStringLiteral("elegido.csv"));
+            static_cast<QDialog*>(dialogo)->accept(); // its own accept, as its button does
+        }
+    });
+    responder.start(10);
+    marco_->findChild<QAction*>(QStringLiteral("accionExportarSombras"))->trigger();
+    responder.stop();
+
+    QCOMPARE(preguntas, pregunta ? QStringList{"¿Qué sombras desea exportar?"} : QStringList{});
+    QCOMPARE(dialogosFichero, escritos > 0 ? 1 : 0);
+    QCOMPARE(QFile::exists(salida), escritos > 0);
+    QCOMPARE(QFile::exists(tabla), escritos == 2);
+    if (escritos == 0) {
+        return;
+    }
+    const auto esperados =
+        FicherosSombras(Escenario(), Sombras(), salida.toStdString(),
+                        escritos == 2 ? SombrasExportadas::Periodo : SombrasExportadas::Instante);
+    QCOMPARE(esperados.size(), std::size_t(escritos));
+    QCOMPARE(Leer(salida), QByteArray::fromStdString(esperados[0].second));
+    QCOMPARE(Leer(salida).startsWith("vertiente,indice,posicionX,posicionY,centroX,centroY,"
+                                     "centroZ,fraccionSombra,"),
+             escritos == 1);
+    if (escritos == 2) {
+        QCOMPARE(Leer(tabla), QByteArray::fromStdString(esperados[1].second));
     }
 }
 

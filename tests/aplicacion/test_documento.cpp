@@ -107,12 +107,12 @@ void PruebaDocumento::operaciones_data() {
     QTest::newRow("Nuevo") << Operacion([](D& d) {
         d.Nuevo();
         return true;
-    }) << true << int(D::kEscena | D::kSol | D::kCamara | D::kEncuadrar)
+    }) << true << int(D::kEscena | D::kSol | D::kCamara | D::kEncuadrar | D::kOtroEscenario)
                            << false;
     const QString guardado = carpeta_.filePath(QStringLiteral("paneles.esc"));
     QTest::newRow("Abrir") << Operacion([guardado](D& d) {
         return d.Abrir(guardado) == modelo::ResultadoFichero::Correcto;
-    }) << true << int(D::kEscena | D::kSol | D::kCamara)
+    }) << true << int(D::kEscena | D::kSol | D::kCamara | D::kOtroEscenario)
                            << false;
 }
 

@@ -226,8 +226,12 @@ TEST_F(EjecucionSombras, UnInstanteDelEscenarioPorDefecto) {
     ASSERT_EQ(Ejecutar({"--fecha", "2009-12-21", "--hora", "09:00", "--salida", Ruta("i.csv")}), 0);
     const auto lineas = Lineas(Ruta("i.csv"));
     ASSERT_EQ(lineas.size(), 1u + 216u + 3u);
-    EXPECT_EQ(lineas[0],
-              "vertiente,indice,posicionX,posicionY,centroX,centroY,centroZ,fraccionSombra,estado");
+    EXPECT_EQ(lineas[0], "vertiente,indice,posicionX,posicionY,centroX,centroY,centroZ,"
+                         "fraccionSombra,estado,fila,numeroEnFila");
+    // The default rows run across each slope, four panels to a row.
+    EXPECT_TRUE(lineas[1].ends_with(",1,1")) << lineas[1];
+    EXPECT_TRUE(lineas[7].ends_with(",2,3")) << lineas[7];
+    EXPECT_TRUE(lineas[216].ends_with(",27,4")) << lineas[216];
     EXPECT_EQ(lineas.back().rfind("total,", 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(Ruta("i.csv.tmp")));
 }
@@ -562,7 +566,8 @@ TEST_F(EjecucionSombras, UnAnioDeClimaDaLaIrradiacionPerdidaDeCadaPanel) {
     const std::vector<std::string> lineas = Lineas(Ruta("c.csv"));
     ASSERT_EQ(lineas.size(), 1u + 216u + 3u);
     EXPECT_EQ(lineas[0], "vertiente,indice,posicionX,posicionY,centroX,centroY,centroZ,"
-                         "perdidaSombra,irradiacionPerdida_kWh_m2,irradiacionPerdida_kWh");
+                         "perdidaSombra,irradiacionPerdida_kWh_m2,irradiacionPerdida_kWh,fila,"
+                         "numeroEnFila");
 
     // The scenario the mode computes, and the sun of each record where the mode takes it: the
     // scenario has no place, so at the file's longitude and elevation.
@@ -598,7 +603,7 @@ TEST_F(EjecucionSombras, UnAnioDeClimaDaLaIrradiacionPerdidaDeCadaPanel) {
     double suma = 0.0, area = 0.0;
     for (std::size_t k = 0; k < g.paneles.size(); ++k) {
         const std::vector<std::string> c = Campos(lineas[1 + k]);
-        ASSERT_EQ(c.size(), 10u) << lineas[1 + k];
+        ASSERT_EQ(c.size(), 12u) << lineas[1 + k];
         const double perdida = std::stod(c[7]);
         const double kwhM2 = std::stod(c[8]);
         const double kwh = std::stod(c[9]);
@@ -612,7 +617,7 @@ TEST_F(EjecucionSombras, UnAnioDeClimaDaLaIrradiacionPerdidaDeCadaPanel) {
     }
     EXPECT_GT(suma, 100.0) << "the default halls shade one another in a year";
     const std::vector<std::string> total = Campos(lineas.back());
-    ASSERT_EQ(total.size(), 10u);
+    ASSERT_EQ(total.size(), 12u);
     EXPECT_EQ(total[0], "total");
     EXPECT_NEAR(std::stod(total[9]), suma, 216 * 1e-6);
     EXPECT_NEAR(std::stod(total[8]), suma / area, 1e-5);
@@ -642,7 +647,7 @@ TEST_F(EjecucionSombras, UnDiaDeClimaTomaLosRegistrosDeEseDia) {
             std::any_of(c.begin() + 1, c.end(), [](const std::string& x) { return !x.empty(); });
         EXPECT_EQ(lleno, mes == 6) << tabla[mes];
     }
-    EXPECT_EQ(Campos(Lineas(Ruta("d.csv"))[0]).size(), 10u);
+    EXPECT_EQ(Campos(Lineas(Ruta("d.csv"))[0]).size(), 12u);
 }
 
 // A typical year of PVGIS, each month from its own year, is one year: a day takes its 24
@@ -897,7 +902,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CasoNoEsClima>& i) { return std::string(i.param.nombre); });
 
 // Without a weather file the two CSV files of a period are exactly those of the clear sky as
-// they were written before weather files were read.
+// they were written before weather files were read, but for the row and place of each panel
+// added after the old columns: a reader of those reads the same bytes.
 struct CasoSinClima {
     const char* nombre;
     std::vector<std::string> argumentos;
@@ -914,7 +920,26 @@ TEST_P(PeriodoSinClima, EscribeLosMismosBytes) {
     const Capturada r = EjecutarCapturando(argumentos);
     ASSERT_EQ(r.estado, 0) << r.errores;
     const std::string referencia = std::string(TOLVEA_FICHEROS_SOMBRAS) + "/" + c.referencia;
-    EXPECT_EQ(Leer(Ruta("p.csv")), Leer(referencia + ".csv"));
+    std::string antiguas;
+    int panel = 0;
+    for (const std::string& linea : Lineas(Ruta("p.csv"))) {
+        // The last two fields off: fila and numeroEnFila.
+        const std::size_t corte = linea.rfind(',', linea.rfind(',') - 1);
+        ASSERT_NE(corte, std::string::npos) << linea;
+        antiguas += linea.substr(0, corte) + '\n';
+        const std::string nuevas = linea.substr(corte + 1);
+        if (panel == 0) {
+            EXPECT_EQ(nuevas, "fila,numeroEnFila");
+        } else if (linea.starts_with("total")) {
+            EXPECT_EQ(nuevas, ",");
+        } else {
+            // The default rows hold four panels, on either slope.
+            const int k = (panel - 1) % 108;
+            EXPECT_EQ(nuevas, std::to_string(k / 4 + 1) + ',' + std::to_string(k % 4 + 1)) << linea;
+        }
+        ++panel;
+    }
+    EXPECT_EQ(antiguas, Leer(referencia + ".csv"));
     EXPECT_EQ(Leer(Ruta("p-tabla.csv")), Leer(referencia + "-tabla.csv"));
     EXPECT_EQ(r.salida.find("Irradiación"), std::string::npos) << r.salida;
 }

@@ -388,8 +388,9 @@ TEST(Perdidas, UnTejadoSinPanelesNoFalla) {
     EXPECT_TRUE(p.paneles.empty());
     EXPECT_FALSE(p.total.Perdida());
     const std::string csv = CsvPerdidasPaneles(e, g, p);
-    EXPECT_EQ(csv, "vertiente,indice,posicionX,posicionY,centroX,centroY,centroZ,perdidaSombra\n"
-                   "total_derecha,,,,,,,\ntotal_izquierda,,,,,,,\ntotal,,,,,,,\n");
+    EXPECT_EQ(csv, "vertiente,indice,posicionX,posicionY,centroX,centroY,centroZ,perdidaSombra,"
+                   "fila,numeroEnFila\n"
+                   "total_derecha,,,,,,,,,\ntotal_izquierda,,,,,,,,,\ntotal,,,,,,,,,\n");
 }
 
 // Splits CSV text into rows of fields.
@@ -447,11 +448,11 @@ TEST_F(CsvSombras, InstanteUnaFilaPorPanelYLosTotales) {
     const std::vector<SombraPanel> s = CalcularSombreado(geometria, -52.9, 5.2);
     const auto filas = Filas(CsvSombreadoInstante(escenario, geometria, s));
     ASSERT_EQ(filas.size(), 1u + 216u + 3u);
-    EXPECT_EQ(filas[0],
-              (std::vector<std::string>{"vertiente", "indice", "posicionX", "posicionY", "centroX",
-                                        "centroY", "centroZ", "fraccionSombra", "estado"}));
+    EXPECT_EQ(filas[0], (std::vector<std::string>{"vertiente", "indice", "posicionX", "posicionY",
+                                                  "centroX", "centroY", "centroZ", "fraccionSombra",
+                                                  "estado", "fila", "numeroEnFila"}));
     for (std::size_t r = 1; r < filas.size(); ++r) {
-        ASSERT_EQ(filas[r].size(), 9u) << r;
+        ASSERT_EQ(filas[r].size(), 11u) << r;
     }
     const auto& primera = filas[1];
     EXPECT_EQ(primera[0], "derecha");
@@ -466,6 +467,15 @@ TEST_F(CsvSombras, InstanteUnaFilaPorPanelYLosTotales) {
     EXPECT_EQ(filas[217][0], "total_derecha");
     EXPECT_EQ(filas[219][0], "total");
     EXPECT_EQ(filas[219][1], "");
+    // The default rows run across each slope, four panels each; the totals have no row.
+    EXPECT_EQ(primera[9], "1");
+    EXPECT_EQ(primera[10], "1");
+    EXPECT_EQ(filas[1 + 6][9], "2");
+    EXPECT_EQ(filas[1 + 6][10], "3");
+    EXPECT_EQ(filas[109 + 107][9], "27");
+    EXPECT_EQ(filas[109 + 107][10], "4");
+    EXPECT_EQ(filas[219][9], "");
+    EXPECT_EQ(filas[219][10], "");
     double suma = 0.0;
     for (const SombraPanel& p : s) {
         suma += p.fraccion;
@@ -503,7 +513,8 @@ TEST_F(CsvSombras, TablaDeDoceMesesPorVeinticuatroHoras) {
     }
     const auto paneles = Filas(CsvPerdidasPaneles(escenario, geometria, p));
     ASSERT_EQ(paneles.size(), 220u);
-    EXPECT_EQ(paneles[0].back(), "perdidaSombra");
+    EXPECT_EQ(paneles[0][7], "perdidaSombra");
+    EXPECT_EQ(paneles[0].back(), "numeroEnFila");
     EXPECT_NEAR(Valor(paneles[219][7]), *p.total.Perdida(), 1e-6);
 }
 
@@ -522,15 +533,19 @@ TEST_F(CsvSombras, ConClimaLaIrradiacionPerdidaTrasLaPerdida) {
     const IrradiacionPerdida e = CalcularIrradiacionPerdida(p, geometria, kHorasPorRegistroClima);
     const auto filas = Filas(CsvPerdidasPanelesConClima(escenario, geometria, p, e));
     ASSERT_EQ(filas.size(), 1u + 216u + 3u);
-    EXPECT_EQ(filas[0],
-              (std::vector<std::string>{"vertiente", "indice", "posicionX", "posicionY", "centroX",
-                                        "centroY", "centroZ", "perdidaSombra",
-                                        "irradiacionPerdida_kWh_m2", "irradiacionPerdida_kWh"}));
-    // The same columns as without weather in front of the two new ones.
+    EXPECT_EQ(filas[0], (std::vector<std::string>{
+                            "vertiente", "indice", "posicionX", "posicionY", "centroX", "centroY",
+                            "centroZ", "perdidaSombra", "irradiacionPerdida_kWh_m2",
+                            "irradiacionPerdida_kWh", "fila", "numeroEnFila"}));
+    // The same columns as without weather around the two of the irradiation.
     const auto sinClima = Filas(CsvPerdidasPaneles(escenario, geometria, p));
-    for (std::size_t r = 1; r < filas.size(); ++r) {
-        ASSERT_EQ(filas[r].size(), 10u) << r;
-        EXPECT_EQ(std::vector<std::string>(filas[r].begin(), filas[r].begin() + 8), sinClima[r])
+    for (std::size_t r = 0; r < filas.size(); ++r) {
+        ASSERT_EQ(filas[r].size(), 12u) << r;
+        EXPECT_EQ(std::vector<std::string>(filas[r].begin(), filas[r].begin() + 8),
+                  std::vector<std::string>(sinClima[r].begin(), sinClima[r].begin() + 8))
+            << r;
+        EXPECT_EQ(std::vector<std::string>(filas[r].end() - 2, filas[r].end()),
+                  std::vector<std::string>(sinClima[r].end() - 2, sinClima[r].end()))
             << r;
     }
     double sumaDerecha = 0.0, sumaTotal = 0.0;

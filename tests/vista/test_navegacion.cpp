@@ -675,6 +675,11 @@ void PruebaNavegacion::leyenda() {
     if (visible) {
         QCOMPARE(leyenda->titulo(), titulo);
         QCOMPARE(leyenda->textoGris(), gris);
+        // It names the range the frame's colours run over: one point about a flat 25 %.
+        const vista::RangoEscala esperado =
+            conValores ? vista::RangoEscala{0.245, 0.255} : vista::RangoEscala{};
+        QVERIFY(std::abs(leyenda->rango().minimo - esperado.minimo) < 1e-12);
+        QVERIFY(std::abs(leyenda->rango().maximo - esperado.maximo) < 1e-12);
         // In the upper right corner, whole.
         QVERIFY(vista_->rect().contains(leyenda->geometry()));
         QVERIFY(leyenda->geometry().right() > vista_->width() / 2);

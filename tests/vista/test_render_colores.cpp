@@ -82,6 +82,18 @@ std::vector<double> Rampa(const modelo::CEscenario& e) {
     }
     return v;
 }
+// A year that loses 5 to 9 %: the scale spans those values, not 0 to 100 %.
+std::vector<double> RampaEstrecha(const modelo::CEscenario& e) {
+    std::vector<double> v = Rampa(e);
+    for (double& x : v) {
+        x = 0.05 + 0.04 * x;
+    }
+    return v;
+}
+// Every panel the same 7 %.
+std::vector<double> Plana(const modelo::CEscenario& e) {
+    return std::vector<double>(e.vertientes[0].numPaneles + e.vertientes[1].numPaneles, 0.07);
+}
 std::vector<double> Vacio(const modelo::CEscenario&) {
     return {};
 }
@@ -107,6 +119,10 @@ TEST_P(ColoresDePanel, CadaPanelMuestraSuValorDentroDeUnPaso) {
     const std::vector<double> esperados = caso.esperados(*e);
     const int numPaneles = static_cast<int>(esperados.size());
     const int primerTriangulo = e->buffers.numTriangulos() - 2 * numPaneles;
+    // The scale is stretched over the values drawn; a step is a 64th of that range.
+    const vista::RangoEscala rango = vista::RangoDeValores(
+        static_cast<int>(valores.size()) == numPaneles ? valores : std::vector<double>{});
+    const double paso = (rango.maximo - rango.minimo) / vista::kPasosEscala;
 
     vista::OpcionesFotograma opciones = SinBrujula();
     opciones.modo = caso.modo;
@@ -146,12 +162,11 @@ TEST_P(ColoresDePanel, CadaPanelMuestraSuValorDentroDeUnPaso) {
             }
             const int panel = paneles[i];
             ++interiores[panel];
-            const double leido = vista::ValorDeColor(p[0], p[1], p[2]);
+            const double leido = vista::ValorDeColor(p[0], p[1], p[2], rango);
             const double esperado = esperados[panel];
             const bool bien = std::isnan(esperado)
                                   ? std::isnan(leido)
-                                  : !std::isnan(leido) &&
-                                        std::fabs(leido - esperado) <= 1.0 / vista::kPasosEscala;
+                                  : !std::isnan(leido) && std::fabs(leido - esperado) <= paso;
             if (!bien) {
                 ++malos;
                 panelMalo = panel;
@@ -186,6 +201,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Every value of the scale once, and panels never lit.
         CasoColores{"perdida_rampa", vista::ModoColor::PerdidaPeriodo,
                     modelo::FechaHora{2024, 6, 21, 10, 0, 0}, Rampa, Rampa},
+        // A year of small losses: told apart to a 64th of their own range.
+        CasoColores{"perdida_estrecha", vista::ModoColor::PerdidaPeriodo,
+                    modelo::FechaHora{2024, 6, 21, 10, 0, 0}, RampaEstrecha, RampaEstrecha},
+        CasoColores{"perdida_plana", vista::ModoColor::PerdidaPeriodo,
+                    modelo::FechaHora{2024, 6, 21, 10, 0, 0}, Plana, Plana},
         // No values, or as many as the panels but one: no data anywhere.
         CasoColores{"sin_valores", vista::ModoColor::PerdidaPeriodo,
                     modelo::FechaHora{2024, 6, 21, 10, 0, 0}, Vacio, Grises},
