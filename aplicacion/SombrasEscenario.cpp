@@ -70,7 +70,7 @@ void CSombrasEscenario::CalcularInstante() {
 }
 
 modelo::PanelEnTejado CSombrasEscenario::UbicarPanel(int panel) const {
-    return modelo::UbicarPanel(documento_.escenario(), geometria_, panel);
+    return modelo::UbicarPanel(documento_.escenario().vertientes, geometria_, panel);
 }
 
 void CSombrasEscenario::OlvidarPeriodo() {

@@ -68,7 +68,7 @@ constexpr const char* kCabeceraPuesto = ",fila,numeroEnFila\n";
 void ColumnasPuesto(std::string& s, const CEscenario& escenario, const CGeometriaSombreado& g,
                     int k) {
     const std::optional<PuestoEnFila> puesto =
-        k >= 0 ? UbicarPanel(escenario, g, k).puesto : std::nullopt;
+        k >= 0 ? UbicarPanel(escenario.vertientes, g, k).puesto : std::nullopt;
     s += ',';
     if (puesto) {
         s += std::to_string(puesto->fila);

@@ -49,12 +49,12 @@ double HastaTriangulo(const std::array<Vector3, 3>& esquinas, const Vector3& ori
 
 } // namespace
 
-PanelEnTejado UbicarPanel(const CEscenario& escenario, const CGeometriaSombreado& geometria,
-                          int panel) {
+PanelEnTejado UbicarPanel(const std::array<CVertiente, 2>& vertientes,
+                          const CGeometriaSombreado& geometria, int panel) {
     TOLVEA_AFIRMAR(panel >= 0 && panel < geometria.NumPaneles());
     const int v = geometria.VertienteDe(panel);
     const int i = geometria.IndiceEnVertiente(panel);
-    return {v, i, escenario.vertientes[v].LocalizarPanel(i)};
+    return {v, i, vertientes[v].LocalizarPanel(i)};
 }
 
 int PanelTocado(const CGeometriaSombreado& geometria, const Vector3& origen,

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "modelo/BuffersRender.h"
-#include "modelo/Escenario.h"
 #include "modelo/GeometriaSombreado.h"
 #include "modelo/Vectores.h"
+#include "modelo/Vertiente.h"
 
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -19,9 +20,9 @@ struct PanelEnTejado {
     std::optional<PuestoEnFila> puesto; // its row and place, when the layout recorded them
 };
 
-// Panel `panel` (0 … NumPaneles − 1) of `geometria`, built from the scenario's scene.
-PanelEnTejado UbicarPanel(const CEscenario& escenario, const CGeometriaSombreado& geometria,
-                          int panel);
+// Panel `panel` (0 … NumPaneles − 1) of `geometria`, built from the scene of `vertientes`.
+PanelEnTejado UbicarPanel(const std::array<CVertiente, 2>& vertientes,
+                          const CGeometriaSombreado& geometria, int panel);
 
 // The panel of `geometria` whose rectangle the ray from `origen` along `direccion` (any length)
 // meets nearest in front of its origin, from either face; -1 when it meets none, or when one

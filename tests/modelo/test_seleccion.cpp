@@ -203,7 +203,7 @@ TEST(Seleccion, UbicarPanelDaSuVertienteFilaYNumero) {
     for (const Esperado& x :
          {Esperado{0, 0, 0, 1, 1}, Esperado{5, 0, 5, 2, 2}, Esperado{107, 0, 107, 27, 4},
           Esperado{108, 1, 0, 1, 1}, Esperado{108 + 42, 1, 42, 11, 3}}) {
-        const PanelEnTejado p = UbicarPanel(e, g, x.panel);
+        const PanelEnTejado p = UbicarPanel(e.vertientes, g, x.panel);
         EXPECT_EQ(p.vertiente, x.vertiente) << "panel " << x.panel;
         EXPECT_EQ(p.indice, x.indice) << "panel " << x.panel;
         EXPECT_EQ(p.puesto, (PuestoEnFila{x.fila, x.numero})) << "panel " << x.panel;
