@@ -712,16 +712,6 @@ void CSombreado::Calcular(const CGeometriaSombreado& geometria, const Vector3& s
     }
 }
 
-bool PrepararSombras(const CGeometriaSombreado& geometria, const Vector3& haciaSol,
-                     std::vector<SombraPanel>& sombras) {
-    sombras.resize(static_cast<std::size_t>(geometria.NumPaneles()));
-    if (!(haciaSol[2] > 0.0)) {
-        std::fill(sombras.begin(), sombras.end(), SombraPanel{1.0, EstadoPanel::SinSol});
-        return false;
-    }
-    return true;
-}
-
 std::vector<SombraPanel> CalcularSombreado(const CGeometriaSombreado& geometria, double azimut,
                                            double elevacion) {
     std::vector<SombraPanel> sombras;

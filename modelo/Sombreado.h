@@ -2,6 +2,7 @@
 #pragma once
 
 #include "modelo/GeometriaSombreado.h"
+#include "modelo/SombraPanel.h"
 #include "modelo/Vectores.h"
 
 #include <array>
@@ -10,17 +11,6 @@
 #include <vector>
 
 namespace modelo {
-
-enum class EstadoPanel {
-    Iluminado,  // the sun is on its front face; `fraccion` is the part in shadow
-    DeEspaldas, // its front face is turned away from the sun: no direct light (fraccion 1)
-    SinSol,     // the sun is at or below the horizon: no direct light anywhere (fraccion 1)
-};
-
-struct SombraPanel {
-    double fraccion = 0.0; // shaded part of the panel's area, 0 to 1
-    EstadoPanel estado = EstadoPanel::Iluminado;
-};
 
 // The shadow on a panel is the union, clipped to the panel, of every other body's part on the
 // sun side of the panel's plane projected along the sun onto that plane: the hall's triangles
@@ -50,11 +40,6 @@ private:
     struct Trabajo;
     std::unique_ptr<Trabajo> trabajo_;
 };
-
-// `sombras` sized to the geometry's panels; false, and every panel without direct light, where
-// the sun is at or below the horizon.
-bool PrepararSombras(const CGeometriaSombreado& geometria, const Vector3& haciaSol,
-                     std::vector<SombraPanel>& sombras);
 
 // Shading of the scene for one sun position, in the order of the geometry's panels.
 std::vector<SombraPanel> CalcularSombreado(const CGeometriaSombreado& geometria, double azimut,

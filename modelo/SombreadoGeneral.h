@@ -2,7 +2,7 @@
 #pragma once
 
 #include "modelo/GeometriaSombreado.h"
-#include "modelo/Sombreado.h"
+#include "modelo/SombraPanel.h"
 #include "modelo/Vectores.h"
 
 #include <memory>
