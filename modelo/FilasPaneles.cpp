@@ -2,9 +2,6 @@
 // rows that repeat one another, turned into the lines across them when those are longer.
 #include "modelo/FilasPaneles.h"
 
-#include "modelo/GeometriaSombreado.h"
-#include "modelo/SombraConvexa.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -51,7 +48,7 @@ bool PasoEnFila(const PanelSombreado& a, const Vector3& paso) {
     return largo > 0.0 && Modulo(resto) <= kToleranciaPosicion * std::max(1.0, largo);
 }
 
-void Medir(const CGeometriaSombreado& g, FilaPaneles& f) {
+void Medir(const PiezasSombreado& g, FilaPaneles& f) {
     const PanelSombreado& p0 = g.paneles[f.primero];
     f.paso = {0.0, 0.0, 0.0};
     f.desviacion = f.desviacionEjes = f.desviacionLados = 0.0;
@@ -78,7 +75,7 @@ void Medir(const CGeometriaSombreado& g, FilaPaneles& f) {
 }
 
 // How far line b stands from line a moved by the step between their first panels.
-RepeticionFila MedirRepeticion(const CGeometriaSombreado& g, const std::vector<FilaPaneles>& lineas,
+RepeticionFila MedirRepeticion(const PiezasSombreado& g, const std::vector<FilaPaneles>& lineas,
                                int a, int b) {
     const FilaPaneles& la = lineas[a];
     const FilaPaneles& lb = lineas[b];
@@ -107,7 +104,7 @@ RepeticionFila MedirRepeticion(const CGeometriaSombreado& g, const std::vector<F
 namespace {
 
 // Consecutive panels of a slope one step along their width apart.
-std::vector<FilaPaneles> FilasDeLaDistribucion(const CGeometriaSombreado& g) {
+std::vector<FilaPaneles> FilasDeLaDistribucion(const PiezasSombreado& g) {
     std::vector<FilaPaneles> filas;
     const int n = g.NumPaneles();
     int k = 0;
@@ -138,7 +135,7 @@ std::vector<FilaPaneles> FilasDeLaDistribucion(const CGeometriaSombreado& g) {
 }
 
 // Whether row b repeats row a moved by `traslado`, as far as its first panel and its step show.
-bool Repite(const CGeometriaSombreado& g, const FilaPaneles& a, const FilaPaneles& b,
+bool Repite(const PiezasSombreado& g, const FilaPaneles& a, const FilaPaneles& b,
             const Vector3& traslado) {
     return a.numero == b.numero && g.VertienteDe(a.primero) == g.VertienteDe(b.primero) &&
            MaximaDiferencia(a.paso, b.paso) <= kToleranciaForma * std::max(1.0, Modulo(a.paso)) &&
@@ -152,7 +149,7 @@ double DistanciaAlPlano(const TrianguloSombreado& cara, const Vector3& punto) {
 
 // How far the hall stands in front of each face's plane at most: about its rounding for a face
 // of a convex hull, more for one of a hollow. None for a face without a plane.
-std::vector<std::optional<double>> SalientesDeLaNave(const CGeometriaSombreado& g) {
+std::vector<std::optional<double>> SalientesDeLaNave(const PiezasSombreado& g) {
     std::vector<std::optional<double>> salientes(g.nave.size());
     for (std::size_t c = 0; c < g.nave.size(); ++c) {
         if (!(Modulo(g.nave[c].normal) > 0.5)) {
@@ -175,7 +172,7 @@ std::vector<std::optional<double>> SalientesDeLaNave(const CGeometriaSombreado& 
 // once normal · haciaSol exceeds twice (e + d) / 1e-9. A line's panels are translates of its
 // first, so how far they stand from a plane changes linearly along it: its first and last
 // panels bound every other's.
-std::vector<CaraDelante> CarasDelanteDe(const CGeometriaSombreado& g,
+std::vector<CaraDelante> CarasDelanteDe(const PiezasSombreado& g,
                                         const std::vector<std::optional<double>>& salientes,
                                         double redondeo, const FilaPaneles& f) {
     std::vector<CaraDelante> caras;
@@ -198,7 +195,7 @@ std::vector<CaraDelante> CarasDelanteDe(const CGeometriaSombreado& g,
     return caras;
 }
 
-void MarcarCarasDelante(const CGeometriaSombreado& g, std::vector<FilaPaneles>& lineas) {
+void MarcarCarasDelante(const PiezasSombreado& g, std::vector<FilaPaneles>& lineas) {
     // The rounding of a distance to a plane among coordinates of this size.
     double escala = 1.0;
     for (const TrianguloSombreado& cara : g.nave) {
@@ -218,7 +215,7 @@ void MarcarCarasDelante(const CGeometriaSombreado& g, std::vector<FilaPaneles>& 
 
 } // namespace
 
-std::vector<FilaPaneles> DetectarFilas(const CGeometriaSombreado& g) {
+std::vector<FilaPaneles> DetectarFilas(const PiezasSombreado& g) {
     const std::vector<FilaPaneles> filas = FilasDeLaDistribucion(g);
     std::vector<FilaPaneles> lineas;
     std::size_t f = 0;

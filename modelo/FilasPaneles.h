@@ -1,13 +1,12 @@
 // FilaPaneles: lines of panels that repeat one another by a single translation.
 #pragma once
 
+#include "modelo/PiezasSombreado.h"
 #include "modelo/Vectores.h"
 
 #include <vector>
 
 namespace modelo {
-
-class CGeometriaSombreado;
 
 // A face of the hall (in `nave`) that a line stands in front of, and how far in front of it
 // the sun must stand: its normal · haciaSol above `umbral`.
@@ -51,6 +50,6 @@ struct FilaPaneles {
 };
 
 // Every panel in exactly one line. A panel without area stands alone.
-std::vector<FilaPaneles> DetectarFilas(const CGeometriaSombreado& geometria);
+std::vector<FilaPaneles> DetectarFilas(const PiezasSombreado& piezas);
 
 } // namespace modelo

@@ -66,11 +66,6 @@ struct ReceptorSombra {
 // `panel` must face the sun: its normal · haciaSol > 0.
 ReceptorSombra Receptor(const PanelSombreado& panel, const Vector3& haciaSol);
 
-// Only what stands more than a nanometre in front of the panel's plane casts a shadow on it.
-// Rounding puts a body lying in that plane (the roof under a flat panel, the next panel of the
-// row) a hair either side of it, and such a body would otherwise seem to cover the panel.
-inline constexpr double kHolguraSombra = 1e-9;
-
 // The part in front of the panel's plane of a convex polygon, projected along the sun onto that
 // plane, before it is clipped to the panel.
 struct HuellaSombra {
