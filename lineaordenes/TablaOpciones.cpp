@@ -1,6 +1,7 @@
 // The options of "--render" and "--sombras", their reading and their help, all from one table.
 #include "lineaordenes/TablaOpciones.h"
 
+#include "modelo/LecturaFechaHora.h"
 #include "modelo/LecturaValores.h"
 #include "modelo/Lugar.h"
 #include "modelo/PeriodoSimulacion.h"

@@ -1,6 +1,7 @@
 // Writing and reading the moment and place lines of the scenario file.
 #include "modelo/LineasMomento.h"
 
+#include "modelo/LecturaFechaHora.h"
 #include "modelo/LecturaValores.h"
 #include "modelo/SeisDecimales.h"
 
