@@ -2,7 +2,7 @@
 // same CSV files as "--sombras" for the scenario and the analysed period).
 #pragma once
 
-#include "modelo/Escenario.h"
+#include "modelo/escenario/Escenario.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 // CMapaCalor: the month × hour table of the shading loss drawn as coloured cells, with its scale.
 #pragma once
 
-#include "modelo/PerdidasSombra.h"
+#include "modelo/sombreado/PerdidasSombra.h"
 
 #include <QColor>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // What the user is told when a panel layout is refused, or accepted with a slope left bare.
 #pragma once
 
-#include "modelo/Escenario.h"
+#include "modelo/escenario/Escenario.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // The building dialog: rows in the order the user reads them, checked in member order.
 #include "dialogos/DialogoDefinicionNave.h"
 
-#include "modelo/Nave.h"
-#include "modelo/ValidacionEscenario.h"
+#include "modelo/edificio/Nave.h"
+#include "modelo/escenario/ValidacionEscenario.h"
 
 #include <QGridLayout>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // The panel dialog: the panel group, then one group per slope inside "Distribución".
 #include "dialogos/DialogoDefinicionPaneles.h"
 
-#include "modelo/ValidacionEscenario.h"
-#include "modelo/Vertiente.h"
+#include "modelo/edificio/Vertiente.h"
+#include "modelo/escenario/ValidacionEscenario.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 
 #include "dialogos/DialogoEdicion.h"
 
-#include "modelo/DefinicionPaneles.h"
+#include "modelo/escenario/DefinicionPaneles.h"
 
 class CDialogoDefinicionPaneles : public CDialogoEdicion {
     Q_OBJECT

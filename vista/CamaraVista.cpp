@@ -1,7 +1,7 @@
 // The camera model: axes from the viewpoint, the view matrix, rays through the window, framing.
 #include "vista/CamaraVista.h"
 
-#include "modelo/Angulos.h"
+#include "modelo/geometria/Angulos.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // scene. One model for the renderer and for the view's mouse. No Qt, no GL.
 #pragma once
 
-#include "modelo/Observador.h"
-#include "modelo/Vectores.h"
+#include "modelo/geometria/Observador.h"
+#include "modelo/geometria/Vectores.h"
 
 #include <array>
 

@@ -11,12 +11,12 @@
 #include "aplicacion/PanelSombras.h"
 #include "aplicacion/SombrasEscenario.h"
 #include "aplicacion/TolveaPanelesDoc.h"
-#include "modelo/FicheroEscenario.h"
-#include "modelo/InformeSombras.h"
-#include "modelo/Lugar.h"
-#include "modelo/MuestrasClima.h"
-#include "modelo/PerdidasSombra.h"
-#include "modelo/Sol.h"
+#include "modelo/clima/MuestrasClima.h"
+#include "modelo/ficheros/FicheroEscenario.h"
+#include "modelo/ficheros/InformeSombras.h"
+#include "modelo/sol/Lugar.h"
+#include "modelo/sol/Sol.h"
+#include "modelo/sombreado/PerdidasSombra.h"
 
 #include "VigiaModales.h"
 

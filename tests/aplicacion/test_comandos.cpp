@@ -6,8 +6,8 @@
 #include "aplicacion/Comandos.h"
 #include "aplicacion/MainFrm.h"
 #include "aplicacion/TolveaPanelesDoc.h"
-#include "modelo/FicheroEscenario.h"
-#include "modelo/Lugar.h"
+#include "modelo/ficheros/FicheroEscenario.h"
+#include "modelo/sol/Lugar.h"
 #include "tests/comun/AyudasPrueba.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 
 #include "tests/comun/AyudasPrueba.h"
 
-#include "modelo/Angulos.h"
+#include "modelo/geometria/Angulos.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // and framing, picking panels by click, the colour legend and the captured image.
 #include "vista/TolveaPanelesView.h"
 
-#include "modelo/Angulos.h"
-#include "modelo/GeometriaSombreado.h"
+#include "modelo/geometria/Angulos.h"
+#include "modelo/sombreado/GeometriaSombreado.h"
 #include "vista/LeyendaColores.h"
 
 #include <QApplication>
