@@ -230,7 +230,11 @@ struct Referencia {
 
 } // namespace
 
+// One sun's work, in the steps Calcular takes them: the rows seen along the sun, then for each
+// row its preparation (with the hall's faces, once a row needs them) and either the shared
+// union of its runs or the one-by-one path.
 struct CSombreado::Trabajo {
+    // The one-by-one path is the reference engine's, for rows whose sharing has no bound.
     CSombreadoGeneral general;
 
     std::vector<FilaPaneles> filasHalladas; // for a geometry that holds none
@@ -294,10 +298,18 @@ struct CSombreado::Trabajo {
     CUnionSombras union_;
     CUnionesRecordadas recordadas;
 
+    // The panels k of a row, from desde to hasta, that receive every shared shadow of every
+    // row it takes them from: all the same ones.
+    struct Tramo {
+        int desde, hasta;
+        bool Contiene(int k) const { return k >= desde && k <= hasta; }
+    };
+
     Vector3 PasoHaciaSol(const Vector3& paso) const {
         return {ProductoEscalar(paso, marco.e1), ProductoEscalar(paso, marco.e2),
                 ProductoEscalar(paso, marco.s)};
     }
+    void PrepararVistas(const CGeometriaSombreado& g, const Vector3& s);
     void PrepararCaras(const CGeometriaSombreado& g, const Vector3& s);
     bool PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila);
     const Vista* VistaRepetible(const FilaPaneles& r, const FilaPaneles& c) const;
@@ -308,9 +320,36 @@ struct CSombreado::Trabajo {
     void AnadirFilaFija(const CGeometriaSombreado& g, int fila, int otra);
     void SombrearFila(const CGeometriaSombreado& g, const Vector3& s, int fila,
                       std::vector<SombraPanel>& sombras);
-    void SombrearFilaGeneral(const CGeometriaSombreado& g, int fila,
-                             std::vector<SombraPanel>& sombras);
+    Tramo TramoCompartido(int fila) const;
+    bool SombrasFijas(int k, const PanelSombreado& p, const Vector3& s);
+    SombraPanel UnionPanel(int k, const PanelSombreado& p, bool completa);
+    void SombrearUnoAUno(const CGeometriaSombreado& g, int fila, std::vector<SombraPanel>& sombras);
 };
+
+// A row meets only the rows whose view of the sun overlaps its own: one box per row and sun,
+// with a margin for its deviations, and one for its first panel that its steps move.
+void CSombreado::Trabajo::PrepararVistas(const CGeometriaSombreado& g, const Vector3& s) {
+    marco = MarcoHaciaSol(s);
+    vistaFilas.resize(filas.size());
+    vistaPrimero.resize(filas.size());
+    for (std::size_t f = 0; f < filas.size(); ++f) {
+        const FilaPaneles& fila = filas[f];
+        // A row's panels are translates of its first: its box spans the first's and the last's.
+        const ProyeccionSol a = ProyectarHaciaSol(g.paneles[fila.primero].esquinas, marco);
+        const ProyeccionSol b =
+            ProyectarHaciaSol(g.paneles[IndicePanel(fila, fila.numero - 1)].esquinas, marco);
+        const double m = 4.0 * fila.desviacion + kMargenAlcance;
+        vistaPrimero[f] = {{a.caja.xMin - m, a.caja.yMin - m, a.caja.xMax + m, a.caja.yMax + m},
+                           a.alturaMin - m,
+                           a.alturaMax + m};
+        vistaFilas[f] = {
+            {std::min(a.caja.xMin, b.caja.xMin) - m, std::min(a.caja.yMin, b.caja.yMin) - m,
+             std::max(a.caja.xMax, b.caja.xMax) + m, std::max(a.caja.yMax, b.caja.yMax) + m},
+            std::min(a.alturaMin, b.alturaMin) - m,
+            std::max(a.alturaMax, b.alturaMax) + m};
+    }
+    carasPreparadas = false;
+}
 
 // The hall is a closed hull above the ground: any ray towards the sun that meets it leaves it
 // through a face turned to the sun, so those faces alone cast its whole shadow.
@@ -562,16 +601,13 @@ void CSombreado::Trabajo::AnadirFilaFija(const CGeometriaSombreado& g, int fila,
     }
 }
 
+// The shared union of a run: a panel of the row's run that no fixed body reaches receives only
+// the shared shadows, the same as every other such panel, so their union is taken once and
+// given to them all. The ends of the row, and the panels a fixed body reaches, take their own.
 void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vector3& s, int fila,
                                        std::vector<SombraPanel>& sombras) {
     const FilaPaneles& r = filas[fila];
-    // Panel k receives the shared shadows of offsets [max(desde, −k), min(hasta, n − 1 − k)]
-    // from each row: from kDentro to kFuera all of them, and so the same union.
-    int kDentro = 0, kFuera = r.numero - 1;
-    for (const Par& par : actual.pares) {
-        kDentro = std::max(kDentro, -par.desde);
-        kFuera = std::min(kFuera, filas[par.fila].numero - 1 - par.hasta);
-    }
+    const Tramo tramo = TramoCompartido(fila);
     // Every panel of the row faces the sun where its reference does by more than the row's
     // axes can turn and a product of unit vectors can round: the panels in between need not
     // be read at all.
@@ -586,7 +622,7 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
     std::optional<SombraPanel> dentro; // the union of the panels in between, once known
     for (int k = 0; k < r.numero; ++k) {
         const int i = IndicePanel(r, k);
-        if (dentro && todosDeFrente && k >= kDentro && k <= kFuera && !alcanzado(k)) {
+        if (dentro && todosDeFrente && tramo.Contiene(k) && !alcanzado(k)) {
             sombras[i] = *dentro;
             continue;
         }
@@ -595,66 +631,94 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
             sombras[i] = {1.0, EstadoPanel::DeEspaldas};
             continue;
         }
-        bool completa = false;
-        propias.clear();
-        std::optional<ReceptorSombra> receptor;
-        for (const Fija& fija : fijas) {
-            if (k < fija.desde || k > fija.hasta || completa) {
-                continue;
-            }
-            if (!receptor) {
-                receptor = Receptor(p, s);
-            }
-            PoligonoSombra sombra;
-            switch (ProyectarSombra(*receptor, fija.esquinas, fija.n, sombra)) {
-            case AlcanceSombra::Ninguna:
-                break;
-            case AlcanceSombra::Parcial:
-                propias.push_back(sombra);
-                break;
-            case AlcanceSombra::Completa:
-                completa = true;
-                break;
-            }
-        }
-        const bool compartible = propias.empty() && !completa && k >= kDentro && k <= kFuera;
+        const bool completa = SombrasFijas(k, p, s);
+        const bool compartible = propias.empty() && !completa && tramo.Contiene(k);
         if (compartible && dentro) {
             sombras[i] = *dentro;
             continue;
         }
-        punteros.clear();
-        for (const Par& par : actual.pares) {
-            const int desde = std::max(par.desde, -k);
-            const int hasta = std::min(par.hasta, filas[par.fila].numero - 1 - k);
-            for (int d = desde; d <= hasta && !completa; ++d) {
-                const Compartida& c = actual.compartidas[par.primera + d - par.desde];
-                completa = c.alcance == AlcanceSombra::Completa;
-                if (c.alcance == AlcanceSombra::Parcial) {
-                    punteros.push_back(&c.poligono);
-                }
-            }
-        }
-        for (const PoligonoSombra& propia : propias) {
-            punteros.push_back(&propia);
-        }
-        SombraPanel resultado{1.0, EstadoPanel::Iluminado};
-        if (!completa) {
-            std::optional<double> area = recordadas.Buscar(punteros, p);
-            if (!area) {
-                area = union_.AreaSombreada(punteros, p, CUnionSombras::Metodo::Exacta);
-                recordadas.Recordar(punteros, p, *area);
-            }
-            resultado.fraccion = std::clamp(*area / p.Area(), 0.0, 1.0);
-        }
-        sombras[i] = resultado;
+        sombras[i] = UnionPanel(k, p, completa);
         if (compartible) {
-            dentro = resultado;
+            dentro = sombras[i];
         }
     }
 }
 
-void CSombreado::Trabajo::SombrearFilaGeneral(const CGeometriaSombreado& g, int fila,
-                                              std::vector<SombraPanel>& sombras) {
+// Panel k receives the shared shadows of offsets [max(desde, −k), min(hasta, n − 1 − k)] from
+// each row: from the largest −desde to the least n − 1 − hasta, all of them.
+CSombreado::Trabajo::Tramo CSombreado::Trabajo::TramoCompartido(int fila) const {
+    Tramo tramo{0, filas[fila].numero - 1};
+    for (const Par& par : actual.pares) {
+        tramo.desde = std::max(tramo.desde, -par.desde);
+        tramo.hasta = std::min(tramo.hasta, filas[par.fila].numero - 1 - par.hasta);
+    }
+    return tramo;
+}
+
+// The bodies that do not repeat along the row (the hall's faces, the panels of rows that step
+// otherwise) are projected for each panel they may reach: their shadows on panel k, into
+// `propias`. True where one covers the panel whole.
+bool CSombreado::Trabajo::SombrasFijas(int k, const PanelSombreado& p, const Vector3& s) {
+    bool completa = false;
+    propias.clear();
+    std::optional<ReceptorSombra> receptor;
+    for (const Fija& fija : fijas) {
+        if (k < fija.desde || k > fija.hasta || completa) {
+            continue;
+        }
+        if (!receptor) {
+            receptor = Receptor(p, s);
+        }
+        PoligonoSombra sombra;
+        switch (ProyectarSombra(*receptor, fija.esquinas, fija.n, sombra)) {
+        case AlcanceSombra::Ninguna:
+            break;
+        case AlcanceSombra::Parcial:
+            propias.push_back(sombra);
+            break;
+        case AlcanceSombra::Completa:
+            completa = true;
+            break;
+        }
+    }
+    return completa;
+}
+
+// Panel k's own union of the shared shadows it receives and of `propias`; a list of shadows
+// like one already taken for this sun takes that one's area.
+SombraPanel CSombreado::Trabajo::UnionPanel(int k, const PanelSombreado& p, bool completa) {
+    punteros.clear();
+    for (const Par& par : actual.pares) {
+        const int desde = std::max(par.desde, -k);
+        const int hasta = std::min(par.hasta, filas[par.fila].numero - 1 - k);
+        for (int d = desde; d <= hasta && !completa; ++d) {
+            const Compartida& c = actual.compartidas[par.primera + d - par.desde];
+            completa = c.alcance == AlcanceSombra::Completa;
+            if (c.alcance == AlcanceSombra::Parcial) {
+                punteros.push_back(&c.poligono);
+            }
+        }
+    }
+    for (const PoligonoSombra& propia : propias) {
+        punteros.push_back(&propia);
+    }
+    SombraPanel resultado{1.0, EstadoPanel::Iluminado};
+    if (!completa) {
+        std::optional<double> area = recordadas.Buscar(punteros, p);
+        if (!area) {
+            area = union_.AreaSombreada(punteros, p, CUnionSombras::Metodo::Exacta);
+            recordadas.Recordar(punteros, p, *area);
+        }
+        resultado.fraccion = std::clamp(*area / p.Area(), 0.0, 1.0);
+    }
+    return resultado;
+}
+
+// The one-by-one path: a row whose configuration cannot be shown to repeat within the bound,
+// or whose reference turns away from the sun, is shaded panel by panel by the reference
+// engine, exactly and without sharing.
+void CSombreado::Trabajo::SombrearUnoAUno(const CGeometriaSombreado& g, int fila,
+                                          std::vector<SombraPanel>& sombras) {
     const FilaPaneles& r = filas[fila];
     for (int k = 0; k < r.numero; ++k) {
         const int i = IndicePanel(r, k);
@@ -682,32 +746,12 @@ void CSombreado::Calcular(const CGeometriaSombreado& geometria, const Vector3& s
         t.filas = t.filasHalladas;
     }
 
-    const MarcoSol marco = MarcoHaciaSol(s);
-    t.marco = marco;
-    t.vistaFilas.resize(t.filas.size());
-    t.vistaPrimero.resize(t.filas.size());
-    for (std::size_t f = 0; f < t.filas.size(); ++f) {
-        const FilaPaneles& fila = t.filas[f];
-        // A row's panels are translates of its first: its box spans the first's and the last's.
-        const ProyeccionSol a = ProyectarHaciaSol(geometria.paneles[fila.primero].esquinas, marco);
-        const ProyeccionSol b = ProyectarHaciaSol(
-            geometria.paneles[IndicePanel(fila, fila.numero - 1)].esquinas, marco);
-        const double m = 4.0 * fila.desviacion + kMargenAlcance;
-        t.vistaPrimero[f] = {{a.caja.xMin - m, a.caja.yMin - m, a.caja.xMax + m, a.caja.yMax + m},
-                             a.alturaMin - m,
-                             a.alturaMax + m};
-        t.vistaFilas[f] = {
-            {std::min(a.caja.xMin, b.caja.xMin) - m, std::min(a.caja.yMin, b.caja.yMin) - m,
-             std::max(a.caja.xMax, b.caja.xMax) + m, std::max(a.caja.yMax, b.caja.yMax) + m},
-            std::min(a.alturaMin, b.alturaMin) - m,
-            std::max(a.alturaMax, b.alturaMax) + m};
-    }
-    t.carasPreparadas = false;
+    t.PrepararVistas(geometria, s);
     for (int f = 0; f < static_cast<int>(t.filas.size()); ++f) {
         if (t.PrepararFila(geometria, s, f)) {
             t.SombrearFila(geometria, s, f, sombras);
         } else {
-            t.SombrearFilaGeneral(geometria, f, sombras);
+            t.SombrearUnoAUno(geometria, f, sombras);
         }
     }
 }
