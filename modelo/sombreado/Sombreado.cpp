@@ -302,7 +302,6 @@ struct CSombreado::Trabajo {
     // row it takes them from: all the same ones.
     struct Tramo {
         int desde, hasta;
-        bool Contiene(int k) const { return k >= desde && k <= hasta; }
     };
 
     Vector3 PasoHaciaSol(const Vector3& paso) const {
@@ -607,7 +606,7 @@ void CSombreado::Trabajo::AnadirFilaFija(const CGeometriaSombreado& g, int fila,
 void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vector3& s, int fila,
                                        std::vector<SombraPanel>& sombras) {
     const FilaPaneles& r = filas[fila];
-    const Tramo tramo = TramoCompartido(fila);
+    const auto [kDentro, kFuera] = TramoCompartido(fila);
     // Every panel of the row faces the sun where its reference does by more than the row's
     // axes can turn and a product of unit vectors can round: the panels in between need not
     // be read at all.
@@ -622,7 +621,7 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
     std::optional<SombraPanel> dentro; // the union of the panels in between, once known
     for (int k = 0; k < r.numero; ++k) {
         const int i = IndicePanel(r, k);
-        if (dentro && todosDeFrente && tramo.Contiene(k) && !alcanzado(k)) {
+        if (dentro && todosDeFrente && k >= kDentro && k <= kFuera && !alcanzado(k)) {
             sombras[i] = *dentro;
             continue;
         }
@@ -632,21 +631,24 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
             continue;
         }
         const bool completa = SombrasFijas(k, p, s);
-        const bool compartible = propias.empty() && !completa && tramo.Contiene(k);
+        const bool compartible = propias.empty() && !completa && k >= kDentro && k <= kFuera;
         if (compartible && dentro) {
             sombras[i] = *dentro;
             continue;
         }
-        sombras[i] = UnionPanel(k, p, completa);
+        const SombraPanel resultado = UnionPanel(k, p, completa);
+        sombras[i] = resultado;
         if (compartible) {
-            dentro = sombras[i];
+            dentro = resultado;
         }
     }
 }
 
+// The steps of SombrearFila's loop are inline: as calls they cost a hundredth of the year's work.
+
 // Panel k receives the shared shadows of offsets [max(desde, −k), min(hasta, n − 1 − k)] from
 // each row: from the largest −desde to the least n − 1 − hasta, all of them.
-CSombreado::Trabajo::Tramo CSombreado::Trabajo::TramoCompartido(int fila) const {
+inline CSombreado::Trabajo::Tramo CSombreado::Trabajo::TramoCompartido(int fila) const {
     Tramo tramo{0, filas[fila].numero - 1};
     for (const Par& par : actual.pares) {
         tramo.desde = std::max(tramo.desde, -par.desde);
@@ -658,7 +660,7 @@ CSombreado::Trabajo::Tramo CSombreado::Trabajo::TramoCompartido(int fila) const 
 // The bodies that do not repeat along the row (the hall's faces, the panels of rows that step
 // otherwise) are projected for each panel they may reach: their shadows on panel k, into
 // `propias`. True where one covers the panel whole.
-bool CSombreado::Trabajo::SombrasFijas(int k, const PanelSombreado& p, const Vector3& s) {
+inline bool CSombreado::Trabajo::SombrasFijas(int k, const PanelSombreado& p, const Vector3& s) {
     bool completa = false;
     propias.clear();
     std::optional<ReceptorSombra> receptor;
@@ -686,7 +688,7 @@ bool CSombreado::Trabajo::SombrasFijas(int k, const PanelSombreado& p, const Vec
 
 // Panel k's own union of the shared shadows it receives and of `propias`; a list of shadows
 // like one already taken for this sun takes that one's area.
-SombraPanel CSombreado::Trabajo::UnionPanel(int k, const PanelSombreado& p, bool completa) {
+inline SombraPanel CSombreado::Trabajo::UnionPanel(int k, const PanelSombreado& p, bool completa) {
     punteros.clear();
     for (const Par& par : actual.pares) {
         const int desde = std::max(par.desde, -k);
