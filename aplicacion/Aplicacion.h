@@ -2,7 +2,7 @@
 // scenario named on the command line.
 #pragma once
 
-#include "modelo/FechaHora.h"
+#include "modelo/sol/FechaHora.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // ClimaCargado: a weather file the analysis uses, read whole, and where it came from.
 #pragma once
 
-#include "modelo/FicheroClima.h"
+#include "modelo/clima/FicheroClima.h"
 
 #include <filesystem>
 

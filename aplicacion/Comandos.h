@@ -3,8 +3,8 @@
 // refused. The document does the work; nothing here needs GL.
 #pragma once
 
-#include "modelo/FicheroEscenario.h"
-#include "modelo/Vertiente.h"
+#include "modelo/edificio/Vertiente.h"
+#include "modelo/ficheros/FicheroEscenario.h"
 
 #include <QObject>
 #include <QString>

@@ -5,8 +5,8 @@
 #include "aplicacion/SombrasEscenario.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "lineaordenes/ModoSombras.h"
-#include "modelo/EscrituraSegura.h"
-#include "modelo/InformeSombras.h"
+#include "modelo/ficheros/EscrituraSegura.h"
+#include "modelo/ficheros/InformeSombras.h"
 #include "vista/TolveaPanelesView.h"
 
 #include <QBuffer>

@@ -3,7 +3,7 @@
 // period).
 #pragma once
 
-#include "modelo/Escenario.h"
+#include "modelo/escenario/Escenario.h"
 
 #include <QObject>
 #include <QString>

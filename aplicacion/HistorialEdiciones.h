@@ -2,7 +2,7 @@
 // after it, and the step that puts one or the other back.
 #pragma once
 
-#include "modelo/Escenario.h"
+#include "modelo/escenario/Escenario.h"
 
 #include <QString>
 #include <QUndoCommand>

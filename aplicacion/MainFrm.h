@@ -2,7 +2,7 @@
 // to the document.
 #pragma once
 
-#include "modelo/FechaHora.h"
+#include "modelo/sol/FechaHora.h"
 #include "vista/ModoColor.h"
 
 #include <QMainWindow>

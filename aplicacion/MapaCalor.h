@@ -2,7 +2,7 @@
 // own colour scale, stretched over the table's values; the pointer tells a cell's value.
 #pragma once
 
-#include "modelo/PerdidasSombra.h"
+#include "modelo/sombreado/PerdidasSombra.h"
 #include "vista/EscalaColor.h"
 
 #include <QColor>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "dialogos/NombresVertientes.h"
-#include "modelo/Escenario.h"
+#include "modelo/escenario/Escenario.h"
 
 #include <QString>
 

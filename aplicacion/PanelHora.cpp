@@ -2,8 +2,8 @@
 #include "aplicacion/PanelHora.h"
 
 #include "aplicacion/TolveaPanelesDoc.h"
-#include "modelo/Lugar.h"
-#include "modelo/Sol.h"
+#include "modelo/sol/Lugar.h"
+#include "modelo/sol/Sol.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -4,7 +4,7 @@
 #include "aplicacion/ClimaCargado.h"
 #include "aplicacion/MapaCalor.h"
 #include "aplicacion/SombrasEscenario.h"
-#include "modelo/MuestrasClima.h"
+#include "modelo/clima/MuestrasClima.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

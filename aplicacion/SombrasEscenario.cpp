@@ -3,9 +3,9 @@
 
 #include "aplicacion/ClimaCargado.h"
 #include "aplicacion/TolveaPanelesDoc.h"
-#include "modelo/Lugar.h"
-#include "modelo/MuestrasClima.h"
-#include "modelo/Sol.h"
+#include "modelo/clima/MuestrasClima.h"
+#include "modelo/sol/Lugar.h"
+#include "modelo/sol/Sol.h"
 
 #include <QMetaObject>
 

@@ -2,11 +2,11 @@
 // the loss over a period, computed on worker threads while the window goes on.
 #pragma once
 
-#include "modelo/GeometriaSombreado.h"
-#include "modelo/PerdidasSombra.h"
-#include "modelo/PeriodoSimulacion.h"
-#include "modelo/Seleccion.h"
-#include "modelo/Sombreado.h"
+#include "modelo/sol/PeriodoSimulacion.h"
+#include "modelo/sombreado/GeometriaSombreado.h"
+#include "modelo/sombreado/PerdidasSombra.h"
+#include "modelo/sombreado/Seleccion.h"
+#include "modelo/sombreado/Sombreado.h"
 #include "vista/ModoColor.h"
 
 #include <QObject>

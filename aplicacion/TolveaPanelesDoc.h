@@ -3,9 +3,9 @@
 // commands, keeps the undo history of the edits and tells its observers what changed.
 #pragma once
 
-#include "modelo/DefinicionPaneles.h"
-#include "modelo/Escenario.h"
-#include "modelo/FicheroEscenario.h"
+#include "modelo/escenario/DefinicionPaneles.h"
+#include "modelo/escenario/Escenario.h"
+#include "modelo/ficheros/FicheroEscenario.h"
 
 #include <QFlags>
 #include <QObject>

@@ -3,7 +3,7 @@
 // loss of the same roof through the background computation, against the model's own call.
 #include "aplicacion/SombrasEscenario.h"
 #include "aplicacion/TolveaPanelesDoc.h"
-#include "modelo/Sombreado.h"
+#include "modelo/sombreado/Sombreado.h"
 #include "tests/comun/AyudasPrueba.h"
 
 #include <benchmark/benchmark.h>

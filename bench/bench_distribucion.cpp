@@ -1,6 +1,6 @@
 // Layout of a large roof: a 1000 m × 200 m hall with the default panels on one slope.
-#include "modelo/Nave.h"
-#include "modelo/Vertiente.h"
+#include "modelo/edificio/Nave.h"
+#include "modelo/edificio/Vertiente.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Full rebuild of a large roof (layout, scene, render arrays) and its peak heap against the
 // 192 bytes per triangle that the render arrays need.
-#include "modelo/Escenario.h"
+#include "modelo/escenario/Escenario.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Frames per second of the shadow-mapped frame at 1280 × 800 on this machine's GL (headless,
 // EGL), in full and while orbiting, against one plain lit pass drawing the same triangles in the
 // same context; and one step of the time slider.
-#include "modelo/Escenario.h"
-#include "modelo/Sombreado.h"
+#include "modelo/escenario/Escenario.h"
+#include "modelo/sombreado/Sombreado.h"
 #include "vista/ContextoEgl.h"
 #include "vista/Lienzo.h"
 #include "vista/Renderizador.h"

@@ -1,12 +1,12 @@
 // Shading speed: the row-sharing engine against the panel-by-panel one and against a brute-force
 // ray cast with Embree; the month × hour table and a whole year for the default roof and a large
 // hall, and the growth with the number of panels and of sun positions.
-#include "modelo/Escenario.h"
-#include "modelo/GeometriaSombreado.h"
-#include "modelo/PerdidasSombra.h"
-#include "modelo/PeriodoSimulacion.h"
-#include "modelo/Sombreado.h"
-#include "modelo/SombreadoGeneral.h"
+#include "modelo/escenario/Escenario.h"
+#include "modelo/sol/PeriodoSimulacion.h"
+#include "modelo/sombreado/GeometriaSombreado.h"
+#include "modelo/sombreado/PerdidasSombra.h"
+#include "modelo/sombreado/Sombreado.h"
+#include "modelo/sombreado/SombreadoGeneral.h"
 
 #include <benchmark/benchmark.h>
 #include <embree3/rtcore.h>

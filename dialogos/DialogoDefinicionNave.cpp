@@ -3,8 +3,8 @@
 
 #include "dialogos/EnsayoDistribucion.h"
 
-#include "modelo/Nave.h"
-#include "modelo/ValidacionEscenario.h"
+#include "modelo/edificio/Nave.h"
+#include "modelo/escenario/ValidacionEscenario.h"
 
 #include <QGridLayout>
 #include <QLineEdit>

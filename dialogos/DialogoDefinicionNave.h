@@ -3,7 +3,7 @@
 
 #include "dialogos/DialogoEdicion.h"
 
-#include "modelo/Vertiente.h"
+#include "modelo/edificio/Vertiente.h"
 
 #include <array>
 

@@ -4,8 +4,8 @@
 #include "dialogos/EnsayoDistribucion.h"
 #include "dialogos/NombresVertientes.h"
 
-#include "modelo/ValidacionEscenario.h"
-#include "modelo/Vertiente.h"
+#include "modelo/edificio/Vertiente.h"
+#include "modelo/escenario/ValidacionEscenario.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

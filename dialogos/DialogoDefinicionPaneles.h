@@ -3,9 +3,9 @@
 
 #include "dialogos/DialogoEdicion.h"
 
-#include "modelo/DefinicionPaneles.h"
-#include "modelo/Nave.h"
-#include "modelo/Vertiente.h"
+#include "modelo/edificio/Nave.h"
+#include "modelo/edificio/Vertiente.h"
+#include "modelo/escenario/DefinicionPaneles.h"
 
 #include <array>
 

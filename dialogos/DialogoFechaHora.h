@@ -4,9 +4,9 @@
 
 #include "dialogos/DialogoEdicion.h"
 
-#include "modelo/FechaHora.h"
-#include "modelo/HusoHorario.h"
-#include "modelo/Lugar.h"
+#include "modelo/sol/FechaHora.h"
+#include "modelo/sol/HusoHorario.h"
+#include "modelo/sol/Lugar.h"
 
 #include <optional>
 

@@ -2,9 +2,9 @@
 // slopes before the dialog closes, so that a refusal names its slope and keeps what was typed.
 #pragma once
 
-#include "modelo/Nave.h"
-#include "modelo/ValidacionEscenario.h"
-#include "modelo/Vertiente.h"
+#include "modelo/edificio/Nave.h"
+#include "modelo/edificio/Vertiente.h"
+#include "modelo/escenario/ValidacionEscenario.h"
 
 #include <QString>
 

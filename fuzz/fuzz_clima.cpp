@@ -1,7 +1,7 @@
 // libFuzzer target: the weather-file readers, each and the one that tells the format, on raw
 // bytes; what they accept must be a whole year of measurements that the sun samples can use.
-#include "modelo/FicheroClima.h"
-#include "modelo/MuestrasClima.h"
+#include "modelo/clima/FicheroClima.h"
+#include "modelo/clima/MuestrasClima.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // libFuzzer target: the ".esc" reader, all or nothing, and its write-back round trip.
-#include "modelo/FicheroEscenario.h"
+#include "modelo/ficheros/FicheroEscenario.h"
 
 #include <cmath>
 #include <cstdint>

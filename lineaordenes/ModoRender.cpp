@@ -3,9 +3,9 @@
 
 #include "lineaordenes/SolOpciones.h"
 #include "lineaordenes/TablaOpciones.h"
-#include "modelo/Escenario.h"
-#include "modelo/EscrituraSegura.h"
-#include "modelo/FicheroEscenario.h"
+#include "modelo/escenario/Escenario.h"
+#include "modelo/ficheros/EscrituraSegura.h"
+#include "modelo/ficheros/FicheroEscenario.h"
 #include "vista/ContextoEgl.h"
 #include "vista/Lienzo.h"
 #include "vista/Renderizador.h"

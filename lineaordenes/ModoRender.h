@@ -2,7 +2,7 @@
 #pragma once
 
 #include "lineaordenes/EstadoSalida.h"
-#include "modelo/FechaHora.h"
+#include "modelo/sol/FechaHora.h"
 
 #include <span>
 #include <string>

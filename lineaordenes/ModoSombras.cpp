@@ -1,17 +1,17 @@
 // The "--sombras" mode: arguments, the scenario, the computation with progress and Ctrl+C, CSV.
 #include "lineaordenes/ModoSombras.h"
 
-#include "modelo/Escenario.h"
-#include "modelo/EscrituraSegura.h"
-#include "modelo/FicheroClima.h"
-#include "modelo/FicheroEscenario.h"
-#include "modelo/GeometriaSombreado.h"
-#include "modelo/InformeSombras.h"
-#include "modelo/Lugar.h"
-#include "modelo/MuestrasClima.h"
-#include "modelo/PerdidasSombra.h"
-#include "modelo/Sol.h"
-#include "modelo/Sombreado.h"
+#include "modelo/clima/FicheroClima.h"
+#include "modelo/clima/MuestrasClima.h"
+#include "modelo/escenario/Escenario.h"
+#include "modelo/ficheros/EscrituraSegura.h"
+#include "modelo/ficheros/FicheroEscenario.h"
+#include "modelo/ficheros/InformeSombras.h"
+#include "modelo/sol/Lugar.h"
+#include "modelo/sol/Sol.h"
+#include "modelo/sombreado/GeometriaSombreado.h"
+#include "modelo/sombreado/PerdidasSombra.h"
+#include "modelo/sombreado/Sombreado.h"
 
 #include <atomic>
 #include <chrono>

@@ -3,7 +3,7 @@
 
 #include "lineaordenes/EstadoSalida.h"
 #include "lineaordenes/SolOpciones.h"
-#include "modelo/PeriodoSimulacion.h"
+#include "modelo/sol/PeriodoSimulacion.h"
 
 #include <filesystem>
 #include <optional>

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "lineaordenes/TablaOpciones.h"
-#include "modelo/Escenario.h"
-#include "modelo/FechaHora.h"
-#include "modelo/HusoHorario.h"
-#include "modelo/Lugar.h"
-#include "modelo/Resultado.h"
-#include "modelo/Sol.h"
+#include "modelo/base/Resultado.h"
+#include "modelo/escenario/Escenario.h"
+#include "modelo/sol/FechaHora.h"
+#include "modelo/sol/HusoHorario.h"
+#include "modelo/sol/Lugar.h"
+#include "modelo/sol/Sol.h"
 
 #include <optional>
 

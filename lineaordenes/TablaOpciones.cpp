@@ -1,9 +1,10 @@
 // The options of "--render" and "--sombras", their reading and their help, all from one table.
 #include "lineaordenes/TablaOpciones.h"
 
-#include "modelo/LecturaValores.h"
-#include "modelo/Lugar.h"
-#include "modelo/PeriodoSimulacion.h"
+#include "modelo/sol/LecturaFechaHora.h"
+#include "modelo/sol/Lugar.h"
+#include "modelo/sol/PeriodoSimulacion.h"
+#include "modelo/texto/LecturaValores.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,8 +1,8 @@
 // The one table of the command-line modes' options, the parser it drives and the help it prints.
 #pragma once
 
-#include "modelo/FechaHora.h"
-#include "modelo/HusoHorario.h"
+#include "modelo/sol/FechaHora.h"
+#include "modelo/sol/HusoHorario.h"
 
 #include <array>
 #include <cassert>

@@ -1,8 +1,8 @@
 // The compass: its place in the frame, its bearings, and its drawing in pixel coordinates.
 #include "vista/Brujula.h"
 
-#include "modelo/Angulos.h"
-#include "modelo/Sol.h"
+#include "modelo/geometria/Angulos.h"
+#include "modelo/sol/Sol.h"
 
 #include <GL/gl.h>
 

@@ -2,7 +2,7 @@
 // the camera, and the GL that draws it. No Qt.
 #pragma once
 
-#include "modelo/Observador.h"
+#include "modelo/geometria/Observador.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 // The camera model: axes from the viewpoint, the view matrix, rays through the window, framing.
 #include "vista/CamaraVista.h"
 
-#include "modelo/Angulos.h"
-#include "modelo/Seleccion.h"
+#include "modelo/geometria/Angulos.h"
+#include "modelo/sombreado/Seleccion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 // model for the renderer and for the view's mouse. No Qt, no GL.
 #pragma once
 
-#include "modelo/BuffersRender.h"
-#include "modelo/Observador.h"
-#include "modelo/Vectores.h"
+#include "modelo/edificio/BuffersRender.h"
+#include "modelo/geometria/Observador.h"
+#include "modelo/geometria/Vectores.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 // and dimly elsewhere, the panels of a colour mode flat in their scale colour.
 #include "vista/Renderizador.h"
 
-#include "modelo/Angulos.h"
+#include "modelo/geometria/Angulos.h"
 #include "vista/Brujula.h"
 #include "vista/CamaraVista.h"
 #include "vista/EscalaColor.h"

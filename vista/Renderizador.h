@@ -3,9 +3,9 @@
 // in the sun's shadows or coloured by one value each, and the compass over it.
 #pragma once
 
-#include "modelo/BuffersRender.h"
-#include "modelo/Matriz.h"
-#include "modelo/Observador.h"
+#include "modelo/edificio/BuffersRender.h"
+#include "modelo/geometria/Matriz.h"
+#include "modelo/geometria/Observador.h"
 #include "vista/CamaraVista.h"
 #include "vista/ModoColor.h"
 

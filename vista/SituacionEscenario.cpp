@@ -1,7 +1,7 @@
 // Text of the situation line over the frame.
 #include "vista/SituacionEscenario.h"
 
-#include "modelo/Sol.h"
+#include "modelo/sol/Sol.h"
 
 namespace {
 

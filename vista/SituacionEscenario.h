@@ -1,7 +1,7 @@
 // The line the view shows over the frame: where the sun stands and how many panels there are.
 #pragma once
 
-#include "modelo/Escenario.h"
+#include "modelo/escenario/Escenario.h"
 
 #include <QString>
 

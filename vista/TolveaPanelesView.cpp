@@ -2,7 +2,8 @@
 // image that holds them, mouse navigation and picking.
 #include "vista/TolveaPanelesView.h"
 
-#include "modelo/Seleccion.h"
+#include "modelo/geometria/Angulos.h"
+#include "modelo/sombreado/Seleccion.h"
 #include "vista/CamaraVista.h"
 #include "vista/LeyendaColores.h"
 #include "vista/SituacionEscenario.h"

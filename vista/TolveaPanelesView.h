@@ -3,7 +3,7 @@
 // and shows the situation line and the colour legend. It runs no command.
 #pragma once
 
-#include "modelo/Escenario.h"
+#include "modelo/escenario/Escenario.h"
 #include "vista/CamaraVista.h"
 #include "vista/ModoColor.h"
 #include "vista/Renderizador.h"

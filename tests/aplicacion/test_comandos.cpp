@@ -7,8 +7,8 @@
 #include "aplicacion/MainFrm.h"
 #include "aplicacion/PanelHora.h"
 #include "aplicacion/TolveaPanelesDoc.h"
-#include "modelo/FicheroEscenario.h"
-#include "modelo/Lugar.h"
+#include "modelo/ficheros/FicheroEscenario.h"
+#include "modelo/sol/Lugar.h"
 #include "tests/comun/AyudasPrueba.h"
 
 #include <QAction>

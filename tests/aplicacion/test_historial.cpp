@@ -2,7 +2,7 @@
 // the scenario it left (its file text and everything it holds), time moves in a row are one
 // step, and the modified flag follows the saved state.
 #include "aplicacion/TolveaPanelesDoc.h"
-#include "modelo/FicheroEscenario.h"
+#include "modelo/ficheros/FicheroEscenario.h"
 
 #include "tests/comun/AyudasPrueba.h"
 

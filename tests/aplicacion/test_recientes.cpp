@@ -6,7 +6,7 @@
 #include "aplicacion/FicherosRecientes.h"
 #include "aplicacion/MainFrm.h"
 #include "aplicacion/TolveaPanelesDoc.h"
-#include "modelo/FicheroEscenario.h"
+#include "modelo/ficheros/FicheroEscenario.h"
 #include "tests/comun/AyudasPrueba.h"
 
 #include "VigiaModales.h"

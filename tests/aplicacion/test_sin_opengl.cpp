@@ -4,7 +4,7 @@
 #include "aplicacion/Comandos.h"
 #include "aplicacion/MainFrm.h"
 #include "aplicacion/TolveaPanelesDoc.h"
-#include "modelo/FicheroEscenario.h"
+#include "modelo/ficheros/FicheroEscenario.h"
 #include "tests/comun/AyudasPrueba.h"
 #include "vista/TolveaPanelesView.h"
 

@@ -5,7 +5,7 @@
 #include "aplicacion/Exportaciones.h"
 #include "aplicacion/MainFrm.h"
 #include "aplicacion/TolveaPanelesDoc.h"
-#include "modelo/FicheroEscenario.h"
+#include "modelo/ficheros/FicheroEscenario.h"
 #include "tests/comun/AyudasPrueba.h"
 #include "vista/TolveaPanelesView.h"
 

@@ -3,7 +3,7 @@
 // exactly as it was".
 #pragma once
 
-#include "modelo/Escenario.h"
+#include "modelo/escenario/Escenario.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,8 +2,8 @@
 // and the default roof with its panels and their shading geometry.
 #pragma once
 
-#include "modelo/Escenario.h"
-#include "modelo/GeometriaSombreado.h"
+#include "modelo/escenario/Escenario.h"
+#include "modelo/sombreado/GeometriaSombreado.h"
 #include "tests/comun/AyudasPrueba.h"
 
 #include <gtest/gtest.h>

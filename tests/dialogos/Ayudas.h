@@ -2,8 +2,8 @@
 // and slopes laid out as the hall dialog receives them.
 #pragma once
 
-#include "modelo/Nave.h"
-#include "modelo/Vertiente.h"
+#include "modelo/edificio/Nave.h"
+#include "modelo/edificio/Vertiente.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -2,7 +2,7 @@
 #include "dialogos/DialogoDefinicionNave.h"
 
 #include "Ayudas.h"
-#include "modelo/Nave.h"
+#include "modelo/edificio/Nave.h"
 
 #include <QTest>
 

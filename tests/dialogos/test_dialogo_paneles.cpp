@@ -1,10 +1,10 @@
 // "Distribución de paneles": groups and rows, the slopes in and out (start ×100 and ÷100), the
 // refusals in member order, the layouts the hall cannot take, cancel.
 #include "dialogos/DialogoDefinicionPaneles.h"
-#include "modelo/Escenario.h"
+#include "modelo/escenario/Escenario.h"
 
 #include "Ayudas.h"
-#include "modelo/Vertiente.h"
+#include "modelo/edificio/Vertiente.h"
 #include "tests/comun/AyudasPrueba.h"
 
 #include <QGroupBox>

@@ -5,10 +5,10 @@
 
 #include "tests/comun/AyudasPrueba.h"
 
-#include "modelo/Escenario.h"
-#include "modelo/FicheroEscenario.h"
-#include "modelo/Lugar.h"
-#include "modelo/Sol.h"
+#include "modelo/escenario/Escenario.h"
+#include "modelo/ficheros/FicheroEscenario.h"
+#include "modelo/sol/Lugar.h"
+#include "modelo/sol/Sol.h"
 
 #include <gtest/gtest.h>
 

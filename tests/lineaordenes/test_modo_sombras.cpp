@@ -4,12 +4,12 @@
 #include "tests/comun/AyudasPrueba.h"
 
 #include "lineaordenes/TablaOpciones.h"
-#include "modelo/Angulos.h"
-#include "modelo/Escenario.h"
-#include "modelo/FicheroClima.h"
-#include "modelo/Lugar.h"
-#include "modelo/Sol.h"
-#include "modelo/SolSpa.h"
+#include "modelo/clima/FicheroClima.h"
+#include "modelo/escenario/Escenario.h"
+#include "modelo/geometria/Angulos.h"
+#include "modelo/sol/Lugar.h"
+#include "modelo/sol/Sol.h"
+#include "modelo/sol/SolSpa.h"
 
 #include <gtest/gtest.h>
 

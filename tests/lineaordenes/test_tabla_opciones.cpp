@@ -3,7 +3,7 @@
 
 #include "tests/comun/AyudasPrueba.h"
 
-#include "modelo/PeriodoSimulacion.h"
+#include "modelo/sol/PeriodoSimulacion.h"
 
 #include <gtest/gtest.h>
 

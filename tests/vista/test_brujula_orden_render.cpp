@@ -3,8 +3,8 @@
 
 #include "tests/comun/AyudasPrueba.h"
 
-#include "modelo/Escenario.h"
-#include "modelo/FicheroEscenario.h"
+#include "modelo/escenario/Escenario.h"
+#include "modelo/ficheros/FicheroEscenario.h"
 #include "vista/Brujula.h"
 
 #include <gtest/gtest.h>

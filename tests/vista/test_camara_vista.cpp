@@ -4,7 +4,7 @@
 
 #include "tests/comun/AyudasPrueba.h"
 
-#include "modelo/Angulos.h"
+#include "modelo/geometria/Angulos.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // panels by click, the colour legend and the captured image with what the view shows over it.
 #include "vista/TolveaPanelesView.h"
 
-#include "modelo/Angulos.h"
-#include "modelo/GeometriaSombreado.h"
+#include "modelo/geometria/Angulos.h"
+#include "modelo/sombreado/GeometriaSombreado.h"
 #include "tests/comun/AyudasPrueba.h"
 #include "vista/Brujula.h"
 #include "vista/CamaraVista.h"

@@ -4,8 +4,8 @@
 
 #include "tests/comun/AyudasPrueba.h"
 
-#include "modelo/GeometriaSombreado.h"
-#include "modelo/Sombreado.h"
+#include "modelo/sombreado/GeometriaSombreado.h"
+#include "modelo/sombreado/Sombreado.h"
 #include "vista/EscalaColor.h"
 
 #define GL_GLEXT_PROTOTYPES

@@ -2,7 +2,7 @@
 // ray cast over the render arrays that judges each pixel independently of the GL.
 #pragma once
 
-#include "modelo/Escenario.h"
+#include "modelo/escenario/Escenario.h"
 #include "vista/ContextoEgl.h"
 #include "vista/Renderizador.h"
 

@@ -3,8 +3,8 @@
 
 #include "tests/comun/AyudasPrueba.h"
 
-#include "modelo/GeometriaSombreado.h"
-#include "modelo/Sombreado.h"
+#include "modelo/sombreado/GeometriaSombreado.h"
+#include "modelo/sombreado/Sombreado.h"
 
 #include <cmath>
 #include <cstdio>

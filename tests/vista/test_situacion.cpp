@@ -1,7 +1,7 @@
 // The situation line over the frame: the sun's angles, the panels, and a night without sun.
 #include "vista/SituacionEscenario.h"
 
-#include "modelo/Sombreado.h"
+#include "modelo/sombreado/Sombreado.h"
 #include "tests/comun/AyudasPrueba.h"
 
 #include <gtest/gtest.h>

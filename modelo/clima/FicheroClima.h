@@ -1,0 +1,66 @@
+// Weather files: hourly beam (DNI) and diffuse (DHI) irradiance from EPW, TMY3 CSV and PVGIS
+// hourly CSV, each turned from its own time base into UTC instants, all or nothing.
+#pragma once
+
+#include "modelo/base/Resultado.h"
+#include "modelo/sol/Instante.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace modelo {
+
+enum class FormatoClima { Epw, Tmy3, Pvgis };
+
+// Irradiances above this are not measurements: the solar constant is about 1361 W/m².
+inline constexpr double kIrradianciaMaxima = 1500.0;         // W/m²
+inline constexpr std::size_t kTamanoMaximoClima = 16u << 20; // bytes read at most
+
+struct RegistroClima {
+    InstanteUtc instante; // where the sun is taken for the hour's value
+    double dni;           // W/m², beam on a plane facing the sun
+    double dhi;           // W/m², diffuse on the horizontal
+};
+
+struct DatosClima {
+    FormatoClima formato = FormatoClima::Epw;
+    double latitud = 0.0;            // degrees, north positive
+    double longitud = 0.0;           // degrees, east positive
+    std::optional<double> elevacion; // m
+    std::optional<double> husoHoras; // standard time minus UTC, hours, when the file says
+    // One a hour in the file's order, 8760, or 8784 with 29 February. A typical year takes
+    // each month from a year of its own, and each record keeps its year.
+    std::vector<RegistroClima> registros;
+    // Whether the file's year has 29 February (366 days). Whatever years its months come from,
+    // the file is read as one year of this calendar.
+    bool bisiesto = false;
+};
+
+// EPW: 8 header lines (LOCATION with latitude, longitude, time zone and elevation in fields 7
+// to 10, then DESIGN CONDITIONS ... DATA PERIODS); records of year, month, day, hour 1..24,
+// minute, ..., DNI in field 15 and DHI in field 16. Hour-ending local standard time: the value
+// of hour h is taken at h − 0.5.
+Resultado<DatosClima> LeerEpw(std::string_view texto);
+// TMY3: a line of site values (USAF, name, state, TZ, latitude, longitude, elevation), a line of
+// column names ("Date (MM/DD/YYYY)", "Time (HH:MM)", ..., "DNI (W/m^2)", ..., "DHI (W/m^2)"),
+// then one record a line; hour-ending local standard time as EPW.
+Resultado<DatosClima> LeerTmy3(std::string_view texto);
+// PVGIS hourly CSV: "Latitude (decimal degrees):", "Longitude (decimal degrees):",
+// "Elevation (m):" and other "name: value" lines, a column line starting with "time", records
+// until an empty line, then the legend. Times are UTC, "yyyymmdd:hhmm", the minutes saying
+// where in the hour the value stands; the sun is taken there. The beam is "Gb(n)" with "Gd(h)",
+// or, on a horizontal plane ("Slope: 0 deg."), "Gb(i)" / sin("H_sun") with "Gd(i)".
+Resultado<DatosClima> LeerPvgis(std::string_view texto);
+
+// The format told by the first lines.
+Resultado<DatosClima> LeerClima(std::string_view texto);
+Resultado<DatosClima> AbrirClima(const std::filesystem::path& ruta);
+
+// Whether the file's place lies more than 1° from the given one, in latitude or in longitude
+// (across the antimeridian too): the file then describes another climate.
+bool LugarAlejado(const DatosClima& datos, double latitud, double longitud);
+
+} // namespace modelo

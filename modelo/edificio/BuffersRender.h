@@ -1,0 +1,32 @@
+// CBuffersRender: the scene flattened into world-space arrays, one indexed draw per pass.
+#pragma once
+
+#include "modelo/edificio/Escena.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace modelo {
+
+// Corners are not shared: each triangle carries its own face normal and colour on its three
+// corners. Every array is sized exactly to the scene (192 bytes per triangle in all).
+class CBuffersRender {
+public:
+    std::vector<double> bufferVertices;       // 9 per triangle, centred on the scene's centro
+    std::vector<double> bufferNormales;       // 9 per triangle, the face normal three times
+    std::vector<float> bufferColores;         // 9 per triangle, the face colour three times
+    std::vector<std::uint32_t> bufferIndices; // 0, 1, 2, ..., 3T − 1
+    Vector3 centro{0.0, 0.0, 0.0}; // mean of the placed corners: add back for world coordinates
+    double radio = 0.0;            // largest corner distance from centro
+    // Counts the fills, so that a GL copy of the arrays knows when it is stale.
+    std::uint64_t generacion = 0;
+
+    int numTriangulos() const { return static_cast<int>(bufferIndices.size() / 3); }
+
+    // Bodies in order, each corner placed in the world as the scene places it and shifted so
+    // that centro, the plain mean of the corners, is the origin; radio measured on the way. One
+    // pass over the arrays, whose blocks are kept when the scene has as many triangles as before.
+    void RellenarBuffers(const CEscena& escena);
+};
+
+} // namespace modelo

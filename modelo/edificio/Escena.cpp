@@ -1,0 +1,152 @@
+// Building the scene: the hall's 10 vertices and 14 triangles, and one quad per laid-out panel.
+#include "modelo/edificio/Escena.h"
+
+#include "modelo/base/Afirmacion.h"
+#include "modelo/geometria/Angulos.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace modelo {
+
+namespace {
+
+CMalla MallaNave(double largo, double ancho, double alto, double alero) {
+    CMalla m;
+    m.vertices = {
+        {0, 0, 0},
+        {0, 0, alero},
+        {0, ancho / 2, alto},
+        {0, ancho, alero},
+        {0, ancho, 0},
+        {largo, 0, 0},
+        {largo, 0, alero},
+        {largo, ancho / 2, alto},
+        {largo, ancho, alero},
+        {largo, ancho, 0},
+    };
+    // Counter-clockwise seen from outside: every normal points out. There is no floor.
+    m.caras = {{0, 1, 2}, {2, 3, 4}, {0, 2, 4}, // gable x = 0
+               {8, 9, 3}, {3, 9, 4},            // wall y = ancho
+               {5, 7, 6}, {5, 9, 7}, {7, 9, 8}, // gable x = largo
+               {5, 6, 1}, {5, 1, 0},            // wall y = 0
+               {2, 8, 3}, {2, 7, 8},            // roof, left slope
+               {1, 6, 7}, {1, 7, 2}};           // roof, right slope
+    m.colorCara = {kColorPared,  kColorPared,  kColorPared,  kColorPared, kColorPared,
+                   kColorPared,  kColorPared,  kColorPared,  kColorPared, kColorPared,
+                   kColorTejado, kColorTejado, kColorTejado, kColorTejado};
+    m.normales.resize(m.caras.size());
+    m.CalcularNormales();
+    return m;
+}
+
+// Rotation rows of a slope frame: x along the eave, y across the roof, z the roof's normal.
+CTransformacion ColocacionVertiente(double y, double alero, double inclinacion) {
+    CTransformacion t;
+    t.traslacion = {0.0, y, alero};
+    t.rotacion = {{{1.0, 0.0, 0.0},
+                   {0.0, std::cos(inclinacion), std::sin(inclinacion)},
+                   {0.0, -std::sin(inclinacion), std::cos(inclinacion)}}};
+    const bool valida = t.Actualizar();
+    TOLVEA_AFIRMAR(valida); // rows of a rotation by a finite angle are never zero
+    return t;
+}
+
+// Empties `v` for n elements. Its block stays when it holds them and is not more than twice
+// their size; otherwise it goes before the new one is taken, so that the two never coexist.
+template <class T> void VaciarPara(std::vector<T>& v, std::size_t n) {
+    v.clear();
+    if (v.capacity() < n || v.capacity() > 2 * n) {
+        std::vector<T>().swap(v);
+    }
+    v.reserve(n);
+}
+
+// `desplazamientoY` moves the layout's y (0 at the side y = 0 of the hall) into the frame.
+// Written into `m`, whose blocks are kept where they are large enough: a rebuild of a large roof
+// then touches no fresh page.
+void MallaPaneles(const CVertiente& vertiente, double desplazamientoY, CMalla& m) {
+    const int n = vertiente.numPaneles;
+    TOLVEA_AFIRMAR(n >= 0 && static_cast<std::size_t>(n) == vertiente.posicionX.size() &&
+                   vertiente.posicionX.size() == vertiente.posicionY.size());
+    const LadosPanel lados(vertiente);
+    // Every panel of a slope faces the same way: one normal for all, as the mesh's own
+    // face normal would give it, (0, 0, 0) for a panel without area.
+    Plano plano;
+    PlanoPorTresPuntos({0.0, 0.0, 0.0}, lados.ancho, Suma(lados.ancho, lados.alto), plano);
+    const Vector3 normal{plano[0], plano[1], plano[2]};
+    // Filled in place: large slopes would otherwise be written twice.
+    const auto caras = 2 * static_cast<std::size_t>(n);
+    VaciarPara(m.vertices, 2 * caras);
+    VaciarPara(m.caras, caras);
+    VaciarPara(m.normales, caras);
+    VaciarPara(m.colorCara, caras);
+    for (int i = 0; i < n; ++i) {
+        const auto esquinas =
+            lados.En(vertiente.posicionX[i], vertiente.posicionY[i] + desplazamientoY);
+        m.vertices.insert(m.vertices.end(), esquinas.begin(), esquinas.end());
+        m.caras.push_back({4 * i, 4 * i + 1, 4 * i + 2});
+        m.caras.push_back({4 * i, 4 * i + 2, 4 * i + 3});
+    }
+    m.normales.assign(m.caras.size(), normal);
+    m.colorCara.assign(m.caras.size(), kColorPanel);
+}
+
+} // namespace
+
+std::array<Vector3, 4> RectanguloPanel(const CVertiente& vertiente, double x0, double y0) {
+    return LadosPanel(vertiente).En(x0, y0);
+}
+
+LadosPanel::LadosPanel(const CVertiente& vertiente) {
+    const double a = GradosARadianes(DentroDeUnaVuelta(vertiente.orientacion));
+    const double b = GradosARadianes(DentroDeUnaVuelta(vertiente.inclinacion));
+    const double w = vertiente.anchoPanel;
+    const double h = vertiente.altoPanel;
+    const Vector3 u{std::cos(a), std::sin(a), 0.0};
+    const Vector3 v{-std::sin(a) * std::cos(b), std::cos(a) * std::cos(b), std::sin(b)};
+    ancho = {w * u[0], w * u[1], w * u[2]};
+    alto = {h * v[0], h * v[1], h * v[2]};
+}
+
+std::array<Vector3, 4> LadosPanel::En(double x0, double y0) const {
+    const Vector3 p0{x0, y0, 0.0};
+    const Vector3 p1{p0[0] + ancho[0], p0[1] + ancho[1], p0[2] + ancho[2]};
+    const Vector3 p2{p1[0] + alto[0], p1[1] + alto[1], p1[2] + alto[2]};
+    const Vector3 p3{p0[0] + alto[0], p0[1] + alto[1], p0[2] + alto[2]};
+    return {p0, p1, p2, p3};
+}
+
+CEscena::CEscena(const CNave& nave, const std::array<CVertiente, 2>& vertientes,
+                 std::vector<CMalla> bloques)
+    : transformaciones(3), mallas(std::move(bloques)), colores{{0.75f, 0.75f, 0.75f},
+                                                               {1.0f, 0.0f, 0.0f},
+                                                               {0.0f, 0.0f, 1.0f}},
+      mallaCuerpo{0, 1, 2}, padreCuerpo{-1, 0, 0} {
+    const double p = GradosARadianes(nave.inclinacionTejado);
+    const double o = GradosARadianes(nave.orientacion);
+    const double alero = nave.AlturaAlero();
+
+    CTransformacion& colocacionNave = transformaciones[kCuerpoNave];
+    colocacionNave.rotacion = {
+        {{std::cos(o), std::sin(o), 0.0}, {-std::sin(o), std::cos(o), 0.0}, {0.0, 0.0, 1.0}}};
+    const bool valida = colocacionNave.Actualizar();
+    TOLVEA_AFIRMAR(valida);
+    transformaciones[kCuerpoVertienteDerecha] = ColocacionVertiente(0.0, alero, p);
+    transformaciones[kCuerpoVertienteIzquierda] = ColocacionVertiente(nave.ancho, alero, -p);
+
+    mallas.resize(3);
+    mallas[kCuerpoNave] = MallaNave(nave.largo, nave.ancho, nave.alto, alero);
+    MallaPaneles(vertientes[0], 0.0, mallas[kCuerpoVertienteDerecha]);
+    // The left slope's frame has y = 0 on its eave and the ridge at y = −S.
+    MallaPaneles(vertientes[1], -(nave.ancho / (2.0 * std::cos(p))),
+                 mallas[kCuerpoVertienteIzquierda]);
+}
+
+CColocacion CEscena::ColocacionDe(int cuerpo) const {
+    const CColocacion propia(transformaciones[cuerpo]);
+    const int padre = padreCuerpo[cuerpo];
+    return padre >= 0 ? CColocacion(CColocacion(transformaciones[padre]), propia) : propia;
+}
+
+} // namespace modelo

@@ -1,0 +1,59 @@
+// CEscena: the hall and the panels of both slopes as placed meshes, with their colours.
+#pragma once
+
+#include "modelo/edificio/Nave.h"
+#include "modelo/edificio/Vertiente.h"
+#include "modelo/geometria/Colocacion.h"
+#include "modelo/geometria/Malla.h"
+#include "modelo/geometria/Transformacion.h"
+
+#include <array>
+#include <vector>
+
+namespace modelo {
+
+// Bodies of a scene built from the parameters; the slopes' panels are children of the hall.
+enum Cuerpo : int { kCuerpoNave = 0, kCuerpoVertienteDerecha = 1, kCuerpoVertienteIzquierda = 2 };
+// Colour numbers of the colour table.
+enum ColorEscena : int { kColorPared = 0, kColorTejado = 1, kColorPanel = 2 };
+
+using Color = std::array<float, 3>; // red, green, blue
+
+class CEscena {
+public:
+    std::vector<CTransformacion> transformaciones; // placement of body i
+    std::vector<CMalla> mallas;
+    std::vector<Color> colores;
+    std::vector<int> mallaCuerpo; // mesh of body i
+    std::vector<int> padreCuerpo; // body applied after body i's own placement, or -1
+
+    // The slopes are the right one ("Vertiente Derecha") first, then the left one, as the
+    // layout left them. `bloques`, the meshes of a scene that is going, lend their storage to
+    // the new meshes: their contents are not read.
+    CEscena(const CNave& nave, const std::array<CVertiente, 2>& vertientes,
+            std::vector<CMalla> bloques = {});
+
+    int numCuerpos() const { return static_cast<int>(transformaciones.size()); }
+    int numMallas() const { return static_cast<int>(mallas.size()); }
+    int numColores() const { return static_cast<int>(colores.size()); }
+
+    // Where body `cuerpo`'s mesh lands in the world: its own placement, then its parent's.
+    // Every reader of the placed scene goes through this.
+    CColocacion ColocacionDe(int cuerpo) const;
+};
+
+// The two edges of a slope's panels in its frame: along the row, and rising from the roof.
+struct LadosPanel {
+    explicit LadosPanel(const CVertiente& vertiente);
+    // The four corners of the panel anchored at (x0, y0), anchor first, counter-clockwise seen
+    // from the panel's front.
+    std::array<Vector3, 4> En(double x0, double y0) const;
+
+    Vector3 ancho;
+    Vector3 alto;
+};
+
+// LadosPanel(vertiente).En(x0, y0).
+std::array<Vector3, 4> RectanguloPanel(const CVertiente& vertiente, double x0, double y0);
+
+} // namespace modelo

@@ -1,0 +1,252 @@
+// The default scenario, the rebuild steps and the model side of the editing commands.
+#include "modelo/escenario/Escenario.h"
+
+#include "modelo/base/Afirmacion.h"
+
+#include "modelo/escenario/ValidacionEscenario.h"
+#include "modelo/sol/Sol.h"
+#include "modelo/texto/SeisDecimales.h"
+
+namespace modelo {
+
+namespace {
+
+// Lays out each slope with the hall's length and slope length; the first refusal, if any.
+ResultadoDistribucion Distribuir(std::array<CVertiente, 2>& vertientes, const CNave& nave,
+                                 bool soloConPaneles) {
+    ResultadoDistribucion primera = ResultadoDistribucion::Correcta;
+    for (CVertiente& v : vertientes) {
+        if (soloConPaneles && v.numPaneles == 0) {
+            continue;
+        }
+        const ResultadoDistribucion r =
+            v.CalcularDistribucion(nave.largo, nave.LongitudVertiente());
+        if (primera == ResultadoDistribucion::Correcta) {
+            primera = r;
+        }
+    }
+    return primera;
+}
+
+} // namespace
+
+CEscenario::CEscenario(const FechaHora& fecha, const FechaHora& hora) {
+    Nuevo(fecha, hora);
+}
+
+void CEscenario::Nuevo(const FechaHora& nuevaFecha, const FechaHora& nuevaHora) {
+    escena.reset();
+    nave = CNave{};
+    vertientes = {CVertiente{}, CVertiente{}};
+    ReconstruirEscena();
+    camara = CObservador{};
+    camara.azimut = -45.0;
+    camara.elevacion = 45.0;
+    sol = CObservador{};
+    latitud = kLatitudPorDefecto;
+    fecha = nuevaFecha;
+    hora = nuevaHora;
+    lugar.reset();
+    ocurrencia = Ocurrencia::Primera;
+    tieneMomento = true;
+    saltoDeLineaFinal = false;
+    SituarSol();
+    RellenarBuffers();
+    AjustarDistancias();
+}
+
+ResultadoDistribucion CEscenario::RedistribuirPaneles() {
+    return Distribuir(vertientes, nave, true);
+}
+
+void CEscenario::ReconstruirEscena() {
+    // The old scene goes before the new one is built, one scene in memory, and its meshes'
+    // blocks carry over.
+    std::vector<CMalla> bloques;
+    if (escena) {
+        bloques = std::move(escena->mallas);
+    }
+    escena.reset();
+    escena = std::make_unique<CEscena>(nave, vertientes, std::move(bloques));
+}
+
+void CEscenario::SituarSol() {
+    const Resultado<PosicionSolar> p =
+        SolDelMomento(latitud, MomentoDe(fecha, hora), lugar, ocurrencia);
+    TOLVEA_AFIRMAR(p.Correcto()); // whoever set the moment checked it
+    sol.azimut = p.Valor().azimut;
+    sol.elevacion = p.Valor().elevacion;
+}
+
+void CEscenario::RellenarBuffers() {
+    buffers.RellenarBuffers(*escena);
+}
+
+void CEscenario::AjustarDistancias() {
+    camara.distancia = 3.0 * buffers.radio;
+    sol.distancia = 5.0 * buffers.radio;
+}
+
+void CEscenario::Reconstruir() {
+    ReconstruirEscena();
+    RellenarBuffers();
+}
+
+ResultadoDistribucion CEscenario::AplicarNave(const CNave& pedida) {
+    CNave nueva = pedida;
+    RedondearComoFichero(nueva);
+    if (ValidarNave(nueva)) {
+        return ResultadoDistribucion::ValorImposible;
+    }
+    std::array<CVertiente, 2> distribuidas = vertientes;
+    const ResultadoDistribucion r = Distribuir(distribuidas, nueva, true);
+    if (r != ResultadoDistribucion::Correcta) {
+        return r;
+    }
+    if (ValidarPanelesSobreElSuelo(nueva, distribuidas)) {
+        return ResultadoDistribucion::ValorImposible;
+    }
+    nave = nueva;
+    vertientes = std::move(distribuidas);
+    Reconstruir();
+    return r;
+}
+
+DefinicionPaneles CEscenario::Paneles() const {
+    const CVertiente& derecha = vertientes[0];
+    DefinicionPaneles d{derecha.altoPanel, derecha.anchoPanel, derecha.separacionPaneles, {}};
+    for (std::size_t i = 0; i < vertientes.size(); ++i) {
+        const CVertiente& v = vertientes[i];
+        d.filas[i] = {v.inclinacion, v.orientacion, v.separacionFilas, v.inicio};
+    }
+    return d;
+}
+
+ResultadoDistribucion CEscenario::AplicarPaneles(const DefinicionPaneles& nuevos) {
+    std::array<CVertiente, 2> distribuidas = vertientes;
+    for (std::size_t i = 0; i < distribuidas.size(); ++i) {
+        CVertiente& v = distribuidas[i];
+        v.altoPanel = nuevos.altoPanel;
+        v.anchoPanel = nuevos.anchoPanel;
+        v.separacionPaneles = nuevos.separacionPaneles;
+        v.inclinacion = nuevos.filas[i].inclinacion;
+        v.orientacion = nuevos.filas[i].orientacion;
+        v.separacionFilas = nuevos.filas[i].separacionFilas;
+        v.inicio = nuevos.filas[i].inicio;
+        RedondearComoFichero(v);
+    }
+    if (ValidarVertientes(distribuidas)) {
+        return ResultadoDistribucion::ValorImposible;
+    }
+    const ResultadoDistribucion r = Distribuir(distribuidas, nave, false);
+    if (r != ResultadoDistribucion::Correcta) {
+        return r;
+    }
+    if (ValidarPanelesSobreElSuelo(nave, distribuidas)) {
+        return ResultadoDistribucion::ValorImposible;
+    }
+    vertientes = std::move(distribuidas);
+    Reconstruir();
+    return r;
+}
+
+std::string CEscenario::AplicarMomento(double nuevaLatitud, const FechaHora& nuevaFecha,
+                                       const FechaHora& nuevaHora,
+                                       const std::optional<Lugar>& nuevoLugar,
+                                       Ocurrencia nuevaOcurrencia) {
+    const double redondeada = RedondearComoFichero(nuevaLatitud);
+    if (const auto r = ValidarLatitud(redondeada)) {
+        return r->Mensaje();
+    }
+    std::optional<Lugar> redondeado = nuevoLugar;
+    if (redondeado) {
+        RedondearComoFichero(*redondeado);
+    }
+    const MomentoEscenario nuevo{nuevaFecha, nuevaHora, redondeado, nuevaOcurrencia};
+    if (redondeada == latitud && MomentoDe(nuevo.fecha, nuevo.hora) == MomentoDe(fecha, hora) &&
+        nuevo.lugar == lugar && nuevo.ocurrencia == ocurrencia) {
+        return {}; // nothing to move: the sun stays exactly, also one read from a file
+    }
+    // Checked before anything changes: a place out of range, a skipped hour.
+    const Resultado<PosicionSolar> p =
+        SolDelMomento(redondeada, MomentoDe(nuevaFecha, nuevaHora), redondeado, nuevaOcurrencia);
+    if (!p.Correcto()) {
+        return p.Mensaje();
+    }
+    hora = nuevaHora;
+    fecha = nuevaFecha;
+    latitud = redondeada;
+    lugar = std::move(redondeado);
+    ocurrencia = nuevaOcurrencia;
+    tieneMomento = true;
+    SituarSol();
+    return {};
+}
+
+bool CEscenario::AplicarFechaHora(double nuevaLatitud, const FechaHora& nuevaFecha,
+                                  const FechaHora& nuevaHora) {
+    return AplicarMomento(nuevaLatitud, nuevaFecha, nuevaHora, lugar, ocurrencia).empty();
+}
+
+ResultadoCarga CEscenario::Cargar(const CNave& nuevaNave,
+                                  const std::array<CVertiente, 2>& nuevasVertientes,
+                                  const CObservador& nuevaCamara, const CObservador& nuevoSol,
+                                  double nuevaLatitud,
+                                  const std::optional<MomentoEscenario>& momento) {
+    std::optional<ValorRechazado> rechazado = ValidarNave(nuevaNave);
+    if (!rechazado) {
+        rechazado = ValidarVertientes(nuevasVertientes);
+    }
+    if (!rechazado) {
+        rechazado = ValidarLatitud(nuevaLatitud);
+    }
+    if (rechazado) {
+        return {ResultadoDistribucion::ValorImposible, rechazado, {}};
+    }
+    if (momento) {
+        const Resultado<PosicionSolar> p =
+            SolDelMomento(nuevaLatitud, MomentoDe(momento->fecha, momento->hora), momento->lugar,
+                          momento->ocurrencia);
+        if (!p) {
+            return {ResultadoDistribucion::ValorImposible, std::nullopt, p.Mensaje()};
+        }
+    }
+    std::array<CVertiente, 2> distribuidas = nuevasVertientes;
+    // The count only says whether the slope carries panels; the layout sets it anew.
+    for (CVertiente& v : distribuidas) {
+        if (v.numPaneles == 0) {
+            v.posicionX = {};
+            v.posicionY = {};
+            v.numFilas = 0;
+            v.inicioFilas = {};
+        }
+    }
+    if (const ResultadoDistribucion r = Distribuir(distribuidas, nuevaNave, true);
+        r != ResultadoDistribucion::Correcta) {
+        return {r, std::nullopt, {}};
+    }
+    if (auto bajo = ValidarPanelesSobreElSuelo(nuevaNave, distribuidas)) {
+        return {ResultadoDistribucion::ValorImposible, std::move(bajo), {}};
+    }
+    nave = nuevaNave;
+    vertientes = std::move(distribuidas);
+    Reconstruir();
+    // The sun and both distances are the file's: no SituarSol, no AjustarDistancias.
+    camara = nuevaCamara;
+    sol = nuevoSol;
+    latitud = nuevaLatitud;
+    if (momento) {
+        fecha = momento->fecha;
+        hora = momento->hora;
+        lugar = momento->lugar;
+        ocurrencia = momento->ocurrencia;
+    } else {
+        // Nothing of the scenario before: only its date and time stay, as the fallback.
+        lugar.reset();
+        ocurrencia = Ocurrencia::Primera;
+    }
+    tieneMomento = momento.has_value();
+    return {};
+}
+
+} // namespace modelo

@@ -1,0 +1,249 @@
+// The checks of impossible halls, slopes and latitudes, and their Spanish wording.
+#include "modelo/escenario/ValidacionEscenario.h"
+
+#include "modelo/edificio/Escena.h"
+#include "modelo/geometria/Angulos.h"
+#include "modelo/texto/SeisDecimales.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
+namespace modelo {
+
+const char* DescribirMotivo(MotivoRechazo motivo) {
+    switch (motivo) {
+    case MotivoRechazo::NoFinito:
+        return "no es un número válido.";
+    case MotivoRechazo::NoPositivo:
+        return "debe ser mayor que 0 m; con los seis decimales que se guardan, 0.000001 m como "
+               "poco.";
+    case MotivoRechazo::Negativo:
+        return "no puede ser negativa: 0 m como poco.";
+    case MotivoRechazo::DemasiadoGrande:
+        return "no puede pasar de 1000000 m.";
+    case MotivoRechazo::TejadoVertical:
+        return "debe estar entre -90° y 90°, sin llegar a ninguno de los dos.";
+    case MotivoRechazo::AleroBajoElSuelo:
+        return "con esta inclinación el alero quedaría a ras del suelo o bajo él.";
+    case MotivoRechazo::FueraDeCeroAUno:
+        return "debe estar entre 0 y 1 (de 0 a 100 %).";
+    case MotivoRechazo::LatitudFueraDeRango:
+        return "debe estar entre -90° y 90°.";
+    case MotivoRechazo::PanelBajoElSuelo:
+        return "los paneles colgarían del alero hasta bajo el suelo; reduzca el alto del panel, "
+               "cambie su inclinación u orientación o eleve la nave.";
+    }
+    return "";
+}
+
+const char* NombreCampo(CampoEscenario campo) {
+    switch (campo) {
+    case CampoEscenario::Alto:
+        return "Alto";
+    case CampoEscenario::Ancho:
+        return "Ancho";
+    case CampoEscenario::Largo:
+        return "Largo";
+    case CampoEscenario::InclinacionTejado:
+        return "Inclinación tejado";
+    case CampoEscenario::OrientacionNave:
+        return "Orientación";
+    case CampoEscenario::AltoPanel:
+        return "Alto del panel";
+    case CampoEscenario::AnchoPanel:
+        return "Ancho del panel";
+    case CampoEscenario::SeparacionPaneles:
+        return "Separación de paneles";
+    case CampoEscenario::Inclinacion:
+        return "Inclinación de los paneles";
+    case CampoEscenario::Orientacion:
+        return "Orientación de las filas";
+    case CampoEscenario::SeparacionFilas:
+        return "Separación de filas";
+    case CampoEscenario::Inicio:
+        return "Inicio";
+    case CampoEscenario::Latitud:
+        return "Latitud";
+    }
+    return "";
+}
+
+namespace {
+
+// Numbers in messages: six significant digits, "." whatever the locale.
+std::string Numero(double valor) {
+    std::array<char, 32> cifras;
+    const auto r = std::to_chars(cifras.data(), cifras.data() + cifras.size(), valor,
+                                 std::chars_format::general, 6);
+    return {cifras.data(), r.ptr};
+}
+
+ValorRechazado Rechazo(CampoEscenario campo, int vertiente, MotivoRechazo motivo,
+                       std::string razon = {}) {
+    std::string nombre = NombreCampo(campo);
+    if (vertiente >= 0) {
+        nombre += vertiente == 0 ? " (Vertiente Derecha)" : " (Vertiente Izquierda)";
+    }
+    if (razon.empty()) {
+        razon = DescribirMotivo(motivo);
+    }
+    return {campo, vertiente, motivo, std::move(nombre), std::move(razon)};
+}
+
+// A length of the hall or of a panel: finite, within (0, kLongitudMaxima], or [0, ...] for a gap.
+std::optional<MotivoRechazo> MotivoLongitud(double valor, bool ceroAdmitido) {
+    if (!std::isfinite(valor)) {
+        return MotivoRechazo::NoFinito;
+    }
+    if (ceroAdmitido ? valor < 0.0 : !(valor > 0.0)) {
+        return ceroAdmitido ? MotivoRechazo::Negativo : MotivoRechazo::NoPositivo;
+    }
+    if (valor > kLongitudMaxima) {
+        return MotivoRechazo::DemasiadoGrande;
+    }
+    return std::nullopt;
+}
+
+struct Longitud {
+    CampoEscenario campo;
+    double valor;
+    bool ceroAdmitido;
+};
+
+std::optional<ValorRechazado> PrimeraLongitudMala(std::initializer_list<Longitud> longitudes,
+                                                  int vertiente) {
+    for (const Longitud& l : longitudes) {
+        if (const std::optional<MotivoRechazo> m = MotivoLongitud(l.valor, l.ceroAdmitido)) {
+            return Rechazo(l.campo, vertiente, *m);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ValorRechazado> ValidarNave(const CNave& nave) {
+    if (auto r = PrimeraLongitudMala({{CampoEscenario::Alto, nave.alto, false},
+                                      {CampoEscenario::Ancho, nave.ancho, false},
+                                      {CampoEscenario::Largo, nave.largo, false}},
+                                     -1)) {
+        return r;
+    }
+    const double pendiente = nave.inclinacionTejado;
+    if (!std::isfinite(pendiente)) {
+        return Rechazo(CampoEscenario::InclinacionTejado, -1, MotivoRechazo::NoFinito);
+    }
+    if (!(std::fabs(pendiente) < 90.0)) {
+        return Rechazo(CampoEscenario::InclinacionTejado, -1, MotivoRechazo::TejadoVertical);
+    }
+    // At the file's resolution: eaves 1e-16 m above the ground (a pitch of 45° with a height of
+    // half the width, in floating point) stand on it.
+    const double alero = RedondearComoFichero(nave.AlturaAlero());
+    if (!(alero > 0.0)) {
+        const double necesario = nave.alto - nave.AlturaAlero(); // the roof's rise
+        return Rechazo(CampoEscenario::InclinacionTejado, -1, MotivoRechazo::AleroBajoElSuelo,
+                       "con " + Numero(pendiente) + "° y un ancho de " + Numero(nave.ancho) +
+                           " m el alero quedaría a " + Numero(alero) +
+                           " m, a ras del suelo o bajo él; el alto debe ser mayor que " +
+                           Numero(necesario) + " m.");
+    }
+    if (!std::isfinite(nave.orientacion)) {
+        return Rechazo(CampoEscenario::OrientacionNave, -1, MotivoRechazo::NoFinito);
+    }
+    return std::nullopt;
+}
+
+std::optional<ValorRechazado> ValidarVertiente(const CVertiente& v, int indice) {
+    if (auto r =
+            PrimeraLongitudMala({{CampoEscenario::AltoPanel, v.altoPanel, false},
+                                 {CampoEscenario::AnchoPanel, v.anchoPanel, false},
+                                 {CampoEscenario::SeparacionPaneles, v.separacionPaneles, true}},
+                                indice)) {
+        return r;
+    }
+    for (const auto& [campo, valor] :
+         {std::pair{CampoEscenario::Inclinacion, v.inclinacion},
+          std::pair{CampoEscenario::Orientacion, v.orientacion},
+          std::pair{CampoEscenario::SeparacionFilas, v.separacionFilas},
+          std::pair{CampoEscenario::Inicio, v.inicio}}) {
+        if (!std::isfinite(valor)) {
+            return Rechazo(campo, indice, MotivoRechazo::NoFinito);
+        }
+    }
+    if (!(v.inicio >= 0.0 && v.inicio <= 1.0)) {
+        return Rechazo(CampoEscenario::Inicio, indice, MotivoRechazo::FueraDeCeroAUno);
+    }
+    return std::nullopt;
+}
+
+std::optional<ValorRechazado> ValidarVertientes(const std::array<CVertiente, 2>& vertientes) {
+    for (int i = 0; i < 2; ++i) {
+        if (auto r = ValidarVertiente(vertientes[static_cast<std::size_t>(i)], i)) {
+            return r;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ValorRechazado> ValidarLatitud(double latitud) {
+    if (!std::isfinite(latitud)) {
+        return Rechazo(CampoEscenario::Latitud, -1, MotivoRechazo::NoFinito);
+    }
+    if (!(latitud >= -90.0 && latitud <= 90.0)) {
+        return Rechazo(CampoEscenario::Latitud, -1, MotivoRechazo::LatitudFueraDeRango);
+    }
+    return std::nullopt;
+}
+
+std::optional<ValorRechazado>
+ValidarPanelesSobreElSuelo(const CNave& nave, const std::array<CVertiente, 2>& vertientes) {
+    // As the scene places them: slope frames at the eaves, tilted by ±pitch about the eave.
+    const double p = GradosARadianes(nave.inclinacionTejado);
+    const double alero = nave.AlturaAlero();
+    const double desplazamiento[2] = {0.0, -nave.LongitudVertiente()};
+    for (int i = 0; i < 2; ++i) {
+        const CVertiente& v = vertientes[static_cast<std::size_t>(i)];
+        const double seno = std::sin(i == 0 ? p : -p);
+        const double coseno = std::cos(p);
+        double minimo = 0.0;
+        const LadosPanel lados(v); // one set of sines for the slope, not one a panel
+        for (std::size_t k = 0; k < v.posicionX.size(); ++k) {
+            for (const Vector3& c : lados.En(v.posicionX[k], v.posicionY[k] + desplazamiento[i])) {
+                minimo = std::min(minimo, alero + c[1] * seno + c[2] * coseno);
+            }
+        }
+        if (minimo < -1e-9 * (1.0 + nave.alto)) {
+            return Rechazo(CampoEscenario::AltoPanel, i, MotivoRechazo::PanelBajoElSuelo,
+                           "los paneles colgarían del alero hasta " + Numero(-minimo) +
+                               " m bajo el suelo; reduzca el alto del panel, cambie su "
+                               "inclinación u orientación o eleve la nave.");
+        }
+    }
+    return std::nullopt;
+}
+
+void RedondearComoFichero(CNave& n) {
+    for (double* valor : {&n.alto, &n.ancho, &n.largo, &n.inclinacionTejado, &n.orientacion}) {
+        *valor = RedondearComoFichero(*valor);
+    }
+}
+
+void RedondearComoFichero(CVertiente& v) {
+    for (double* valor : {&v.orientacion, &v.inclinacion, &v.anchoPanel, &v.altoPanel,
+                          &v.separacionPaneles, &v.separacionFilas, &v.inicio}) {
+        *valor = RedondearComoFichero(*valor);
+    }
+}
+
+void RedondearComoFichero(Lugar& lugar) {
+    lugar.longitud = RedondearComoFichero(lugar.longitud);
+    if (lugar.elevacion) {
+        *lugar.elevacion = RedondearComoFichero(*lugar.elevacion);
+    }
+}
+
+} // namespace modelo

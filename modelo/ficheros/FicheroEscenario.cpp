@@ -1,0 +1,382 @@
+// The ".esc" file: its table of fields, the writer and the all-or-nothing reader, and the
+// save that replaces the target only once the new file is safely on disk.
+#include "modelo/ficheros/FicheroEscenario.h"
+
+#include "modelo/base/Afirmacion.h"
+#include "modelo/escenario/ValidacionEscenario.h"
+#include "modelo/ficheros/EscrituraSegura.h"
+#include "modelo/ficheros/LineasMomento.h"
+#include "modelo/texto/LecturaValores.h"
+#include "modelo/texto/SeisDecimales.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <system_error>
+#include <variant>
+
+namespace modelo {
+
+namespace {
+
+// A scenario is about 300 bytes; anything far larger is not one, and must not fill memory.
+constexpr std::size_t kTamanoMaximoFichero = 1024 * 1024;
+
+// Where a field lives: which record holds the member, and for slopes and viewpoints which one
+// (0 the right slope or the camera, 1 the left slope or the sun). The member's type is the
+// field's kind: a double is written "%f", an int "%d".
+using Miembro = std::variant<double CNave::*, double CVertiente::*, int CVertiente::*,
+                             double CObservador::*, std::monostate /* the latitude */>;
+
+struct Campo {
+    int linea;
+    int indice;
+    Miembro miembro;
+};
+
+// Every value of the file, in the order of the file. Reading and writing both walk this table,
+// so they cannot drift apart. Note the orders: height before width, inclination before
+// orientation.
+constexpr auto kCampos = std::to_array<Campo>({
+    {1, 0, &CNave::alto},
+    {1, 0, &CNave::ancho},
+    {1, 0, &CNave::largo},
+    {2, 0, &CNave::inclinacionTejado},
+    {2, 0, &CNave::orientacion},
+    {3, 0, &CVertiente::altoPanel},
+    {3, 0, &CVertiente::anchoPanel},
+    {3, 0, &CVertiente::separacionPaneles},
+    {4, 0, &CVertiente::inclinacion},
+    {4, 0, &CVertiente::orientacion},
+    {4, 0, &CVertiente::separacionFilas},
+    {4, 0, &CVertiente::inicio},
+    {5, 0, &CVertiente::numPaneles},
+    {6, 1, &CVertiente::altoPanel},
+    {6, 1, &CVertiente::anchoPanel},
+    {6, 1, &CVertiente::separacionPaneles},
+    {7, 1, &CVertiente::inclinacion},
+    {7, 1, &CVertiente::orientacion},
+    {7, 1, &CVertiente::separacionFilas},
+    {7, 1, &CVertiente::inicio},
+    {8, 1, &CVertiente::numPaneles},
+    {9, 0, &CObservador::azimut},
+    {9, 0, &CObservador::elevacion},
+    {9, 0, &CObservador::distancia},
+    {10, 1, &CObservador::azimut},
+    {10, 1, &CObservador::elevacion},
+    {10, 1, &CObservador::distancia},
+    {11, 0, std::monostate{}},
+});
+
+// The writer's separators depend on the lines following each other: 1 to 11, none skipped.
+constexpr bool LineasSeguidas() {
+    int anterior = 1;
+    for (const Campo& c : kCampos) {
+        if (c.linea != anterior && c.linea != anterior + 1) {
+            return false;
+        }
+        anterior = c.linea;
+    }
+    return kCampos.front().linea == 1 && anterior == 11;
+}
+static_assert(LineasSeguidas());
+
+template <class... F> struct Sobrecarga : F... { using F::operator()...; };
+template <class... F> Sobrecarga(F...) -> Sobrecarga<F...>;
+
+// Hands each field's line and value (double& or int&, const when writing) to `visitar`, in
+// file order. `Valores` has nave, vertientes, camara, sol and latitud.
+template <class Valores, class Visitar> void RecorrerCampos(Valores& valores, Visitar&& visitar) {
+    for (const Campo& c : kCampos) {
+        std::visit(
+            Sobrecarga{
+                [&](double CNave::*m) { visitar(c.linea, valores.nave.*m); },
+                [&](double CVertiente::*m) { visitar(c.linea, valores.vertientes[c.indice].*m); },
+                [&](int CVertiente::*m) { visitar(c.linea, valores.vertientes[c.indice].*m); },
+                [&](double CObservador::*m) {
+                    // Through pointers: GCC 12 copies the object out of a ?: here.
+                    auto* const vista = c.indice == 0 ? &valores.camara : &valores.sol;
+                    visitar(c.linea, vista->*m);
+                },
+                [&](std::monostate) { visitar(c.linea, valores.latitud); },
+            },
+            c.miembro);
+    }
+}
+
+// The scenario's values as they stand, for writing.
+struct ValoresActuales {
+    const CNave& nave;
+    const std::array<CVertiente, 2>& vertientes;
+    const CObservador& camara;
+    const CObservador& sol;
+    const double& latitud;
+};
+
+// The values read, held apart until every one of them has been read and the layout accepted.
+struct ValoresLeidos {
+    CNave nave;
+    std::array<CVertiente, 2> vertientes;
+    CObservador camara; // fresh, as the new scene's: only its angles and distance are read
+    CObservador sol;
+    double latitud;
+};
+
+void EscribirValor(std::string& texto, double valor) {
+    EscribirSeisDecimales(texto, valor);
+}
+
+void EscribirValor(std::string& texto, int valor) {
+    std::array<char, 16> cifras;
+    const auto r = std::to_chars(cifras.data(), cifras.data() + cifras.size(), valor);
+    texto.append(cifras.data(), r.ptr);
+}
+
+// The white space that scanf skips before a number.
+bool EsBlanco(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Hands out the values of a text one by one: each is the run of characters between blanks.
+class LectorValores {
+public:
+    explicit LectorValores(std::string_view texto) : resto_(texto) {}
+
+    // False, leaving `valor` alone, when the text has ended or the value is not a finite number.
+    // More decimals than the file's six are rounded off, as a save would.
+    bool Leer(double& valor) {
+        const bool leido = Tomar(LeerReal(Siguiente()), valor);
+        if (leido) {
+            valor = RedondearComoFichero(valor);
+        }
+        return leido;
+    }
+
+    // Counts are whole numbers: "108.0" is refused like any other non-integer.
+    bool Leer(int& valor) { return Tomar(LeerEntero(Siguiente()), valor); }
+
+    // The text of the value read last: empty when the text had ended.
+    std::string_view Ultimo() const { return ultimo_; }
+    // What follows the value read last.
+    std::string_view Resto() const { return resto_; }
+
+private:
+    std::string_view Siguiente() {
+        std::size_t inicio = 0;
+        while (inicio < resto_.size() && EsBlanco(resto_[inicio])) {
+            ++inicio;
+        }
+        std::size_t fin = inicio;
+        while (fin < resto_.size() && !EsBlanco(resto_[fin])) {
+            ++fin;
+        }
+        ultimo_ = resto_.substr(inicio, fin - inicio);
+        resto_.remove_prefix(fin);
+        return ultimo_;
+    }
+
+    template <class T> static bool Tomar(const std::optional<T>& leido, T& valor) {
+        if (leido) {
+            valor = *leido;
+        }
+        return leido.has_value();
+    }
+
+    std::string_view resto_;
+    std::string_view ultimo_;
+};
+
+// A value as the user may read it in a message: short, and no control characters.
+std::string Citar(std::string_view texto) {
+    constexpr std::size_t kMaximo = 24;
+    std::string cita = "«";
+    for (const char c : texto.substr(0, kMaximo)) {
+        const auto u = static_cast<unsigned char>(c);
+        cita += u < 0x20 || u == 0x7f ? '?' : c;
+    }
+    return cita + (texto.size() > kMaximo ? "…»" : "»");
+}
+
+// The line of the file that holds a field.
+int LineaDelCampo(const ValorRechazado& r) {
+    const bool derecha = r.vertiente <= 0;
+    switch (r.campo) {
+    case CampoEscenario::Alto:
+    case CampoEscenario::Ancho:
+    case CampoEscenario::Largo:
+        return 1;
+    case CampoEscenario::InclinacionTejado:
+    case CampoEscenario::OrientacionNave:
+        return 2;
+    case CampoEscenario::AltoPanel:
+    case CampoEscenario::AnchoPanel:
+    case CampoEscenario::SeparacionPaneles:
+        return derecha ? 3 : 6;
+    case CampoEscenario::Inclinacion:
+    case CampoEscenario::Orientacion:
+    case CampoEscenario::SeparacionFilas:
+    case CampoEscenario::Inicio:
+        return derecha ? 4 : 7;
+    case CampoEscenario::Latitud:
+        return 11;
+    }
+    return 0;
+}
+
+InformeFichero Fallo(ResultadoFichero tipo, std::string motivo, int linea = 0) {
+    return {tipo, linea, std::move(motivo)};
+}
+
+} // namespace
+
+std::string TextoEscenario(const CEscenario& escenario) {
+    const ValoresActuales valores{escenario.nave, escenario.vertientes, escenario.camara,
+                                  escenario.sol, escenario.latitud};
+    std::string texto;
+    int lineaAnterior = 0;
+    RecorrerCampos(valores, [&](int linea, const auto& valor) {
+        if (lineaAnterior != 0) {
+            texto += linea == lineaAnterior ? '\t' : '\n';
+        }
+        lineaAnterior = linea;
+        EscribirValor(texto, valor);
+    });
+    if (escenario.tieneMomento) {
+        texto += TextoMomento(escenario.Momento());
+    }
+    if (escenario.saltoDeLineaFinal) {
+        texto += '\n';
+    }
+    return texto;
+}
+
+InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto) {
+    ValoresLeidos leidos{escenario.nave, escenario.vertientes, CObservador{}, CObservador{},
+                         escenario.latitud};
+    LectorValores lector(texto);
+    int lineaMala = 0;
+    std::string_view textoMalo;
+    RecorrerCampos(leidos, [&](int linea, auto& valor) {
+        if (lineaMala == 0 && !lector.Leer(valor)) {
+            lineaMala = linea;
+            textoMalo = lector.Ultimo();
+        }
+    });
+    if (lineaMala != 0) {
+        return Fallo(ResultadoFichero::FormatoIncorrecto,
+                     textoMalo.empty() ? "falta un número; el fichero acaba antes."
+                                       : Citar(textoMalo) + " no es un número válido.",
+                     lineaMala);
+    }
+    const LecturaMomento lectura = LeerMomento(lector.Resto(), kCampos.back().linea);
+    if (lectura.lineaMala != 0) {
+        return Fallo(ResultadoFichero::FormatoIncorrecto, lectura.motivo, lectura.lineaMala);
+    }
+    const ResultadoCarga carga = escenario.Cargar(leidos.nave, leidos.vertientes, leidos.camara,
+                                                  leidos.sol, leidos.latitud, lectura.momento);
+    if (!carga.momentoImposible.empty()) {
+        return Fallo(ResultadoFichero::ValorImposible, "valor imposible. " + carga.momentoImposible,
+                     kCampos.back().linea + 1);
+    }
+    if (carga.rechazado) {
+        return Fallo(ResultadoFichero::ValorImposible,
+                     "valor imposible. " + carga.rechazado->Mensaje(),
+                     LineaDelCampo(*carga.rechazado));
+    }
+    if (!carga.Correcto()) {
+        return Fallo(ResultadoFichero::DistribucionRechazada,
+                     std::string("los paneles no se pueden distribuir. ") +
+                         DescribirResultado(carga.distribucion));
+    }
+    // Only a line feed right after the last value: blanks, CR LF or empty lines at the end could
+    // not come back byte for byte anyway.
+    escenario.saltoDeLineaFinal =
+        texto.size() >= 2 && texto.back() == '\n' && !EsBlanco(texto[texto.size() - 2]);
+    return {};
+}
+
+InformeFichero AbrirEscenario(CEscenario& escenario, const std::filesystem::path& ruta) {
+    // Without O_NONBLOCK, opening a FIFO with no writer would wait for ever.
+    const int fd = ::open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return Fallo(ResultadoFichero::NoSePuedeAbrir, error == ENOENT ? "no existe."
+                                                       : error == EACCES || error == EPERM
+                                                           ? "no hay permiso para leerlo."
+                                                           : "no se puede abrir.");
+    }
+    std::string texto;
+    {
+        struct Cierre {
+            int fd;
+            ~Cierre() { ::close(fd); }
+        } cierre{fd};
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            return Fallo(ResultadoFichero::NoSePuedeAbrir, "no se puede abrir.");
+        }
+        if (S_ISDIR(st.st_mode)) {
+            return Fallo(ResultadoFichero::NoSePuedeAbrir, "es una carpeta.");
+        }
+        if (!S_ISREG(st.st_mode)) {
+            return Fallo(ResultadoFichero::NoSePuedeAbrir,
+                         DescribirEscritura(ResultadoEscritura::NoEsFicheroNormal));
+        }
+        // One byte more than allowed tells a file at the limit from a larger one.
+        texto.resize(kTamanoMaximoFichero + 1);
+        std::size_t leidos = 0;
+        while (leidos < texto.size()) {
+            const ssize_t n = ::read(fd, texto.data() + leidos, texto.size() - leidos);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                return Fallo(ResultadoFichero::NoSePuedeAbrir, "no se puede leer.");
+            }
+            if (n == 0) {
+                break;
+            }
+            leidos += static_cast<std::size_t>(n);
+        }
+        texto.resize(leidos);
+    }
+    if (texto.size() > kTamanoMaximoFichero) {
+        return Fallo(ResultadoFichero::FormatoIncorrecto,
+                     "es demasiado grande para ser un escenario (más de 1 MiB).");
+    }
+    return LeerEscenario(escenario, texto);
+}
+
+InformeFichero GuardarEscenario(const CEscenario& escenario, const std::filesystem::path& ruta) {
+    const ResultadoEscritura r = EscribirFicheroSeguro(ruta, TextoEscenario(escenario));
+    switch (r) {
+    case ResultadoEscritura::Correcto:
+        return {};
+    case ResultadoEscritura::NoSePuedeCrear:
+    case ResultadoEscritura::NoEsFicheroNormal:
+        return Fallo(ResultadoFichero::NoSePuedeAbrir, DescribirEscritura(r));
+    case ResultadoEscritura::ErrorEscritura:
+        break;
+    }
+    return Fallo(ResultadoFichero::ErrorEscritura, DescribirEscritura(r));
+}
+
+std::string DescribirInforme(const InformeFichero& informe, const std::filesystem::path& ruta) {
+    if (informe.tipo == ResultadoFichero::Correcto) {
+        return {};
+    }
+    std::string texto = "«" + ruta.string() + "»";
+    if (informe.linea > 0) {
+        texto += ", línea " + std::to_string(informe.linea);
+    }
+    return texto + ": " + informe.motivo;
+}
+
+} // namespace modelo

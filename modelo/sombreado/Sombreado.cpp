@@ -1,0 +1,788 @@
+// The fast shading: the rows' shadows projected once per row and sun, one union for every run of
+// panels that receives the same shadows, the general path wherever that cannot be shown to hold.
+#include "modelo/sombreado/Sombreado.h"
+
+#include "modelo/geometria/Angulos.h"
+#include "modelo/sol/Sol.h"
+#include "modelo/sombreado/FilasPaneles.h"
+#include "modelo/sombreado/SombraConvexa.h"
+#include "modelo/sombreado/SombreadoGeneral.h"
+#include "modelo/sombreado/UnionSombras.h"
+#include "modelo/sombreado/UnionesRecordadas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <span>
+
+namespace modelo {
+
+namespace {
+
+// A panel takes a row's shared shadows only while their distance from its own, bounded from
+// the rows' measured deviations from a pure translation, changes its fraction by less than this.
+constexpr double kErrorCompartido = 1e-8;
+// Reach of a row or of a face beyond what the deviations explain, in metres.
+constexpr double kMargenAlcance = 1e-9;
+// Rows step along the same translation to within this part of it.
+constexpr double kMismoPaso = 1e-12;
+
+int IndicePanel(const FilaPaneles& f, int m) {
+    return f.primero + m * f.salto;
+}
+
+// The corners of panel m of a row, or where it would stand when the row has no such panel.
+std::array<Vector3, 4> EsquinasEnFila(const CGeometriaSombreado& g, const FilaPaneles& f, int m) {
+    const int real = std::clamp(m, 0, f.numero - 1);
+    std::array<Vector3, 4> e = g.paneles[IndicePanel(f, real)].esquinas;
+    if (real != m) {
+        for (Vector3& q : e) {
+            q = SumaEscalada(q, f.paso, m - real);
+        }
+    }
+    return e;
+}
+
+// The steps t for which a box [bMin, bMax] moved by t · sigma overlaps (lo, hi), narrowed into
+// [tMin, tMax].
+struct Pasos {
+    double tMin = -std::numeric_limits<double>::infinity();
+    double tMax = std::numeric_limits<double>::infinity();
+
+    void Restringir(double bMin, double bMax, double sigma, double lo, double hi) {
+        if (sigma == 0.0) {
+            if (!(bMin < hi && bMax > lo)) {
+                tMin = 1.0;
+                tMax = 0.0;
+            }
+            return;
+        }
+        const double inverso = 1.0 / sigma;
+        double a = (lo - bMax) * inverso, b = (hi - bMin) * inverso;
+        if (sigma < 0.0) {
+            std::swap(a, b);
+        }
+        tMin = std::max(tMin, a);
+        tMax = std::min(tMax, b);
+    }
+    bool Vacio() const { return !(tMin <= tMax); }
+};
+
+// Whole steps in [tMin, tMax], within [lo, hi]. The boxes that give the bounds carry margins far
+// above their rounding, so only the division's rounding is left to cover.
+void PasosEnteros(const Pasos& p, int lo, int hi, int& desde, int& hasta) {
+    constexpr double kHolguraDivision = 1e-9;
+    const double a = p.tMin - kHolguraDivision * (1.0 + std::fabs(p.tMin));
+    const double b = p.tMax + kHolguraDivision * (1.0 + std::fabs(p.tMax));
+    desde = static_cast<int>(std::max(std::ceil(a), static_cast<double>(lo)));
+    hasta = static_cast<int>(std::min(std::floor(b), static_cast<double>(hi)));
+}
+
+ProyeccionSol Mover(const ProyeccionSol& p, const Vector3& paso, double k) {
+    return {{p.caja.xMin + k * paso[0], p.caja.yMin + k * paso[1], p.caja.xMax + k * paso[0],
+             p.caja.yMax + k * paso[1]},
+            p.alturaMin + k * paso[2],
+            p.alturaMax + k * paso[2]};
+}
+
+// The steps t for which a body seen along the sun, moved by t · paso (in the sun's frame),
+// stands in the sun's line of a receiving panel and higher than its lowest point, as the
+// general path asks of a caster, with a margin.
+Pasos PasosEnLinea(const ProyeccionSol& receptor, const ProyeccionSol& cuerpo, const Vector3& paso,
+                   double margen) {
+    Pasos p;
+    p.Restringir(cuerpo.caja.xMin, cuerpo.caja.xMax, paso[0], receptor.caja.xMin - margen,
+                 receptor.caja.xMax + margen);
+    p.Restringir(cuerpo.caja.yMin, cuerpo.caja.yMax, paso[1], receptor.caja.yMin - margen,
+                 receptor.caja.yMax + margen);
+    p.Restringir(cuerpo.alturaMax, cuerpo.alturaMax, paso[2], receptor.alturaMin - margen,
+                 std::numeric_limits<double>::infinity());
+    return p;
+}
+
+// Tolerance of the side of a face's plane on which a panel stands: the rounding of its corners.
+constexpr double kFueraDelPlano = 1e-11;
+
+// Whether every corner of the panel stands on the outer side of the face's plane. Rays from it
+// towards a sun beyond that plane then move away from the face and never meet it.
+bool FueraDelPlano(const TrianguloSombreado& cara, const PanelSombreado& p, double desviacion) {
+    for (const Vector3& q : p.esquinas) {
+        if (ProductoEscalar(Resta(q, cara.esquinas[0]), cara.normal) <
+            -(kFueraDelPlano + 4.0 * desviacion)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A face of the hall turned to the sun, with what the rows' tests need of it.
+struct CaraAlSol {
+    int triangulo;
+    double sn;                     // its normal · haciaSol, > 0
+    std::array<Vector3, 3> dentro; // unit, in its plane, square to each edge, inwards
+    bool conArea;
+};
+
+CaraAlSol PrepararCara(const TrianguloSombreado& cara, int triangulo, const Vector3& s) {
+    CaraAlSol c{triangulo, ProductoEscalar(s, cara.normal), {}, true};
+    for (int e = 0; e < 3; ++e) {
+        const Vector3& a = cara.esquinas[e];
+        const Vector3 d = ProductoVectorial(cara.normal, Resta(cara.esquinas[(e + 1) % 3], a));
+        const double largo = Modulo(d);
+        c.conArea = c.conArea && largo > 0.0;
+        const double lado = ProductoEscalar(Resta(cara.esquinas[(e + 2) % 3], a), d);
+        c.dentro[e] = Escalar(d, (lado > 0.0 ? 1.0 : -1.0) / largo);
+    }
+    return c;
+}
+
+// Narrows `pasos` to the panels k of the row (panel 0 moved by k steps) whose rays towards the
+// sun cross the face's plane inside the face: the crossings of a panel's corners span those of
+// the whole panel, and they must not all lie beyond one edge of the triangle.
+void AlcanceCara(const TrianguloSombreado& cara, const CaraAlSol& c, const Vector3& s,
+                 const PanelSombreado& p0, const FilaPaneles& fila, Pasos& pasos) {
+    if (!c.conArea) {
+        return;
+    }
+    const double margen = 1e-7 + 8.0 * fila.desviacion * (1.0 + 1.0 / c.sn);
+    // The crossing of the ray from p: p + t·s with t = (a − p)·n / (s·n); a step of the row
+    // moves it by the step less its part along s that leaves the plane.
+    const double inverso = 1.0 / c.sn;
+    std::array<Vector3, 4> cruces;
+    for (int k = 0; k < 4; ++k) {
+        const Vector3& p = p0.esquinas[k];
+        const double t = ProductoEscalar(Resta(cara.esquinas[0], p), cara.normal) * inverso;
+        cruces[k] = SumaEscalada(p, s, t);
+    }
+    const Vector3 pasoCruce =
+        SumaEscalada(fila.paso, s, -ProductoEscalar(fila.paso, cara.normal) * inverso);
+    for (int e = 0; e < 3; ++e) {
+        double mayor = -1e300;
+        for (const Vector3& q : cruces) {
+            mayor = std::max(mayor, ProductoEscalar(Resta(q, cara.esquinas[e]), c.dentro[e]));
+        }
+        pasos.Restringir(mayor, mayor, ProductoEscalar(pasoCruce, c.dentro[e]), -margen,
+                         std::numeric_limits<double>::infinity());
+    }
+}
+
+// Lines that a geometry built by hand, or changed after it was built, cannot hold: they must
+// cover its panels exactly.
+bool FilasValidas(const CGeometriaSombreado& g) {
+    std::size_t cubiertos = 0;
+    for (const FilaPaneles& f : g.filas) {
+        if (f.numero < 1 || f.salto < 1 || f.primero < 0 ||
+            f.primero + (f.numero - 1) * f.salto >= g.NumPaneles()) {
+            return false;
+        }
+        for (const CaraDelante& c : f.carasDelante) {
+            if (c.cara < 0 || c.cara >= static_cast<int>(g.nave.size())) {
+                return false;
+            }
+        }
+        // A row repeats one prepared before it, as long as it.
+        const int repetida = f.repite.linea;
+        if (repetida >= static_cast<int>(&f - g.filas.data()) ||
+            (repetida >= 0 && g.filas[repetida].numero != f.numero)) {
+            return false;
+        }
+        cubiertos += static_cast<std::size_t>(f.numero);
+    }
+    return cubiertos == g.paneles.size();
+}
+
+// How far, per coordinate, the panels of two rows may stand from where the shared shadows put
+// them, how far their axes may turn, and their sides differ.
+struct ErroresVista {
+    double posicion, ejes, lados;
+};
+
+// The middle panel of a receiving row, whose shadows the row's other panels share, as the sun
+// sees it.
+struct Referencia {
+    const PanelSombreado& panel;
+    int indice; // in its row
+    ReceptorSombra receptor;
+    double coseno; // of the sun's incidence
+    double k;      // 1 + |ka| + |kb|
+
+    Referencia(const PanelSombreado& p, int indice, const Vector3& s)
+        : panel(p), indice(indice), receptor(Receptor(p, s)), coseno(ProductoEscalar(p.normal, s)),
+          k(1.0 + std::fabs(receptor.ka) + std::fabs(receptor.kb)) {}
+
+    // How far a corner at distance `lejos` from the reference may stand in another panel's
+    // frame, and its shadow on that panel, per coordinate.
+    double ErrorLocal(const ErroresVista& e, double lejos) const {
+        return 8.0 * (e.posicion + lejos * e.ejes);
+    }
+    double ErrorVertice(const ErroresVista& e, double lejos) const {
+        return ErrorLocal(e, lejos) * k * (1.0 + 1.0 / coseno) + 2.0 * e.lados;
+    }
+    double Lejania(const std::array<Vector3, 4>& esquinas) const {
+        double m = 0.0;
+        for (const Vector3& q : esquinas) {
+            m = std::max(m, NormaMaxima(Resta(q, panel.esquinas[0])));
+        }
+        return m;
+    }
+};
+
+} // namespace
+
+// One sun's work, in the steps Calcular takes them: the rows seen along the sun, then for each
+// row its preparation (with the hall's faces, once a row needs them) and either the shared
+// union of its runs or the one-by-one path.
+struct CSombreado::Trabajo {
+    // The one-by-one path is the reference engine's, for rows whose sharing has no bound.
+    CSombreadoGeneral general;
+
+    std::vector<FilaPaneles> filasHalladas; // for a geometry that holds none
+    std::span<const FilaPaneles> filas;
+
+    // Per sun direction.
+    MarcoSol marco{};
+    std::vector<ProyeccionSol> vistaFilas;   // each row seen along the sun, with a margin
+    std::vector<ProyeccionSol> vistaPrimero; // its first panel, with the same margin
+    bool carasPreparadas = false;            // the next two, once a row needs them
+    std::vector<CaraAlSol> naveDeCara;       // the hall's triangles facing the sun
+    std::vector<ProyeccionSol> vistaNave;    // every triangle of the hall seen along the sun
+
+    // Per receiving row: its shared shadows from the rows that step like it, by the offset
+    // from the receiving panel to the casting one, and the faces of the hall that may reach it.
+    struct Par {
+        int fila;
+        int desde, hasta; // offsets
+        int primera;      // shared shadow of offset `desde`
+    };
+    struct Compartida {
+        Compartida() {} // its corners are written before they are read: not cleared first
+        AlcanceSombra alcance = AlcanceSombra::Ninguna;
+        PoligonoSombra poligono;
+    };
+    // A row that steps like the receiving one and stands in its view of the sun, and what the
+    // shared shadows it casts, if any (`par`), may be off by.
+    struct Vista {
+        int fila;
+        int par; // -1: it casts nothing on the row
+        ErroresVista errores;
+        double lejos;   // of its corners from the reference, at most
+        double holgura; // how much nearer to the panel's plane its corners could be
+    };
+    struct Preparacion {
+        int fila = -1; // the row prepared, or none
+        std::vector<Par> pares;
+        std::vector<Compartida> compartidas;
+        std::vector<Vista> vistas; // by row
+
+        const Vista* VistaDe(int otra) const {
+            const auto v = std::lower_bound(vistas.begin(), vistas.end(), otra,
+                                            [](const Vista& a, int b) { return a.fila < b; });
+            return v != vistas.end() && v->fila == otra ? &*v : nullptr;
+        }
+    };
+    // The row being shaded and the one before it, for a row that repeats it.
+    Preparacion actual, anterior;
+    // A body whose shadow is projected for each panel it may reach: a face of the hall, or a
+    // panel of a row that steps otherwise.
+    struct Fija {
+        const Vector3* esquinas;
+        int n;
+        int desde, hasta; // panels of the row, from its first
+    };
+    std::vector<Fija> fijas;
+
+    // Per receiving panel.
+    std::vector<PoligonoSombra> propias;
+    std::vector<const PoligonoSombra*> punteros;
+    CUnionSombras union_;
+    CUnionesRecordadas recordadas;
+
+    // The panels k of a row, from desde to hasta, that receive every shared shadow of every
+    // row it takes them from: all the same ones.
+    struct Tramo {
+        int desde, hasta;
+    };
+
+    Vector3 PasoHaciaSol(const Vector3& paso) const {
+        return {ProductoEscalar(paso, marco.e1), ProductoEscalar(paso, marco.e2),
+                ProductoEscalar(paso, marco.s)};
+    }
+    void PrepararVistas(const CGeometriaSombreado& g, const Vector3& s);
+    void PrepararCaras(const CGeometriaSombreado& g, const Vector3& s);
+    bool PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila);
+    const Vista* VistaRepetible(const FilaPaneles& r, const FilaPaneles& c) const;
+    std::optional<Vista> Repetir(const Referencia& ref, const FilaPaneles& r, const FilaPaneles& c,
+                                 int otra, const Vista& previa);
+    std::optional<Vista> Proyectar(const CGeometriaSombreado& g, const Referencia& ref, int fila,
+                                   int otra, const Vector3& pasoR);
+    void AnadirFilaFija(const CGeometriaSombreado& g, int fila, int otra);
+    void SombrearFila(const CGeometriaSombreado& g, const Vector3& s, int fila,
+                      std::vector<SombraPanel>& sombras);
+    Tramo TramoCompartido(int fila) const;
+    bool SombrasFijas(int k, const PanelSombreado& p, const Vector3& s);
+    SombraPanel UnionPanel(int k, const PanelSombreado& p, bool completa);
+    void SombrearUnoAUno(const CGeometriaSombreado& g, int fila, std::vector<SombraPanel>& sombras);
+};
+
+// A row meets only the rows whose view of the sun overlaps its own: one box per row and sun,
+// with a margin for its deviations, and one for its first panel that its steps move.
+void CSombreado::Trabajo::PrepararVistas(const CGeometriaSombreado& g, const Vector3& s) {
+    marco = MarcoHaciaSol(s);
+    vistaFilas.resize(filas.size());
+    vistaPrimero.resize(filas.size());
+    for (std::size_t f = 0; f < filas.size(); ++f) {
+        const FilaPaneles& fila = filas[f];
+        // A row's panels are translates of its first: its box spans the first's and the last's.
+        const ProyeccionSol a = ProyectarHaciaSol(g.paneles[fila.primero].esquinas, marco);
+        const ProyeccionSol b =
+            ProyectarHaciaSol(g.paneles[IndicePanel(fila, fila.numero - 1)].esquinas, marco);
+        const double m = 4.0 * fila.desviacion + kMargenAlcance;
+        vistaPrimero[f] = {{a.caja.xMin - m, a.caja.yMin - m, a.caja.xMax + m, a.caja.yMax + m},
+                           a.alturaMin - m,
+                           a.alturaMax + m};
+        vistaFilas[f] = {
+            {std::min(a.caja.xMin, b.caja.xMin) - m, std::min(a.caja.yMin, b.caja.yMin) - m,
+             std::max(a.caja.xMax, b.caja.xMax) + m, std::max(a.caja.yMax, b.caja.yMax) + m},
+            std::min(a.alturaMin, b.alturaMin) - m,
+            std::max(a.alturaMax, b.alturaMax) + m};
+    }
+    carasPreparadas = false;
+}
+
+// The hall is a closed hull above the ground: any ray towards the sun that meets it leaves it
+// through a face turned to the sun, so those faces alone cast its whole shadow.
+void CSombreado::Trabajo::PrepararCaras(const CGeometriaSombreado& g, const Vector3& s) {
+    naveDeCara.clear();
+    vistaNave.resize(g.nave.size());
+    for (int k = 0; k < static_cast<int>(g.nave.size()); ++k) {
+        if (ProductoEscalar(g.nave[k].normal, s) > 0.0) {
+            naveDeCara.push_back(PrepararCara(g.nave[k], k, s));
+            vistaNave[k] = ProyectarHaciaSol(g.nave[k].esquinas, marco);
+        }
+    }
+    carasPreparadas = true;
+}
+
+// The receiving row's reference is its middle panel; any other panel k sees the shared shadow
+// of offset d within the bound of the row's deviations, and the hall moved by the row's step.
+// A row that repeats the one prepared just before takes that one's shared shadows from each
+// row that repeats its caster by the same step, within the bound of both repetitions. False
+// sends the row to the general path.
+bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila) {
+    std::swap(anterior, actual);
+    actual.fila = -1;
+    actual.pares.clear();
+    actual.compartidas.clear();
+    actual.vistas.clear();
+    fijas.clear();
+    const FilaPaneles& r = filas[fila];
+    const int kRef = r.numero / 2;
+    const PanelSombreado& p0 = g.paneles[IndicePanel(r, kRef)];
+    const double coseno = ProductoEscalar(p0.normal, s);
+    if (p0.Degenerado() || !(coseno > 0.0)) {
+        return false;
+    }
+    const Referencia ref(p0, kRef, s);
+    const Vector3 pasoR = PasoHaciaSol(r.paso);
+    int parciales = 0;
+    double errorCompartidas = 0.0;
+    const ProyeccionSol& yo = vistaFilas[fila];
+    for (int f = 0; f < static_cast<int>(filas.size()); ++f) {
+        const ProyeccionSol& ella = vistaFilas[f];
+        if (!(ella.alturaMax > yo.alturaMin && ella.caja.Solapa(yo.caja))) {
+            continue; // no panel of that row stands in the sun's line of one of this row
+        }
+        const FilaPaneles& c = filas[f];
+        const bool mismoPaso =
+            r.numero > 1 && c.numero > 1 &&
+            NormaMaxima(Resta(r.paso, c.paso)) <= kMismoPaso * NormaMaxima(r.paso);
+        if (!mismoPaso) {
+            AnadirFilaFija(g, fila, f);
+            continue;
+        }
+        const Vista* previa = VistaRepetible(r, c);
+        const std::optional<Vista> vista =
+            previa ? Repetir(ref, r, c, f, *previa) : Proyectar(g, ref, fila, f, pasoR);
+        if (!vista) {
+            return false; // a corner so near the panel's plane that it may fall either side
+        }
+        if (vista->par >= 0) {
+            const Par& par = actual.pares[static_cast<std::size_t>(vista->par)];
+            for (int d = par.desde; d <= par.hasta; ++d) {
+                const Compartida& sombra = actual.compartidas[par.primera + d - par.desde];
+                parciales += sombra.alcance == AlcanceSombra::Parcial ? 1 : 0;
+            }
+            errorCompartidas =
+                std::max(errorCompartidas, ref.ErrorVertice(vista->errores, vista->lejos));
+        }
+        actual.vistas.push_back(*vista);
+    }
+    // A convex shadow inside the panel has a perimeter of at most the panel's.
+    const double w = p0.ancho, h = p0.alto;
+    if (parciales * 2.0 * (w + h) * errorCompartidas > kErrorCompartido * w * h) {
+        return false;
+    }
+    actual.fila = fila;
+
+    for (const CaraDelante& c : r.carasDelante) {
+        if (ProductoEscalar(g.nave[c.cara].normal, s) > c.umbral) {
+            return true; // in front of a face that the sun stands in front of: nothing to cast
+        }
+    }
+    if (!carasPreparadas) {
+        PrepararCaras(g, s);
+    }
+    // The hall's faces: for each, the panels of the row whose rays towards the sun may meet it.
+    const PanelSombreado& primero = g.paneles[r.primero];
+    const PanelSombreado& ultimo = g.paneles[IndicePanel(r, r.numero - 1)];
+    for (const CaraAlSol& alSol : naveDeCara) {
+        const int t = alSol.triangulo;
+        const TrianguloSombreado& cara = g.nave[t];
+        if (FueraDelPlano(cara, primero, r.desviacion) &&
+            FueraDelPlano(cara, ultimo, r.desviacion)) {
+            continue; // the row stands outside the face's plane, and the sun beyond it
+        }
+        Pasos pasos = PasosEnLinea(vistaPrimero[fila], vistaNave[t], Escalar(pasoR, -1.0), 0.0);
+        AlcanceCara(cara, alSol, s, primero, r, pasos);
+        if (pasos.Vacio()) {
+            continue;
+        }
+        Fija fija{cara.esquinas.data(), 3, 0, 0};
+        PasosEnteros(pasos, 0, r.numero - 1, fija.desde, fija.hasta);
+        if (fija.desde <= fija.hasta) {
+            fijas.push_back(fija);
+        }
+    }
+    return true;
+}
+
+// The rows both moved alike, the receiving one repeating the row prepared just before: that
+// row's view of the caster's row that this caster repeats, if it had one.
+const CSombreado::Trabajo::Vista* CSombreado::Trabajo::VistaRepetible(const FilaPaneles& r,
+                                                                      const FilaPaneles& c) const {
+    const RepeticionFila& a = r.repite;
+    const RepeticionFila& b = c.repite;
+    if (a.linea < 0 || a.linea != anterior.fila || b.linea < 0 ||
+        NormaMaxima(Resta(a.traslado, b.traslado)) > kMismoPaso * NormaMaxima(a.traslado)) {
+        return nullptr;
+    }
+    return anterior.VistaDe(b.linea);
+}
+
+// The row before saw that row's shadows as this one sees these, to the repetitions' deviations
+// and the difference of their steps.
+std::optional<CSombreado::Trabajo::Vista>
+CSombreado::Trabajo::Repetir(const Referencia& ref, const FilaPaneles& r, const FilaPaneles& c,
+                             int otra, const Vista& previa) {
+    Vista vista = previa;
+    vista.fila = otra;
+    vista.par = -1;
+    ErroresVista& e = vista.errores;
+    e.posicion += r.repite.desviacion + c.repite.desviacion +
+                  NormaMaxima(Resta(r.repite.traslado, c.repite.traslado));
+    e.ejes += r.repite.desviacionEjes;
+    e.lados += r.repite.desviacionLados;
+    vista.holgura -=
+        2.0 * (ref.ErrorLocal(e, vista.lejos) - ref.ErrorLocal(previa.errores, vista.lejos));
+    if (!(vista.holgura > 0.0)) {
+        return std::nullopt;
+    }
+    if (previa.par >= 0) {
+        Par par = anterior.pares[static_cast<std::size_t>(previa.par)];
+        const auto desde = anterior.compartidas.begin() + par.primera;
+        par.fila = otra;
+        par.primera = static_cast<int>(actual.compartidas.size());
+        actual.compartidas.insert(actual.compartidas.end(), desde,
+                                  desde + (par.hasta - par.desde + 1));
+        vista.par = static_cast<int>(actual.pares.size());
+        actual.pares.push_back(par);
+    }
+    return vista;
+}
+
+// Panel k + d of the other row stands to panel k as the virtual panel kRef + d stands to the
+// reference: seen along the sun it moves by d steps of its row.
+std::optional<CSombreado::Trabajo::Vista>
+CSombreado::Trabajo::Proyectar(const CGeometriaSombreado& g, const Referencia& ref, int fila,
+                               int otra, const Vector3& pasoR) {
+    const FilaPaneles& r = filas[fila];
+    const FilaPaneles& c = filas[otra];
+    Vista vista{
+        otra,
+        -1,
+        {2.0 * r.desviacion + 2.0 * c.desviacion + r.numero * NormaMaxima(Resta(r.paso, c.paso)),
+         2.0 * r.desviacionEjes, 2.0 * r.desviacionLados},
+        0.0,
+        std::numeric_limits<double>::infinity()};
+    const Vector3 pasoC = PasoHaciaSol(c.paso);
+    const double margen = (r.numero + c.numero) * 2.0 * NormaMaxima(Resta(pasoR, pasoC));
+    const Pasos pasos = PasosEnLinea(vistaPrimero[fila], vistaPrimero[otra], pasoC, margen);
+    Par par{otra, 0, -1, static_cast<int>(actual.compartidas.size())};
+    if (!pasos.Vacio()) {
+        PasosEnteros(pasos, -(r.numero - 1), c.numero - 1, par.desde, par.hasta);
+    }
+    for (int d = par.desde; d <= par.hasta; ++d) {
+        Compartida& sombra = actual.compartidas.emplace_back();
+        if (otra == fila && d == 0) {
+            continue; // a panel casts nothing on itself
+        }
+        const std::array<Vector3, 4> e = EsquinasEnFila(g, c, ref.indice + d);
+        const double lejos = ref.Lejania(e);
+        HuellaSombra huella;
+        const bool delante = ProyectarHuella(ref.receptor, e.data(), 4, huella);
+        vista.holgura = std::min(vista.holgura, huella.cercaniaHolgura -
+                                                    2.0 * ref.ErrorLocal(vista.errores, lejos));
+        if (!(vista.holgura > 0.0)) {
+            return std::nullopt;
+        }
+        if (delante) {
+            sombra.alcance = RecortarHuella(ref.receptor, huella, sombra.poligono);
+        }
+        vista.lejos = std::max(vista.lejos, lejos);
+    }
+    // Offsets whose shadow misses the panel change nothing where they are left out: without
+    // them more panels share the union of the line's middle. Only those kept stay, for a row
+    // that repeats this one to copy.
+    const auto vacia = [&](int d) {
+        return actual.compartidas[par.primera + d - par.desde].alcance == AlcanceSombra::Ninguna;
+    };
+    int primera = par.desde, ultima = par.hasta;
+    while (primera <= ultima && vacia(primera)) {
+        ++primera;
+    }
+    while (ultima >= primera && vacia(ultima)) {
+        --ultima;
+    }
+    const auto inicio = actual.compartidas.begin() + par.primera;
+    if (primera > ultima) {
+        actual.compartidas.erase(inicio, actual.compartidas.end());
+        return vista;
+    }
+    actual.compartidas.erase(inicio + (ultima - par.desde) + 1, actual.compartidas.end());
+    actual.compartidas.erase(inicio, inicio + (primera - par.desde));
+    par.desde = primera;
+    par.hasta = ultima;
+    vista.par = static_cast<int>(actual.pares.size());
+    actual.pares.push_back(par);
+    return vista;
+}
+
+// Each panel of the other row, seen along the sun, against the receiving row's panels: the
+// receiving panels whose view it overlaps and that it stands above, as in the general path.
+void CSombreado::Trabajo::AnadirFilaFija(const CGeometriaSombreado& g, int fila, int otra) {
+    const FilaPaneles& r = filas[fila];
+    const FilaPaneles& c = filas[otra];
+    const Vector3 pasoR = PasoHaciaSol(r.paso);
+    const Vector3 pasoC = PasoHaciaSol(c.paso);
+    for (int m = 0; m < c.numero; ++m) {
+        if (otra == fila && r.numero == 1) {
+            break; // a panel casts nothing on itself
+        }
+        // Panel m stays; receiving panel k moves by k steps of its row.
+        const Pasos pasos = PasosEnLinea(vistaPrimero[fila], Mover(vistaPrimero[otra], pasoC, m),
+                                         Escalar(pasoR, -1.0), 0.0);
+        if (pasos.Vacio()) {
+            continue;
+        }
+        Fija fija{g.paneles[IndicePanel(c, m)].esquinas.data(), 4, 0, 0};
+        PasosEnteros(pasos, 0, r.numero - 1, fija.desde, fija.hasta);
+        if (otra == fila) {
+            // Its own panel is not a caster: split round it.
+            if (fija.desde <= m - 1) {
+                fijas.push_back({fija.esquinas, 4, fija.desde, std::min(fija.hasta, m - 1)});
+            }
+            fija.desde = std::max(fija.desde, m + 1);
+        }
+        if (fija.desde <= fija.hasta) {
+            fijas.push_back(fija);
+        }
+    }
+}
+
+// The shared union of a run: a panel of the row's run that no fixed body reaches receives only
+// the shared shadows, the same as every other such panel, so their union is taken once and
+// given to them all. The ends of the row, and the panels a fixed body reaches, take their own.
+void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vector3& s, int fila,
+                                       std::vector<SombraPanel>& sombras) {
+    const FilaPaneles& r = filas[fila];
+    const auto [kDentro, kFuera] = TramoCompartido(fila);
+    // Every panel of the row faces the sun where its reference does by more than the row's
+    // axes can turn and a product of unit vectors can round: the panels in between need not
+    // be read at all.
+    constexpr double kRedondeoCoseno = 1e-15;
+    const PanelSombreado& referencia = g.paneles[IndicePanel(r, r.numero / 2)];
+    const bool todosDeFrente =
+        ProductoEscalar(referencia.normal, s) > 8.0 * r.desviacionEjes + kRedondeoCoseno;
+    const auto alcanzado = [&](int k) {
+        return std::any_of(fijas.begin(), fijas.end(),
+                           [k](const Fija& f) { return k >= f.desde && k <= f.hasta; });
+    };
+    std::optional<SombraPanel> dentro; // the union of the panels in between, once known
+    for (int k = 0; k < r.numero; ++k) {
+        const int i = IndicePanel(r, k);
+        if (dentro && todosDeFrente && k >= kDentro && k <= kFuera && !alcanzado(k)) {
+            sombras[i] = *dentro;
+            continue;
+        }
+        const PanelSombreado& p = g.paneles[i];
+        if (!(ProductoEscalar(p.normal, s) > 0.0)) {
+            sombras[i] = {1.0, EstadoPanel::DeEspaldas};
+            continue;
+        }
+        const bool completa = SombrasFijas(k, p, s);
+        const bool compartible = propias.empty() && !completa && k >= kDentro && k <= kFuera;
+        if (compartible && dentro) {
+            sombras[i] = *dentro;
+            continue;
+        }
+        const SombraPanel resultado = UnionPanel(k, p, completa);
+        sombras[i] = resultado;
+        if (compartible) {
+            dentro = resultado;
+        }
+    }
+}
+
+// The steps of SombrearFila's loop are inline: as calls they cost a hundredth of the year's work.
+
+// Panel k receives the shared shadows of offsets [max(desde, −k), min(hasta, n − 1 − k)] from
+// each row: from the largest −desde to the least n − 1 − hasta, all of them.
+inline CSombreado::Trabajo::Tramo CSombreado::Trabajo::TramoCompartido(int fila) const {
+    Tramo tramo{0, filas[fila].numero - 1};
+    for (const Par& par : actual.pares) {
+        tramo.desde = std::max(tramo.desde, -par.desde);
+        tramo.hasta = std::min(tramo.hasta, filas[par.fila].numero - 1 - par.hasta);
+    }
+    return tramo;
+}
+
+// The bodies that do not repeat along the row (the hall's faces, the panels of rows that step
+// otherwise) are projected for each panel they may reach: their shadows on panel k, into
+// `propias`. True where one covers the panel whole.
+inline bool CSombreado::Trabajo::SombrasFijas(int k, const PanelSombreado& p, const Vector3& s) {
+    bool completa = false;
+    propias.clear();
+    std::optional<ReceptorSombra> receptor;
+    for (const Fija& fija : fijas) {
+        if (k < fija.desde || k > fija.hasta || completa) {
+            continue;
+        }
+        if (!receptor) {
+            receptor = Receptor(p, s);
+        }
+        PoligonoSombra sombra;
+        switch (ProyectarSombra(*receptor, fija.esquinas, fija.n, sombra)) {
+        case AlcanceSombra::Ninguna:
+            break;
+        case AlcanceSombra::Parcial:
+            propias.push_back(sombra);
+            break;
+        case AlcanceSombra::Completa:
+            completa = true;
+            break;
+        }
+    }
+    return completa;
+}
+
+// Panel k's own union of the shared shadows it receives and of `propias`; a list of shadows
+// like one already taken for this sun takes that one's area.
+inline SombraPanel CSombreado::Trabajo::UnionPanel(int k, const PanelSombreado& p, bool completa) {
+    punteros.clear();
+    for (const Par& par : actual.pares) {
+        const int desde = std::max(par.desde, -k);
+        const int hasta = std::min(par.hasta, filas[par.fila].numero - 1 - k);
+        for (int d = desde; d <= hasta && !completa; ++d) {
+            const Compartida& c = actual.compartidas[par.primera + d - par.desde];
+            completa = c.alcance == AlcanceSombra::Completa;
+            if (c.alcance == AlcanceSombra::Parcial) {
+                punteros.push_back(&c.poligono);
+            }
+        }
+    }
+    for (const PoligonoSombra& propia : propias) {
+        punteros.push_back(&propia);
+    }
+    SombraPanel resultado{1.0, EstadoPanel::Iluminado};
+    if (!completa) {
+        std::optional<double> area = recordadas.Buscar(punteros, p);
+        if (!area) {
+            area = union_.AreaSombreada(punteros, p, CUnionSombras::Metodo::Exacta);
+            recordadas.Recordar(punteros, p, *area);
+        }
+        resultado.fraccion = std::clamp(*area / p.Area(), 0.0, 1.0);
+    }
+    return resultado;
+}
+
+// The one-by-one path: a row whose configuration cannot be shown to repeat within the bound,
+// or whose reference turns away from the sun, is shaded panel by panel by the reference
+// engine, exactly and without sharing.
+void CSombreado::Trabajo::SombrearUnoAUno(const CGeometriaSombreado& g, int fila,
+                                          std::vector<SombraPanel>& sombras) {
+    const FilaPaneles& r = filas[fila];
+    for (int k = 0; k < r.numero; ++k) {
+        const int i = IndicePanel(r, k);
+        sombras[i] = general.Panel(g, i);
+    }
+}
+
+CSombreado::CSombreado() : trabajo_(std::make_unique<Trabajo>()) {}
+CSombreado::~CSombreado() = default;
+CSombreado::CSombreado(CSombreado&&) noexcept = default;
+CSombreado& CSombreado::operator=(CSombreado&&) noexcept = default;
+
+void CSombreado::Calcular(const CGeometriaSombreado& geometria, const Vector3& s,
+                          std::vector<SombraPanel>& sombras) {
+    if (!PrepararSombras(geometria, s, sombras)) {
+        return;
+    }
+    Trabajo& t = *trabajo_;
+    t.general.Preparar(s);
+    t.recordadas.Olvidar();
+    if (FilasValidas(geometria)) {
+        t.filas = geometria.filas;
+    } else {
+        t.filasHalladas = DetectarFilas(geometria);
+        t.filas = t.filasHalladas;
+    }
+
+    t.PrepararVistas(geometria, s);
+    for (int f = 0; f < static_cast<int>(t.filas.size()); ++f) {
+        if (t.PrepararFila(geometria, s, f)) {
+            t.SombrearFila(geometria, s, f, sombras);
+        } else {
+            t.SombrearUnoAUno(geometria, f, sombras);
+        }
+    }
+}
+
+std::vector<SombraPanel> CalcularSombreado(const CGeometriaSombreado& geometria, double azimut,
+                                           double elevacion) {
+    std::vector<SombraPanel> sombras;
+    CSombreado().Calcular(geometria, DireccionHaciaSol(azimut, elevacion), sombras);
+    return sombras;
+}
+
+std::array<std::optional<double>, 3> FraccionesSombreadas(const CGeometriaSombreado& geometria,
+                                                          const std::vector<SombraPanel>& sombras) {
+    std::array<double, 3> sombreada{};
+    std::array<double, 3> area{};
+    for (int k = 0; k < geometria.NumPaneles(); ++k) {
+        const double a = geometria.paneles[k].Area();
+        sombreada[geometria.VertienteDe(k)] += sombras[k].fraccion * a;
+        area[geometria.VertienteDe(k)] += a;
+    }
+    sombreada[2] = sombreada[0] + sombreada[1];
+    area[2] = area[0] + area[1];
+    std::array<std::optional<double>, 3> fracciones;
+    for (int t = 0; t < 3; ++t) {
+        if (area[t] > 0.0) {
+            fracciones[t] = sombreada[t] / area[t];
+        }
+    }
+    return fracciones;
+}
+
+} // namespace modelo

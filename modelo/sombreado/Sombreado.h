@@ -1,0 +1,53 @@
+// CSombreado: the exact shaded fraction of every panel for one direction of the sun.
+#pragma once
+
+#include "modelo/geometria/Vectores.h"
+#include "modelo/sombreado/GeometriaSombreado.h"
+#include "modelo/sombreado/SombraPanel.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace modelo {
+
+// The shadow on a panel is the union, clipped to the panel, of every other body's part on the
+// sun side of the panel's plane projected along the sun onto that plane: the hall's triangles
+// and the other panels of both slopes (the ground casts nothing). The same fractions as
+// CSombreadoGeneral to 1e-7, found with far less work: along a row of identical panels the
+// shadows that one panel receives from the rows repeat on the next, so they are projected once
+// per row and the union is taken once for every run of panels that receives the same ones.
+// A row that repeats the row before it across the slope takes that row's shadows; panels whose
+// shadows come out alike, in any row, share one union; a row standing on a roof face that the
+// sun is in front of skips the hall. Rows whose configuration cannot be shown to repeat within
+// a bound, and the panels that the hall's faces reach, take the exact path of one panel at a
+// time.
+//
+// One object per thread: it keeps its working memory from one call to the next.
+class CSombreado {
+public:
+    CSombreado();
+    ~CSombreado();
+    CSombreado(CSombreado&&) noexcept;
+    CSombreado& operator=(CSombreado&&) noexcept;
+
+    // One entry per panel of `geometria`, in its order. `haciaSol` must be a unit vector.
+    void Calcular(const CGeometriaSombreado& geometria, const Vector3& haciaSol,
+                  std::vector<SombraPanel>& sombras);
+
+private:
+    struct Trabajo;
+    std::unique_ptr<Trabajo> trabajo_;
+};
+
+// Shading of the scene for one sun position, in the order of the geometry's panels.
+std::vector<SombraPanel> CalcularSombreado(const CGeometriaSombreado& geometria, double azimut,
+                                           double elevacion);
+
+// The shaded part of the panel area of the right slope, the left one and both, a panel without
+// direct light counting as wholly shaded; nothing where there is no panel area.
+std::array<std::optional<double>, 3> FraccionesSombreadas(const CGeometriaSombreado& geometria,
+                                                          const std::vector<SombraPanel>& sombras);
+
+} // namespace modelo

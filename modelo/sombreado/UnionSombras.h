@@ -1,0 +1,65 @@
+// CUnionSombras: the shaded area of a panel, the area of the union of its convex shadows.
+#pragma once
+
+#include "modelo/sombreado/GeometriaSombreado.h"
+#include "modelo/sombreado/SombraConvexa.h"
+
+#include <polyclipping/clipper.hpp>
+
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace modelo {
+
+// One object per thread: it keeps its working memory from one call to the next.
+class CUnionSombras {
+public:
+    enum class Metodo {
+        Clipper, // Clipper's union on integer coordinates of a few nanometres
+        Exacta,  // inclusion–exclusion, the panel less the shadows, or a sweep
+    };
+
+    // Shadows whose boxes meet no other's add their areas; the rest go through the union. A
+    // union within 1e-7 of nothing or of the whole panel is that.
+    double AreaSombreada(const std::vector<const PoligonoSombra*>& sombras,
+                         const PanelSombreado& receptor, Metodo metodo);
+
+    // The edges of a shadow that a clip needs.
+    struct Aristas {
+        std::array<Punto2, kMaxEsquinasSombra> desde, hasta;
+        int n = 0;
+    };
+
+private:
+    double AreaClipper(const PanelSombreado& receptor);
+    void PrepararAristas(const PanelSombreado& receptor);
+    bool AreaInclusionExclusion(double& area);
+    bool AreaComplemento(const PanelSombreado& receptor, double& area);
+    bool QuitarSombra(const PoligonoSombra& pieza, const Aristas& bordes, double despreciable);
+    double AreaBarrido();
+    void QuitarContenidas();
+
+    // An edge of a shadow for the sweep: x0 < x1 on the lower side of its polygon, x0 > x1 on
+    // the upper one.
+    struct Borde {
+        double x0, y0, x1, y1, pendiente;
+        int poligono;
+    };
+    std::vector<Aristas> aristas_;
+    // Convex parts of the panel that no shadow taken so far covers.
+    std::vector<PoligonoSombra> piezas_, nuevas_;
+    std::vector<std::size_t> orden_;
+    std::vector<Borde> bordes_;
+    std::vector<double> cortes_;
+    std::vector<std::pair<double, double>> tramos_;
+
+    std::vector<const PoligonoSombra*> juntas_;
+    std::vector<const PoligonoSombra*> sueltas_;
+    std::vector<char> suelta_;
+    ClipperLib::Paths caminos_;
+    ClipperLib::Paths union_;
+    ClipperLib::Clipper clipper_;
+};
+
+} // namespace modelo

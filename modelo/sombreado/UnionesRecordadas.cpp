@@ -1,0 +1,96 @@
+// Lists of shadows compared corner by corner, with the bound on the area that their distance
+// gives.
+#include "modelo/sombreado/UnionesRecordadas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace modelo {
+
+namespace {
+
+// Of the panel's area: far below the 1e-7 to which the shading answers.
+constexpr double kErrorRecordada = 1e-9;
+// Panels whose sides differ by more than this part are not alike.
+constexpr double kMismoLado = 1e-12;
+
+// The largest difference of a coordinate between corresponding corners; none when the corners
+// do not correspond.
+std::optional<double> Distancia(const Poligono2& a, const Poligono2& b) {
+    if (a.n != b.n) {
+        return std::nullopt;
+    }
+    double d = 0.0;
+    for (int i = 0; i < a.n; ++i) {
+        d = std::max({d, std::fabs(a.v[i].x - b.v[i].x), std::fabs(a.v[i].y - b.v[i].y)});
+    }
+    return d;
+}
+
+bool MismoLado(double a, double b) {
+    return std::fabs(a - b) <= kMismoLado * std::max(a, b);
+}
+
+double Permitido(const PanelSombreado& receptor) {
+    return kErrorRecordada * receptor.Area();
+}
+
+} // namespace
+
+void CUnionesRecordadas::Olvidar() {
+    uniones_.clear();
+    sombras_.clear();
+}
+
+std::optional<double> CUnionesRecordadas::Buscar(const std::vector<const PoligonoSombra*>& sombras,
+                                                 const PanelSombreado& receptor) const {
+    double sumaAreas = 0.0;
+    for (const PoligonoSombra* s : sombras) {
+        sumaAreas += s->area;
+    }
+    const double permitido = Permitido(receptor);
+    // Every shadow lies in the panel, so its perimeter is at most the panel's.
+    const double perimetro = 2.0 * (receptor.ancho + receptor.alto);
+    // A corner moved by d in each coordinate moves by at most √2·d, and a convex shadow whose
+    // corners move by at most r stays within r of it: its area changes by at most its perimeter
+    // times r plus a disc of radius r, and so does the union's by at most the sum of those.
+    const auto coincide = [&](const Union& u) {
+        double error = 0.0;
+        for (std::size_t k = 0; k < u.n; ++k) {
+            const std::optional<double> d = Distancia(sombras_[u.desde + k], sombras[k]->esquinas);
+            if (!d) {
+                return false;
+            }
+            const double r = std::numbers::sqrt2 * *d;
+            error += perimetro * r + std::numbers::pi * r * r;
+            if (!(error <= permitido)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // The newest first: the panel before is the likeliest alike.
+    for (auto u = uniones_.rbegin(); u != uniones_.rend(); ++u) {
+        // The areas of shadows that coincide differ by no more than the union's can.
+        if (u->n == sombras.size() && std::fabs(u->sumaAreas - sumaAreas) <= permitido &&
+            MismoLado(u->ancho, receptor.ancho) && MismoLado(u->alto, receptor.alto) &&
+            coincide(*u)) {
+            return u->area;
+        }
+    }
+    return std::nullopt;
+}
+
+void CUnionesRecordadas::Recordar(const std::vector<const PoligonoSombra*>& sombras,
+                                  const PanelSombreado& receptor, double area) {
+    double sumaAreas = 0.0;
+    for (const PoligonoSombra* s : sombras) {
+        sumaAreas += s->area;
+        sombras_.push_back(s->esquinas);
+    }
+    uniones_.push_back({receptor.ancho, receptor.alto, sumaAreas, sombras_.size() - sombras.size(),
+                        sombras.size(), area});
+}
+
+} // namespace modelo
