@@ -20,6 +20,14 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// Where a period's suns stand: the scenario's place, or with a weather file and no place the
+// file's own, as on the command line.
+modelo::CondicionesSpa CondicionesDelPeriodo(const modelo::CEscenario& e,
+                                             const ClimaCargado* clima) {
+    return modelo::CondicionesDeLugar(
+        e.latitud, clima ? modelo::LugarConClima(e.lugar, clima->datos) : e.lugar);
+}
+
 // Whether the period's result still fits the scenario's moment: a day needs its date, a year
 // only its year; the time of day never matters.
 bool MismoPeriodo(const modelo::PeriodoSimulacion& p, const modelo::FechaHora& fecha) {
@@ -96,7 +104,7 @@ bool CSombrasEscenario::Desactualizado(const ResultadoPeriodo& r) const {
         return !MismoPeriodo(r.periodo, e.fecha);
     }
     // The file's hours are the period: the date does not matter, the place does.
-    const modelo::CondicionesSpa ahora = modelo::CondicionesDeLugar(e.latitud, e.lugar);
+    const modelo::CondicionesSpa ahora = CondicionesDelPeriodo(e, clima_.get());
     return ahora.longitud != r.longitud || ahora.elevacion != r.elevacion;
 }
 
@@ -125,7 +133,8 @@ bool CSombrasEscenario::ClimaAlejado() const {
         return false;
     }
     const modelo::CEscenario& e = documento_.escenario();
-    return modelo::LugarAlejado(clima_->datos, e.latitud, e.lugar ? e.lugar->longitud : 0.0);
+    return modelo::LugarAlejado(clima_->datos, e.latitud,
+                                modelo::LugarConClima(e.lugar, clima_->datos).longitud);
 }
 
 void CSombrasEscenario::AvisarDesactualizado() {
@@ -142,7 +151,7 @@ void CSombrasEscenario::CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinuto
     peticion->latitud = e.latitud;
     peticion->generacion = e.buffers.generacion;
     peticion->clima = clima_;
-    const modelo::CondicionesSpa lugar = modelo::CondicionesDeLugar(e.latitud, e.lugar);
+    const modelo::CondicionesSpa lugar = CondicionesDelPeriodo(e, clima_.get());
     peticion->longitud = lugar.longitud;
     peticion->elevacion = lugar.elevacion;
 

@@ -210,11 +210,8 @@ EstadoSalida PrepararEscenario(const OpcionesModoSombras& o, CEscenario& escenar
 // without a place, over the file's own longitude and elevation.
 CondicionesSpa CondicionesClima(const OpcionesModoSombras& o, const CEscenario& escenario,
                                 const std::optional<Lugar>& lugarPropio, const DatosClima& datos) {
-    Lugar delFichero;
-    delFichero.longitud = datos.longitud;
-    delFichero.elevacion = datos.elevacion;
     return CondicionesDeLugar(escenario.latitud,
-                              LugarDeOpciones(o.sol, lugarPropio.value_or(delFichero)));
+                              LugarDeOpciones(o.sol, LugarConClima(lugarPropio, datos)));
 }
 
 // The records of the weather file for the period, each its sun and its beam as the weight: the

@@ -9,6 +9,16 @@
 
 namespace modelo {
 
+Lugar LugarConClima(const std::optional<Lugar>& lugar, const DatosClima& datos) {
+    if (lugar) {
+        return *lugar;
+    }
+    Lugar delFichero;
+    delFichero.longitud = datos.longitud;
+    delFichero.elevacion = datos.elevacion;
+    return delFichero;
+}
+
 std::vector<MuestraSolar> MuestrasClima(const DatosClima& datos, const CondicionesSpa& lugar) {
     std::vector<MuestraSolar> muestras;
     muestras.reserve(datos.registros.size());

@@ -3,17 +3,23 @@
 #pragma once
 
 #include "modelo/clima/FicheroClima.h"
+#include "modelo/sol/Lugar.h"
 #include "modelo/sol/SolSpa.h"
 #include "modelo/sombreado/GeometriaSombreado.h"
 #include "modelo/sombreado/PerdidasSombra.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace modelo {
 
 // Each record of the file is one hour.
 inline constexpr double kHorasPorRegistroClima = 1.0;
+
+// Where the suns of a weather file stand for a scenario: its own place, or without one the
+// file's longitude and elevation. Longitude 0 would put the file's hours on another meridian.
+Lugar LugarConClima(const std::optional<Lugar>& lugar, const DatosClima& datos);
 
 // One sample a record: the sun from the solar position algorithm at the record's instant for
 // the place of `lugar` (the scenario's, not the file's), the record's DNI as the weight. Month

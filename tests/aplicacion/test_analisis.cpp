@@ -129,6 +129,7 @@ private slots:
     void deslizadorHoraOficial_data();
     void deslizadorHoraOficial();
     void periodoConClima();
+    void periodoConClimaSinLugar();
     void climaRechazadoOAlejado_data();
     void climaRechazadoOAlejado();
 
@@ -1078,6 +1079,33 @@ void PruebaAnalisis::periodoConClima() {
         std::size_t{1});
 }
 
+// A scenario without a place takes the file's longitude and elevation for the suns of its
+// hours, as "--sombras --clima" does, not longitude 0.
+void PruebaAnalisis::periodoConClimaSinLugar() {
+    Preparar(40.4, {2023, 12, 21}, {2023, 12, 21, 12, 0, 0});
+    QVERIFY(!Escenario().lugar);
+    const QString ruta = Fixture("clima_madrid.epw");
+    CPanelSombras* panel = marco_->panelSombras();
+    QVERIFY(panel->ElegirClima(ruta));
+    QTest::mouseClick(Hijo<QPushButton>(panel, "calcular"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(Sombras().estadoPeriodo() != Estado::Calculando, kEsperaPeriodo);
+    QCOMPARE(Sombras().estadoPeriodo(), Estado::Completo);
+
+    const auto datos = modelo::AbrirClima(ruta.toStdString());
+    QVERIFY(datos);
+    const modelo::CGeometriaSombreado& g = Sombras().geometria();
+    const auto perdida = [&](const modelo::Lugar& lugar) {
+        return modelo::CalcularPerdidasSombra(
+                   g, modelo::MuestrasClima(*datos, modelo::CondicionesDeLugar(40.4, lugar)))
+            .total.Perdida();
+    };
+    const std::optional<double> delFichero = perdida(modelo::LugarConClima(std::nullopt, *datos));
+    QCOMPARE(Texto(panel, "perdidaTotal"), CPanelSombras::Porcentaje(delFichero));
+    QVERIFY(CPanelSombras::Porcentaje(perdida(modelo::Lugar{})) !=
+            CPanelSombras::Porcentaje(delFichero));
+    QVERIFY(!Sombras().Desactualizado());
+}
+
 void PruebaAnalisis::climaRechazadoOAlejado_data() {
     QTest::addColumn<QString>("fichero"); // a fixture, or one written from `contenido`
     QTest::addColumn<QByteArray>("contenido");
@@ -1106,9 +1134,9 @@ void PruebaAnalisis::climaRechazadoOAlejado_data() {
     QTest::newRow("otro hemisferio")
         << "clima_sidney_pvgis.csv" << QByteArray() << true << true
         << "El fichero de clima clima_sidney_pvgis.csv es de otro lugar";
-    QTest::newRow("sin lugar, la longitud 0")
-        << "clima_madrid.epw" << QByteArray() << false << true
-        << "El fichero de clima clima_madrid.epw es de otro lugar";
+    // Without a place the file's own longitude is used, as on the command line: no box.
+    QTest::newRow("sin lugar, la del fichero")
+        << "clima_madrid.epw" << QByteArray() << false << true << "";
     QTest::newRow("el mismo sitio") << "clima_madrid.epw" << QByteArray() << true << true << "";
 }
 
