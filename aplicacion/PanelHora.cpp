@@ -114,6 +114,8 @@ CPanelHora::CPanelHora(CTolveaPanelesDoc& documento, QWidget* parent)
     }
     velocidad_->setCurrentIndex(1);
     velocidad_->setToolTip(QStringLiteral("Velocidad de la reproducción"));
+    // A long note wraps inside the dock rather than widening the window past the screen.
+    nota_->setWordWrap(true);
 
     auto* contenido = new QWidget;
     auto* fila = new QHBoxLayout(contenido);
@@ -122,7 +124,7 @@ CPanelHora::CPanelHora(CTolveaPanelesDoc& documento, QWidget* parent)
     fila->addWidget(hora_);
     fila->addWidget(reproducir_);
     fila->addWidget(velocidad_);
-    fila->addWidget(nota_);
+    fila->addWidget(nota_, 1);
     setWidget(contenido);
 
     reloj_.setInterval(kIntervaloMs);
