@@ -169,9 +169,14 @@ void PruebaDialogoNave::rechazo_data() {
     };
     QTest::newRow("orientacion 200")
         << Textos{{"orientacion", "200"}} << "orientacion" << orientacion;
-    QTest::newRow("inclinacion -1")
-        << Textos{{"inclinacionTejado", "-1"}} << "inclinacionTejado"
-        << QStringLiteral("Inclinación tejado: introduzca un número entre 0° y 90°.");
+    // A butterfly roof down to, not including, -90°; the range of the field is the model's.
+    QTest::newRow("inclinacion -91")
+        << Textos{{"inclinacionTejado", "-91"}} << "inclinacionTejado"
+        << QStringLiteral("Inclinación tejado: introduzca un número entre -90° y 90°.");
+    QTest::newRow("inclinacion -90")
+        << Textos{{"inclinacionTejado", "-90"}} << "inclinacionTejado"
+        << QStringLiteral("Inclinación tejado: debe estar entre -90° y 90°, sin llegar a "
+                          "ninguno de los dos.");
     QTest::newRow("largo abc") << Textos{{"largo", "abc"}} << "largo" << noNumero("Largo");
     QTest::newRow("alto vacio") << Textos{{"alto", ""}} << "alto" << noNumero("Alto");
     QTest::newRow("ancho nan") << Textos{{"ancho", "nan"}} << "ancho" << noNumero("Ancho");

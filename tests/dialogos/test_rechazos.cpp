@@ -160,7 +160,7 @@ void PruebaRechazos::rechazo_data() {
          kGrados);
     nave("orientación no es un número", {{"orientacion", "x"}}, "orientacion", "Orientación",
          kGrados);
-    nave("tejado fuera de rango", {{"inclinacionTejado", "-1"}}, "inclinacionTejado",
+    nave("tejado fuera de rango", {{"inclinacionTejado", "-91"}}, "inclinacionTejado",
          "Inclinación tejado", kGrados);
     nave("alto 0", {{"alto", "0"}}, "alto", "Alto", kMetros);
     nave("largo de más de mil kilómetros", {{"largo", "1000001"}}, "largo", "Largo", kMetros);
@@ -211,7 +211,7 @@ void PruebaRechazos::rechazo_data() {
     paneles("demasiados paneles", {{"anchoPanel", "0.0002"}, {"separacionPaneles", "0"}},
             "anchoPanel", "Ancho del panel", kMetros, derecha);
     paneles("paneles bajo el suelo",
-            {{"altoPanel", "1000"}, {"inclinacionDerecha", "0"}, {"orientacionDerecha", "-170"}},
+            {{"altoPanel", "1000"}, {"inclinacionDerecha", "1"}, {"orientacionDerecha", "-170"}},
             "altoPanel", fila("Alto del panel", derecha), kMetros);
 
     // "Fecha y hora": the latitude, and the place group in both clocks.
