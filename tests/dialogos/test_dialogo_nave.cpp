@@ -120,6 +120,9 @@ void PruebaDialogoNave::okGuarda_data() {
     QTest::newRow("limites bajos incluidos")
         << Textos{{"orientacion", "-180"}, {"inclinacionTejado", "0"}} << 5.0 << 10.5 << 20.0
         << -180.0 << 0.0;
+    // A butterfly roof, as the file and the shading take it.
+    QTest::newRow("tejado en mariposa")
+        << Textos{{"inclinacionTejado", "-12"}} << 5.0 << 10.5 << 20.0 << -45.25 << -12.0;
     QTest::newRow("limites altos incluidos")
         << Textos{{"orientacion", " 180 "}, {"inclinacionTejado", "89"}, {"alto", "301"}} << 301.0
         << 10.5 << 20.0 << 180.0 << 89.0;

@@ -282,6 +282,35 @@ TEST(Validacion, LatitudesImposiblesNoMuevenNada) {
     }
 }
 
+// A butterfly roof: rows along the eave whose panels rise over the valley into the other
+// slope are refused on the panel height of that slope; lower panels pass.
+TEST(Validacion, PanelesQueEntranEnElTejadoEnMariposa) {
+    CNave nave;
+    nave.inclinacionTejado = -30;
+    std::array<CVertiente, 2> vertientes;
+    for (CVertiente& v : vertientes) {
+        v.altoPanel = 3;
+        v.inclinacion = 10;
+        v.orientacion = 0;
+        v.separacionFilas = 4.5;
+        ASSERT_EQ(v.CalcularDistribucion(nave.largo, nave.LongitudVertiente()),
+                  ResultadoDistribucion::Correcta);
+    }
+    const auto r = modelo::ValidarPanelesSobreElSuelo(nave, vertientes);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->motivo, MotivoRechazo::PanelEnElTejado);
+    EXPECT_EQ(r->vertiente, 0) << "the right slope's panels rise towards the valley";
+    EXPECT_EQ(r->campo, CampoEscenario::AltoPanel);
+    EXPECT_NE(r->razon.find("mariposa"), std::string::npos) << r->razon;
+    // The same panels on a gable roof go over the ridge, above the other slope.
+    nave.inclinacionTejado = 30;
+    for (CVertiente& v : vertientes) {
+        ASSERT_EQ(v.CalcularDistribucion(nave.largo, nave.LongitudVertiente()),
+                  ResultadoDistribucion::Correcta);
+    }
+    EXPECT_FALSE(modelo::ValidarPanelesSobreElSuelo(nave, vertientes).has_value());
+}
+
 // The viewpoints of a file: angles within their range, distances above 0 m.
 struct CasoObservador {
     const char* nombre;
