@@ -119,7 +119,8 @@ bool SeCortan(const Rectangulo& a, const Rectangulo& b, double e) {
     double t0 = 0.0, t1 = 1.0;
     for (int eje = 0; eje < 2; ++eje) {
         const double p = corte[0][eje], q = corte[1][eje] - corte[0][eje];
-        for (const auto& [limite, signo] : {std::pair{margen, 1.0}, std::pair{1.0 - margen, -1.0}}) {
+        for (const auto& [limite, signo] :
+             {std::pair{margen, 1.0}, std::pair{1.0 - margen, -1.0}}) {
             // signo · (p + t q − limite) ≥ 0
             const double a0 = signo * (p - limite), a1 = signo * q;
             if (a1 == 0.0) {
