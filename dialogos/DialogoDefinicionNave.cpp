@@ -36,8 +36,10 @@ CDialogoDefinicionNave::CDialogoDefinicionNave(QWidget* parent)
     AgregarCampo(editLargo_, largo, campo(C::Largo, kMetros));
     AgregarCampo(editOrientacion_, orientacion, campo(C::OrientacionNave, kGrados),
                  Rango{-180.0, 180.0});
+    // A negative pitch is a butterfly roof, as the file and the shading have always taken it;
+    // ValidarConjunto refuses ±90° and eaves on the ground.
     AgregarCampo(editInclinacion_, inclinacionTejado, campo(C::InclinacionTejado, kGrados),
-                 Rango{0.0, 90.0});
+                 Rango{-90.0, 90.0});
 }
 
 void CDialogoDefinicionNave::FijarVertientes(const std::array<modelo::CVertiente, 2>& vertientes) {
@@ -86,7 +88,10 @@ CDialogoDefinicionNave::ValidarDistribucion(const modelo::CNave& nave) const {
         return std::nullopt;
     }
     // The hall's fields that bring the refusal about; of them, the one the user changed.
-    QLineEdit* edit = fallo->bajoElSuelo
+    const bool enElTejado =
+        fallo->bajoElSuelo && fallo->bajoElSuelo->motivo == modelo::MotivoRechazo::PanelEnElTejado;
+    QLineEdit* edit = enElTejado ? PrimeroCambiado({editInclinacion_, editAncho_}, editInclinacion_)
+                      : fallo->bajoElSuelo
                           ? PrimeroCambiado({editAlto_, editAncho_, editInclinacion_}, editAlto_)
                           : PrimeroCambiado({editAncho_, editLargo_, editInclinacion_}, editLargo_);
     return Rechazar(edit, ConValorDe(edit) + ConsecuenciaDe(*fallo));

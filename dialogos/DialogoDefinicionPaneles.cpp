@@ -151,6 +151,14 @@ std::optional<FalloValidacion> CDialogoDefinicionPaneles::ValidarConjunto() cons
     default:
         break;
     }
+    if (rechazo->motivo == modelo::MotivoRechazo::FilasSeCruzan) {
+        // Flat panels reaching over the next row: of the three values, the one the user changed.
+        edit = PrimeroCambiado({lado.separacion, lado.inclinacion, editAlto_}, lado.separacion);
+        const QString vertiente =
+            QString::fromUtf8(kNombresVertientes[static_cast<std::size_t>(rechazo->vertiente)]);
+        return Rechazar(edit, ConValorDe(edit) + QStringLiteral("en la %1 ").arg(vertiente) +
+                                  QString::fromStdString(rechazo->razon));
+    }
     // The field's own name: the panel, shared by both slopes, is named without one.
     return Rechazar(edit, QString::fromStdString(rechazo->razon));
 }

@@ -202,6 +202,10 @@ ResultadoDistribucion CVertiente::CalcularDistribucion(double largo, double anch
     return ResultadoDistribucion::Correcta;
 }
 
+bool CVertiente::FilasSeCruzan() const {
+    return std::fmod(inclinacion, 180.0) == 0.0 && altoPanel > separacionFilas;
+}
+
 std::optional<PuestoEnFila> CVertiente::LocalizarPanel(int indice) const {
     if (indice < 0 || indice >= numPaneles || inicioFilas.empty() || inicioFilas.front() != 0 ||
         inicioFilas.back() >= numPaneles) {

@@ -66,6 +66,14 @@ public:
     // - More than kMaxFilas rows or kMaxPanelesPorVertiente panels: refused, no panels.
     ResultadoDistribucion CalcularDistribucion(double largo, double anchoVertiente);
 
+    // Whether the panels of neighbouring rows would cut through each other. Every panel of a
+    // slope is one rectangle moved over the roof, so those of two rows S = separacionFilas apart
+    // lie in parallel planes S · sin(inclinacion) apart, whatever the hall and the orientation:
+    // tilted panels never meet (a tall one reaches over the next row like a roof tile). Only flat
+    // ones (a tilt of a whole number of half turns) share a plane, and they overlap when their
+    // depth across the rows, altoPanel, passes S; at exactly S their edges only touch.
+    bool FilasSeCruzan() const;
+
     // The row and place of panel `indice` of the last layout; nothing for an index outside
     // 0 … numPaneles − 1, or for panels whose rows no layout recorded.
     std::optional<PuestoEnFila> LocalizarPanel(int indice) const;

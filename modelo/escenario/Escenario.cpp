@@ -198,6 +198,9 @@ ResultadoCarga CEscenario::Cargar(const CNave& nuevaNave,
         rechazado = ValidarVertientes(nuevasVertientes);
     }
     if (!rechazado) {
+        rechazado = ValidarObservadores(nuevaCamara, nuevoSol);
+    }
+    if (!rechazado) {
         rechazado = ValidarLatitud(nuevaLatitud);
     }
     if (rechazado) {

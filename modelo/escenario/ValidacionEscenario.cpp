@@ -36,6 +36,12 @@ const char* DescribirMotivo(MotivoRechazo motivo) {
     case MotivoRechazo::PanelBajoElSuelo:
         return "los paneles colgarían del alero hasta bajo el suelo; reduzca el alto del panel, "
                "cambie su inclinación u orientación o eleve la nave.";
+    case MotivoRechazo::FueraDeRango:
+        return "está fuera de su rango.";
+    case MotivoRechazo::FilasSeCruzan:
+        return "los paneles planos de una fila se montarían sobre los de la siguiente.";
+    case MotivoRechazo::PanelEnElTejado:
+        return "los paneles entrarían en la otra vertiente del tejado en mariposa.";
     }
     return "";
 }
@@ -68,6 +74,18 @@ const char* NombreCampo(CampoEscenario campo) {
         return "Inicio";
     case CampoEscenario::Latitud:
         return "Latitud";
+    case CampoEscenario::AzimutCamara:
+        return "Azimut de la cámara";
+    case CampoEscenario::ElevacionCamara:
+        return "Elevación de la cámara";
+    case CampoEscenario::DistanciaCamara:
+        return "Distancia de la cámara";
+    case CampoEscenario::AzimutSol:
+        return "Azimut del sol";
+    case CampoEscenario::ElevacionSol:
+        return "Elevación del sol";
+    case CampoEscenario::DistanciaSol:
+        return "Distancia del sol";
     }
     return "";
 }
@@ -124,6 +142,33 @@ std::optional<ValorRechazado> PrimeraLongitudMala(std::initializer_list<Longitud
     return std::nullopt;
 }
 
+// An angle within [-maximo, maximo] degrees, or [minimo, maximo].
+std::optional<ValorRechazado> AnguloMalo(CampoEscenario campo, int vertiente, double valor,
+                                         double minimo, double maximo) {
+    if (!std::isfinite(valor)) {
+        return Rechazo(campo, vertiente, MotivoRechazo::NoFinito);
+    }
+    if (!(valor >= minimo && valor <= maximo)) {
+        return Rechazo(campo, vertiente, MotivoRechazo::FueraDeRango,
+                       "debe estar entre " + Numero(minimo) + "° y " + Numero(maximo) + "°.");
+    }
+    return std::nullopt;
+}
+
+std::optional<ValorRechazado> DistanciaMala(CampoEscenario campo, double valor) {
+    if (!std::isfinite(valor)) {
+        return Rechazo(campo, -1, MotivoRechazo::NoFinito);
+    }
+    if (!(valor > 0.0)) {
+        return Rechazo(campo, -1, MotivoRechazo::NoPositivo);
+    }
+    if (valor > kDistanciaMaxima) {
+        return Rechazo(campo, -1, MotivoRechazo::DemasiadoGrande,
+                       "no puede pasar de " + Numero(kDistanciaMaxima) + " m.");
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<ValorRechazado> ValidarNave(const CNave& nave) {
@@ -151,10 +196,8 @@ std::optional<ValorRechazado> ValidarNave(const CNave& nave) {
                            " m, a ras del suelo o bajo él; el alto debe ser mayor que " +
                            Numero(necesario) + " m.");
     }
-    if (!std::isfinite(nave.orientacion)) {
-        return Rechazo(CampoEscenario::OrientacionNave, -1, MotivoRechazo::NoFinito);
-    }
-    return std::nullopt;
+    return AnguloMalo(CampoEscenario::OrientacionNave, -1, nave.orientacion, -kOrientacionMaxima,
+                      kOrientacionMaxima);
 }
 
 std::optional<ValorRechazado> ValidarVertiente(const CVertiente& v, int indice) {
@@ -174,8 +217,32 @@ std::optional<ValorRechazado> ValidarVertiente(const CVertiente& v, int indice) 
             return Rechazo(campo, indice, MotivoRechazo::NoFinito);
         }
     }
+    // Below 0° the panel enters the roof it stands on; past 90° it leans back over its own
+    // anchor, which the dialog has never offered.
+    if (!(v.inclinacion >= 0.0 && v.inclinacion <= 90.0)) {
+        return Rechazo(CampoEscenario::Inclinacion, indice, MotivoRechazo::FueraDeRango,
+                       "debe estar entre 0° y 90° sobre el tejado; con menos de 0° el panel "
+                       "entraría en el tejado.");
+    }
+    if (auto r = AnguloMalo(CampoEscenario::Orientacion, indice, v.orientacion, -kOrientacionMaxima,
+                            kOrientacionMaxima)) {
+        return r;
+    }
+    if (v.separacionFilas < 0.0) {
+        return Rechazo(CampoEscenario::SeparacionFilas, indice, MotivoRechazo::Negativo);
+    }
+    if (v.separacionFilas > kLongitudMaxima) {
+        return Rechazo(CampoEscenario::SeparacionFilas, indice, MotivoRechazo::DemasiadoGrande);
+    }
     if (!(v.inicio >= 0.0 && v.inicio <= 1.0)) {
         return Rechazo(CampoEscenario::Inicio, indice, MotivoRechazo::FueraDeCeroAUno);
+    }
+    if (v.FilasSeCruzan()) {
+        return Rechazo(CampoEscenario::SeparacionFilas, indice, MotivoRechazo::FilasSeCruzan,
+                       "los paneles planos (inclinación 0°) de " + Numero(v.altoPanel) +
+                           " m de alto se montarían sobre los de la fila siguiente, a " +
+                           Numero(v.separacionFilas) + " m; separe las filas " +
+                           Numero(v.altoPanel) + " m como poco o incline los paneles.");
     }
     return std::nullopt;
 }
@@ -199,6 +266,29 @@ std::optional<ValorRechazado> ValidarLatitud(double latitud) {
     return std::nullopt;
 }
 
+std::optional<ValorRechazado> ValidarObservadores(const CObservador& camara,
+                                                  const CObservador& sol) {
+    using C = CampoEscenario;
+    if (auto r = AnguloMalo(C::AzimutCamara, -1, camara.azimut, -kAzimutCamaraMaximo,
+                            kAzimutCamaraMaximo)) {
+        return r;
+    }
+    if (auto r = AnguloMalo(C::ElevacionCamara, -1, camara.elevacion, -90.0, 90.0)) {
+        return r;
+    }
+    if (auto r = DistanciaMala(C::DistanciaCamara, camara.distancia)) {
+        return r;
+    }
+    if (auto r =
+            AnguloMalo(C::AzimutSol, -1, sol.azimut, -kOrientacionMaxima, kOrientacionMaxima)) {
+        return r;
+    }
+    if (auto r = AnguloMalo(C::ElevacionSol, -1, sol.elevacion, -90.0, 90.0)) {
+        return r;
+    }
+    return DistanciaMala(C::DistanciaSol, sol.distancia);
+}
+
 std::optional<ValorRechazado>
 ValidarPanelesSobreElSuelo(const CNave& nave, const std::array<CVertiente, 2>& vertientes) {
     // As the scene places them: slope frames at the eaves, tilted by ±pitch about the eave.
@@ -210,17 +300,43 @@ ValidarPanelesSobreElSuelo(const CNave& nave, const std::array<CVertiente, 2>& v
         const double seno = std::sin(i == 0 ? p : -p);
         const double coseno = std::cos(p);
         double minimo = 0.0;
+        // On a butterfly roof the valley lies at mid width, the other slope rising from it: a
+        // corner past it must stand on or above that slope's plane, taken on past its eave
+        // (which refuses, rarely, a panel that hangs out over the far eave as well).
+        const bool mariposa = p < 0.0;
+        const double mitad = nave.ancho / 2.0;
+        const double tangente = std::tan(p);
+        double dentro = 0.0;
         const LadosPanel lados(v); // one set of sines for the slope, not one a panel
         for (std::size_t k = 0; k < v.posicionX.size(); ++k) {
             for (const Vector3& c : lados.En(v.posicionX[k], v.posicionY[k] + desplazamiento[i])) {
-                minimo = std::min(minimo, alero + c[1] * seno + c[2] * coseno);
+                const double z = alero + c[1] * seno + c[2] * coseno;
+                minimo = std::min(minimo, z);
+                if (mariposa) {
+                    // Across the hall from the valley, positive on the other slope's side.
+                    const double y = c[1] * coseno - c[2] * seno;
+                    const double pasado = i == 0 ? y - mitad : -(y + mitad);
+                    if (pasado > 0.0) {
+                        const double tejado = nave.alto - pasado * tangente;
+                        dentro = std::min(dentro, z - tejado);
+                    }
+                }
             }
         }
-        if (minimo < -1e-9 * (1.0 + nave.alto)) {
+        const double tolerancia = 1e-9 * (1.0 + nave.alto);
+        if (minimo < -tolerancia) {
             return Rechazo(CampoEscenario::AltoPanel, i, MotivoRechazo::PanelBajoElSuelo,
                            "los paneles colgarían del alero hasta " + Numero(-minimo) +
                                " m bajo el suelo; reduzca el alto del panel, cambie su "
                                "inclinación u orientación o eleve la nave.");
+        }
+        if (dentro < -tolerancia) {
+            return Rechazo(CampoEscenario::AltoPanel, i, MotivoRechazo::PanelEnElTejado,
+                           "los paneles pasarían sobre la limahoya del tejado en mariposa y "
+                           "entrarían " +
+                               Numero(-dentro) +
+                               " m en la otra vertiente; reduzca el alto del panel o cambie su "
+                               "inclinación u orientación.");
         }
     }
     return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include "modelo/edificio/Nave.h"
 #include "modelo/edificio/Vertiente.h"
+#include "modelo/geometria/Observador.h"
 #include "modelo/sol/Lugar.h"
 
 #include <array>
@@ -26,6 +27,12 @@ enum class CampoEscenario {
     SeparacionFilas,
     Inicio,
     Latitud,
+    AzimutCamara,
+    ElevacionCamara,
+    DistanciaCamara,
+    AzimutSol,
+    ElevacionSol,
+    DistanciaSol,
 };
 
 enum class MotivoRechazo {
@@ -38,11 +45,23 @@ enum class MotivoRechazo {
     FueraDeCeroAUno,     // the start of the rows outside [0, 1]
     LatitudFueraDeRango, // outside -90° to 90°
     PanelBajoElSuelo,    // a laid-out panel, hanging over the eaves, would reach below the ground
+    FueraDeRango,        // an angle or a distance outside its range, as the reason says
+    FilasSeCruzan,       // flat panels deeper than the row separation: CVertiente::FilasSeCruzan
+    PanelEnElTejado,     // a panel over the valley of a butterfly roof would enter the other slope
 };
 
 // A hall or a panel longer than this is no real one, and far longer ones overflow the scene's
 // centre and radius.
 inline constexpr double kLongitudMaxima = 1e6;
+// The hall's and the rows' orientation, and the sun's azimuth, as typed or computed lie within
+// a half turn; a whole turn either way is still read, anything beyond is no direction anyone
+// meant (and past 1e307 its radians overflow).
+inline constexpr double kOrientacionMaxima = 360.0;
+// The camera turns without bound as the view is dragged round, so its azimuth is only held
+// to what keeps the file's six decimals exact.
+inline constexpr double kAzimutCamaraMaximo = 1e9;
+// A viewpoint stands a few scene radii away; the radius of the largest hall is about 1e6 m.
+inline constexpr double kDistanciaMaxima = 1e9;
 
 // One Spanish sentence per reason, without the field.
 const char* DescribirMotivo(MotivoRechazo motivo);
@@ -63,14 +82,19 @@ struct ValorRechazado {
 // The first impossible value of the hall, in the order alto, ancho, largo, pitch, orientation.
 std::optional<ValorRechazado> ValidarNave(const CNave& nave);
 // The first impossible value of slope `indice` (0 right, 1 left): panel height, width and gap,
-// then tilt, row orientation, row separation and start. A row separation of 0 is the layout's
-// to refuse.
+// then tilt (0° to 90°), row orientation, row separation and start, then rows whose flat
+// panels would cut through the next row's (on the row separation). Checked whether or not the
+// slope carries panels. A row separation of 0 is the layout's to refuse.
 std::optional<ValorRechazado> ValidarVertiente(const CVertiente& vertiente, int indice);
 std::optional<ValorRechazado> ValidarVertientes(const std::array<CVertiente, 2>& vertientes);
 std::optional<ValorRechazado> ValidarLatitud(double latitud);
-// After the layout: every corner of every panel of the slopes on or above the ground. A panel
-// tilted down the roof and taller than the eaves are high can hang below it; blamed on the
-// panel height of the first such slope.
+// The camera's and the sun's azimuth, elevation (-90° to 90°) and distance (above 0 m).
+std::optional<ValorRechazado> ValidarObservadores(const CObservador& camara,
+                                                  const CObservador& sol);
+// After the layout: every corner of every panel of the slopes on or above the ground, and on a
+// butterfly roof (negative pitch) none past the valley below the other slope's plane. A panel
+// tilted down the roof and taller than the eaves are high can hang below the ground, one rising
+// over the valley can enter the other slope; blamed on the panel height of the first such slope.
 std::optional<ValorRechazado>
 ValidarPanelesSobreElSuelo(const CNave& nave, const std::array<CVertiente, 2>& vertientes);
 

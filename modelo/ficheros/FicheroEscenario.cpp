@@ -224,6 +224,14 @@ int LineaDelCampo(const ValorRechazado& r) {
     case CampoEscenario::SeparacionFilas:
     case CampoEscenario::Inicio:
         return derecha ? 4 : 7;
+    case CampoEscenario::AzimutCamara:
+    case CampoEscenario::ElevacionCamara:
+    case CampoEscenario::DistanciaCamara:
+        return 9;
+    case CampoEscenario::AzimutSol:
+    case CampoEscenario::ElevacionSol:
+    case CampoEscenario::DistanciaSol:
+        return 10;
     case CampoEscenario::Latitud:
         return 11;
     }

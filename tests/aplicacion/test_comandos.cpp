@@ -652,11 +652,11 @@ void PruebaComandos::distribucionRechazada_data() {
     QTest::newRow("paneles que cuelgan bajo el suelo")
         << "accionPaneles"
         << Textos{{"altoPanel", "1000"},
-                  {"inclinacionDerecha", "0"},
+                  {"inclinacionDerecha", "1"},
                   {"orientacionDerecha", "-170"}}
         << true << "altoPanel"
         << QStringLiteral("Alto del panel (Vertiente Derecha): los paneles colgarían del alero "
-                          "hasta 200.815 m bajo el suelo; reduzca el alto del panel, cambie su "
+                          "hasta 183.713 m bajo el suelo; reduzca el alto del panel, cambie su "
                           "inclinación u orientación o eleve la nave.");
     QTest::newRow("nave de un kilómetro de ancho")
         << "accionNave" << Textos{{"ancho", "1000000"}, {"alto", "200000"}} << true << "ancho"

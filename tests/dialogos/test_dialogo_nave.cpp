@@ -120,6 +120,9 @@ void PruebaDialogoNave::okGuarda_data() {
     QTest::newRow("limites bajos incluidos")
         << Textos{{"orientacion", "-180"}, {"inclinacionTejado", "0"}} << 5.0 << 10.5 << 20.0
         << -180.0 << 0.0;
+    // A butterfly roof, as the file and the shading take it.
+    QTest::newRow("tejado en mariposa")
+        << Textos{{"inclinacionTejado", "-12"}} << 5.0 << 10.5 << 20.0 << -45.25 << -12.0;
     QTest::newRow("limites altos incluidos")
         << Textos{{"orientacion", " 180 "}, {"inclinacionTejado", "89"}, {"alto", "301"}} << 301.0
         << 10.5 << 20.0 << 180.0 << 89.0;
@@ -169,9 +172,14 @@ void PruebaDialogoNave::rechazo_data() {
     };
     QTest::newRow("orientacion 200")
         << Textos{{"orientacion", "200"}} << "orientacion" << orientacion;
-    QTest::newRow("inclinacion -1")
-        << Textos{{"inclinacionTejado", "-1"}} << "inclinacionTejado"
-        << QStringLiteral("Inclinación tejado: introduzca un número entre 0° y 90°.");
+    // A butterfly roof down to, not including, -90°; the range of the field is the model's.
+    QTest::newRow("inclinacion -91")
+        << Textos{{"inclinacionTejado", "-91"}} << "inclinacionTejado"
+        << QStringLiteral("Inclinación tejado: introduzca un número entre -90° y 90°.");
+    QTest::newRow("inclinacion -90")
+        << Textos{{"inclinacionTejado", "-90"}} << "inclinacionTejado"
+        << QStringLiteral("Inclinación tejado: debe estar entre -90° y 90°, sin llegar a "
+                          "ninguno de los dos.");
     QTest::newRow("largo abc") << Textos{{"largo", "abc"}} << "largo" << noNumero("Largo");
     QTest::newRow("alto vacio") << Textos{{"alto", ""}} << "alto" << noNumero("Alto");
     QTest::newRow("ancho nan") << Textos{{"ancho", "nan"}} << "ancho" << noNumero("Ancho");

@@ -345,11 +345,11 @@ void PruebaDialogoPaneles::rechazo_data() {
                           "500000 paneles; revise las medidas y las separaciones.");
     QTest::newRow("paneles que cuelgan bajo el suelo")
         << Textos{{"altoPanel", "1000"},
-                  {"inclinacionDerecha", "0"},
+                  {"inclinacionDerecha", "1"},
                   {"orientacionDerecha", "-170"}}
         << "altoPanel"
         << QStringLiteral("Alto del panel (Vertiente Derecha): los paneles colgarían del alero "
-                          "hasta 200.815 m bajo el suelo; reduzca el alto del panel, cambie su "
+                          "hasta 183.713 m bajo el suelo; reduzca el alto del panel, cambie su "
                           "inclinación u orientación o eleve la nave.");
 }
 

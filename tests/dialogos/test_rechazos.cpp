@@ -160,7 +160,7 @@ void PruebaRechazos::rechazo_data() {
          kGrados);
     nave("orientación no es un número", {{"orientacion", "x"}}, "orientacion", "Orientación",
          kGrados);
-    nave("tejado fuera de rango", {{"inclinacionTejado", "-1"}}, "inclinacionTejado",
+    nave("tejado fuera de rango", {{"inclinacionTejado", "-91"}}, "inclinacionTejado",
          "Inclinación tejado", kGrados);
     nave("alto 0", {{"alto", "0"}}, "alto", "Alto", kMetros);
     nave("largo de más de mil kilómetros", {{"largo", "1000001"}}, "largo", "Largo", kMetros);
@@ -180,6 +180,14 @@ void PruebaRechazos::rechazo_data() {
     colgantes.orientacion = -170.0;
     nave("paneles bajo el suelo al bajar la nave", {{"alto", "1.2"}}, "alto", "Alto", kMetros,
          colgantes, derecha);
+    // Rows along the eave whose panels rise over the valley of a butterfly roof.
+    FilasDePrueba haciaLaLimahoya;
+    haciaLaLimahoya.altoPanel = 3.0;
+    haciaLaLimahoya.inclinacion = 10.0;
+    haciaLaLimahoya.orientacion = 0.0;
+    haciaLaLimahoya.separacionFilas = 4.5;
+    nave("paneles que entran en el tejado en mariposa", {{"inclinacionTejado", "-30"}},
+         "inclinacionTejado", "Inclinación tejado", kGrados, haciaLaLimahoya, derecha);
 
     // "Distribución de paneles": each of the eleven fields out of range, the model's rules for
     // a panel, and the layout on the hall.
@@ -210,8 +218,16 @@ void PruebaRechazos::rechazo_data() {
     // The panel is shared: the field goes without a slope, the reason names the one that fails.
     paneles("demasiados paneles", {{"anchoPanel", "0.0002"}, {"separacionPaneles", "0"}},
             "anchoPanel", "Ancho del panel", kMetros, derecha);
+    // Flat panels 1 m deep in rows 0.8 m apart: on the separation the user typed.
+    paneles("filas planas que se cruzan",
+            {{"altoPanel", "1"}, {"inclinacionDerecha", "0"}, {"separacionDerecha", "0.8"}},
+            "separacionDerecha", fila("Separación de filas", derecha), kMetros, derecha);
+    // The separation left as it was: on the tilt that laid the panels flat.
+    paneles("filas planas que se cruzan al bajar la inclinación",
+            {{"altoPanel", "1"}, {"inclinacionIzquierda", "0"}}, "inclinacionIzquierda",
+            fila("Inclinación de los paneles", izquierda), kGrados, izquierda);
     paneles("paneles bajo el suelo",
-            {{"altoPanel", "1000"}, {"inclinacionDerecha", "0"}, {"orientacionDerecha", "-170"}},
+            {{"altoPanel", "1000"}, {"inclinacionDerecha", "1"}, {"orientacionDerecha", "-170"}},
             "altoPanel", fila("Alto del panel", derecha), kMetros);
 
     // "Fecha y hora": the latitude, and the place group in both clocks.

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,6 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoOpciones{"tamano_sin_alto", {"SALIDA", "--tamano", "640"}, "ANCHOxALTO"},
         CasoOpciones{"elevacion_bajo_5", {"SALIDA", "--elevacion", "4.9"}, "de 5 a 90"},
         CasoOpciones{"azimut_no_numero", {"SALIDA", "--azimut", "norte"}, "--azimut"},
+        // Past a whole turn: 1e308 once reached the frame as NaN.
+        CasoOpciones{"azimut_mas_de_una_vuelta", {"SALIDA", "--azimut", "1e308"}, "de -360 a 360"},
+        CasoOpciones{"elevacion_no_finita", {"SALIDA", "--elevacion", "inf"}, "--elevacion"},
         CasoOpciones{"longitud_fuera", {"SALIDA", "--longitud", "-181"}, "de -180 a 180"},
         CasoOpciones{
             "elevacion_lugar_fuera", {"SALIDA", "--elevacion-lugar=9500"}, "de -500 a 9000"},
@@ -402,6 +406,59 @@ TEST(RenderSinVentana, UnEscenarioIlegibleDaElMensajeDelFicheroYEstado1) {
     EXPECT_EQ(e.estado, 1);
     EXPECT_NE(e.errores.find("Error en el fichero"), std::string::npos) << e.errores;
 }
+
+// The default scenario's file with one line replaced, and the line and field it must be
+// refused with: layouts that cannot be built and values no hall or viewpoint can have.
+struct CasoFicheroImposible {
+    const char* nombre;
+    int linea;
+    const char* texto;
+    const char* campo;
+};
+
+void PrintTo(const CasoFicheroImposible& c, std::ostream* os) {
+    *os << c.nombre;
+}
+
+std::string FicheroCon(const CasoFicheroImposible& c) {
+    const char* lineas[] = {
+        "5\t10\t20",         "12\t0", "0.5\t1\t0.2", "45\t90\t0.75\t0.5",  "1",   "0.5\t1\t0.2",
+        "45\t90\t0.75\t0.5", "1",     "-45\t45\t36", "79.743\t48.758\t60", "40.4"};
+    std::string texto;
+    for (int n = 1; n <= 11; ++n) {
+        texto += std::string(n == c.linea ? c.texto : lineas[n - 1]) + (n < 11 ? "\n" : "");
+    }
+    return texto;
+}
+
+const auto kFicherosImposibles = ::testing::Values(
+    CasoFicheroImposible{"filas_planas_que_se_cruzan", 7, "0\t90\t0.4\t0.5",
+                         "Separación de filas (Vertiente Izquierda)"},
+    CasoFicheroImposible{"paneles_dentro_del_tejado", 4, "-45\t90\t0.75\t0.5",
+                         "Inclinación de los paneles (Vertiente Derecha)"},
+    CasoFicheroImposible{"orientacion_que_da_nan", 2, "12\t1e308", "Orientación"},
+    CasoFicheroImposible{"camara_a_distancia_cero", 9, "-45\t45\t0", "Distancia de la cámara"},
+    CasoFicheroImposible{"sol_a_distancia_negativa", 10, "79.743\t48.758\t-60",
+                         "Distancia del sol"});
+
+class FicheroImposibleRender : public ::testing::TestWithParam<CasoFicheroImposible> {};
+
+TEST_P(FicheroImposibleRender, DaEstado1ConLaLineaYElCampoSinDibujar) {
+    const std::string esc = Carpeta() + "/imposible_" + GetParam().nombre + ".esc";
+    const std::string png = Carpeta() + "/imposible_" + GetParam().nombre + ".png";
+    std::filesystem::remove(png);
+    std::ofstream(esc, std::ios::binary) << FicheroCon(GetParam());
+    const Ejecucion e = Ejecutar({png, "--escenario", esc});
+    EXPECT_EQ(e.estado, 1);
+    EXPECT_NE(e.errores.find("Error en el fichero"), std::string::npos) << e.errores;
+    EXPECT_NE(e.errores.find("línea " + std::to_string(GetParam().linea)), std::string::npos)
+        << e.errores;
+    EXPECT_NE(e.errores.find(GetParam().campo), std::string::npos) << e.errores;
+    EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, FicheroImposibleRender, kFicherosImposibles,
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(RenderSinVentana, UnaSalidaQueNoSePuedeEscribirDaEstado1) {
     const Ejecucion e =

@@ -3,6 +3,8 @@
 // here; TOLVEA_BARRIDO_CASOS=N (and TOLVEA_BARRIDO_SEMILLA=S) run it longer by hand:
 //   TOLVEA_BARRIDO_CASOS=1000000 build/tests/modelo/tests_barrido
 #include "modelo/ficheros/FicheroEscenario.h"
+#include "modelo/ficheros/InformeSombras.h"
+#include "modelo/sombreado/Sombreado.h"
 #include "modelo/texto/SeisDecimales.h"
 
 #include "tests/comun/AyudasPrueba.h"
@@ -125,7 +127,8 @@ void ExpectInvariantes(const CEscenario& e) {
     const double centroZ = e.buffers.centro[2];
     const double tolerancia = 1e-9 * (1.0 + e.buffers.radio);
     for (std::size_t i = 2; i < b.bufferVertices.size(); i += 3) {
-        ASSERT_GE(b.bufferVertices[i] + centroZ, -tolerancia) << "a corner below the ground in\n" << modelo::TextoEscenario(e);
+        ASSERT_GE(b.bufferVertices[i] + centroZ, -tolerancia) << "a corner below the ground in\n"
+                                                              << modelo::TextoEscenario(e);
     }
     for (const double v : {e.nave.alto, e.nave.ancho, e.nave.largo, e.latitud}) {
         ASSERT_EQ(modelo::RedondearComoFichero(v), v) << "a value held beyond six decimals";
@@ -174,7 +177,10 @@ TEST(Barrido, CadaPasoDejaUnEscenarioSanoYGuardable) {
             aceptados += si ? 1 : 0;
             return si;
         });
-        Aplicar(e, [&] { return e.AplicarPaneles(prueba::Definicion(vertientes[0], vertientes[1])) == ResultadoDistribucion::Correcta; });
+        Aplicar(e, [&] {
+            return e.AplicarPaneles(prueba::Definicion(vertientes[0], vertientes[1])) ==
+                   ResultadoDistribucion::Correcta;
+        });
         Aplicar(e, [&] { return e.AplicarFechaHora(latitud, momento, momento); });
         ExpectMismoTrasGuardar(e);
         if (testing::Test::HasFatalFailure()) {
@@ -183,6 +189,97 @@ TEST(Barrido, CadaPasoDejaUnEscenarioSanoYGuardable) {
     }
     // The sweep must reach the layout, not only the refusals.
     EXPECT_GT(aceptados, casos / 2);
+}
+
+// Files of random values, line by line: now and then one that no hall, slope or viewpoint can
+// have (a tilt into the roof, an orientation whose radians overflow, a distance of 0). Every
+// file accepted gives a scene, a shading and its CSV with finite numbers only.
+std::string ValorAlAzar(Azar& azar, double a, double b, std::initializer_list<double> raros) {
+    double x = azar.Entre(a, b);
+    if (azar.Probabilidad(0.04)) {
+        x = *(raros.begin() + azar.Entero(0, static_cast<int>(raros.size()) - 1));
+    }
+    std::ostringstream texto;
+    texto.precision(17);
+    texto << x;
+    return texto.str();
+}
+
+std::string FicheroAlAzar(Azar& azar) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const auto v = [&](double a, double b, std::initializer_list<double> raros) {
+        return ValorAlAzar(azar, a, b, raros);
+    };
+    const std::initializer_list<double> longitud{0.0, -1.0, 4e-7, 1e7, 1e300, kInf};
+    const std::initializer_list<double> angulo{1e308, -1e308, 4e18, 361.0, -400.0, kInf};
+    std::string t;
+    const double ancho = azar.Entre(2.0, 30.0);
+    t += v(ancho, ancho + 12.0, longitud) + "\t" + std::to_string(ancho) + "\t" +
+         v(2.0, 60.0, longitud) + "\n";
+    t += v(-30.0, 45.0, {90.0, -90.0, 1e300}) + "\t" + v(-200.0, 200.0, angulo) + "\n";
+    for (int i = 0; i < 2; ++i) {
+        t += v(0.2, 2.0, longitud) + "\t" + v(0.5, 2.0, longitud) + "\t" +
+             v(0.0, 0.5, {-0.5, 1e7}) + "\n";
+        t += v(0.0, 90.0, {-45.0, -0.5, 90.5, 180.0, 1e300}) + "\t" + v(-200.0, 200.0, angulo) +
+             "\t" + v(0.5, 3.0, {-5.0, 0.0, 0.1, 1e300}) + "\t" + v(0.0, 1.0, {-0.5, 1.5}) + "\n";
+        t += azar.Probabilidad(0.7) ? "1\n" : "0\n";
+    }
+    for (int i = 0; i < 2; ++i) { // the camera, then the sun
+        t += v(-1000.0, 1000.0, angulo) + "\t" + v(-90.0, 90.0, {-91.0, 400.0, 1e308}) + "\t" +
+             v(1.0, 300.0, {0.0, -1.0, 1e300, kInf}) + "\n";
+    }
+    t += v(-90.0, 90.0, {91.0, 1e300});
+    return t;
+}
+
+// Every number of a CSV, cell by cell: finite, and no cell that reads as NaN or infinity.
+void ExpectCsvFinito(const std::string& csv) {
+    std::istringstream lineas(csv);
+    std::string linea;
+    std::getline(lineas, linea); // the header
+    while (std::getline(lineas, linea)) {
+        std::istringstream celdas(linea);
+        std::string celda;
+        while (std::getline(celdas, celda, ',')) {
+            ASSERT_EQ(celda.find("nan"), std::string::npos) << linea;
+            ASSERT_EQ(celda.find("inf"), std::string::npos) << linea;
+            if (!celda.empty() &&
+                (std::isdigit(static_cast<unsigned char>(celda[0])) || celda[0] == '-')) {
+                ASSERT_TRUE(std::isfinite(std::strtod(celda.c_str(), nullptr))) << linea;
+            }
+        }
+    }
+}
+
+TEST(Barrido, CadaFicheroAceptadoDaSoloNumerosFinitos) {
+    const std::uint64_t semilla = Entorno("TOLVEA_BARRIDO_SEMILLA", 20261225);
+    const std::uint64_t casos = Entorno("TOLVEA_BARRIDO_FICHEROS", 300);
+    Azar azar(semilla);
+    CEscenario e(FechaHora{2009, 6, 21, 12, 0, 0}, FechaHora{2009, 6, 21, 12, 0, 0});
+    std::uint64_t aceptados = 0;
+    for (std::uint64_t caso = 0; caso < casos; ++caso) {
+        const std::string texto = FicheroAlAzar(azar);
+        SCOPED_TRACE("semilla " + std::to_string(semilla) + ", caso " + std::to_string(caso) +
+                     ":\n" + texto);
+        if (modelo::LeerEscenario(e, texto) != ResultadoFichero::Correcto) {
+            continue;
+        }
+        aceptados += 1;
+        ExpectInvariantes(e);
+        for (const modelo::CObservador* o : {&e.camara, &e.sol}) {
+            const modelo::Vector3 p = o->Posicion();
+            ASSERT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]));
+        }
+        const modelo::CGeometriaSombreado g = e.GeometriaSombreado();
+        const std::vector<modelo::SombraPanel> sombras =
+            modelo::CalcularSombreado(g, e.sol.azimut, e.sol.elevacion);
+        ExpectCsvFinito(modelo::CsvSombreadoInstante(e, g, sombras));
+        if (testing::Test::HasFatalFailure()) {
+            return;
+        }
+    }
+    // Reaches the layout, not only the refusals.
+    EXPECT_GT(aceptados, casos / 10);
 }
 
 } // namespace

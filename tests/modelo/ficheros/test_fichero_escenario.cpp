@@ -755,32 +755,63 @@ TEST(LeerEscenario, ElInformeLlevaElNombreDelFichero) {
     EXPECT_EQ(modelo::DescribirInforme({}, "nave.esc"), "");
 }
 
-// Orientations beyond 2^53 degrees once made the row walk step backwards for ever.
-class OrientacionEnorme : public testing::TestWithParam<const char*> {};
+// Values no hall, slope or viewpoint can have, whether or not the slope carries panels: the
+// whole file refused, with the line and the field, and the scenario as it was.
+struct CasoValorImposible {
+    const char* nombre;
+    int linea;
+    std::string texto; // that line of the default file
+    int lineaCitada;
+    const char* campo; // how the reason names the field
+};
 
-TEST_P(OrientacionEnorme, SeAbreYSusPanelesQuedanEnLaVertiente) {
-    CEscenario e(kSolsticio, kSolsticio);
-    const std::string linea = std::string("45\t") + GetParam() + "\t0.75\t0.5";
-    ASSERT_EQ(modelo::LeerEscenario(e, ConLinea(4, linea, ConLinea(5, "1"))),
-              ResultadoFichero::Correcto);
-    const modelo::CVertiente& v = e.vertientes[0];
-    EXPECT_GT(v.numPaneles, 0);
-    const double b = e.nave.LongitudVertiente();
-    for (int k = 0; k < v.numPaneles; ++k) {
-        EXPECT_GE(v.posicionX[k], -1e-9);
-        EXPECT_LE(v.posicionX[k], e.nave.largo + 1e-9);
-        EXPECT_GE(v.posicionY[k], -1e-9);
-        EXPECT_LE(v.posicionY[k], b + 1e-9);
-    }
-    const std::string texto = modelo::TextoEscenario(e);
-    CEscenario otra(kSolsticio, kSolsticio);
-    ASSERT_EQ(modelo::LeerEscenario(otra, texto), ResultadoFichero::Correcto);
-    EXPECT_EQ(modelo::TextoEscenario(otra), texto);
+void PrintTo(const CasoValorImposible& c, std::ostream* os) {
+    *os << c.nombre;
 }
 
-INSTANTIATE_TEST_SUITE_P(LeerEscenario, OrientacionEnorme,
-                         testing::Values("-4e18", "4.37e18", "2.2e39", "4.1e301", "-1.7e308"),
-                         [](const auto& info) { return "caso" + std::to_string(info.index); });
+class ValorImposibleDelFichero : public testing::TestWithParam<CasoValorImposible> {};
+
+TEST_P(ValorImposibleDelFichero, SeRechazaEnteroConSuLinea) {
+    const CasoValorImposible& c = GetParam();
+    CEscenario e = EscenarioDelTexto();
+    const prueba::InstantaneaEscenario antes = prueba::Instantanea(e);
+    const modelo::InformeFichero informe = modelo::LeerEscenario(e, ConLinea(c.linea, c.texto));
+    EXPECT_EQ(informe, ResultadoFichero::ValorImposible) << informe.motivo;
+    EXPECT_EQ(informe.linea, c.lineaCitada) << informe.motivo;
+    EXPECT_NE(informe.motivo.find(c.campo), std::string::npos) << informe.motivo;
+    EXPECT_EQ(prueba::DiferenciaEscenario(antes, prueba::Instantanea(e)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LeerEscenario, ValorImposibleDelFichero,
+    testing::Values(
+        CasoValorImposible{"OrientacionNaveQueDaNaN", 2, "12\t1e308", 2, "Orientación:"},
+        CasoValorImposible{"PanelesDentroDelTejado", 4, "-45\t90\t0.75\t0.5", 4,
+                           "Inclinación de los paneles (Vertiente Derecha)"},
+        // Slopes without panels (line 5 and 8 say 0) hold valid values all the same.
+        CasoValorImposible{"SeparacionNegativaSinPaneles", 7, "45\t90\t-5\t0.5", 7,
+                           "Separación de filas (Vertiente Izquierda)"},
+        CasoValorImposible{"OrientacionEnormeSinPaneles", 4, "45\t1e300\t0.75\t0.5", 4,
+                           "Orientación de las filas (Vertiente Derecha)"},
+        CasoValorImposible{"OrientacionMasDeUnaVuelta", 4, "45\t-4e18\t0.75\t0.5", 4,
+                           "Orientación de las filas (Vertiente Derecha)"},
+        // Flat panels 0.5 m deep at 0.4 m: each would lie over the next row.
+        CasoValorImposible{"FilasQueSeCruzan", 7, "0\t90\t0.4\t0.5", 7,
+                           "Separación de filas (Vertiente Izquierda)"},
+        CasoValorImposible{"DistanciaCamaraCero", 9, "-45\t45\t0", 9, "Distancia de la cámara"},
+        CasoValorImposible{"DistanciaSolNegativa", 10, "10\t40\t-1", 10, "Distancia del sol"},
+        CasoValorImposible{"ElevacionSolImposible", 10, "10\t400\t50", 10, "Elevación del sol"},
+        CasoValorImposible{"AzimutCamaraQueDaNaN", 9, "1e308\t45\t30", 9, "Azimut de la cámara"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// Flat panels exactly as deep as the rows are apart only touch: laid out as before.
+TEST(LeerEscenario, FilasPlanasQueSoloSeTocanSeAbren) {
+    CEscenario e = EscenarioDelTexto();
+    const std::string texto =
+        ConLinea(7, "0\t90\t1\t0.5", ConLinea(6, "1\t1\t0.2", ConLinea(8, "1")));
+    EXPECT_EQ(modelo::LeerEscenario(e, texto), ResultadoFichero::Correcto);
+    EXPECT_GT(e.vertientes[1].numPaneles, 0);
+}
 
 // --- Files that are not regular, links, killed saves, several files at once -----------------
 

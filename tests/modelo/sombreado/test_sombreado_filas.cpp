@@ -227,9 +227,18 @@ TEST_P(MotoresAleatorios, ElMotorPorFilasDaLoMismoQueElGeneral) {
         x.separacionPaneles = az.Entre(0.0, 1.0) < 0.3 ? 0.0 : az.Entre(0.0, 0.4);
         // Rows from touching their neighbours' shadows to standing well clear of them.
         x.separacionFilas = x.altoPanel * az.Entre(0.9, 3.0);
+        if (x.inclinacion == 0.0) { // flat panels must not reach over the next row
+            x.separacionFilas = std::max(x.separacionFilas, x.altoPanel);
+        }
         x.inicio = az.Entre(0.0, 1.0);
     }
-    const CEscenario e = EscenarioCon(nave, v[0], v[1]);
+    CEscenario e(FechaHora{2009, 6, 21, 0, 0, 0}, FechaHora{2009, 6, 21, 12, 0, 0});
+    ASSERT_EQ(e.AplicarNave(nave), modelo::ResultadoDistribucion::Correcta);
+    // On a butterfly roof panels that rise over the valley into the other slope are refused.
+    if (e.AplicarPaneles(prueba::Definicion(v[0], v[1])) !=
+        modelo::ResultadoDistribucion::Correcta) {
+        GTEST_SKIP() << "a layout that cannot be built";
+    }
     const CGeometriaSombreado g = e.GeometriaSombreado();
     if (g.NumPaneles() == 0) {
         GTEST_SKIP() << "the slopes hold no panel";
