@@ -216,28 +216,32 @@ TEST_P(MotoresAleatorios, ElMotorPorFilasDaLoMismoQueElGeneral) {
     nave.inclinacionTejado = az.Uno(pendientes);
     const double orientacionesNave[] = {0.0, 90.0, 35.0, -60.0, 180.0};
     nave.orientacion = az.Uno(orientacionesNave);
-    std::array<CVertiente, 2> v;
     const double orientacionesFilas[] = {0.0, 90.0, 30.0, 135.0, -20.0, 60.0};
     const double inclinaciones[] = {0.0, 10.0, 30.0, 45.0, 70.0};
-    for (CVertiente& x : v) {
-        x.orientacion = az.Uno(orientacionesFilas);
-        x.inclinacion = az.Uno(inclinaciones);
-        x.anchoPanel = az.Entre(0.6, 1.8);
-        x.altoPanel = az.Entre(0.4, 1.2);
-        x.separacionPaneles = az.Entre(0.0, 1.0) < 0.3 ? 0.0 : az.Entre(0.0, 0.4);
-        // Rows from touching their neighbours' shadows to standing well clear of them.
-        x.separacionFilas = x.altoPanel * az.Entre(0.9, 3.0);
-        if (x.inclinacion == 0.0) { // flat panels must not reach over the next row
-            x.separacionFilas = std::max(x.separacionFilas, x.altoPanel);
+    const auto sortear = [&] {
+        std::array<CVertiente, 2> v;
+        for (CVertiente& x : v) {
+            x.orientacion = az.Uno(orientacionesFilas);
+            x.inclinacion = az.Uno(inclinaciones);
+            x.anchoPanel = az.Entre(0.6, 1.8);
+            x.altoPanel = az.Entre(0.4, 1.2);
+            x.separacionPaneles = az.Entre(0.0, 1.0) < 0.3 ? 0.0 : az.Entre(0.0, 0.4);
+            // Rows from touching their neighbours' shadows to standing well clear of them.
+            x.separacionFilas = x.altoPanel * az.Entre(0.9, 3.0);
+            if (x.inclinacion == 0.0) { // flat panels must not reach over the next row
+                x.separacionFilas = std::max(x.separacionFilas, x.altoPanel);
+            }
+            x.inicio = az.Entre(0.0, 1.0);
         }
-        x.inicio = az.Entre(0.0, 1.0);
-    }
+        return prueba::Definicion(v[0], v[1]);
+    };
     CEscenario e(FechaHora{2009, 6, 21, 0, 0, 0}, FechaHora{2009, 6, 21, 12, 0, 0});
     ASSERT_EQ(e.AplicarNave(nave), modelo::ResultadoDistribucion::Correcta);
-    // On a butterfly roof panels that rise over the valley into the other slope are refused.
-    if (e.AplicarPaneles(prueba::Definicion(v[0], v[1])) !=
-        modelo::ResultadoDistribucion::Correcta) {
-        GTEST_SKIP() << "a layout that cannot be built";
+    // On a butterfly roof panels that would rise over the valley into the other slope are
+    // refused: such a draw is drawn again, so that every seed compares a roof.
+    int intentos = 0;
+    while (e.AplicarPaneles(sortear()) != modelo::ResultadoDistribucion::Correcta) {
+        ASSERT_LT(++intentos, 100) << "no buildable layout for this hall";
     }
     const CGeometriaSombreado g = e.GeometriaSombreado();
     if (g.NumPaneles() == 0) {
