@@ -240,8 +240,11 @@ CMainFrame::CMainFrame(modelo::Reloj reloj, QWidget* parent)
     statusBar()->setObjectName(QStringLiteral("barraEstado"));
     connect(sombras_, &CSombrasEscenario::InstanteCambiado, this, &CMainFrame::ActualizarColores);
     connect(sombras_, &CSombrasEscenario::PeriodoCambiado, this, &CMainFrame::ActualizarColores);
-    connect(sombras_, &CSombrasEscenario::GeometriaCambiada, this,
-            [this] { SeleccionarPanel(-1); });
+    // The colours of the panels that were are no colours of the new ones.
+    connect(sombras_, &CSombrasEscenario::GeometriaCambiada, this, [this] {
+        SeleccionarPanel(-1);
+        ActualizarColores();
+    });
     ActualizarColores();
 
     // The caption keeps the program's name; the file is named down here.

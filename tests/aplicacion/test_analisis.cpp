@@ -180,6 +180,7 @@ void PruebaAnalisis::Preparar(double latitud, const FechaHora& fecha, const Fech
     QCOMPARE(Doc().AplicarPaneles(Escenario().Paneles()), modelo::ResultadoDistribucion::Correcta);
     Doc().AplicarFechaHora(latitud, fecha, hora);
     QCOMPARE(Sombras().geometria().NumPaneles(), 216);
+    Sombras().EsperarInstante(); // the instant is computed in the background
 }
 
 void PruebaAnalisis::CalcularPeriodo(TipoPeriodo tipo, int paso) {
@@ -213,6 +214,7 @@ void PruebaAnalisis::deslizadorMueveElSol() {
     const modelo::CObservador camara = Escenario().camara;
 
     Deslizador()->setValue(minuto); // as a drag does, step by step
+    Sombras().EsperarInstante();
     const modelo::CEscenario& e = Escenario();
     QCOMPARE(Minuto(e.hora), minuto);
     QCOMPARE(e.hora.segundo, 0);
@@ -722,6 +724,7 @@ void PruebaAnalisis::valoresDeColor() {
     }
     // The sun in the north: every panel turned away, no colour of a fraction.
     Doc().AplicarFechaHora(40.4, {2009, 6, 21}, {2009, 6, 21, 5, 0, 0});
+    Sombras().EsperarInstante();
     for (const double v : Sombras().ValoresColor(vista::ModoColor::FraccionInstante)) {
         QVERIFY(std::isnan(v));
     }
