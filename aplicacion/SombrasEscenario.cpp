@@ -33,7 +33,7 @@ struct CSombrasEscenario::Instantes {
     std::optional<ResultadoInstante> pendiente; // asked for, not yet taken by the worker
     std::uint64_t ultimo = 0;                   // id of the newest request
     std::shared_ptr<ResultadoInstante> hecho;   // the newest request's result, once computed
-    std::function<void()> antesDeCalcular;
+    std::function<void(PasoInstante)> vigia;
     bool salir = false;
 };
 
@@ -86,10 +86,10 @@ void CSombrasEscenario::AtenderInstantes(CSombrasEscenario* dueno, Instantes& in
         }
         auto resultado = std::make_shared<ResultadoInstante>(std::move(*instantes.pendiente));
         instantes.pendiente.reset();
-        const std::function<void()> antes = instantes.antesDeCalcular;
+        const std::function<void(PasoInstante)> vigia = instantes.vigia;
         cerrojo.unlock();
-        if (antes) {
-            antes();
+        if (vigia) {
+            vigia(PasoInstante::Empieza);
         }
         const modelo::CGeometriaSombreado& geometria = *resultado->geometria;
         motor.Calcular(geometria,
@@ -106,6 +106,11 @@ void CSombrasEscenario::AtenderInstantes(CSombrasEscenario* dueno, Instantes& in
         QMetaObject::invokeMethod(
             dueno, [dueno, resultado] { dueno->AlTerminarInstante(resultado); },
             Qt::QueuedConnection);
+        if (vigia) {
+            cerrojo.unlock();
+            vigia(PasoInstante::Entregado);
+            cerrojo.lock();
+        }
     }
 }
 
@@ -194,9 +199,9 @@ std::vector<modelo::SombraPanel> CSombrasEscenario::SombrasAlSol() const {
     return sombras;
 }
 
-void CSombrasEscenario::PonerAntesDeCalcular(std::function<void()> espera) {
+void CSombrasEscenario::PonerVigiaInstante(std::function<void(PasoInstante)> vigia) {
     const std::lock_guard<std::mutex> cerrojo(instantes_->mutex);
-    instantes_->antesDeCalcular = std::move(espera);
+    instantes_->vigia = std::move(vigia);
 }
 
 const modelo::SombraPanel* CSombrasEscenario::SombraDe(int panel) const {

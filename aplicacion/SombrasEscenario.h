@@ -88,8 +88,11 @@ public:
     // The exact shading of the scenario's sun and scene: the last result when it is of them,
     // otherwise computed here and now, on the calling thread.
     std::vector<modelo::SombraPanel> SombrasAlSol() const;
-    // Run by the worker before each sun it computes: lets a test hold it mid-way. Empty: none.
-    void PonerAntesDeCalcular(std::function<void()> espera);
+    // Where the instant's worker stands, for a watcher that a test puts there to hold it or to
+    // know it got so far: about to compute a sun, or having handed its result back.
+    enum class PasoInstante { Empieza, Entregado };
+    // Called on the worker's thread, outside any lock; empty: none.
+    void PonerVigiaInstante(std::function<void(PasoInstante)> vigia);
 
     // Starts the loss over a period of the scenario's date and latitude, with the given step,
     // stopping any computation under way. With a weather file the period is the file's hours
