@@ -45,6 +45,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <QUndoStack>
 
 #include <cmath>
 #include <functional>
@@ -126,6 +127,8 @@ private slots:
     void elegirQueSombrasExportar();
     void exportarImagen();
     void indicadorOcupado();
+    void indicadorOcupadoAlDeshacer_data();
+    void indicadorOcupadoAlDeshacer();
     void deslizadorHoraOficial_data();
     void deslizadorHoraOficial();
     void periodoConClima();
@@ -951,6 +954,42 @@ void PruebaAnalisis::indicadorOcupado() {
     paneles->trigger();
     QCOMPARE(mensajes, QStringList({"Reconstruyendo la escena…"}));
     QCOMPARE(cursores, QList<bool>({true}));
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QVERIFY(marco_->statusBar()->currentMessage().isEmpty());
+}
+
+void PruebaAnalisis::indicadorOcupadoAlDeshacer_data() {
+    QTest::addColumn<bool>("escena"); // the step rebuilds the scene
+    QTest::newRow("Paneles") << true;
+    QTest::newRow("Fecha y hora") << false;
+}
+
+// Undoing and redoing a step that rebuilds the scene shows the busy cue as the edit did; a move of
+// the sun, which rebuilds nothing, shows none. Each takes one step.
+void PruebaAnalisis::indicadorOcupadoAlDeshacer() {
+    QFETCH(bool, escena);
+    if (escena) {
+        QCOMPARE(Doc().AplicarPaneles(Escenario().Paneles()),
+                 modelo::ResultadoDistribucion::Correcta);
+    } else {
+        QVERIFY(Doc().AplicarFechaHora(40.4, {2009, 12, 21}, {2009, 12, 21, 9, 30, 0}));
+    }
+    QStringList mensajes;
+    connect(&Doc(), &CTolveaPanelesDoc::Cambiado, this, [&] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        mensajes << (cursor != nullptr && cursor->shape() == Qt::WaitCursor
+                         ? marco_->statusBar()->currentMessage()
+                         : QStringLiteral("(sin aviso)"));
+    });
+    const QString aviso =
+        escena ? QStringLiteral("Reconstruyendo la escena…") : QStringLiteral("(sin aviso)");
+    QUndoStack& historial = Doc().historial();
+    QCOMPARE(historial.index(), 1);
+    marco_->findChild<QAction*>(QStringLiteral("accionDeshacer"))->trigger();
+    QCOMPARE(historial.index(), 0);
+    marco_->findChild<QAction*>(QStringLiteral("accionRehacer"))->trigger();
+    QCOMPARE(historial.index(), 1);
+    QCOMPARE(mensajes, QStringList({aviso, aviso}));
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     QVERIFY(marco_->statusBar()->currentMessage().isEmpty());
 }
