@@ -90,6 +90,8 @@ CPanelSombras::CPanelSombras(CSombrasEscenario& sombras, QWidget* parent)
     notaSol_->setWordWrap(true);
     formaAhora->addRow(notaSol_);
     estadoInstante_->setObjectName(QStringLiteral("estadoInstante"));
+    // Its line kept while it says nothing: the dock does not jump at every move of the slider.
+    estadoInstante_->setMinimumHeight(estadoInstante_->sizeHint().height());
     formaAhora->addRow(estadoInstante_);
 
     tipoPeriodo_->setObjectName(QStringLiteral("tipoPeriodo"));
@@ -272,8 +274,8 @@ void CPanelSombras::ActualizarInstante() {
 }
 
 void CPanelSombras::ActualizarCalculoInstante() {
-    // Hidden, not emptied: the layout does not jump at every move of the slider.
-    estadoInstante_->setVisible(sombras_.CalculandoInstante());
+    estadoInstante_->setText(sombras_.CalculandoInstante() ? QStringLiteral("Calculando…")
+                                                           : QString());
     ActualizarPanel();
 }
 

@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QSize>
 #include <QSlider>
 #include <QTest>
 
@@ -196,6 +197,9 @@ void PruebaInstante::rafagaDaUnResultado() {
     const double solAntes = Sombras().solSombras().azimut;
     marco_->panelSombras()->MostrarPanel(3);
     AnotarResultados();
+    // The group of the numbers "now", which the words "Calculando…" belong to.
+    const auto ahora = [this] { return Etiqueta("estadoInstante")->parentWidget()->sizeHint(); };
+    const QSize ahoraAntes = ahora();
 
     Deslizador()->setValue(minutos.front());
     compuerta_->EsperarEmpezados(1);
@@ -209,6 +213,7 @@ void PruebaInstante::rafagaDaUnResultado() {
     QVERIFY2(Etiqueta("datosPanel")->text().contains(QStringLiteral("(calculando…)")),
              qPrintable(Etiqueta("datosPanel")->text()));
     QCOMPARE(Sombras().solSombras().azimut, solAntes);
+    QCOMPARE(ahora(), ahoraAntes); // saying so moves nothing in the dock
 
     compuerta_->Permitir(2);
     QTRY_COMPARE_WITH_TIMEOUT(azimutes_.size(), std::size_t{1}, kEspera);
