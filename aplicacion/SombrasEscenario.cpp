@@ -97,8 +97,12 @@ void CSombrasEscenario::AtenderInstantes(CSombrasEscenario* dueno, Instantes& in
                        resultado->sombras);
         resultado->fracciones = modelo::FraccionesSombreadas(geometria, resultado->sombras);
         cerrojo.lock();
-        // A newer sun came meanwhile: this one is dropped, never shown.
+        // A newer sun came meanwhile: this one is dropped, never shown; freed outside the lock,
+        // since it may hold the last reference to a large scene.
         if (instantes.salir || resultado->id != instantes.ultimo) {
+            cerrojo.unlock();
+            resultado.reset();
+            cerrojo.lock();
             continue;
         }
         instantes.hecho = resultado;
