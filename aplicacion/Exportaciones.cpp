@@ -74,7 +74,7 @@ FicherosSombras(const modelo::CEscenario& escenario, const CSombrasEscenario& so
                                       : modelo::CsvPerdidasPaneles(escenario, g, r->perdidas)},
                 {lineaordenes::RutaTablaPorDefecto(ruta), modelo::CsvTablaPerdidas(r->perdidas)}};
     }
-    return {{ruta, modelo::CsvSombreadoInstante(escenario, g, sombras.sombras())}};
+    return {{ruta, modelo::CsvSombreadoInstante(escenario, g, sombras.SombrasAlSol())}};
 }
 
 CExportaciones::CExportaciones(const CTolveaPanelesDoc& documento, const CSombrasEscenario& sombras,

@@ -5,7 +5,9 @@
 #include "aplicacion/DialogoAcercaDe.h"
 #include "aplicacion/Exportaciones.h"
 #include "aplicacion/FicherosRecientes.h"
+#include "aplicacion/HistorialEdiciones.h"
 #include "aplicacion/Iconos.h"
+#include "aplicacion/IndicadorOcupado.h"
 #include "aplicacion/MenuRecientes.h"
 #include "aplicacion/PanelHora.h"
 #include "aplicacion/PanelSombras.h"
@@ -31,6 +33,7 @@
 #include <QUndoStack>
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -117,16 +120,37 @@ constexpr ModoMenu kModos[] = {
     {"accionColorPerdida", "Pérdida en el periodo", vista::ModoColor::PerdidaPeriodo},
 };
 
+// Undoing or redoing "Nave" or "Paneles" rebuilds the scene: the busy cue meanwhile, as for the
+// edit itself. `paso` is QUndoStack::undo or redo, `cual` the step it would take.
+void ConAvisoDeReconstruccion(QAction* accion, QUndoStack& historial, QWidget* ventana,
+                              void (QUndoStack::*paso)(), int (*cual)(const QUndoStack&)) {
+    // Taking the stack's own connection over; where it is not there, it stays as it is.
+    if (!QObject::disconnect(accion, &QAction::triggered, &historial, paso)) {
+        return;
+    }
+    QObject::connect(accion, &QAction::triggered, ventana, [&historial, ventana, paso, cual] {
+        std::optional<CIndicadorOcupado> ocupado;
+        if (dynamic_cast<const CEdicion<EstadoGeometria>*>(historial.command(cual(historial)))) {
+            ocupado.emplace(ventana, QStringLiteral("Reconstruyendo la escena…"));
+        }
+        (historial.*paso)();
+    });
+}
+
 // "Deshacer" and "Rehacer" at the head of "&Editar", enabled only when there is a step to take;
 // their texts name it ("Deshacer Paneles").
-void AgregarDeshacer(QMenu* editar, QUndoStack& historial, QObject* dueno) {
+void AgregarDeshacer(QMenu* editar, QUndoStack& historial, QWidget* dueno) {
     QAction* deshacer = historial.createUndoAction(dueno, QStringLiteral("&Deshacer"));
     deshacer->setObjectName(QStringLiteral("accionDeshacer"));
     deshacer->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    ConAvisoDeReconstruccion(deshacer, historial, dueno, &QUndoStack::undo,
+                             [](const QUndoStack& h) { return h.index() - 1; });
     QAction* rehacer = historial.createRedoAction(dueno, QStringLiteral("&Rehacer"));
     rehacer->setObjectName(QStringLiteral("accionRehacer"));
     rehacer->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    ConAvisoDeReconstruccion(rehacer, historial, dueno, &QUndoStack::redo,
+                             [](const QUndoStack& h) { return h.index(); });
     editar->addAction(deshacer);
     editar->addAction(rehacer);
     editar->addSeparator();
@@ -240,8 +264,11 @@ CMainFrame::CMainFrame(modelo::Reloj reloj, QWidget* parent)
     statusBar()->setObjectName(QStringLiteral("barraEstado"));
     connect(sombras_, &CSombrasEscenario::InstanteCambiado, this, &CMainFrame::ActualizarColores);
     connect(sombras_, &CSombrasEscenario::PeriodoCambiado, this, &CMainFrame::ActualizarColores);
-    connect(sombras_, &CSombrasEscenario::GeometriaCambiada, this,
-            [this] { SeleccionarPanel(-1); });
+    // The colours of the panels that were are no colours of the new ones.
+    connect(sombras_, &CSombrasEscenario::GeometriaCambiada, this, [this] {
+        SeleccionarPanel(-1);
+        ActualizarColores();
+    });
     ActualizarColores();
 
     // The caption keeps the program's name; the file is named down here.

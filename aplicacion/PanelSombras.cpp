@@ -70,8 +70,8 @@ QLabel* Valor(QString nombre) {
 
 CPanelSombras::CPanelSombras(CSombrasEscenario& sombras, QWidget* parent)
     : QDockWidget(QStringLiteral("Sombras"), parent), sombras_(sombras), notaSol_(new QLabel),
-      tipoPeriodo_(new QComboBox), paso_(new QSpinBox),
-      calcular_(new QPushButton(QStringLiteral("Calcular"))),
+      estadoInstante_(new QLabel(QStringLiteral("Calculando…"))), tipoPeriodo_(new QComboBox),
+      paso_(new QSpinBox), calcular_(new QPushButton(QStringLiteral("Calcular"))),
       cancelar_(new QPushButton(QStringLiteral("Cancelar"))), avance_(new QProgressBar),
       estado_(new QLabel), clima_(new QLabel),
       elegirClima_(new QPushButton(QStringLiteral("Elegir clima..."))),
@@ -89,6 +89,10 @@ CPanelSombras::CPanelSombras(CSombrasEscenario& sombras, QWidget* parent)
     notaSol_->setObjectName(QStringLiteral("notaSol"));
     notaSol_->setWordWrap(true);
     formaAhora->addRow(notaSol_);
+    estadoInstante_->setObjectName(QStringLiteral("estadoInstante"));
+    // Its line kept while it says nothing: the dock does not jump at every move of the slider.
+    estadoInstante_->setMinimumHeight(estadoInstante_->sizeHint().height());
+    formaAhora->addRow(estadoInstante_);
 
     tipoPeriodo_->setObjectName(QStringLiteral("tipoPeriodo"));
     tipoPeriodo_->addItem(QStringLiteral("Día"), static_cast<int>(modelo::TipoPeriodo::Dia));
@@ -159,10 +163,13 @@ CPanelSombras::CPanelSombras(CSombrasEscenario& sombras, QWidget* parent)
     connect(quitarClima_, &QPushButton::clicked, this, &CPanelSombras::QuitarClima);
     connect(&sombras_, &CSombrasEscenario::InstanteCambiado, this,
             &CPanelSombras::ActualizarInstante);
+    connect(&sombras_, &CSombrasEscenario::CalculoInstanteCambiado, this,
+            &CPanelSombras::ActualizarCalculoInstante);
     connect(&sombras_, &CSombrasEscenario::PeriodoCambiado, this,
             &CPanelSombras::ActualizarPeriodo);
     connect(&sombras_, &CSombrasEscenario::GeometriaCambiada, this, [this] { MostrarPanel(-1); });
     ActualizarInstante();
+    ActualizarCalculoInstante();
     ActualizarPeriodo();
 }
 
@@ -266,6 +273,12 @@ void CPanelSombras::ActualizarInstante() {
     ActualizarPanel();
 }
 
+void CPanelSombras::ActualizarCalculoInstante() {
+    estadoInstante_->setText(sombras_.CalculandoInstante() ? QStringLiteral("Calculando…")
+                                                           : QString());
+    ActualizarPanel();
+}
+
 void CPanelSombras::ActualizarPeriodo() {
     using Estado = CSombrasEscenario::EstadoPeriodo;
     const Estado estado = sombras_.estadoPeriodo();
@@ -331,13 +344,17 @@ void CPanelSombras::ActualizarPanel() {
         datosPanel_->setText(QStringLiteral("Ninguno. Pulse un panel en la vista."));
         return;
     }
-    const modelo::SombraPanel& s = sombras_.sombras()[panel_];
+    // The last sun's while a newer one is computed; nothing yet on a scene just rebuilt.
+    const modelo::SombraPanel* s = sombras_.SombraDe(panel_);
     const std::optional<double> perdida = sombras_.PerdidaPanel(panel_);
-    QString ahora = Porcentaje(s.fraccion);
-    if (s.estado == modelo::EstadoPanel::DeEspaldas) {
+    QString ahora = Porcentaje(s != nullptr ? std::optional<double>(s->fraccion) : std::nullopt);
+    if (s != nullptr && s->estado == modelo::EstadoPanel::DeEspaldas) {
         ahora += QStringLiteral(" (de espaldas al sol)");
-    } else if (s.estado == modelo::EstadoPanel::SinSol) {
+    } else if (s != nullptr && s->estado == modelo::EstadoPanel::SinSol) {
         ahora += QStringLiteral(" (sin sol)");
+    }
+    if (sombras_.CalculandoInstante()) {
+        ahora += QStringLiteral(" (calculando…)");
     }
     QString texto =
         QStringLiteral("%1\nEn sombra ahora: %2\nPérdida en el periodo: %3")

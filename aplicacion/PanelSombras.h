@@ -1,5 +1,6 @@
-// CPanelSombras: the "Sombras" dock: the shaded part of each slope now, the loss over a period
-// computed on demand with its progress, the month × hour table, and the panel picked in the view.
+// CPanelSombras: the "Sombras" dock: the shaded part of each slope now (the last sun's, saying so
+// while a newer one is computed), the loss over a period computed on demand with its progress,
+// the month × hour table, and the panel picked in the view.
 #pragma once
 
 #include <QDockWidget>
@@ -50,6 +51,8 @@ public:
 
 private:
     void ActualizarInstante();
+    // "Calculando…" while the numbers of "now" are of an earlier sun or scene.
+    void ActualizarCalculoInstante();
     void ActualizarPeriodo();
     void ActualizarPanel();
     void Calcular();
@@ -59,6 +62,7 @@ private:
     CSombrasEscenario& sombras_;
     QLabel* fracciones_[3];
     QLabel* notaSol_;
+    QLabel* estadoInstante_;
     QComboBox* tipoPeriodo_;
     QSpinBox* paso_;
     QPushButton* calcular_;

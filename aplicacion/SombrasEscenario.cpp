@@ -1,4 +1,4 @@
-// The shading of the document's scenario: the instant on the UI thread, the period on a worker.
+// The shading of the document's scenario: the instant on a worker of its own, the period on others.
 #include "aplicacion/SombrasEscenario.h"
 
 #include "aplicacion/ClimaCargado.h"
@@ -14,6 +14,27 @@
 
 struct CSombrasEscenario::Trabajo {
     std::atomic<bool> cancelar{false};
+};
+
+// One sun on one scene, asked for and computed.
+struct CSombrasEscenario::ResultadoInstante {
+    std::uint64_t id = 0;
+    std::shared_ptr<const modelo::CGeometriaSombreado> geometria;
+    modelo::CObservador sol;
+    std::vector<modelo::SombraPanel> sombras;
+    std::array<std::optional<double>, 3> fracciones;
+};
+
+// What the window and the instant's worker share, under `mutex`. At most one request waits: a
+// newer one takes its place, and a result is handed back only while it is of the newest.
+struct CSombrasEscenario::Instantes {
+    std::mutex mutex;
+    std::condition_variable cambio;
+    std::optional<ResultadoInstante> pendiente; // asked for, not yet taken by the worker
+    std::uint64_t ultimo = 0;                   // id of the newest request
+    std::shared_ptr<ResultadoInstante> hecho;   // the newest request's result, once computed
+    std::function<void(PasoInstante)> vigia;
+    bool salir = false;
 };
 
 namespace {
@@ -41,7 +62,10 @@ bool MismoPeriodo(const modelo::PeriodoSimulacion& p, const modelo::FechaHora& f
 
 CSombrasEscenario::CSombrasEscenario(CTolveaPanelesDoc& documento, QObject* parent)
     : QObject(parent), documento_(documento),
-      geometria_(documento.escenario().GeometriaSombreado()) {
+      geometria_(std::make_shared<const modelo::CGeometriaSombreado>(
+          documento.escenario().GeometriaSombreado())),
+      geometriaSombras_(geometria_), instantes_(std::make_shared<Instantes>()) {
+    hiloInstante_ = std::thread(&CSombrasEscenario::AtenderInstantes, this, std::ref(*instantes_));
     connect(&documento_, &CTolveaPanelesDoc::Cambiado, this,
             [this](CTolveaPanelesDoc::Cambios cambios) { AlCambiarDocumento(cambios.toInt()); });
     CalcularInstante();
@@ -49,11 +73,63 @@ CSombrasEscenario::CSombrasEscenario(CTolveaPanelesDoc& documento, QObject* pare
 
 CSombrasEscenario::~CSombrasEscenario() {
     DetenerTrabajo();
+    // A sun under way is finished (the engine cannot stop within one), then nothing more: the
+    // worker hands nothing back once told to leave, and a reply already queued dies with us.
+    {
+        const std::lock_guard<std::mutex> cerrojo(instantes_->mutex);
+        instantes_->salir = true;
+        instantes_->pendiente.reset();
+    }
+    instantes_->cambio.notify_all();
+    hiloInstante_.join();
+}
+
+void CSombrasEscenario::AtenderInstantes(CSombrasEscenario* dueno, Instantes& instantes) {
+    modelo::CSombreado motor; // its working memory kept from one sun to the next
+    std::unique_lock<std::mutex> cerrojo(instantes.mutex);
+    for (;;) {
+        instantes.cambio.wait(cerrojo, [&] { return instantes.salir || instantes.pendiente; });
+        if (instantes.salir) {
+            return;
+        }
+        auto resultado = std::make_shared<ResultadoInstante>(std::move(*instantes.pendiente));
+        instantes.pendiente.reset();
+        const std::function<void(PasoInstante)> vigia = instantes.vigia;
+        cerrojo.unlock();
+        if (vigia) {
+            vigia(PasoInstante::Empieza);
+        }
+        const modelo::CGeometriaSombreado& geometria = *resultado->geometria;
+        motor.Calcular(geometria,
+                       modelo::DireccionHaciaSol(resultado->sol.azimut, resultado->sol.elevacion),
+                       resultado->sombras);
+        resultado->fracciones = modelo::FraccionesSombreadas(geometria, resultado->sombras);
+        cerrojo.lock();
+        // A newer sun came meanwhile: this one is dropped, never shown; freed outside the lock,
+        // since it may hold the last reference to a large scene.
+        if (instantes.salir || resultado->id != instantes.ultimo) {
+            cerrojo.unlock();
+            resultado.reset();
+            cerrojo.lock();
+            continue;
+        }
+        instantes.hecho = resultado;
+        instantes.cambio.notify_all();
+        QMetaObject::invokeMethod(
+            dueno, [dueno, resultado] { dueno->AlTerminarInstante(resultado); },
+            Qt::QueuedConnection);
+        if (vigia) {
+            cerrojo.unlock();
+            vigia(PasoInstante::Entregado);
+            cerrojo.lock();
+        }
+    }
 }
 
 void CSombrasEscenario::AlCambiarDocumento(int cambios) {
     if ((cambios & CTolveaPanelesDoc::kEscena) != 0) {
-        geometria_ = documento_.escenario().GeometriaSombreado();
+        geometria_ = std::make_shared<const modelo::CGeometriaSombreado>(
+            documento_.escenario().GeometriaSombreado());
         emit GeometriaCambiada();
     }
     if ((cambios & (CTolveaPanelesDoc::kEscena | CTolveaPanelesDoc::kSol)) != 0) {
@@ -71,14 +147,85 @@ void CSombrasEscenario::AlCambiarDocumento(int cambios) {
 }
 
 void CSombrasEscenario::CalcularInstante() {
-    const modelo::CObservador& sol = documento_.escenario().sol;
-    motor_.Calcular(geometria_, modelo::DireccionHaciaSol(sol.azimut, sol.elevacion), sombras_);
-    fracciones_ = modelo::FraccionesSombreadas(geometria_, sombras_);
+    ResultadoInstante peticion;
+    peticion.id = ++idInstante_;
+    peticion.geometria = geometria_;
+    peticion.sol = documento_.escenario().sol;
+    {
+        const std::lock_guard<std::mutex> cerrojo(instantes_->mutex);
+        instantes_->ultimo = peticion.id;
+        instantes_->pendiente = std::move(peticion); // an older one not yet taken goes
+        instantes_->hecho.reset();
+    }
+    instantes_->cambio.notify_all();
+    const bool antes = calculandoInstante_;
+    calculandoInstante_ = true;
+    if (!antes) {
+        emit CalculoInstanteCambiado();
+    }
+}
+
+void CSombrasEscenario::AlTerminarInstante(const std::shared_ptr<ResultadoInstante>& resultado) {
+    // Taken in already (EsperarInstante), or replaced by a request made since it was handed back.
+    if (!calculandoInstante_ || resultado->id != idInstante_) {
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> cerrojo(instantes_->mutex);
+        instantes_->hecho.reset();
+    }
+    geometriaSombras_ = resultado->geometria;
+    solSombras_ = resultado->sol;
+    sombras_ = std::move(resultado->sombras);
+    fracciones_ = resultado->fracciones;
+    calculandoInstante_ = false;
+    emit CalculoInstanteCambiado();
     emit InstanteCambiado();
 }
 
+void CSombrasEscenario::EsperarInstante() {
+    if (!calculandoInstante_) {
+        return;
+    }
+    std::shared_ptr<ResultadoInstante> resultado;
+    {
+        std::unique_lock<std::mutex> cerrojo(instantes_->mutex);
+        // The newest request is never dropped: it ends as `hecho`.
+        instantes_->cambio.wait(cerrojo, [&] {
+            return instantes_->hecho && instantes_->hecho->id == instantes_->ultimo;
+        });
+        resultado = instantes_->hecho;
+    }
+    AlTerminarInstante(resultado);
+}
+
+std::vector<modelo::SombraPanel> CSombrasEscenario::SombrasAlSol() const {
+    const modelo::CObservador& sol = documento_.escenario().sol;
+    if (geometriaSombras_ == geometria_ && solSombras_.azimut == sol.azimut &&
+        solSombras_.elevacion == sol.elevacion && !calculandoInstante_) {
+        return sombras_;
+    }
+    modelo::CSombreado motor;
+    std::vector<modelo::SombraPanel> sombras;
+    motor.Calcular(*geometria_, modelo::DireccionHaciaSol(sol.azimut, sol.elevacion), sombras);
+    return sombras;
+}
+
+void CSombrasEscenario::PonerVigiaInstante(std::function<void(PasoInstante)> vigia) {
+    const std::lock_guard<std::mutex> cerrojo(instantes_->mutex);
+    instantes_->vigia = std::move(vigia);
+}
+
+const modelo::SombraPanel* CSombrasEscenario::SombraDe(int panel) const {
+    if (geometriaSombras_ != geometria_ || panel < 0 ||
+        panel >= static_cast<int>(sombras_.size())) {
+        return nullptr;
+    }
+    return &sombras_[panel];
+}
+
 modelo::PanelEnTejado CSombrasEscenario::UbicarPanel(int panel) const {
-    return modelo::UbicarPanel(documento_.escenario().vertientes, geometria_, panel);
+    return modelo::UbicarPanel(documento_.escenario().vertientes, *geometria_, panel);
 }
 
 void CSombrasEscenario::OlvidarPeriodo() {
@@ -164,7 +311,8 @@ void CSombrasEscenario::CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinuto
     avance_ = 0.0;
     trabajo_ = std::make_shared<Trabajo>();
     const int id = ++idTrabajo_;
-    // The worker has its own copy of the scene: the document may change meanwhile.
+    // The worker shares the scene as it is now, which nothing changes: the document may build
+    // another one meanwhile.
     hilo_ = std::thread([this, id, peticion, lugar, trabajo = trabajo_, geometria = geometria_] {
         const std::vector<modelo::MuestraSolar> muestras =
             peticion->clima ? modelo::MuestrasClima(peticion->clima->datos, lugar)
@@ -176,10 +324,10 @@ void CSombrasEscenario::CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinuto
                 this, [this, id, hechos, total] { AlAvanzar(id, hechos, total); },
                 Qt::QueuedConnection);
         };
-        peticion->perdidas = modelo::CalcularPerdidasSombra(geometria, muestras, opciones);
+        peticion->perdidas = modelo::CalcularPerdidasSombra(*geometria, muestras, opciones);
         if (peticion->clima) {
             peticion->irradiacion = std::make_shared<const modelo::IrradiacionPerdida>(
-                modelo::CalcularIrradiacionPerdida(peticion->perdidas, geometria,
+                modelo::CalcularIrradiacionPerdida(peticion->perdidas, *geometria,
                                                    modelo::kHorasPorRegistroClima));
         }
         QMetaObject::invokeMethod(
@@ -236,11 +384,11 @@ void CSombrasEscenario::AlTerminar(int id, std::shared_ptr<ResultadoPeriodo> res
 
 bool CSombrasEscenario::ResultadoDeEstaEscena() const {
     return resultado_ && resultado_->generacion == documento_.escenario().buffers.generacion &&
-           resultado_->perdidas.paneles.size() == sombras_.size();
+           static_cast<int>(resultado_->perdidas.paneles.size()) == geometria_->NumPaneles();
 }
 
 std::optional<double> CSombrasEscenario::PerdidaPanel(int panel) const {
-    if (!ResultadoDeEstaEscena() || panel < 0 || panel >= geometria_.NumPaneles()) {
+    if (!ResultadoDeEstaEscena() || panel < 0 || panel >= geometria_->NumPaneles()) {
         return std::nullopt;
     }
     return resultado_->perdidas.paneles[panel].Perdida();
@@ -248,18 +396,22 @@ std::optional<double> CSombrasEscenario::PerdidaPanel(int panel) const {
 
 const modelo::Irradiacion* CSombrasEscenario::IrradiacionPanel(int panel) const {
     if (!ResultadoDeEstaEscena() || !resultado_->irradiacion || panel < 0 ||
-        panel >= geometria_.NumPaneles()) {
+        panel >= geometria_->NumPaneles()) {
         return nullptr;
     }
     return &resultado_->irradiacion->paneles[panel];
 }
 
 std::vector<double> CSombrasEscenario::ValoresColor(vista::ModoColor modo) const {
-    std::vector<double> valores(sombras_.size(), kNaN);
+    std::vector<double> valores(static_cast<std::size_t>(geometria_->NumPaneles()), kNaN);
     if (modo == vista::ModoColor::PerdidaPeriodo) {
         for (int k = 0; k < static_cast<int>(valores.size()); ++k) {
             valores[k] = PerdidaPanel(k).value_or(kNaN);
         }
+        return valores;
+    }
+    // The last sun's while a newer one is computed; nothing while the last is of another scene.
+    if (geometriaSombras_ != geometria_ || sombras_.size() != valores.size()) {
         return valores;
     }
     for (std::size_t k = 0; k < valores.size(); ++k) {

@@ -1,7 +1,9 @@
-// CSombrasEscenario: the exact shading of the document's scenario at its sun, kept up to date, and
-// the loss over a period, computed on worker threads while the window goes on.
+// CSombrasEscenario: the exact shading of the document's scenario at its sun, kept up to date on a
+// worker thread (the newest sun replacing any older one), and the loss over a period, computed on
+// worker threads while the window goes on.
 #pragma once
 
+#include "modelo/geometria/Observador.h"
 #include "modelo/sol/PeriodoSimulacion.h"
 #include "modelo/sombreado/GeometriaSombreado.h"
 #include "modelo/sombreado/PerdidasSombra.h"
@@ -13,9 +15,12 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -61,13 +66,33 @@ public:
     CSombrasEscenario(const CSombrasEscenario&) = delete;
     CSombrasEscenario& operator=(const CSombrasEscenario&) = delete;
 
-    // The scene as the shading sees it, and each panel's shading at the scenario's sun.
-    const modelo::CGeometriaSombreado& geometria() const { return geometria_; }
+    // The scene as the shading sees it: built with the scene, at once.
+    const modelo::CGeometriaSombreado& geometria() const { return *geometria_; }
+    // Each panel's shading at solSombras(), the sun last computed: while a newer sun or scene is
+    // computed (CalculandoInstante) they stay those of the one before, possibly of another
+    // scene (then their count need not be the geometry's: see SombraDe).
     const std::vector<modelo::SombraPanel>& sombras() const { return sombras_; }
+    const modelo::CObservador& solSombras() const { return solSombras_; }
+    // The shading of panel `panel` of the geometry as it stands; null when the last result is of
+    // another scene, or there is no such panel.
+    const modelo::SombraPanel* SombraDe(int panel) const;
     // Where panel `panel` of the geometry stands on the roof: slope, index, row and place.
     modelo::PanelEnTejado UbicarPanel(int panel) const;
-    // Shaded part of the panel area: right slope, left slope, both.
+    // Shaded part of the panel area: right slope, left slope, both; of the last result.
     const std::array<std::optional<double>, 3>& fracciones() const { return fracciones_; }
+    // The shading of the scenario's sun and scene is still being computed.
+    bool CalculandoInstante() const { return calculandoInstante_; }
+    // Waits for the computation under way, if any, and takes its result in, so that sombras()
+    // describe the scenario's sun. For what must have the exact shading now (and for tests).
+    void EsperarInstante();
+    // The exact shading of the scenario's sun and scene: the last result when it is of them,
+    // otherwise computed here and now, on the calling thread.
+    std::vector<modelo::SombraPanel> SombrasAlSol() const;
+    // Where the instant's worker stands, for a watcher that a test puts there to hold it or to
+    // know it got so far: about to compute a sun, or having handed its result back.
+    enum class PasoInstante { Empieza, Entregado };
+    // Called on the worker's thread, outside any lock; empty: none.
+    void PonerVigiaInstante(std::function<void(PasoInstante)> vigia);
 
     // Starts the loss over a period of the scenario's date and latitude, with the given step,
     // stopping any computation under way. With a weather file the period is the file's hours
@@ -112,14 +137,18 @@ public:
 signals:
     // The scene was rebuilt: panel indices mean other panels now.
     void GeometriaCambiada();
-    // New fractions at the instant (after the sun or the scene changed).
+    // New fractions at the instant (after the sun or the scene changed), of solSombras().
     void InstanteCambiado();
+    // CalculandoInstante() may read differently.
+    void CalculoInstanteCambiado();
     // The computation started, advanced, ended, or its result went stale; or the weather file
     // changed.
     void PeriodoCambiado();
 
 private:
     struct Trabajo;
+    struct Instantes;
+    struct ResultadoInstante;
 
     // The result was computed for the scene as it stands.
     bool ResultadoDeEstaEscena() const;
@@ -129,16 +158,27 @@ private:
     void OlvidarPeriodo();
     // After the weather file changed: whether the last result still fits is known anew.
     void AvisarDesactualizado();
+    // Asks the worker for the shading of the scenario's sun on the scene as it stands.
     void CalcularInstante();
+    void AlTerminarInstante(const std::shared_ptr<ResultadoInstante>& resultado);
+    // The worker's loop: takes the newest request, computes it, hands it back unless replaced.
+    static void AtenderInstantes(CSombrasEscenario* dueno, Instantes& instantes);
     void DetenerTrabajo();
     void AlAvanzar(int id, std::size_t hechos, std::size_t total);
     void AlTerminar(int id, std::shared_ptr<ResultadoPeriodo> resultado);
 
     CTolveaPanelesDoc& documento_;
-    modelo::CGeometriaSombreado geometria_;
-    modelo::CSombreado motor_;
+    // Immutable once built, shared with the workers that compute on it.
+    std::shared_ptr<const modelo::CGeometriaSombreado> geometria_;
+    // The last result taken in, and the scene and sun it is of.
+    std::shared_ptr<const modelo::CGeometriaSombreado> geometriaSombras_;
+    modelo::CObservador solSombras_;
     std::vector<modelo::SombraPanel> sombras_;
     std::array<std::optional<double>, 3> fracciones_;
+    bool calculandoInstante_ = false;
+    std::uint64_t idInstante_ = 0; // of the newest request; replies of older ones are ignored
+    std::shared_ptr<Instantes> instantes_; // shared with the instant's worker
+    std::thread hiloInstante_;
 
     EstadoPeriodo estado_ = EstadoPeriodo::SinCalcular;
     double avance_ = 0.0;

@@ -45,6 +45,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <QUndoStack>
 
 #include <cmath>
 #include <functional>
@@ -126,6 +127,8 @@ private slots:
     void elegirQueSombrasExportar();
     void exportarImagen();
     void indicadorOcupado();
+    void indicadorOcupadoAlDeshacer_data();
+    void indicadorOcupadoAlDeshacer();
     void deslizadorHoraOficial_data();
     void deslizadorHoraOficial();
     void periodoConClima();
@@ -181,6 +184,7 @@ void PruebaAnalisis::Preparar(double latitud, const FechaHora& fecha, const Fech
     QCOMPARE(Doc().AplicarPaneles(Escenario().Paneles()), modelo::ResultadoDistribucion::Correcta);
     Doc().AplicarFechaHora(latitud, fecha, hora);
     QCOMPARE(Sombras().geometria().NumPaneles(), 216);
+    Sombras().EsperarInstante(); // the instant is computed in the background
 }
 
 void PruebaAnalisis::CalcularPeriodo(TipoPeriodo tipo, int paso) {
@@ -214,6 +218,7 @@ void PruebaAnalisis::deslizadorMueveElSol() {
     const modelo::CObservador camara = Escenario().camara;
 
     Deslizador()->setValue(minuto); // as a drag does, step by step
+    Sombras().EsperarInstante();
     const modelo::CEscenario& e = Escenario();
     QCOMPARE(Minuto(e.hora), minuto);
     QCOMPARE(e.hora.segundo, 0);
@@ -723,6 +728,7 @@ void PruebaAnalisis::valoresDeColor() {
     }
     // The sun in the north: every panel turned away, no colour of a fraction.
     Doc().AplicarFechaHora(40.4, {2009, 6, 21}, {2009, 6, 21, 5, 0, 0});
+    Sombras().EsperarInstante();
     for (const double v : Sombras().ValoresColor(vista::ModoColor::FraccionInstante)) {
         QVERIFY(std::isnan(v));
     }
@@ -949,6 +955,42 @@ void PruebaAnalisis::indicadorOcupado() {
     paneles->trigger();
     QCOMPARE(mensajes, QStringList({"Reconstruyendo la escena…"}));
     QCOMPARE(cursores, QList<bool>({true}));
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QVERIFY(marco_->statusBar()->currentMessage().isEmpty());
+}
+
+void PruebaAnalisis::indicadorOcupadoAlDeshacer_data() {
+    QTest::addColumn<bool>("escena"); // the step rebuilds the scene
+    QTest::newRow("Paneles") << true;
+    QTest::newRow("Fecha y hora") << false;
+}
+
+// Undoing and redoing a step that rebuilds the scene shows the busy cue as the edit did; a move of
+// the sun, which rebuilds nothing, shows none. Each takes one step.
+void PruebaAnalisis::indicadorOcupadoAlDeshacer() {
+    QFETCH(bool, escena);
+    if (escena) {
+        QCOMPARE(Doc().AplicarPaneles(Escenario().Paneles()),
+                 modelo::ResultadoDistribucion::Correcta);
+    } else {
+        QVERIFY(Doc().AplicarFechaHora(40.4, {2009, 12, 21}, {2009, 12, 21, 9, 30, 0}));
+    }
+    QStringList mensajes;
+    connect(&Doc(), &CTolveaPanelesDoc::Cambiado, this, [&] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        mensajes << (cursor != nullptr && cursor->shape() == Qt::WaitCursor
+                         ? marco_->statusBar()->currentMessage()
+                         : QStringLiteral("(sin aviso)"));
+    });
+    const QString aviso =
+        escena ? QStringLiteral("Reconstruyendo la escena…") : QStringLiteral("(sin aviso)");
+    QUndoStack& historial = Doc().historial();
+    QCOMPARE(historial.index(), 1);
+    marco_->findChild<QAction*>(QStringLiteral("accionDeshacer"))->trigger();
+    QCOMPARE(historial.index(), 0);
+    marco_->findChild<QAction*>(QStringLiteral("accionRehacer"))->trigger();
+    QCOMPARE(historial.index(), 1);
+    QCOMPARE(mensajes, QStringList({aviso, aviso}));
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     QVERIFY(marco_->statusBar()->currentMessage().isEmpty());
 }
