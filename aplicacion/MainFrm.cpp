@@ -291,6 +291,12 @@ void CMainFrame::CrearVer(QMenu* ver) {
     addDockWidget(Qt::BottomDockWidgetArea, panelHora_);
     panelSombras_ = new CPanelSombras(*sombras_, this);
     addDockWidget(Qt::RightDockWidgetArea, panelSombras_);
+    // The slopes are named by where they face: the hall's orientation names them.
+    const auto nombrarVertientes = [this] {
+        panelSombras_->NombrarVertientes(documento_->escenario().nave);
+    };
+    connect(documento_, &CTolveaPanelesDoc::Cambiado, panelSombras_, nombrarVertientes);
+    nombrarVertientes();
     ver->addSeparator();
     for (QDockWidget* panel :
          {static_cast<QDockWidget*>(panelHora_), static_cast<QDockWidget*>(panelSombras_)}) {
