@@ -204,6 +204,14 @@ CMainFrame::CMainFrame(modelo::Reloj reloj, QWidget* parent)
 
         QMenu* menu = orden.menu == Menu::Archivo ? archivo : editar;
         menu->addAction(accion);
+        if (orden.manejador == &CComandos::OnArchivoGuardar) {
+            // Beside "&Guardar", off the toolbar of the six scenario commands: always a name.
+            QAction* como = menu->addAction(QStringLiteral("Guardar &como...\tCtrl+Mayús+S"),
+                                            comandos_, &CComandos::OnArchivoGuardarComo);
+            como->setObjectName(QStringLiteral("accionGuardarComo"));
+            como->setStatusTip(QStringLiteral("Guarda el escenario con otro nombre"));
+            como->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+        }
         if (orden.separadorDespues) {
             menu->addSeparator();
         }

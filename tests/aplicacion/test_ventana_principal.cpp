@@ -120,10 +120,10 @@ void PruebaVentanaPrincipal::menus() {
         titulos << entrada->menu()->title();
     }
     QCOMPARE(titulos, QStringList({"&Archivo", "&Editar", "&Ver", "?"}));
-    QCOMPARE(
-        Entradas(*menus[0]),
-        QStringList({"&Nuevo\tCtrl+N", "&Abrir...\tCtrl+A", "&Guardar\tCtrl+G", "-", "&Recientes",
-                     "-", "Exportar &imagen...", "Exportar &sombras...", "-", "&Salir"}));
+    QCOMPARE(Entradas(*menus[0]),
+             QStringList({"&Nuevo\tCtrl+N", "&Abrir...\tCtrl+A", "&Guardar\tCtrl+G",
+                          "Guardar &como...\tCtrl+Mayús+S", "-", "&Recientes", "-",
+                          "Exportar &imagen...", "Exportar &sombras...", "-", "&Salir"}));
     QCOMPARE(Entradas(*menus[1]),
              QStringList({"&Deshacer", "&Rehacer", "-", "Nave", "Paneles", "Fecha y hora"}));
     QCOMPARE(Entradas(*menus[2]),
@@ -150,14 +150,17 @@ void PruebaVentanaPrincipal::teclas_data() {
     QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << "accionAbrir";
     QTest::newRow("Ctrl+G") << QKeySequence(Qt::CTRL | Qt::Key_G) << "accionGuardar";
     QTest::newRow("Ctrl+S") << QKeySequence(Qt::CTRL | Qt::Key_S) << "accionGuardar";
+    QTest::newRow("Ctrl+Mayús+S") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)
+                                  << "accionGuardarComo";
 }
 
 void PruebaVentanaPrincipal::teclas() {
     QFETCH(QKeySequence, tecla);
     QFETCH(QString, accion);
 
-    const QStringList nombres = {"accionNuevo", "accionAbrir",   "accionGuardar",
-                                 "accionNave",  "accionPaneles", "accionFechaHora"};
+    const QStringList nombres = {"accionNuevo",      "accionAbrir",   "accionGuardar",
+                                 "accionNave",       "accionPaneles", "accionFechaHora",
+                                 "accionGuardarComo"};
     std::vector<std::unique_ptr<QSignalSpy>> espias;
     for (const QString& nombre : nombres) {
         espias.push_back(
@@ -273,6 +276,7 @@ void PruebaVentanaPrincipal::dialogosDeFichero_data() {
     QTest::addColumn<QString>("accion");
     QTest::newRow("Abrir") << "accionAbrir";
     QTest::newRow("Guardar") << "accionGuardar";
+    QTest::newRow("Guardar como") << "accionGuardarComo";
 }
 
 void PruebaVentanaPrincipal::dialogosDeFichero() {
