@@ -6,6 +6,7 @@
 #include "modelo/sombreado/Seleccion.h"
 #include "vista/CamaraVista.h"
 #include "vista/LeyendaColores.h"
+#include "vista/Lienzo.h"
 #include "vista/SituacionEscenario.h"
 
 #include <QLabel>
@@ -69,7 +70,12 @@ QString CTolveaPanelesView::ProbarOpenGL() {
 
 CTolveaPanelesView::CTolveaPanelesView(QWidget* parent)
     : QOpenGLWidget(parent), situacion_(new QLabel(this)), leyenda_(new CLeyendaColores(this)) {
-    setFormat(FormatoSuperficie());
+    // Smooth edges: the widget's own framebuffer multisampled, resolved by Qt before it is
+    // shown or grabbed; a GL without multisampled framebuffers gets a plain one. The window's
+    // surface and the probe ask for none, so that no GL is refused for lack of them.
+    QSurfaceFormat formato = FormatoSuperficie();
+    formato.setSamples(vista::kMuestrasSuavizado);
+    setFormat(formato);
     // Every frame covers the whole view: nothing underneath needs painting first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     // ultimoPunto follows the mouse also between drags.
