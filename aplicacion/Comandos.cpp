@@ -85,7 +85,7 @@ bool CComandos::PreguntarGuardarCambios() {
     caja.setEscapeButton(QMessageBox::Cancel); // also closing the box
     switch (caja.exec()) {
     case QMessageBox::Save:
-        return GuardarConDialogo();
+        return Guardar();
     case QMessageBox::Discard:
         return true;
     default:
@@ -149,7 +149,17 @@ bool CComandos::GuardarConDialogo() {
     return GuardarFichero(ruta);
 }
 
+bool CComandos::Guardar() {
+    // A file the scenario came from or went to is where it belongs; no name yet, ask for one.
+    const QString ruta = documento_.Ruta();
+    return ruta.isEmpty() ? GuardarConDialogo() : GuardarFichero(ruta);
+}
+
 void CComandos::OnArchivoGuardar() {
+    Guardar();
+}
+
+void CComandos::OnArchivoGuardarComo() {
     GuardarConDialogo();
 }
 

@@ -44,11 +44,14 @@ public:
 public slots:
     // "&Nuevo": the default scenario again, at the present moment.
     void OnArchivoNuevo();
-    // "&Abrir..." and "&Guardar": a file dialog for "Escenarios (*.esc)" in the current file's
-    // folder, then AbrirFichero or GuardarFichero. "&Guardar" offers the current file's name
-    // and adds ".esc" to a name typed without extension; saving over an existing file asks
-    // first.
+    // "&Abrir..." and "Guardar &como...": a file dialog for "Escenarios (*.esc)" in the current
+    // file's folder, then AbrirFichero or GuardarFichero. "Guardar &como..." offers the current
+    // file's name and adds ".esc" to a name typed without extension; saving over an existing
+    // file asks first.
     void OnArchivoAbrir();
+    void OnArchivoGuardarComo();
+    // "&Guardar": straight to the current file when the scenario has one; an untitled scenario
+    // asks for a name as "Guardar &como..." does.
     void OnArchivoGuardar();
     // An entry of "Archivo > Recientes": a file that is no longer there is dropped from the
     // list and the user told so; otherwise as "&Abrir..." with that file.
@@ -64,8 +67,10 @@ private:
     // True when the file was read or written, which joins the recent files; otherwise tells
     // the user why.
     bool Concluir(const modelo::InformeFichero& informe, const QString& ruta);
-    // "&Guardar" with its dialog; true when the scenario was written.
+    // "Guardar &como..."; true when the scenario was written.
     bool GuardarConDialogo();
+    // "&Guardar"; true when the scenario was written.
+    bool Guardar();
     // After a layout of the slopes marked in `distribuidas`: a refusal is explained; otherwise
     // any of those slopes left bare is named.
     void ConcluirDistribucion(modelo::ResultadoDistribucion resultado,

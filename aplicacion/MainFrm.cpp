@@ -13,6 +13,7 @@
 #include "aplicacion/PanelSombras.h"
 #include "aplicacion/SombrasEscenario.h"
 #include "aplicacion/TolveaPanelesDoc.h"
+#include "modelo/sol/Sol.h"
 #include "vista/TolveaPanelesView.h"
 
 #include <QAction>
@@ -228,6 +229,14 @@ CMainFrame::CMainFrame(modelo::Reloj reloj, QWidget* parent)
 
         QMenu* menu = orden.menu == Menu::Archivo ? archivo : editar;
         menu->addAction(accion);
+        if (orden.manejador == &CComandos::OnArchivoGuardar) {
+            // Beside "&Guardar", off the toolbar of the six scenario commands: always a name.
+            QAction* como = menu->addAction(QStringLiteral("Guardar &como...\tCtrl+Mayús+S"),
+                                            comandos_, &CComandos::OnArchivoGuardarComo);
+            como->setObjectName(QStringLiteral("accionGuardarComo"));
+            como->setStatusTip(QStringLiteral("Guarda el escenario con otro nombre"));
+            como->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+        }
         if (orden.separadorDespues) {
             menu->addSeparator();
         }
@@ -313,11 +322,18 @@ void CMainFrame::CrearVer(QMenu* ver) {
     ajustar->setObjectName(QStringLiteral("accionAjustarVista"));
     ajustar->setStatusTip(QStringLiteral("Encuadra la escena entera"));
     ajustar->setEnabled(vista_ != nullptr);
+    CrearVistas(ver->addMenu(QStringLiteral("&Vista")));
 
     panelHora_ = new CPanelHora(*documento_, this);
     addDockWidget(Qt::BottomDockWidgetArea, panelHora_);
     panelSombras_ = new CPanelSombras(*sombras_, this);
     addDockWidget(Qt::RightDockWidgetArea, panelSombras_);
+    // The slopes are named by where they face: the hall's orientation names them.
+    const auto nombrarVertientes = [this] {
+        panelSombras_->NombrarVertientes(documento_->escenario().nave);
+    };
+    connect(documento_, &CTolveaPanelesDoc::Cambiado, panelSombras_, nombrarVertientes);
+    nombrarVertientes();
     ver->addSeparator();
     for (QDockWidget* panel :
          {static_cast<QDockWidget*>(panelHora_), static_cast<QDockWidget*>(panelSombras_)}) {
@@ -340,6 +356,62 @@ void CMainFrame::CrearVer(QMenu* ver) {
     connect(mapaColor_, &QAction::triggered, this, [this](bool activo) {
         PonerModoColor(activo ? vista::ModoColor::FraccionInstante : vista::ModoColor::Sombras);
     });
+}
+
+void CMainFrame::CrearVistas(QMenu* vistas) {
+    vistas->setObjectName(QStringLiteral("menuVista"));
+    struct Entrada {
+        const char* nombre;
+        const char* texto;
+        const char* ayuda;
+        vista::VistaFija vista;
+        Qt::Key tecla;
+    };
+    static constexpr Entrada kVistas[] = {
+        {"accionVistaPerspectiva", "&Perspectiva", "Vuelve a la órbita en perspectiva",
+         vista::VistaFija::Perspectiva, Qt::Key_0},
+        {"accionVistaPlanta", "P&lanta", "Desde arriba, sin perspectiva, el norte arriba",
+         vista::VistaFija::Planta, Qt::Key_1},
+        {"accionVistaFachadaDerecha", "Fachada &derecha",
+         "El lado de la Vertiente Derecha, de frente y sin perspectiva",
+         vista::VistaFija::FachadaDerecha, Qt::Key_2},
+        {"accionVistaFachadaIzquierda", "Fachada &izquierda",
+         "El lado de la Vertiente Izquierda, de frente y sin perspectiva",
+         vista::VistaFija::FachadaIzquierda, Qt::Key_3},
+        {"accionVistaHastialInicial", "Hastial i&nicial",
+         "El hastial del origen de la nave, de frente y sin perspectiva",
+         vista::VistaFija::HastialInicial, Qt::Key_4},
+        {"accionVistaHastialFinal", "Hastial &final",
+         "El hastial del otro extremo, de frente y sin perspectiva", vista::VistaFija::HastialFinal,
+         Qt::Key_5},
+        {"accionVistaDesdeElSol", "Desde el &sol",
+         "Lo que ve el sol: un panel en sombra es uno que el sol no ve",
+         vista::VistaFija::DesdeElSol, Qt::Key_6},
+    };
+    for (const Entrada& e : kVistas) {
+        QAction* accion = vistas->addAction(QString::fromUtf8(e.texto));
+        accion->setObjectName(QString::fromLatin1(e.nombre));
+        accion->setStatusTip(QString::fromUtf8(e.ayuda));
+        accion->setShortcut(QKeySequence(Qt::CTRL | e.tecla));
+        accion->setEnabled(vista_ != nullptr);
+        connect(accion, &QAction::triggered, this, [this, v = e.vista] { PonerVista(v); });
+        if (e.vista == vista::VistaFija::Perspectiva) {
+            vistas->addSeparator();
+        }
+    }
+}
+
+void CMainFrame::PonerVista(vista::VistaFija vista) {
+    if (vista_ == nullptr) {
+        return;
+    }
+    if (vista == vista::VistaFija::DesdeElSol &&
+        !modelo::SolSobreHorizonte(documento_->escenario().sol.elevacion)) {
+        CComandos::MostrarMensaje(
+            this, QStringLiteral("El sol está bajo el horizonte: no hay vista desde el sol."));
+        return;
+    }
+    vista_->PonerVista(vista);
 }
 
 void CMainFrame::PonerModoColor(vista::ModoColor modo) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "modelo/sol/FechaHora.h"
+#include "vista/CamaraVista.h"
 #include "vista/ModoColor.h"
 
 #include <QMainWindow>
@@ -42,6 +43,9 @@ public:
     // What the panels' colours show ("Ver" menu and its toolbar toggle).
     vista::ModoColor modoColor() const { return modoColor_; }
     void PonerModoColor(vista::ModoColor modo);
+    // "Ver > Vista": one of the fixed views, or the perspective orbit again. From the sun only
+    // while it is up; otherwise the user is told why.
+    void PonerVista(vista::VistaFija vista);
 
 public slots:
     // "&Acerca de Vuzuzoz 1.0".
@@ -56,6 +60,8 @@ protected:
 private:
     // The "Ver" menu, its toolbar and the two docks.
     void CrearVer(QMenu* ver);
+    // "Ver > Vista" and its keys, Ctrl+0 to Ctrl+6.
+    void CrearVistas(QMenu* vistas);
     // The view's colours from the shading as it stands.
     void ActualizarColores();
     // The view's pick: outlined there, its numbers in the "Sombras" dock.

@@ -5,6 +5,7 @@
 #include "aplicacion/MapaCalor.h"
 #include "aplicacion/SombrasEscenario.h"
 #include "modelo/clima/MuestrasClima.h"
+#include "modelo/edificio/Orientaciones.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -171,6 +172,7 @@ CPanelSombras::CPanelSombras(CSombrasEscenario& sombras, QWidget* parent)
     ActualizarInstante();
     ActualizarCalculoInstante();
     ActualizarPeriodo();
+    NombrarVertientes(nave_);
 }
 
 QString CPanelSombras::Porcentaje(std::optional<double> valor) {
@@ -180,8 +182,26 @@ QString CPanelSombras::Porcentaje(std::optional<double> valor) {
     return QLocale().toString(100.0 * *valor, 'f', 2) + QStringLiteral(" %");
 }
 
-QString CPanelSombras::NombrarPanel(const modelo::PanelEnTejado& panel) {
-    const QString vertiente = QString::fromUtf8(kNombresFilas[panel.vertiente]);
+void CPanelSombras::NombrarVertientes(const modelo::CNave& nave) {
+    nave_ = nave;
+    for (int t = 0; t < 2; ++t) {
+        const QString nombre = QString::fromStdString(modelo::NombreVertiente(nave, t));
+        const auto rotular = [](QLabel* valor, const QString& texto) {
+            auto* forma = static_cast<QFormLayout*>(valor->parentWidget()->layout());
+            if (auto* rotulo = qobject_cast<QLabel*>(forma->labelForField(valor))) {
+                rotulo->setText(texto);
+            }
+        };
+        rotular(fracciones_[t], nombre);
+        rotular(perdidas_[t], nombre);
+        rotular(irradiaciones_[t], QStringLiteral("Directa perdida, %1").arg(nombre));
+    }
+    ActualizarPanel();
+}
+
+QString CPanelSombras::NombrarPanel(const modelo::PanelEnTejado& panel, const modelo::CNave& nave) {
+    const QString vertiente =
+        QString::fromStdString(modelo::NombreVertiente(nave, panel.vertiente));
     if (!panel.puesto) {
         return QStringLiteral("%1, panel %2").arg(vertiente).arg(panel.indice);
     }
@@ -358,7 +378,7 @@ void CPanelSombras::ActualizarPanel() {
     }
     QString texto =
         QStringLiteral("%1\nEn sombra ahora: %2\nPérdida en el periodo: %3")
-            .arg(NombrarPanel(sombras_.UbicarPanel(panel_)), ahora, Porcentaje(perdida));
+            .arg(NombrarPanel(sombras_.UbicarPanel(panel_), nave_), ahora, Porcentaje(perdida));
     if (const modelo::Irradiacion* irradiacion = sombras_.IrradiacionPanel(panel_)) {
         texto += QStringLiteral("\nDirecta perdida: %1").arg(Irradiacion(irradiacion));
     }

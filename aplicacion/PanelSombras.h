@@ -3,6 +3,8 @@
 // the month × hour table, and the panel picked in the view.
 #pragma once
 
+#include "modelo/edificio/Nave.h"
+
 #include <QDockWidget>
 #include <QString>
 
@@ -41,10 +43,14 @@ public:
     // "Quitar": the clear sky again.
     void QuitarClima();
 
-    // How a panel is named: "Vertiente Derecha, fila 12, número 3 en la fila (índice 46)", its
-    // index in the slope's layout (the CSV's indice) last; "Vertiente Derecha, panel 46" where
-    // no row is known.
-    static QString NombrarPanel(const modelo::PanelEnTejado& panel);
+    // The slopes named with where they face on `nave`, "Vertiente Derecha (este, azimut −90°)",
+    // in every row and in the picked panel; the default hall's until told.
+    void NombrarVertientes(const modelo::CNave& nave);
+
+    // How a panel is named: "Vertiente Derecha (este, azimut −90°), fila 12, número 3 en la
+    // fila (índice 46)", its index in the slope's layout (the CSV's indice) last; "Vertiente
+    // Derecha (este, azimut −90°), panel 46" where no row is known.
+    static QString NombrarPanel(const modelo::PanelEnTejado& panel, const modelo::CNave& nave);
 
     // How a lost beam irradiation is written: "1,23 kWh/m², 4,56 kWh", or "—" without one.
     static QString Irradiacion(const modelo::Irradiacion* valor);
@@ -77,4 +83,5 @@ private:
     CMapaCalor* mapa_;
     QLabel* datosPanel_;
     int panel_ = -1;
+    modelo::CNave nave_;
 };

@@ -1,6 +1,7 @@
 // Frames per second of the shadow-mapped frame at 1280 × 800 on this machine's GL (headless,
 // EGL), in full and while orbiting, against one plain lit pass drawing the same triangles in the
-// same context; and one step of the time slider.
+// same context; one step of the time slider; and the frame with smooth edges (multisampled and
+// resolved) against the frame of one sample a pixel.
 #include "modelo/escenario/Escenario.h"
 #include "modelo/sombreado/Sombreado.h"
 #include "vista/ContextoEgl.h"
@@ -33,16 +34,18 @@ public:
         std::string error;
         contexto = vista::CContextoEgl::Crear(error);
         if (contexto) {
-            lienzo = vista::CLienzo::Crear(kAncho, kAlto, error);
+            lienzo = vista::CLienzo::Crear(kAncho, kAlto, error, 0);
+            suave = vista::CLienzo::Crear(kAncho, kAlto, error);
         }
-        if (!lienzo || !renderizador.Inicializar(error)) {
+        if (!lienzo || !suave || !renderizador.Inicializar(error)) {
             std::fprintf(stderr, "bench_render: sin OpenGL: %s\n", error.c_str());
             std::exit(1);
         }
         std::fprintf(stderr, "bench_render: %s\n", contexto->Descripcion().c_str());
     }
     std::unique_ptr<vista::CContextoEgl> contexto;
-    std::unique_ptr<vista::CLienzo> lienzo;
+    std::unique_ptr<vista::CLienzo> lienzo; // one sample a pixel
+    std::unique_ptr<vista::CLienzo> suave; // the samples the window asks for, where the GL has them
     vista::CRenderizador renderizador;
 };
 
@@ -259,6 +262,48 @@ void BM_PasoDeslizador(benchmark::State& state) {
     state.counters["paso_entre_pasada"] = pasos / pasada;
 }
 
+// Smooth edges: the frame into the multisampled canvas and resolved, as the window does each
+// frame, against the same frame of one sample a pixel, the two taken in turn. Arguments: the
+// large hall, and orbiting (the shadow map kept, so the camera pass is all the cost) or the sun
+// moving (the map drawn anew each frame). Counters: "suavizado_entre_plano", the target at most
+// 1.3, and the samples the GL gave.
+void BM_FotogramaSuavizado(benchmark::State& state) {
+    Gl& gl = ElGl();
+    const auto e = Escenario(state.range(0) != 0);
+    const bool orbita = state.range(1) != 0;
+    double paso = 1e-6;
+    const auto dibujar = [&](const vista::CLienzo& lienzo) {
+        if (orbita) {
+            e->camara.azimut += 0.5;
+        } else {
+            e->sol.azimut += paso;
+            paso = -paso;
+        }
+        gl.renderizador.DibujarEscena(e->buffers, e->camara, e->sol, kAncho, kAlto,
+                                      lienzo.Framebuffer());
+        lienzo.Resolver();
+        glFinish();
+    };
+    const auto segundos = [](auto&& hacer) {
+        const auto inicio = std::chrono::steady_clock::now();
+        hacer();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    };
+    dibujar(*gl.suave);
+    dibujar(*gl.lienzo);
+    double suave = 0.0;
+    double plano = 0.0;
+    for (auto _ : state) {
+        const double t = segundos([&] { dibujar(*gl.suave); });
+        state.SetIterationTime(t);
+        suave += t;
+        plano += segundos([&] { dibujar(*gl.lienzo); });
+    }
+    Contadores(state, *e);
+    state.counters["suavizado_entre_plano"] = suave / plano;
+    state.counters["muestras"] = gl.suave->Muestras();
+}
+
 // Argument 0: the default hall; 1: the large one. Real time: the GL draws on its own threads.
 BENCHMARK(BM_FotogramaConSombras)
     ->ArgName("grande")
@@ -276,6 +321,15 @@ BENCHMARK(BM_FotogramaOrbita)
     ->ArgName("grande")
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+BENCHMARK(BM_FotogramaSuavizado)
+    ->ArgNames({"grande", "orbita"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

@@ -4,12 +4,14 @@
 #include "dialogos/EnsayoDistribucion.h"
 #include "dialogos/NombresVertientes.h"
 
+#include "modelo/edificio/Orientaciones.h"
 #include "modelo/edificio/Vertiente.h"
 #include "modelo/escenario/ValidacionEscenario.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -65,6 +67,19 @@ CDialogoDefinicionPaneles::CDialogoDefinicionPaneles(QWidget* parent)
     izquierda_ = CrearGrupoVertiente(grupoIzquierda, QStringLiteral("Izquierda"));
     filaVertientes->addWidget(grupoDerecha);
     filaVertientes->addWidget(grupoIzquierda);
+    gruposVertiente_ = {grupoDerecha, grupoIzquierda};
+    for (std::size_t i = 0; i < gruposVertiente_.size(); ++i) {
+        auto* etiqueta = new QLabel(gruposVertiente_[i]);
+        etiqueta->setObjectName(i == 0 ? QStringLiteral("azimutPanelesDerecha")
+                                       : QStringLiteral("azimutPanelesIzquierda"));
+        static_cast<QGridLayout*>(gruposVertiente_[i]->layout())->addWidget(etiqueta, 4, 0, 1, -1);
+        azimutPaneles_[i] = etiqueta;
+        const EditsVertiente& edits = i == 0 ? derecha_ : izquierda_;
+        for (QLineEdit* edit : {edits.orientacion, edits.inclinacion}) {
+            connect(edit, &QLineEdit::textChanged, this,
+                    &CDialogoDefinicionPaneles::NombrarVertientes);
+        }
+    }
     grupos->addWidget(grupoDistribucion);
 
     raiz->addLayout(CrearBotones());
@@ -103,10 +118,34 @@ CDialogoDefinicionPaneles::CDialogoDefinicionPaneles(QWidget* parent)
     AgregarCampo(izquierda_.inicio, inicioIzquierda, fila(C::Inicio, 1, kPorCiento), porcentaje);
     AgregarCampo(editSeparacion_, separacionPaneles, panel(C::SeparacionPaneles, kMetros),
                  longitud);
+    NombrarVertientes();
 }
 
 void CDialogoDefinicionPaneles::FijarNave(const modelo::CNave& nave) {
     nave_ = nave;
+    NombrarVertientes();
+}
+
+void CDialogoDefinicionPaneles::NombrarVertientes() {
+    for (int i = 0; i < 2; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        gruposVertiente_[n]->setTitle(QString::fromStdString(modelo::NombreVertiente(nave_, i)));
+        const EditsVertiente& edits = Lado(i);
+        const std::optional<double> orientacion = LeerNumero(edits.orientacion->text());
+        const std::optional<double> inclinacion = LeerNumero(edits.inclinacion->text());
+        if (!orientacion || !inclinacion) {
+            azimutPaneles_[n]->setText(QStringLiteral("Paneles: —"));
+            continue;
+        }
+        modelo::CVertiente vertiente;
+        vertiente.orientacion = *orientacion;
+        vertiente.inclinacion = *inclinacion;
+        const std::optional<double> azimut = modelo::AzimutPaneles(nave_, i, vertiente);
+        azimutPaneles_[n]->setText(
+            azimut ? QStringLiteral("Paneles: %1")
+                         .arg(QString::fromStdString(modelo::DescribirAzimut(*azimut)))
+                   : QStringLiteral("Paneles: horizontales"));
+    }
 }
 
 std::optional<FalloValidacion> CDialogoDefinicionPaneles::ValidarConjunto() const {

@@ -9,6 +9,9 @@
 
 #include <array>
 
+class QGroupBox;
+class QLabel;
+
 class CDialogoDefinicionPaneles : public CDialogoEdicion {
     Q_OBJECT
 
@@ -31,6 +34,8 @@ public:
 
     // The hall the rows are laid on: "OK" refuses a layout it cannot take (rows without
     // separation, too many panels, panels hanging below the ground). The default hall until set.
+    // Each slope's group is titled with where the slope faces on it, "Vertiente Derecha (este,
+    // azimut −90°)", and says where its panels face as the fields stand.
     void FijarNave(const modelo::CNave& nave);
 
     // One slope's edits, in the order of its group.
@@ -52,12 +57,16 @@ private:
     }
     std::optional<FalloValidacion>
     ValidarDistribucion(const std::array<modelo::CVertiente, 2>& vertientes) const;
+    // The slopes' titles and where their panels face, from the hall and the fields.
+    void NombrarVertientes();
 
     QLineEdit* editAlto_;
     QLineEdit* editAncho_;
     QLineEdit* editSeparacion_;
     EditsVertiente derecha_;
     EditsVertiente izquierda_;
+    std::array<QGroupBox*, 2> gruposVertiente_{};
+    std::array<QLabel*, 2> azimutPaneles_{}; // "Paneles: sur, azimut 0°"
     modelo::CNave nave_;
 };
 

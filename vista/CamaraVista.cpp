@@ -22,9 +22,10 @@ double TangenteMitadCampo() {
 
 } // namespace
 
-EjesCamara EjesDe(const modelo::CObservador& camara, const Vector3& objetivo) {
+EjesCamara EjesDe(const modelo::CObservador& camara, const Vector3& objetivo, bool ortografica) {
     const double azimut = modelo::GradosARadianes(camara.azimut);
     EjesCamara e;
+    e.ortografica = ortografica;
     e.objetivo = objetivo;
     e.atras = modelo::DireccionEsferica(camara.azimut, camara.elevacion);
     // Horizontal whatever the elevation: no singularity with the camera overhead.
@@ -32,6 +33,10 @@ EjesCamara EjesDe(const modelo::CObservador& camara, const Vector3& objetivo) {
     e.arriba = modelo::ProductoVectorial(e.atras, e.derecha);
     e.ojo = Suma(objetivo, modelo::Escalar(e.atras, camara.distancia));
     return e;
+}
+
+double EjesCamara::MedioAlto() const {
+    return modelo::Distancia(ojo, objetivo) * TangenteMitadCampo();
 }
 
 std::array<double, 16> EjesCamara::Vista() const {
@@ -60,6 +65,13 @@ Rayo RayoPorPunto(const EjesCamara& ejes, double x, double y, double ancho, doub
     const double tangente = TangenteMitadCampo();
     const double u = (2.0 * x / ancho - 1.0) * tangente * ancho / alto;
     const double v = (1.0 - 2.0 * y / alto) * tangente;
+    if (ejes.ortografica) {
+        const double d = modelo::Distancia(ejes.ojo, ejes.objetivo);
+        const Vector3 enPlano = Suma(ejes.ojo, Suma(modelo::Escalar(ejes.derecha, u * d),
+                                                    modelo::Escalar(ejes.arriba, v * d)));
+        return {modelo::SumaEscalada(enPlano, ejes.atras, kRetrocesoOrtografico),
+                modelo::Escalar(ejes.atras, -1.0)};
+    }
     Vector3 d = Suma(Suma(modelo::Escalar(ejes.atras, -1.0), modelo::Escalar(ejes.derecha, u)),
                      modelo::Escalar(ejes.arriba, v));
     d = modelo::Escalar(d, 1.0 / modelo::Modulo(d));
@@ -153,6 +165,34 @@ PlanosProfundidad PlanosDeProfundidad(const EjesCamara& ejes, double aspecto, co
     return {cerca, lejos};
 }
 
+PlanosProfundidad PlanosOrtograficos(const EjesCamara& ejes, const Caja& caja, double alturaSuelo,
+                                     double medioLadoSuelo) {
+    const auto profundidad = [&](const Vector3& p) {
+        return -modelo::ProductoEscalar(modelo::Resta(p, ejes.ojo), ejes.atras);
+    };
+    double cerca = std::numeric_limits<double>::infinity();
+    double lejos = -cerca;
+    const auto incluir = [&](const Vector3& p) {
+        const double z = profundidad(p);
+        cerca = std::min(cerca, z);
+        lejos = std::max(lejos, z);
+    };
+    for (int esquina = 0; esquina < 8; ++esquina) {
+        incluir({(esquina & 1) ? caja.maxima[0] : caja.minima[0],
+                 (esquina & 2) ? caja.maxima[1] : caja.minima[1],
+                 (esquina & 4) ? caja.maxima[2] : caja.minima[2]});
+    }
+    // Depth is linear over the ground's plane: its corners bound it.
+    for (const double x : {-medioLadoSuelo, medioLadoSuelo}) {
+        for (const double y : {-medioLadoSuelo, medioLadoSuelo}) {
+            incluir({x, y, alturaSuelo});
+        }
+    }
+    // Room for what lies exactly on a plane.
+    const double holgura = std::max(1e-3 * (lejos - cerca), 1e-6);
+    return {cerca - holgura, lejos + holgura};
+}
+
 PuntoBajoRayo PuntoBajo(const Rayo& rayo, const EjesCamara& ejes,
                         const modelo::CBuffersRender& buffers, int numPaneles,
                         double tamanoPorDefecto) {
@@ -202,9 +242,9 @@ double DistanciaMinimaA(double tamano, double aspecto) {
 }
 
 double AcercarHacia(modelo::CObservador& camara, Vector3& objetivo, const Vector3& punto,
-                    double razon, double cercaMinima, double distanciaMaxima) {
+                    double razon, double cercaMinima, double distanciaMaxima, bool ortografica) {
     const Vector3 ojo = EjesDe(camara, objetivo).ojo;
-    const double alPunto = modelo::Distancia(ojo, punto);
+    const double alPunto = ortografica ? camara.distancia : modelo::Distancia(ojo, punto);
     double k = razon;
     if (k < 1.0) {
         k = std::max(k, alPunto > 0.0 ? std::min(1.0, cercaMinima / alPunto) : 1.0);
@@ -234,6 +274,58 @@ Vector3 DesplazarObjetivo(const modelo::CObservador& camara, const Vector3& obje
     const double avance = seno > 0.0 ? dy / seno : 0.0;
     return Suma(objetivo, Suma(modelo::Escalar(derecha, -dx * metrosPorPixel),
                                modelo::Escalar(adelante, avance * metrosPorPixel)));
+}
+
+Vector3 DesplazarEnPantalla(const EjesCamara& ejes, double dx, double dy, double alto) {
+    if (!(alto > 0.0)) {
+        return ejes.objetivo;
+    }
+    const double metrosPorPixel = 2.0 * ejes.MedioAlto() / alto;
+    return Suma(ejes.objetivo, Suma(modelo::Escalar(ejes.derecha, -dx * metrosPorPixel),
+                                    modelo::Escalar(ejes.arriba, dy * metrosPorPixel)));
+}
+
+AngulosVista AngulosDeVista(VistaFija vista, const modelo::CNave& nave, double azimutSol,
+                            double elevacionSol) {
+    // The hall's +x (its length) lies at its orientation; its right side faces 90° short of it.
+    const double o = nave.orientacion;
+    switch (vista) {
+    case VistaFija::Perspectiva:
+        return {-45.0, 45.0, false};
+    case VistaFija::Planta:
+        // Overhead the screen's up is away from the camera's azimuth: azimuth 0 puts north
+        // (−x) up.
+        return {0.0, 90.0, true};
+    case VistaFija::FachadaDerecha:
+        return {o - 90.0, 0.0, true};
+    case VistaFija::FachadaIzquierda:
+        return {o + 90.0, 0.0, true};
+    case VistaFija::HastialInicial:
+        return {o + 180.0, 0.0, true};
+    case VistaFija::HastialFinal:
+        return {o, 0.0, true};
+    case VistaFija::DesdeElSol:
+        return {azimutSol, elevacionSol, true};
+    }
+    return {-45.0, 45.0, false};
+}
+
+BarraEscala BarraDeEscala(double distancia, double alto, double maximoPixeles) {
+    BarraEscala barra;
+    if (!(distancia > 0.0) || !(alto > 0.0) || !(maximoPixeles > 0.0)) {
+        return barra;
+    }
+    const double pixelesPorMetro = alto / (2.0 * distancia * TangenteMitadCampo());
+    const double maximo = maximoPixeles / pixelesPorMetro;
+    const double potencia = std::pow(10.0, std::floor(std::log10(maximo)));
+    for (const double factor : {5.0, 2.0, 1.0}) {
+        if (factor * potencia <= maximo) {
+            barra.metros = factor * potencia;
+            break;
+        }
+    }
+    barra.pixeles = barra.metros * pixelesPorMetro;
+    return barra;
 }
 
 Vector3 LimitarA(const Caja& caja, const Vector3& punto) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "modelo/edificio/BuffersRender.h"
+#include "modelo/edificio/Nave.h"
 #include "modelo/geometria/Observador.h"
 #include "modelo/geometria/Vectores.h"
 
@@ -26,13 +27,23 @@ struct EjesCamara {
     modelo::Vector3 derecha;  // unit, right on the screen
     modelo::Vector3 arriba;   // unit, up on the screen: world +z, or away from the eye overhead
     modelo::Vector3 atras;    // unit, from the objetivo towards the eye
+    // Parallel rays along −atras: the frame shows, at every depth, the half height the
+    // perspective shows at the objetivo's, distancia · tan(half the field).
+    bool ortografica = false;
 
+    // Half the height the frame shows at the objetivo's depth, in metres.
+    double MedioAlto() const;
     // Column-major 4 × 4 world-to-eye matrix, as the GL takes it.
     std::array<double, 16> Vista() const;
 };
 
 // The camera on its sphere of `distancia` about `objetivo`, at its azimuth and elevation.
-EjesCamara EjesDe(const modelo::CObservador& camara, const modelo::Vector3& objetivo);
+EjesCamara EjesDe(const modelo::CObservador& camara, const modelo::Vector3& objetivo,
+                  bool ortografica = false);
+
+// Where an orthographic ray starts behind the eye's plane: farther than any scene reaches, so
+// that a ray meets whatever the frame shows along it, also nearer than the eye.
+inline constexpr double kRetrocesoOrtografico = 1e6;
 
 struct Rayo {
     modelo::Vector3 origen;
@@ -40,7 +51,8 @@ struct Rayo {
 };
 
 // Through the point (x, y) of a window ancho × alto, x to the right and y down from the top left
-// corner, in the units of ancho and alto.
+// corner, in the units of ancho and alto. Orthographic: along −atras, from that point of the
+// eye's plane moved back by kRetrocesoOrtografico.
 Rayo RayoPorPunto(const EjesCamara& ejes, double x, double y, double ancho, double alto);
 
 // How far the camera must stand from the scene's centre for a sphere of `radio` about it to
@@ -70,6 +82,10 @@ struct PlanosProfundidad {
 inline constexpr double kRazonCercaLejos = 1e-4;
 PlanosProfundidad PlanosDeProfundidad(const EjesCamara& ejes, double aspecto, const Caja& caja,
                                       double alturaSuelo, double medioLadoSuelo);
+// Orthographic: the slab along the line of sight that holds the whole box and the ground
+// square, whatever side of the eye; the near plane may lie behind it.
+PlanosProfundidad PlanosOrtograficos(const EjesCamara& ejes, const Caja& caja, double alturaSuelo,
+                                     double medioLadoSuelo);
 
 // The point a ray of the camera meets, and the size of the detail it meets there.
 struct PuntoBajoRayo {
@@ -95,15 +111,54 @@ double DistanciaMinimaA(double tamano, double aspecto);
 // screen and the angles stay. The eye comes no nearer the point than `cercaMinima` and the
 // objetivo no farther from the eye than `distanciaMaxima`; a step held at a limit stops there,
 // and never goes the other way. Gives the ratio applied.
+// Orthographic, the same step keeps the point under the cursor too (the frame's scale follows
+// the distance); there `cercaMinima` bounds the distance itself, since the eye's own place
+// shows nothing.
 double AcercarHacia(modelo::CObservador& camara, modelo::Vector3& objetivo,
                     const modelo::Vector3& punto, double razon, double cercaMinima,
-                    double distanciaMaxima);
+                    double distanciaMaxima, bool ortografica = false);
 
 // The objetivo moved over the horizontal plane through it so that, at its depth, it follows a
 // mouse move of (dx, dy) pixels (y down) in a window `alto` pixels high.
 modelo::Vector3 DesplazarObjetivo(const modelo::CObservador& camara,
                                   const modelo::Vector3& objetivo, double dx, double dy,
                                   double alto);
+
+// Orthographic: the objetivo moved in the screen's plane so that the frame follows a mouse
+// move of (dx, dy) pixels (y down) in a window `alto` pixels high, also looking level.
+modelo::Vector3 DesplazarEnPantalla(const EjesCamara& ejes, double dx, double dy, double alto);
+
+// The views of "Ver > Vista": the orbit in perspective, and the fixed orthographic ones.
+enum class VistaFija {
+    Perspectiva,      // the default orbit, −45° and 45°
+    Planta,           // from straight above, north up
+    FachadaDerecha,   // level, facing the hall's right side (that of the right slope)
+    FachadaIzquierda, // the left side
+    HastialInicial,   // the gable at the hall's origin
+    HastialFinal,     // the gable at its far end
+    DesdeElSol,       // along the sun's rays: what the sun sees
+};
+
+struct AngulosVista {
+    double azimut = 0.0;
+    double elevacion = 0.0;
+    bool ortografica = false;
+};
+
+// The camera's angles for a view of `nave` under the sun at (azimutSol, elevacionSol). The
+// façades look level at the side from outside it.
+AngulosVista AngulosDeVista(VistaFija vista, const modelo::CNave& nave, double azimutSol,
+                            double elevacionSol);
+
+// A scale bar: `metros`, 1, 2 or 5 times a power of ten, drawn `pixeles` long.
+struct BarraEscala {
+    double metros = 0.0;
+    double pixeles = 0.0;
+};
+
+// The longest round length of at most `maximoPixeles` in an orthographic frame `alto` pixels
+// high whose camera stands at `distancia`.
+BarraEscala BarraDeEscala(double distancia, double alto, double maximoPixeles);
 
 // The nearest point of `caja` to `punto`.
 modelo::Vector3 LimitarA(const Caja& caja, const modelo::Vector3& punto);

@@ -571,7 +571,7 @@ MatricesFotograma CRenderizador::DibujarEscena(const modelo::CBuffersRender& buf
     glViewport(0, 0, ancho, alto);
     glClearColor(kCielo[0], kCielo[1], kCielo[2], kCielo[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const EjesCamara ejes = EjesDe(camara, opciones.objetivo);
+    const EjesCamara ejes = EjesDe(camara, opciones.objetivo, opciones.ortografica);
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixd(ejes.Vista().data());
     glGetFloatv(GL_MODELVIEW_MATRIX, matrices.vistaCamara.elementos.data());
@@ -601,12 +601,19 @@ MatricesFotograma CRenderizador::DibujarEscena(const modelo::CBuffersRender& buf
     // One depth range for the ground and the arrays, so that their depths compare, fitted to
     // what is in view: a close camera on a large scene keeps its precision.
     const PlanosProfundidad planos =
-        PlanosDeProfundidad(ejes, aspecto, caja, -buffers.centro[2], kSueloEnRadios * r);
+        opciones.ortografica
+            ? PlanosOrtograficos(ejes, caja, -buffers.centro[2], kSueloEnRadios * r)
+            : PlanosDeProfundidad(ejes, aspecto, caja, -buffers.centro[2], kSueloEnRadios * r);
     matrices.cerca = planos.cerca;
     matrices.lejos = planos.lejos;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    Perspectiva(aspecto, planos.cerca, planos.lejos);
+    if (opciones.ortografica) {
+        const double h = ejes.MedioAlto();
+        glOrtho(-h * aspecto, h * aspecto, -h, h, planos.cerca, planos.lejos);
+    } else {
+        Perspectiva(aspecto, planos.cerca, planos.lejos);
+    }
     glGetFloatv(GL_PROJECTION_MATRIX, matrices.proyeccionCamara.elementos.data());
     glMatrixMode(GL_MODELVIEW);
     DibujarSuelo(r, buffers.centro[2]);

@@ -38,6 +38,8 @@ struct OpcionesFotograma {
     int panelSeleccionado = -1; // outlined; -1 for none
     // The compass in the lower right corner: north and the sun's bearing.
     bool brujula = true;
+    // Parallel projection (see EjesCamara::ortografica) instead of the perspective.
+    bool ortografica = false;
 };
 
 // The outline of the selected panel.

@@ -6,9 +6,12 @@
 #include "modelo/sombreado/Seleccion.h"
 #include "vista/CamaraVista.h"
 #include "vista/LeyendaColores.h"
+#include "vista/Lienzo.h"
 #include "vista/SituacionEscenario.h"
 
+#include <QColor>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -35,6 +38,42 @@ constexpr double kDistanciaMaxima = 10.0;
 constexpr double kMargenAlcance = 0.25;
 // A left press and release this close (Manhattan pixels) is a click, not a drag.
 constexpr int kHolguraClic = 3;
+
+// The scale bar: a round length with its ticks, its measure above it, on a pale ground.
+class CBarraEscala : public QWidget {
+public:
+    using QWidget::QWidget;
+    void Mostrar(const vista::BarraEscala& barra) {
+        barra_ = barra;
+        setVisible(barra.metros > 0.0);
+        const QString texto = Texto();
+        const int ancho = std::max(qRound(barra.pixeles), fontMetrics().horizontalAdvance(texto));
+        resize(ancho + 2 * kMargen, fontMetrics().height() + 10 + 2 * kMargen);
+        update();
+    }
+    QString Texto() const {
+        return QLocale().toString(barra_.metros, 'g', 6) + QStringLiteral(" m");
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter pintor(this);
+        pintor.fillRect(rect(), QColor(255, 255, 255, 190));
+        pintor.setPen(Qt::black);
+        const int base = height() - kMargen - 2;
+        const int x0 = kMargen;
+        const int x1 = kMargen + qRound(barra_.pixeles);
+        pintor.drawText(QRect(x0, kMargen, width() - 2 * kMargen, fontMetrics().height()),
+                        Qt::AlignLeft | Qt::AlignVCenter, Texto());
+        pintor.fillRect(QRect(x0, base - 3, x1 - x0, 4), Qt::black);
+        pintor.drawLine(x0, base - 8, x0, base);
+        pintor.drawLine(x1, base - 8, x1, base);
+    }
+
+private:
+    static constexpr int kMargen = 4;
+    vista::BarraEscala barra_;
+};
 
 } // namespace
 
@@ -68,8 +107,16 @@ QString CTolveaPanelesView::ProbarOpenGL() {
 }
 
 CTolveaPanelesView::CTolveaPanelesView(QWidget* parent)
-    : QOpenGLWidget(parent), situacion_(new QLabel(this)), leyenda_(new CLeyendaColores(this)) {
-    setFormat(FormatoSuperficie());
+    : QOpenGLWidget(parent), situacion_(new QLabel(this)), leyenda_(new CLeyendaColores(this)),
+      escala_(new CBarraEscala(this)) {
+    escala_->setObjectName(QStringLiteral("barraEscala"));
+    escala_->hide();
+    // Smooth edges: the widget's own framebuffer multisampled, resolved by Qt before it is
+    // shown or grabbed; a GL without multisampled framebuffers gets a plain one. The window's
+    // surface and the probe ask for none, so that no GL is refused for lack of them.
+    QSurfaceFormat formato = FormatoSuperficie();
+    formato.setSamples(vista::kMuestrasSuavizado);
+    setFormat(formato);
     // Every frame covers the whole view: nothing underneath needs painting first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     // ultimoPunto follows the mouse also between drags.
@@ -151,7 +198,8 @@ void CTolveaPanelesView::PintarRotulos(QImage& imagen) const {
     // The overlays are widgets over the GL: the same ones, painted where the user sees them.
     imagen.setDevicePixelRatio(devicePixelRatioF());
     QPainter pintor(&imagen);
-    for (QWidget* rotulo : {static_cast<QWidget*>(situacion_), static_cast<QWidget*>(leyenda_)}) {
+    for (QWidget* rotulo :
+         {static_cast<QWidget*>(situacion_), static_cast<QWidget*>(leyenda_), escala_}) {
         if (!rotulo->isHidden()) {
             // Without a window background: on the screen the frame shows through.
             rotulo->render(&pintor, rotulo->pos(), QRegion(), QWidget::DrawChildren);
@@ -167,6 +215,7 @@ void CTolveaPanelesView::Repintar() {
     const bool conValores = static_cast<int>(valores_.size()) == NumPaneles() && NumPaneles() > 0;
     leyenda_->Mostrar(escenario_ != nullptr ? modo_ : vista::ModoColor::Sombras, conValores,
                       vista::RangoDeValores(valores_));
+    static_cast<CBarraEscala*>(escala_)->Mostrar(Escala());
     ColocarRotulos();
     update();
 }
@@ -176,6 +225,28 @@ void CTolveaPanelesView::ColocarRotulos() {
     situacion_->adjustSize();
     situacion_->move(kMargen, height() - situacion_->height() - kMargen);
     leyenda_->move(width() - leyenda_->width() - kMargen, kMargen);
+    escala_->move(kMargen, kMargen);
+}
+
+vista::BarraEscala CTolveaPanelesView::Escala() const {
+    if (!ortografica_ || escenario_ == nullptr) {
+        return {};
+    }
+    // No longer than a quarter of the view.
+    return vista::BarraDeEscala(escenario_->camara.distancia, height(), width() / 4.0);
+}
+
+void CTolveaPanelesView::PonerVista(vista::VistaFija vista) {
+    if (escenario_ == nullptr) {
+        return;
+    }
+    const vista::AngulosVista angulos = vista::AngulosDeVista(
+        vista, escenario_->nave, escenario_->sol.azimut, escenario_->sol.elevacion);
+    escenario_->camara.azimut = angulos.azimut;
+    escenario_->camara.elevacion = angulos.elevacion;
+    ortografica_ = angulos.ortografica;
+    AjustarVista();
+    emit CamaraMovida();
 }
 
 CTolveaPanelesView::~CTolveaPanelesView() {
@@ -226,6 +297,7 @@ void CTolveaPanelesView::paintGL() {
         opciones.valores = &valores_;
         opciones.numPaneles = NumPaneles();
         opciones.panelSeleccionado = panelSeleccionado_;
+        opciones.ortografica = ortografica_;
         matrices_ = renderizador_.DibujarEscena(escenario_->buffers, escenario_->camara,
                                                 escenario_->sol, anchoVentana_, altoVentana_,
                                                 defaultFramebufferObject(), opciones);
@@ -318,8 +390,8 @@ int CTolveaPanelesView::PanelEn(const QPointF& punto) const {
     }
     // Through the middle of the pixel under the mouse, with the frame's own camera.
     const vista::Rayo rayo =
-        vista::RayoPorPunto(vista::EjesDe(escenario_->camara, objetivo_), punto.x() + 0.5,
-                            punto.y() + 0.5, width(), height());
+        vista::RayoPorPunto(vista::EjesDe(escenario_->camara, objetivo_, ortografica_),
+                            punto.x() + 0.5, punto.y() + 0.5, width(), height());
     return modelo::PanelTocado(escenario_->GeometriaSombreado(), rayo.origen, rayo.direccion);
 }
 
@@ -350,9 +422,14 @@ void CTolveaPanelesView::mouseMoveEvent(QMouseEvent* evento) {
 void CTolveaPanelesView::Desplazar(const QPoint& delta) {
     // The ground follows the mouse at the depth of the point looked at, over the whole scene
     // and no farther, so that the scene never leaves the view altogether.
-    objetivo_ =
-        vista::LimitarA(Alcance(), vista::DesplazarObjetivo(escenario_->camara, objetivo_,
-                                                            delta.x(), delta.y(), height()));
+    // Orthographic, in the screen's plane: a façade pans up and down too.
+    const modelo::Vector3 nuevo =
+        ortografica_
+            ? vista::DesplazarEnPantalla(vista::EjesDe(escenario_->camara, objetivo_, true),
+                                         delta.x(), delta.y(), height())
+            : vista::DesplazarObjetivo(escenario_->camara, objetivo_, delta.x(), delta.y(),
+                                       height());
+    objetivo_ = vista::LimitarA(Alcance(), nuevo);
 }
 
 void CTolveaPanelesView::wheelEvent(QWheelEvent* evento) {
@@ -364,7 +441,7 @@ void CTolveaPanelesView::wheelEvent(QWheelEvent* evento) {
     modelo::CObservador& camara = escenario_->camara;
     // Towards what lies under the middle of the pixel under the mouse, as a click would pick.
     const QPointF p = evento->position();
-    const vista::EjesCamara ejes = vista::EjesDe(camara, objetivo_);
+    const vista::EjesCamara ejes = vista::EjesDe(camara, objetivo_, ortografica_);
     const vista::Rayo rayo = vista::RayoPorPunto(ejes, p.x() + 0.5, p.y() + 0.5, width(), height());
     const modelo::CVertiente& vertiente = escenario_->vertientes[0];
     const vista::PuntoBajoRayo bajo =
@@ -373,7 +450,8 @@ void CTolveaPanelesView::wheelEvent(QWheelEvent* evento) {
     const double aspecto = static_cast<double>(width()) / height();
     vista::AcercarHacia(camara, objetivo_, bajo.punto,
                         std::pow(kRazonMuesca, evento->angleDelta().y() / kUnidadesMuesca),
-                        vista::DistanciaMinimaA(bajo.tamano, aspecto), kDistanciaMaxima * radio);
+                        vista::DistanciaMinimaA(bajo.tamano, aspecto), kDistanciaMaxima * radio,
+                        ortografica_);
     objetivo_ = vista::LimitarA(Alcance(), objetivo_);
     emit CamaraMovida();
     Repintar();

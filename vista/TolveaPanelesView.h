@@ -63,6 +63,13 @@ public:
     // The whole scene in view: the pan undone and the camera at the distance where the scene's
     // sphere fits the window, no farther than the wheel goes. Its angles stay.
     void AjustarVista();
+    // One of the views of "Ver > Vista": the camera's angles and projection, then the whole
+    // scene in view. The orthographic ones orbit, zoom and pan as the perspective does, and show
+    // a scale bar in the upper left corner.
+    void PonerVista(vista::VistaFija vista);
+    bool Ortografica() const { return ortografica_; }
+    // The scale bar shown, in the widget's pixels; none (0 m) in perspective.
+    vista::BarraEscala Escala() const;
     // The point the camera looks at, scene-centred: the origin until the user pans or zooms
     // towards a point off the line of sight.
     const modelo::Vector3& objetivo() const { return objetivo_; }
@@ -120,6 +127,8 @@ private:
 
     QLabel* situacion_;        // owned by the view, as its child
     CLeyendaColores* leyenda_; // likewise
+    QWidget* escala_;          // likewise: the scale bar of the orthographic views
+    bool ortografica_ = false;
     double aspecto_ = 1.0;
     int anchoVentana_ = 0;
     int altoVentana_ = 0;

@@ -1,6 +1,7 @@
 // Writing the shading CSV with std::to_chars, so that no locale can change a decimal point.
 #include "modelo/ficheros/InformeSombras.h"
 
+#include "modelo/edificio/Orientaciones.h"
 #include "modelo/sombreado/Seleccion.h"
 
 #include <array>
@@ -80,6 +81,22 @@ void ColumnasPuesto(std::string& s, const CEscenario& escenario, const CGeometri
     s += '\n';
 }
 
+// After the totals, so that the header stays the first line: where each slope and its panels
+// face, "# derecha: vertiente este, azimut −90°; paneles sureste, azimut −11.7°".
+void ComentariosOrientacion(std::string& s, const CEscenario& escenario) {
+    for (int v = 0; v < 2; ++v) {
+        s += "# ";
+        s += kNombresVertiente[v];
+        s += ": vertiente ";
+        s += DescribirAzimut(AzimutVertiente(escenario.nave, v));
+        s += "; paneles ";
+        const std::optional<double> paneles =
+            AzimutPaneles(escenario.nave, v, escenario.vertientes[v]);
+        s += paneles ? DescribirAzimut(*paneles) : "horizontales";
+        s += '\n';
+    }
+}
+
 // The loss of each panel and the totals, with the irradiation lost after it when there is one.
 std::string CsvPerdidas(const CEscenario& escenario, const CGeometriaSombreado& g,
                         const PerdidasSombra& perdidas, const IrradiacionPerdida* irradiacion) {
@@ -110,6 +127,7 @@ std::string CsvPerdidas(const CEscenario& escenario, const CGeometriaSombreado& 
              irradiacion ? (t < 2 ? &irradiacion->vertientes[t] : &irradiacion->total) : nullptr,
              -1);
     }
+    ComentariosOrientacion(s, escenario);
     return s;
 }
 
@@ -135,6 +153,7 @@ std::string CsvSombreadoInstante(const CEscenario& escenario, const CGeometriaSo
         s += ',';
         ColumnasPuesto(s, escenario, g, -1);
     }
+    ComentariosOrientacion(s, escenario);
     return s;
 }
 

@@ -17,7 +17,9 @@ namespace modelo {
 // read from its slopes. Panel rows first, right slope then left, each in layout order; then the
 // rows "total_derecha", "total_izquierda" and "total", with the panel columns left empty. Every
 // table ends with fila and numeroEnFila: the panel's row and its place in it, from 1
-// (CVertiente::LocalizarPanel).
+// (CVertiente::LocalizarPanel). The per-panel tables end with two comment lines, "# derecha:
+// vertiente este, azimut −90°; paneles sureste, azimut −11.7°" and the same for "izquierda":
+// where each slope and the front of its panels face (UTF-8).
 
 // Columns: vertiente, indice, posicionX, posicionY, centroX, centroY, centroZ, fraccionSombra,
 // estado ("iluminado", "de_espaldas" or "sin_sol"), fila, numeroEnFila. The totals give the

@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QImage>
@@ -119,6 +120,7 @@ private slots:
     void otroEscenarioOlvidaElPeriodo();
     void mapaDeCalor();
     void panelSeleccionado();
+    void vertientesPorDondeMiran();
     void valoresDeColor();
     void modosDeColor();
     void exportarSombras_data();
@@ -373,7 +375,9 @@ void PruebaAnalisis::fraccionesComoElModelo() {
     const modelo::CGeometriaSombreado g = e.GeometriaSombreado();
     const std::string csv = modelo::CsvSombreadoInstante(
         e, g, modelo::CalcularSombreado(g, e.sol.azimut, e.sol.elevacion));
-    const QStringList filas = QString::fromStdString(csv).split(QLatin1Char('\n'));
+    // The rows; the closing comment lines ("# ...") are none.
+    QStringList filas = QString::fromStdString(csv).split(QLatin1Char('\n'));
+    filas.removeIf([](const QString& fila) { return fila.startsWith(QLatin1Char('#')); });
     const char* nombres[] = {"fraccionDerecha", "fraccionIzquierda", "fraccionTotal"};
     for (int t = 0; t < 3; ++t) {
         const QString columna = filas[filas.size() - 4 + t].split(QLatin1Char(','))[7];
@@ -688,7 +692,8 @@ void PruebaAnalisis::panelSeleccionado() {
     QString texto = Texto(panel, "datosPanel");
     // The default rows hold four panels each: the fourth of the first row.
     QVERIFY2(texto.startsWith(
-                 QStringLiteral("Vertiente Izquierda, fila 1, número 4 en la fila (índice 3)\n")),
+                 QStringLiteral("Vertiente Izquierda (oeste, azimut 90°), fila 1, número 4 en "
+                                "la fila (índice 3)\n")),
              qPrintable(texto));
     QVERIFY(texto.contains(CPanelSombras::Porcentaje(Sombras().sombras()[derecha + 3].fraccion)));
     QVERIFY(texto.endsWith(QStringLiteral("periodo: —")));
@@ -697,7 +702,8 @@ void PruebaAnalisis::panelSeleccionado() {
     panel->MostrarPanel(5);
     texto = Texto(panel, "datosPanel");
     QVERIFY2(texto.startsWith(
-                 QStringLiteral("Vertiente Derecha, fila 2, número 2 en la fila (índice 5)\n")),
+                 QStringLiteral("Vertiente Derecha (este, azimut −90°), fila 2, número 2 en la "
+                                "fila (índice 5)\n")),
              qPrintable(texto));
     QVERIFY(texto.endsWith(
         CPanelSombras::Porcentaje(Sombras().resultado()->perdidas.paneles[5].Perdida())));
@@ -713,6 +719,37 @@ void PruebaAnalisis::panelSeleccionado() {
     QVERIFY(!Sombras().PerdidaPanel(5));
     panel->MostrarPanel(100000);
     QCOMPARE(panel->panel(), -1);
+}
+
+// Every row of the dock and the picked panel name the slopes by where the hall makes them face,
+// and follow "Nave"; the southern hemisphere names them alike.
+void PruebaAnalisis::vertientesPorDondeMiran() {
+    Preparar(-33.9, {2009, 12, 21}, {2009, 12, 21, 11, 0, 0});
+    CPanelSombras* panel = marco_->panelSombras();
+    const auto rotulos = [this, panel] {
+        QStringList textos;
+        for (const char* nombre : {"fraccionDerecha", "perdidaIzquierda", "irradiacionDerecha"}) {
+            auto* valor = Hijo<QLabel>(panel, nombre);
+            auto* forma = static_cast<QFormLayout*>(valor->parentWidget()->layout());
+            textos << qobject_cast<QLabel*>(forma->labelForField(valor))->text();
+        }
+        return textos;
+    };
+    QCOMPARE(rotulos(), (QStringList{QStringLiteral("Vertiente Derecha (este, azimut −90°)"),
+                                     QStringLiteral("Vertiente Izquierda (oeste, azimut 90°)"),
+                                     QStringLiteral("Directa perdida, Vertiente Derecha (este, "
+                                                    "azimut −90°)")}));
+    modelo::CNave nave = Escenario().nave;
+    nave.orientacion = 45.0;
+    QCOMPARE(Doc().AplicarNave(nave), modelo::ResultadoDistribucion::Correcta);
+    QCOMPARE(rotulos(), (QStringList{QStringLiteral("Vertiente Derecha (sureste, azimut −45°)"),
+                                     QStringLiteral("Vertiente Izquierda (noroeste, azimut 135°)"),
+                                     QStringLiteral("Directa perdida, Vertiente Derecha (sureste, "
+                                                    "azimut −45°)")}));
+    panel->MostrarPanel(0);
+    QVERIFY2(Texto(panel, "datosPanel")
+                 .startsWith(QStringLiteral("Vertiente Derecha (sureste, azimut −45°), fila 1")),
+             qPrintable(Texto(panel, "datosPanel")));
 }
 
 void PruebaAnalisis::valoresDeColor() {

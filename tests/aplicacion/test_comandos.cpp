@@ -226,6 +226,9 @@ private slots:
     void guardarAnadeExtension_data();
     void guardarAnadeExtension();
     void guardarEmpiezaEnElFicheroActual();
+    void guardarSinPreguntar_data();
+    void guardarSinPreguntar();
+    void guardarRapidoQueFalla();
     void deshacerYRehacer_data();
     void deshacerYRehacer();
     void lineaDeEstado();
@@ -927,8 +930,9 @@ void PruebaComandos::guardarEmpiezaEnElFicheroActual() {
         nombre = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
         static_cast<QDialog*>(dialogo)->accept();
     };
+    // "&Guardar" would write without asking now: the dialog is "Guardar como..."'s.
     const QStringList vistos =
-        Ejecutar("accionGuardar", {aceptarTalCual, Responder(QMessageBox::Yes)});
+        Ejecutar("accionGuardarComo", {aceptarTalCual, Responder(QMessageBox::Yes)});
     QCOMPARE(vistos.size(), 2);
     QCOMPARE(enCarpeta, QDir(carpeta.path()).absolutePath());
     QCOMPARE(nombre, QStringLiteral("actual.esc"));
@@ -936,6 +940,72 @@ void PruebaComandos::guardarEmpiezaEnElFicheroActual() {
     modelo::CEscenario leido(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
     QCOMPARE(modelo::AbrirEscenario(leido, ruta.toStdString()), modelo::ResultadoFichero::Correcto);
     QCOMPARE(leido.vertientes[0].numPaneles, 108);
+}
+
+void PruebaComandos::guardarSinPreguntar_data() {
+    QTest::addColumn<QString>("via"); // "menú", "Ctrl+S", "Ctrl+G" or "pregunta"
+    QTest::newRow("menú") << "menú";
+    QTest::newRow("Ctrl+S") << "Ctrl+S";
+    QTest::newRow("Ctrl+G") << "Ctrl+G";
+    QTest::newRow("Guardar al preguntar") << "pregunta";
+}
+
+// A scenario with a file of its own is written there at once, by every way "&Guardar" is
+// reached; only an untitled one asks for a name.
+void PruebaComandos::guardarSinPreguntar() {
+    QFETCH(QString, via);
+    QTemporaryDir carpeta;
+    QVERIFY(carpeta.isValid());
+    const QString ruta = carpeta.filePath(QStringLiteral("rapido.esc"));
+    ColocarPaneles();
+    QCOMPARE(Ejecutar("accionGuardar", {Fichero(ruta)}).size(), 1);
+    const std::string antes = modelo::TextoEscenario(Escenario());
+    marco_->documento()->escenarioPrestado().camara.azimut = 12.5; // an orbit: nothing to undo
+    QCOMPARE(Ejecutar("accionFechaHora",
+                      {Momento(QStringLiteral("20"), QDate(2023, 12, 21), QTime(11, 0, 0))}),
+             QStringList({"Fecha y hora"}));
+    QVERIFY(Modificado());
+    const std::string despues = modelo::TextoEscenario(Escenario());
+    QVERIFY(despues != antes);
+
+    if (via == "pregunta") {
+        // "&Nuevo" asks; its "Guardar" writes the file it has, and "&Nuevo" goes on.
+        QCOMPARE(Ejecutar("accionNuevo", {Responder(QMessageBox::Save)}), QStringList{kPregunta});
+        QCOMPARE(Escenario().vertientes[0].numPaneles, 0);
+    } else {
+        Guion guion;
+        if (via == "menú") {
+            Accion("accionGuardar")->trigger();
+        } else {
+            marco_->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(marco_.get()));
+            QTest::keySequence(marco_.get(), QKeySequence(via));
+        }
+        // The command has returned: a dialog would have come and gone meanwhile.
+        QCOMPARE(guion.vistos, QStringList());
+        QVERIFY(!Modificado());
+        QCOMPARE(marco_->documento()->Ruta(), ruta);
+    }
+    QFile fichero(ruta);
+    QVERIFY(fichero.open(QIODevice::ReadOnly));
+    QCOMPARE(fichero.readAll(), QByteArray::fromStdString(despues));
+    QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files), QStringList{"rapido.esc"});
+}
+
+// The current file can no longer be written: the user is told, and the changes stay unsaved.
+void PruebaComandos::guardarRapidoQueFalla() {
+    QTemporaryDir carpeta;
+    QVERIFY(carpeta.isValid());
+    const QString subcarpeta = carpeta.filePath(QStringLiteral("se va"));
+    QVERIFY(QDir().mkpath(subcarpeta));
+    const QString ruta = subcarpeta + QStringLiteral("/escenario.esc");
+    QCOMPARE(Ejecutar("accionGuardar", {Fichero(ruta)}).size(), 1);
+    ColocarPaneles();
+    QVERIFY(QDir(subcarpeta).removeRecursively());
+    const QStringList vistos = Ejecutar("accionGuardar", {Responder(QMessageBox::Ok)});
+    QCOMPARE(vistos, QStringList{QStringLiteral("Error en el fichero")});
+    QVERIFY(Modificado());
+    QVERIFY(!QFile::exists(ruta));
 }
 
 void PruebaComandos::deshacerYRehacer_data() {
@@ -1103,6 +1173,7 @@ void PruebaComandos::alcanzables_data() {
         const char* accion;
         const char* ventana;
         std::vector<QKeySequence> teclas;
+        bool enBarra = true;
     } ordenes[] = {
         {"accionNuevo", "pregunta", {QKeySequence(Qt::CTRL | Qt::Key_N)}},
         {"accionAbrir",
@@ -1111,6 +1182,7 @@ void PruebaComandos::alcanzables_data() {
         {"accionGuardar",
          "fichero",
          {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::Key_G)}},
+        {"accionGuardarComo", "fichero", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, false},
         {"accionNave", "Dimensiones de la nave", {}},
         {"accionPaneles", "Distribución de paneles", {}},
         {"accionFechaHora", "Fecha y hora", {}},
@@ -1118,8 +1190,10 @@ void PruebaComandos::alcanzables_data() {
     for (const auto& orden : ordenes) {
         QTest::addRow("%s menú", orden.accion)
             << orden.accion << "menú" << QKeySequence() << orden.ventana;
-        QTest::addRow("%s barra", orden.accion)
-            << orden.accion << "barra" << QKeySequence() << orden.ventana;
+        if (orden.enBarra) {
+            QTest::addRow("%s barra", orden.accion)
+                << orden.accion << "barra" << QKeySequence() << orden.ventana;
+        }
         for (const QKeySequence& tecla : orden.teclas) {
             QTest::addRow("%s %s", orden.accion, qPrintable(tecla.toString()))
                 << orden.accion << "tecla" << tecla << orden.ventana;

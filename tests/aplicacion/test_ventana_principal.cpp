@@ -30,8 +30,10 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -82,6 +84,9 @@ private slots:
     void dialogosDeFichero();
     void ficheroEnLineaDeOrdenes();
     void navegarNoEsCambiar();
+    void vistasFijas_data();
+    void vistasFijas();
+    void desdeElSolDeNoche();
     void ficheroIlegibleEnLineaDeOrdenes_data();
     void ficheroIlegibleEnLineaDeOrdenes();
     void exportarImagen();
@@ -120,15 +125,18 @@ void PruebaVentanaPrincipal::menus() {
         titulos << entrada->menu()->title();
     }
     QCOMPARE(titulos, QStringList({"&Archivo", "&Editar", "&Ver", "?"}));
-    QCOMPARE(
-        Entradas(*menus[0]),
-        QStringList({"&Nuevo\tCtrl+N", "&Abrir...\tCtrl+A", "&Guardar\tCtrl+G", "-", "&Recientes",
-                     "-", "Exportar &imagen...", "Exportar &sombras...", "-", "&Salir"}));
+    QCOMPARE(Entradas(*menus[0]),
+             QStringList({"&Nuevo\tCtrl+N", "&Abrir...\tCtrl+A", "&Guardar\tCtrl+G",
+                          "Guardar &como...\tCtrl+Mayús+S", "-", "&Recientes", "-",
+                          "Exportar &imagen...", "Exportar &sombras...", "-", "&Salir"}));
     QCOMPARE(Entradas(*menus[1]),
              QStringList({"&Deshacer", "&Rehacer", "-", "Nave", "Paneles", "Fecha y hora"}));
     QCOMPARE(Entradas(*menus[2]),
              QStringList({"Sombras", "Fracción sombreada", "Pérdida en el periodo", "-",
-                          "Ajustar vista", "-", "Panel «Hora»", "Panel «Sombras»"}));
+                          "Ajustar vista", "&Vista", "-", "Panel «Hora»", "Panel «Sombras»"}));
+    QCOMPARE(Entradas(*menus[2]->findChild<QMenu*>(QStringLiteral("menuVista"))),
+             QStringList({"&Perspectiva", "-", "P&lanta", "Fachada &derecha", "Fachada &izquierda",
+                          "Hastial i&nicial", "Hastial &final", "Desde el &sol"}));
     QCOMPARE(Entradas(*menus[3]), QStringList({"&Acerca de Vuzuzoz 1.0"}));
     // With a view, its picture can be exported and framed.
     QVERIFY(Accion(*marco_, "accionExportarImagen")->isEnabled());
@@ -150,14 +158,17 @@ void PruebaVentanaPrincipal::teclas_data() {
     QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << "accionAbrir";
     QTest::newRow("Ctrl+G") << QKeySequence(Qt::CTRL | Qt::Key_G) << "accionGuardar";
     QTest::newRow("Ctrl+S") << QKeySequence(Qt::CTRL | Qt::Key_S) << "accionGuardar";
+    QTest::newRow("Ctrl+Mayús+S") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)
+                                  << "accionGuardarComo";
 }
 
 void PruebaVentanaPrincipal::teclas() {
     QFETCH(QKeySequence, tecla);
     QFETCH(QString, accion);
 
-    const QStringList nombres = {"accionNuevo", "accionAbrir",   "accionGuardar",
-                                 "accionNave",  "accionPaneles", "accionFechaHora"};
+    const QStringList nombres = {"accionNuevo",      "accionAbrir",   "accionGuardar",
+                                 "accionNave",       "accionPaneles", "accionFechaHora",
+                                 "accionGuardarComo"};
     std::vector<std::unique_ptr<QSignalSpy>> espias;
     for (const QString& nombre : nombres) {
         espias.push_back(
@@ -273,6 +284,7 @@ void PruebaVentanaPrincipal::dialogosDeFichero_data() {
     QTest::addColumn<QString>("accion");
     QTest::newRow("Abrir") << "accionAbrir";
     QTest::newRow("Guardar") << "accionGuardar";
+    QTest::newRow("Guardar como") << "accionGuardarComo";
 }
 
 void PruebaVentanaPrincipal::dialogosDeFichero() {
@@ -361,6 +373,95 @@ void PruebaVentanaPrincipal::navegarNoEsCambiar() {
     marco_->close();
     QVERIFY(vigia.vistos.isEmpty());
     QVERIFY(!marco_->isVisible());
+}
+
+void PruebaVentanaPrincipal::vistasFijas_data() {
+    QTest::addColumn<QKeySequence>("tecla");
+    QTest::addColumn<double>("azimut");
+    QTest::addColumn<double>("elevacion");
+    QTest::addColumn<bool>("ortografica");
+
+    // The default hall lies along +x (south): its right side faces east, −90°. NaN: the sun's.
+    const double delSol = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("Ctrl+1 planta") << QKeySequence(Qt::CTRL | Qt::Key_1) << 0.0 << 90.0 << true;
+    QTest::newRow("Ctrl+2 fachada derecha")
+        << QKeySequence(Qt::CTRL | Qt::Key_2) << -90.0 << 0.0 << true;
+    QTest::newRow("Ctrl+3 fachada izquierda")
+        << QKeySequence(Qt::CTRL | Qt::Key_3) << 90.0 << 0.0 << true;
+    QTest::newRow("Ctrl+4 hastial inicial")
+        << QKeySequence(Qt::CTRL | Qt::Key_4) << 180.0 << 0.0 << true;
+    QTest::newRow("Ctrl+5 hastial final")
+        << QKeySequence(Qt::CTRL | Qt::Key_5) << 0.0 << 0.0 << true;
+    QTest::newRow("Ctrl+6 desde el sol")
+        << QKeySequence(Qt::CTRL | Qt::Key_6) << delSol << delSol << true;
+    QTest::newRow("Ctrl+0 perspectiva")
+        << QKeySequence(Qt::CTRL | Qt::Key_0) << -45.0 << 45.0 << false;
+}
+
+// Each view by its key: the camera's angles and projection, the whole scene framed, the scale
+// bar only without perspective; the wheel and the pan work there too, and nothing is to save.
+void PruebaVentanaPrincipal::vistasFijas() {
+    QFETCH(QKeySequence, tecla);
+    QFETCH(double, azimut);
+    QFETCH(double, elevacion);
+    QFETCH(bool, ortografica);
+
+    CTolveaPanelesView* vista = marco_->vista();
+    const modelo::CEscenario& e = marco_->documento()->escenario();
+    if (std::isnan(azimut)) {
+        azimut = e.sol.azimut;
+        elevacion = e.sol.elevacion;
+    }
+    // Somewhere else first: orbited and panned.
+    QTest::mousePress(vista, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(vista, QPoint(160, 130));
+    QTest::mouseRelease(vista, Qt::LeftButton, {}, QPoint(160, 130));
+    QTest::mousePress(vista, Qt::MiddleButton, {}, QPoint(100, 100));
+    QTest::mouseMove(vista, QPoint(130, 110));
+    QTest::mouseRelease(vista, Qt::MiddleButton, {}, QPoint(130, 110));
+    QTest::keySequence(marco_.get(), tecla);
+    QCOMPARE(vista->Ortografica(), ortografica);
+    QCOMPARE(e.camara.azimut, azimut);
+    QCOMPARE(e.camara.elevacion, elevacion);
+    QCOMPARE(vista->objetivo(), (modelo::Vector3{0.0, 0.0, 0.0}));
+    auto* barra = vista->findChild<QWidget*>(QStringLiteral("barraEscala"));
+    QVERIFY(barra != nullptr);
+    QCOMPARE(barra->isVisible(), ortografica);
+    QCOMPARE(vista->Escala().metros > 0.0, ortografica);
+
+    // The wheel brings the camera nearer, and the bar follows the scale.
+    const double distancia = e.camara.distancia;
+    const double metros = vista->Escala().metros;
+    for (int muesca = 0; muesca < 8; ++muesca) {
+        QWheelEvent rueda(QPointF(200, 150), vista->mapToGlobal(QPointF(200, 150)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vista, &rueda);
+    }
+    QVERIFY(e.camara.distancia < distancia);
+    if (ortografica) {
+        QVERIFY(vista->Escala().metros < metros);
+        // A drag with the middle button pans, also on a façade.
+        const modelo::Vector3 antes = vista->objetivo();
+        QTest::mousePress(vista, Qt::MiddleButton, {}, QPoint(200, 150));
+        QTest::mouseMove(vista, QPoint(220, 120));
+        QTest::mouseRelease(vista, Qt::MiddleButton, {}, QPoint(220, 120));
+        QVERIFY(vista->objetivo() != antes);
+    }
+    QVERIFY(!marco_->documento()->Modificado());
+}
+
+// At night there is no sun to look from: the user is told, the camera stays.
+void PruebaVentanaPrincipal::desdeElSolDeNoche() {
+    marco_->documento()->AplicarFechaHora(40.4, {2024, 6, 21, 0, 0, 0}, {2024, 6, 21, 1, 0, 0});
+    const modelo::CEscenario& e = marco_->documento()->escenario();
+    QVERIFY(e.sol.elevacion < 0.0);
+    const double azimut = e.camara.azimut;
+    VigiaModales vigia;
+    Accion(*marco_, "accionVistaDesdeElSol")->trigger();
+    QCOMPARE(vigia.vistos, QStringList{QStringLiteral(
+                               "El sol está bajo el horizonte: no hay vista desde el sol.")});
+    QCOMPARE(e.camara.azimut, azimut);
+    QVERIFY(!marco_->vista()->Ortografica());
 }
 
 // The view as PNG, at the view's size on the screen and as the screen shows it: its situation

@@ -8,6 +8,7 @@
 #include "tests/comun/AyudasPrueba.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -74,6 +75,8 @@ private slots:
     void rotulos_data();
     void rotulos();
     void grupos();
+    void vertientesPorDondeMiran_data();
+    void vertientesPorDondeMiran();
     void ordenTabulacion();
     void muestraLasVertientes_data();
     void muestraLasVertientes();
@@ -104,8 +107,11 @@ void PruebaDialogoPaneles::rotulos_data() {
                                        << "Panel"
                                        << "Separacion"
                                        << "m";
+    // The seed's caption, and where the slope faces on the default hall beside it.
     for (const QString lado : {"Derecha", "Izquierda"}) {
-        const QString grupo = "Vertiente " + lado;
+        const QString grupo = "Vertiente " + lado +
+                              (lado == "Derecha" ? QStringLiteral(" (este, azimut −90°)")
+                                                 : QStringLiteral(" (oeste, azimut 90°)"));
         const QByteArray fila = lado.toUtf8();
         QTest::newRow(("orientacion" + fila).constData())
             << "orientacion" + lado << grupo << "Orientacion"
@@ -146,6 +152,50 @@ void PruebaDialogoPaneles::grupos() {
     QCOMPARE(padre("inicioDerecha")->title(), QStringLiteral("Distribución"));
     QCOMPARE(padre("inicioIzquierda")->title(), QStringLiteral("Distribución"));
     QCOMPARE(padre("anchoPanel"), nullptr);
+}
+
+void PruebaDialogoPaneles::vertientesPorDondeMiran_data() {
+    QTest::addColumn<double>("orientacionNave");
+    QTest::addColumn<QString>("orientacion");
+    QTest::addColumn<QString>("inclinacion");
+    QTest::addColumn<QString>("derecha");
+    QTest::addColumn<QString>("paneles");
+
+    // The default rows tilt their panels along the ridge; the east roof turns them a little.
+    QTest::newRow("nave por defecto")
+        << 0.0 << "90"
+        << "45" << QStringLiteral("Vertiente Derecha (este, azimut −90°)")
+        << QStringLiteral("Paneles: sur, azimut −11.7°");
+    QTest::newRow("nave a 45°") << 45.0 << "90"
+                                << "45"
+                                << QStringLiteral("Vertiente Derecha (sureste, azimut −45°)")
+                                << QStringLiteral("Paneles: suroeste, azimut 33.3°");
+    QTest::newRow("filas al alero")
+        << 0.0 << "0"
+        << "30" << QStringLiteral("Vertiente Derecha (este, azimut −90°)")
+        << QStringLiteral("Paneles: este, azimut −90°");
+    QTest::newRow("sin número") << 0.0 << ""
+                                << "30" << QStringLiteral("Vertiente Derecha (este, azimut −90°)")
+                                << QStringLiteral("Paneles: —");
+}
+
+// Each group says where its slope faces on the hall, and its panels as the fields stand.
+void PruebaDialogoPaneles::vertientesPorDondeMiran() {
+    QFETCH(double, orientacionNave);
+    QFETCH(QString, orientacion);
+    QFETCH(QString, inclinacion);
+    QFETCH(QString, derecha);
+    QFETCH(QString, paneles);
+
+    CDialogoDefinicionPaneles dialogo;
+    modelo::CNave nave;
+    nave.orientacion = orientacionNave;
+    dialogo.FijarNave(nave);
+    Edit(dialogo, "orientacionDerecha")->setText(orientacion);
+    Edit(dialogo, "inclinacionDerecha")->setText(inclinacion);
+    auto* caja = qobject_cast<QGroupBox*>(Edit(dialogo, "orientacionDerecha")->parentWidget());
+    QCOMPARE(caja->title(), derecha);
+    QCOMPARE(dialogo.findChild<QLabel*>("azimutPanelesDerecha")->text(), paneles);
 }
 
 void PruebaDialogoPaneles::ordenTabulacion() {

@@ -210,11 +210,14 @@ protected:
 
     std::string Ruta(const char* nombre) const { return (carpeta_ / nombre).string(); }
 
+    // The file's rows; the closing comment lines ("# ...") are none.
     static std::vector<std::string> Lineas(const std::string& ruta) {
         std::ifstream f(ruta);
         std::vector<std::string> lineas;
         for (std::string l; std::getline(f, l);) {
-            lineas.push_back(l);
+            if (!l.starts_with('#')) {
+                lineas.push_back(l);
+            }
         }
         return lineas;
     }

@@ -45,7 +45,8 @@ void PruebaGl::SetUp() {
 Captura Dibujar(vista::CRenderizador& renderizador, modelo::CEscenario& escenario, int ancho,
                 int alto, const vista::OpcionesFotograma& opciones) {
     std::string error;
-    const std::unique_ptr<vista::CLienzo> lienzo = vista::CLienzo::Crear(ancho, alto, error);
+    // One sample at each pixel's centre: the pixels are judged against rays through them.
+    const std::unique_ptr<vista::CLienzo> lienzo = vista::CLienzo::Crear(ancho, alto, error, 0);
     EXPECT_TRUE(lienzo) << error;
     Captura c;
     if (!lienzo) {

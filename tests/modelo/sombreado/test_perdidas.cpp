@@ -390,15 +390,22 @@ TEST(Perdidas, UnTejadoSinPanelesNoFalla) {
     const std::string csv = CsvPerdidasPaneles(e, g, p);
     EXPECT_EQ(csv, "vertiente,indice,posicionX,posicionY,centroX,centroY,centroZ,perdidaSombra,"
                    "fila,numeroEnFila\n"
-                   "total_derecha,,,,,,,,,\ntotal_izquierda,,,,,,,,,\ntotal,,,,,,,,,\n");
+                   "total_derecha,,,,,,,,,\ntotal_izquierda,,,,,,,,,\ntotal,,,,,,,,,\n"
+                   "# derecha: vertiente este, azimut \u221290\u00b0; paneles sur, azimut "
+                   "\u221211.7\u00b0\n"
+                   "# izquierda: vertiente oeste, azimut 90\u00b0; paneles sur, azimut "
+                   "11.7\u00b0\n");
 }
 
-// Splits CSV text into rows of fields.
+// Splits CSV text into rows of fields; the closing comment lines ("# ...") are no rows.
 std::vector<std::vector<std::string>> Filas(const std::string& csv) {
     std::vector<std::vector<std::string>> filas;
     std::istringstream lineas(csv);
     std::string linea;
     while (std::getline(lineas, linea)) {
+        if (linea.starts_with('#')) {
+            continue;
+        }
         std::vector<std::string> campos(1);
         for (const char c : linea) {
             if (c == ',') {

@@ -1,0 +1,225 @@
+// Smooth edges: the PNG that "--render" writes blends its samples at the edges, and only there;
+// the canvas takes the samples the GL gives.
+#include "lineaordenes/ModoRender.h"
+
+#include "tests/comun/AyudasPrueba.h"
+
+#include "modelo/escenario/Escenario.h"
+#include "modelo/ficheros/FicheroEscenario.h"
+#include "vista/ContextoEgl.h"
+#include "vista/Lienzo.h"
+#include "vista/Renderizador.h"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kAncho = 320;
+constexpr int kAlto = 200;
+
+std::string Carpeta() {
+    const std::filesystem::path carpeta = std::filesystem::path(TOLVEA_DIR_FALLOS) / "suavizado";
+    std::filesystem::create_directories(carpeta);
+    return carpeta.string();
+}
+
+// RGB rows top-down, as the PNG holds them.
+struct Imagen {
+    int ancho = 0;
+    int alto = 0;
+    std::vector<std::uint8_t> rgb;
+    const std::uint8_t* Pixel(int x, int y) const {
+        return &rgb[3 * (static_cast<std::size_t>(y) * ancho + x)];
+    }
+};
+
+Imagen DesdePng(const std::string& ruta) {
+    const QImage png = QImage(QString::fromStdString(ruta)).convertToFormat(QImage::Format_RGB888);
+    Imagen i{png.width(), png.height(), {}};
+    for (int y = 0; y < png.height(); ++y) {
+        const auto* fila = png.constScanLine(y);
+        i.rgb.insert(i.rgb.end(), fila, fila + 3 * png.width());
+    }
+    return i;
+}
+
+// A canvas read back (rows bottom-up) turned top-down, as a PNG.
+Imagen DesdeLienzo(const vista::CLienzo& lienzo) {
+    const std::vector<std::uint8_t> rgba = lienzo.LeerColor();
+    Imagen i{lienzo.Ancho(), lienzo.Alto(), {}};
+    for (int y = lienzo.Alto() - 1; y >= 0; --y) {
+        for (int x = 0; x < lienzo.Ancho(); ++x) {
+            const std::uint8_t* p = &rgba[4 * (static_cast<std::size_t>(y) * lienzo.Ancho() + x)];
+            i.rgb.insert(i.rgb.end(), p, p + 3);
+        }
+    }
+    return i;
+}
+
+// Pixels strictly between two neighbours across them (left and right, or above and below) that
+// differ by at least 48 levels in one channel: more than 12 levels from either there. A frame of
+// one sample a pixel takes one side of an edge or the other.
+int PixelesIntermedios(const Imagen& i) {
+    int cuenta = 0;
+    for (int y = 1; y + 1 < i.alto; ++y) {
+        for (int x = 1; x + 1 < i.ancho; ++x) {
+            const std::uint8_t* p = i.Pixel(x, y);
+            const std::uint8_t* pares[2][2] = {{i.Pixel(x - 1, y), i.Pixel(x + 1, y)},
+                                               {i.Pixel(x, y - 1), i.Pixel(x, y + 1)}};
+            bool intermedio = false;
+            for (const auto& par : pares) {
+                for (int c = 0; c < 3 && !intermedio; ++c) {
+                    const int a = std::min(par[0][c], par[1][c]);
+                    const int b = std::max(par[0][c], par[1][c]);
+                    intermedio = b - a >= 48 && p[c] > a + 12 && p[c] < b - 12;
+                }
+            }
+            cuenta += intermedio;
+        }
+    }
+    return cuenta;
+}
+
+// The default hall with its panels, seen closer than the framing so that rows of panels cross
+// the picture, and a morning sun: their edges and their shadows.
+modelo::CEscenario Escenario() {
+    modelo::CEscenario e(modelo::FechaHora{2024, 6, 21, 0, 0, 0},
+                         modelo::FechaHora{2024, 6, 21, 10, 0, 0});
+    EXPECT_EQ(e.AplicarPaneles(e.Paneles()), modelo::ResultadoDistribucion::Correcta);
+    e.camara.azimut = -60.0;
+    e.camara.elevacion = 35.0;
+    return e;
+}
+
+class SuavizadoRender : public testing::Test {
+protected:
+    // "--render" of the scenario's file, and the same frame drawn here with one sample a pixel.
+    void SetUp() override {
+        const modelo::CEscenario escenario = Escenario();
+        const std::string esc = Carpeta() + "/paneles.esc";
+        ASSERT_EQ(modelo::GuardarEscenario(escenario, esc), modelo::ResultadoFichero::Correcto);
+        png_ = Carpeta() + "/paneles.png";
+        std::filesystem::remove(png_);
+        const std::vector<std::string> textos{png_, "--escenario", esc, "--tamano", "320x200"};
+        const std::vector<std::string_view> argumentos(textos.begin(), textos.end());
+        testing::internal::CaptureStdout();
+        const auto estado = lineaordenes::EjecutarModoRender(argumentos, prueba::RelojFijo());
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(static_cast<int>(estado), 0);
+        suave_ = DesdePng(png_);
+        ASSERT_EQ(suave_.ancho, kAncho);
+
+        std::string error;
+        contexto_ = vista::CContextoEgl::Crear(error);
+        ASSERT_TRUE(contexto_) << error;
+        modelo::CEscenario leido(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
+        ASSERT_EQ(modelo::AbrirEscenario(leido, esc), modelo::ResultadoFichero::Correcto);
+        vista::CRenderizador renderizador;
+        ASSERT_TRUE(renderizador.Inicializar(error)) << error;
+        const auto lienzo = vista::CLienzo::Crear(kAncho, kAlto, error, 0);
+        ASSERT_TRUE(lienzo) << error;
+        renderizador.DibujarEscena(leido.buffers, leido.camara, leido.sol, kAncho, kAlto,
+                                   lienzo->Framebuffer());
+        glFinish();
+        plano_ = DesdeLienzo(*lienzo);
+        renderizador.Liberar();
+    }
+
+    std::unique_ptr<vista::CContextoEgl> contexto_;
+    std::string png_;
+    Imagen suave_;
+    Imagen plano_;
+};
+
+TEST_F(SuavizadoRender, LosBordesDelPngMezclanSusDosLados) {
+    const int suaves = PixelesIntermedios(suave_);
+    const int planos = PixelesIntermedios(plano_);
+    // Hundreds of edge pixels of panels, eaves and shadows; the plain frame has a few where
+    // three surfaces meet within three pixels.
+    EXPECT_GT(suaves, 300) << "Imagen en " << png_;
+    EXPECT_GT(suaves, 4 * planos) << planos << " en el fotograma de una muestra; imagen en "
+                                  << png_;
+}
+
+// Inside a surface, lit or in shadow, the samples agree: the frame is the one of one sample.
+TEST_F(SuavizadoRender, DentroDeCadaSuperficieNadaCambia) {
+    int interiores = 0;
+    int distintos = 0;
+    for (int y = 1; y + 1 < kAlto; ++y) {
+        for (int x = 1; x + 1 < kAncho; ++x) {
+            bool uniforme = true;
+            for (int dy = -1; dy <= 1 && uniforme; ++dy) {
+                for (int dx = -1; dx <= 1 && uniforme; ++dx) {
+                    uniforme = std::equal(plano_.Pixel(x, y), plano_.Pixel(x, y) + 3,
+                                          plano_.Pixel(x + dx, y + dy));
+                }
+            }
+            if (!uniforme) {
+                continue;
+            }
+            ++interiores;
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(suave_.Pixel(x, y)[c] - plano_.Pixel(x, y)[c]) > 2) {
+                    ++distintos;
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_GT(interiores, kAncho * kAlto / 2);
+    EXPECT_LE(distintos, interiores / 1000) << "de " << interiores << "; imagen en " << png_;
+}
+
+struct CasoMuestras {
+    const char* nombre;
+    int pedidas;
+    bool multimuestra; // where the GL gives any
+};
+
+class MuestrasLienzo : public testing::TestWithParam<CasoMuestras> {};
+
+TEST_P(MuestrasLienzo, LasQueElGlDa) {
+    std::string error;
+    const auto contexto = vista::CContextoEgl::Crear(error);
+    ASSERT_TRUE(contexto) << error;
+    GLint maximo = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maximo);
+    const auto lienzo = vista::CLienzo::Crear(16, 8, error, GetParam().pedidas);
+    ASSERT_TRUE(lienzo) << error;
+    if (!GetParam().multimuestra || maximo < 2) {
+        EXPECT_EQ(lienzo->Muestras(), 0);
+    } else {
+        EXPECT_GE(lienzo->Muestras(), 2);
+        EXPECT_LE(lienzo->Muestras(), std::min(GetParam().pedidas, static_cast<int>(maximo)));
+    }
+    // Whatever it holds, it reads back whole.
+    EXPECT_EQ(lienzo->LeerColor().size(), 16u * 8u * 4u);
+    EXPECT_EQ(lienzo->LeerProfundidad().size(), 16u * 8u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pedidas, MuestrasLienzo,
+                         testing::Values(CasoMuestras{"Ninguna", 0, false},
+                                         CasoMuestras{"Una", 1, false},
+                                         CasoMuestras{"Cuatro", vista::kMuestrasSuavizado, true},
+                                         CasoMuestras{"MasDeLasQueHay", 1024, true}),
+                         [](const testing::TestParamInfo<CasoMuestras>& i) {
+                             return std::string(i.param.nombre);
+                         });
+
+} // namespace
