@@ -83,6 +83,10 @@ CPanelSombras::CPanelSombras(CSombrasEscenario& sombras, QWidget* parent)
     auto* formaAhora = new QFormLayout(ahora);
     auto* periodo = new QGroupBox(QStringLiteral("Pérdida por sombras en un periodo"));
     auto* formaPeriodo = new QFormLayout(periodo);
+    // A slope's name with its direction is long: its value goes below it rather than out of
+    // the dock's sight.
+    formaAhora->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    formaPeriodo->setRowWrapPolicy(QFormLayout::WrapLongRows);
     for (int t = 0; t < 3; ++t) {
         fracciones_[t] = Valor(QStringLiteral("fraccion%1").arg(QLatin1String(kSufijos[t])));
         formaAhora->addRow(QString::fromUtf8(kNombresFilas[t]), fracciones_[t]);
