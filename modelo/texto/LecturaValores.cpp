@@ -94,6 +94,16 @@ std::string MotivoNumeroNoValido(std::string_view texto, bool entero) {
     return "no es un número válido.";
 }
 
+std::string CitarValor(std::string_view texto) {
+    constexpr std::size_t kMaximo = 24;
+    std::string cita = "«";
+    for (const char c : texto.substr(0, kMaximo)) {
+        const auto u = static_cast<unsigned char>(c);
+        cita += u < 0x20 || u == 0x7f ? '?' : c;
+    }
+    return cita + (texto.size() > kMaximo ? "…»" : "»");
+}
+
 std::optional<int> LeerEntero(std::string_view texto) {
     return LeerNumero<int>(texto);
 }

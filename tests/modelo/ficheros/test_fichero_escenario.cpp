@@ -743,6 +743,32 @@ INSTANTIATE_TEST_SUITE_P(
                    "Latitud: debe estar entre -90° y 90°"},
         CasoMotivo{"LatitudEnorme", ConLinea(11, "1e300"), ResultadoFichero::ValorImposible, 11,
                    "Latitud"},
+        CasoMotivo{"DiminutoNoEsUnTextoCualquiera", ConLinea(4, "45\t1e-400\t0.75\t0.5"),
+                   ResultadoFichero::FormatoIncorrecto, 4, "«1e-400» es tan pequeño"},
+        CasoMotivo{"EnteroEnorme", ConLinea(5, "99999999999"), ResultadoFichero::FormatoIncorrecto,
+                   5, "«99999999999» es demasiado grande"},
+        // The file's own lines, not the format's: a blank line first moves every value down.
+        CasoMotivo{"TrasUnaLineaEnBlanco", "\n" + ConLinea(4, "45\tabc\t0.75\t0.5"),
+                   ResultadoFichero::FormatoIncorrecto, 5,
+                   "«abc» no es un número válido. Ahí se esperaba un valor de la línea 4 del "
+                   "formato"},
+        CasoMotivo{"ImposibleTrasUnaLineaEnBlanco", "\n" + ConLinea(1, "5\t10\t-5"),
+                   ResultadoFichero::ValorImposible, 2, "Largo: debe ser mayor que 0 m"},
+        CasoMotivo{"FaltaTrasUnaLineaEnBlanco",
+                   "\n" + kTextoPorDefecto.substr(0, kTextoPorDefecto.rfind('\n')),
+                   ResultadoFichero::FormatoIncorrecto, 12, "falta un número"},
+        CasoMotivo{"MomentoTrasUnaLineaEnBlanco", "\n" + kTextoPorDefecto + "\n2026-13-01\t10:00",
+                   ResultadoFichero::FormatoIncorrecto, 13, "y se lee «2026-13-01?10:00»"},
+        CasoMotivo{"MomentoImposibleTrasUnaLineaEnBlanco",
+                   "\n" + kTextoPorDefecto +
+                       "\n2024-03-31\t02:30:00\nHora oficial\t-3.7\tEurope/Madrid\t-\t1",
+                   ResultadoFichero::ValorImposible, 13, "valor imposible"},
+        CasoMotivo{"LugarConCampoMalo",
+                   kTextoPorDefecto + "\n2026-06-21\t10:00:00\nHora oficial\tx\tUTC\t-\t1",
+                   ResultadoFichero::FormatoIncorrecto, 13, "la longitud «x» no es un número"},
+        // A value too many on line 1: the count of line 5 is read from line 4's last value.
+        CasoMotivo{"UnValorDeMas", ConLinea(1, "5\t10\t20\t7"), ResultadoFichero::FormatoIncorrecto,
+                   4, "«0.500000» no es un número válido. Ahí se esperaba un valor de la línea 5"},
         CasoMotivo{"FilasSinSeparacion", ConLinea(7, "45\t90\t0\t0.5", ConLinea(8, "1")),
                    ResultadoFichero::DistribucionRechazada, 0, "separación entre filas"}),
     [](const testing::TestParamInfo<CasoMotivo>& info) { return info.param.nombre; });
