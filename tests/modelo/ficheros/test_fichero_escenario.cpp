@@ -785,6 +785,25 @@ TEST(LeerEscenario, ElInformeLlevaElNombreDelFichero) {
     EXPECT_EQ(modelo::DescribirInforme({}, "nave.esc"), "");
 }
 
+// The distances the scenario sets for a new hall come back from its file as they were: what is
+// exported before a save is what is exported after the reopen.
+TEST(LeerEscenario, LasDistanciasAjustadasVuelvenIgualesDelFichero) {
+    for (const double largo : {20.0, 41.9, 46.8, 333.3, 1234.567}) {
+        CEscenario e(kSolsticio, kSolsticio);
+        modelo::CNave nave = e.nave;
+        nave.largo = largo;
+        nave.ancho = largo / 3.0;
+        nave.alto = largo / 7.0 + 3.0;
+        ASSERT_EQ(e.AplicarNave(nave), modelo::ResultadoDistribucion::Correcta);
+        e.AjustarDistancias();
+        CEscenario abierto(kSolsticio, kSolsticio);
+        ASSERT_EQ(modelo::LeerEscenario(abierto, modelo::TextoEscenario(e)),
+                  ResultadoFichero::Correcto);
+        EXPECT_EQ(abierto.camara.distancia, e.camara.distancia) << largo;
+        EXPECT_EQ(abierto.sol.distancia, e.sol.distancia) << largo;
+    }
+}
+
 // Orientations beyond 2^53 degrees once made the row walk step backwards for ever.
 class OrientacionEnorme : public testing::TestWithParam<const char*> {};
 
