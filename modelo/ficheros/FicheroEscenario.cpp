@@ -385,17 +385,18 @@ InformeFichero AbrirEscenario(CEscenario& escenario, const std::filesystem::path
 }
 
 InformeFichero GuardarEscenario(const CEscenario& escenario, const std::filesystem::path& ruta) {
-    const ResultadoEscritura r = EscribirFicheroSeguro(ruta, TextoEscenario(escenario));
+    int causa = 0;
+    const ResultadoEscritura r = EscribirFicheroSeguro(ruta, TextoEscenario(escenario), &causa);
     switch (r) {
     case ResultadoEscritura::Correcto:
         return {};
     case ResultadoEscritura::NoSePuedeCrear:
     case ResultadoEscritura::NoEsFicheroNormal:
-        return Fallo(ResultadoFichero::NoSePuedeAbrir, DescribirEscritura(r));
+        return Fallo(ResultadoFichero::NoSePuedeAbrir, DescribirEscritura(r, causa));
     case ResultadoEscritura::ErrorEscritura:
         break;
     }
-    return Fallo(ResultadoFichero::ErrorEscritura, DescribirEscritura(r));
+    return Fallo(ResultadoFichero::ErrorEscritura, DescribirEscritura(r, causa));
 }
 
 std::string DescribirInforme(const InformeFichero& informe, const std::filesystem::path& ruta) {
