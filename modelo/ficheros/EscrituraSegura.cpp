@@ -202,7 +202,11 @@ void BorrarTemporalesViejos(const fs::path& destino) {
         if (!EsTemporalDe(ruta.filename().string(), prefijo) || !it->is_regular_file(e) || e) {
             continue;
         }
-        const Descriptor fd(::open(ruta.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        // Any way of opening it holds a lock: a temporary of a write-only target has no read.
+        Descriptor fd(::open(ruta.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        if (fd.get() < 0 && errno == EACCES) {
+            fd.Reiniciar(::open(ruta.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        }
         if (fd.get() < 0) {
             continue;
         }

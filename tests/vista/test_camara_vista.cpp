@@ -235,8 +235,7 @@ TEST(RuedaLimites, SeDetieneEnLaDistanciaMinimaYEnLaMaxima) {
 
     EXPECT_NEAR(vista::AcercarHacia(camara, objetivo, punto, 1.0 / 0.9, minima, 5000.0), 1.0 / 0.9,
                 1e-6);
-    EXPECT_NEAR(modelo::Distancia(vista::EjesDe(camara, objetivo).ojo, punto), minima / 0.9,
-                2e-6);
+    EXPECT_NEAR(modelo::Distancia(vista::EjesDe(camara, objetivo).ojo, punto), minima / 0.9, 2e-6);
 
     for (int i = 0; i < 200; ++i) {
         vista::AcercarHacia(camara, objetivo, punto, 1.0 / 0.9, minima, 5000.0);

@@ -3,9 +3,9 @@
 // panels by click, the colour legend and the captured image with what the view shows over it.
 #include "vista/TolveaPanelesView.h"
 
-#include "modelo/texto/SeisDecimales.h"
 #include "modelo/geometria/Angulos.h"
 #include "modelo/sombreado/GeometriaSombreado.h"
+#include "modelo/texto/SeisDecimales.h"
 #include "tests/comun/AyudasPrueba.h"
 #include "vista/Brujula.h"
 #include "vista/CamaraVista.h"
