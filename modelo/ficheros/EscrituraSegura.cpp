@@ -34,6 +34,10 @@ const char* DescribirEscritura(ResultadoEscritura resultado) {
 }
 
 std::string DescribirEscritura(ResultadoEscritura resultado, int causa) {
+    if (resultado == ResultadoEscritura::ErrorEscritura && causa != 0) {
+        return std::string("la escritura falló (") + std::strerror(causa) +
+               "); el fichero anterior sigue intacto.";
+    }
     std::string texto = DescribirEscritura(resultado);
     if (resultado != ResultadoEscritura::Correcto && causa != 0) {
         texto += " Motivo del sistema: ";
