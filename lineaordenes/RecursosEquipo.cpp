@@ -2,6 +2,8 @@
 #include "lineaordenes/RecursosEquipo.h"
 
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -53,6 +55,20 @@ std::optional<std::uint64_t> LibreEnGrupo() {
     return *maximo > *usado ? *maximo - *usado : 0;
 }
 
+// What an address-space limit (ulimit -v) still leaves this process; none without one.
+std::optional<std::uint64_t> LibreEnLimite() {
+    rlimit limite{};
+    if (::getrlimit(RLIMIT_AS, &limite) != 0 || limite.rlim_cur == RLIM_INFINITY) {
+        return std::nullopt;
+    }
+    // The first number of statm is the address space in use, in pages.
+    const std::optional<std::uint64_t> paginas = Numero(LeerTexto("/proc/self/statm"));
+    const long pagina = ::sysconf(_SC_PAGESIZE);
+    const std::uint64_t usado =
+        paginas && pagina > 0 ? *paginas * static_cast<std::uint64_t>(pagina) : 0;
+    return limite.rlim_cur > usado ? limite.rlim_cur - usado : 0;
+}
+
 std::string Gigas(std::uint64_t bytes) {
     char texto[32];
     std::snprintf(texto, sizeof texto, "%.1f GB", static_cast<double>(bytes) / 1e9);
@@ -99,8 +115,10 @@ std::optional<std::uint64_t> LeerMemoriaDisponible(std::string_view meminfo) {
 
 std::optional<std::uint64_t> MemoriaDisponible() {
     std::optional<std::uint64_t> libre = LeerMemoriaDisponible(LeerTexto("/proc/meminfo"));
-    if (const std::optional<std::uint64_t> grupo = LibreEnGrupo()) {
-        libre = libre ? std::min(*libre, *grupo) : *grupo;
+    for (const std::optional<std::uint64_t> otro : {LibreEnGrupo(), LibreEnLimite()}) {
+        if (otro) {
+            libre = libre ? std::min(*libre, *otro) : *otro;
+        }
     }
     return libre;
 }

@@ -16,7 +16,8 @@ void IgnorarLimiteTamano();
 unsigned NucleosDisponibles();
 
 // The bytes that can still be taken without swapping: MemAvailable of /proc/meminfo, less if
-// the control group's limit (memory.max less memory.current) is lower; none when unknown.
+// the control group's limit (memory.max less memory.current) or the address space a limit
+// (ulimit -v) leaves is lower; none when unknown.
 std::optional<std::uint64_t> MemoriaDisponible();
 
 // The MemAvailable line of a /proc/meminfo text, in bytes; none if it has none.

@@ -449,6 +449,25 @@ TEST(RenderSinVentanaDeathTest, UnLimiteDeTamanoDaSuMensajeYEstado1) {
               1);
 }
 
+// An image larger than the memory the process may take is refused with a message before any
+// canvas is made, not left to fail an allocation. The limit is an address-space one, in a child.
+TEST(RenderSinVentanaDeathTest, UnaImagenQueNoCabeEnLaMemoriaSeRechaza) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string png = Carpeta() + "/enorme.png";
+    std::filesystem::remove(png);
+    const auto limitado = [&] {
+        const rlimit limite{3ull << 30, 3ull << 30};
+        ::setrlimit(RLIMIT_AS, &limite);
+        LineaDeOrdenes linea({png, "--tamano", "16384x16384", "--hora", "12:00"});
+        const int estado = linea.Ejecutar();
+        std::exit(std::filesystem::exists(png) ? 3 : estado);
+    };
+    EXPECT_EXIT(
+        limitado(), ::testing::ExitedWithCode(1),
+        "una imagen de 16384x16384 necesita unos .* GB de memoria .*pida un --tamano menor");
+    EXPECT_FALSE(std::filesystem::exists(png));
+}
+
 // Without any EGL vendor the mode must say so and fail, not crash or write a blank image. The
 // child starts afresh, so the empty vendor list is what EGL reads when it first loads.
 TEST(RenderSinVentanaDeathTest, SinOpenGLFallaConMensajeYEstado1) {
