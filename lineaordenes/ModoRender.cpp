@@ -1,6 +1,7 @@
 // The "--render" mode: options, the scenario they describe, an EGL context, one frame, the PNG.
 #include "lineaordenes/ModoRender.h"
 
+#include "lineaordenes/RecursosEquipo.h"
 #include "lineaordenes/SolOpciones.h"
 #include "lineaordenes/TablaOpciones.h"
 #include "modelo/escenario/Escenario.h"
@@ -138,13 +139,19 @@ EstadoSalida PrepararEscenario(const Opciones& o, modelo::CEscenario& escenario,
     return EstadoSalida::Correcto;
 }
 
-// The canvas as PNG bytes; empty if the encoder fails.
-QByteArray CodificarPng(const vista::CLienzo& lienzo) {
-    const std::vector<std::uint8_t> pixeles = lienzo.LeerColor();
-    // The GL's rows run bottom-up; the file's top-down.
-    const QImage imagen = QImage(pixeles.data(), lienzo.Ancho(), lienzo.Alto(), 4 * lienzo.Ancho(),
-                                 QImage::Format_RGBX8888)
-                              .mirrored(false, true);
+// The GL's rows, bottom-up, turned in place to the file's, top-down: no second image.
+void VolverFilas(std::vector<std::uint8_t>& pixeles, int ancho, int alto) {
+    const std::size_t fila = 4 * static_cast<std::size_t>(ancho);
+    for (int i = 0, j = alto - 1; i < j; ++i, --j) {
+        std::swap_ranges(pixeles.begin() + static_cast<std::ptrdiff_t>(fila * i),
+                         pixeles.begin() + static_cast<std::ptrdiff_t>(fila * (i + 1)),
+                         pixeles.begin() + static_cast<std::ptrdiff_t>(fila * j));
+    }
+}
+
+// Rows from the top down, RGBA, as PNG bytes; empty if the encoder fails.
+QByteArray CodificarPng(const std::vector<std::uint8_t>& pixeles, int ancho, int alto) {
+    const QImage imagen(pixeles.data(), ancho, alto, 4 * ancho, QImage::Format_RGBX8888);
     QByteArray bytes;
     QBuffer destino(&bytes);
     if (!destino.open(QIODevice::WriteOnly) || !imagen.save(&destino, "PNG")) {
@@ -153,13 +160,18 @@ QByteArray CodificarPng(const vista::CLienzo& lienzo) {
     return bytes;
 }
 
-// Through a file beside it, so that a failed write leaves any previous image whole.
-bool EscribirPng(const vista::CLienzo& lienzo, const std::string& ruta) {
-    const QByteArray bytes = CodificarPng(lienzo);
-    return !bytes.isEmpty() &&
-           modelo::EscribirFicheroSeguro(
-               ruta, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) ==
-               modelo::ResultadoEscritura::Correcto;
+// Through a file beside it, so that a failed write leaves any previous image whole. Empty, or
+// why it failed.
+std::string EscribirPng(const std::vector<std::uint8_t>& pixeles, int ancho, int alto,
+                        const std::string& ruta) {
+    const QByteArray bytes = CodificarPng(pixeles, ancho, alto);
+    if (bytes.isEmpty()) {
+        return "no se puede codificar la imagen en PNG.";
+    }
+    int causa = 0;
+    const modelo::ResultadoEscritura r = modelo::EscribirFicheroSeguro(
+        ruta, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &causa);
+    return modelo::DescribirEscritura(r, causa);
 }
 
 } // namespace
@@ -191,14 +203,21 @@ EstadoSalida EjecutarModoRender(std::span<const std::string_view> argumentos,
         return estado;
     }
 
+    const auto [ancho, alto] = o.tamano;
+    if (const std::string grande = ComprobarMemoriaRender(ancho, alto, MemoriaDisponible());
+        !grande.empty()) {
+        Error(grande);
+        return EstadoSalida::Fallo;
+    }
+    IgnorarLimiteTamano();
+
     std::string error;
     const std::unique_ptr<vista::CContextoEgl> contexto = vista::CContextoEgl::Crear(error);
     if (!contexto) {
         Error("no hay OpenGL sin pantalla en este equipo: " + error);
         return EstadoSalida::Fallo;
     }
-    const auto [ancho, alto] = o.tamano;
-    const std::unique_ptr<vista::CLienzo> lienzo = vista::CLienzo::Crear(ancho, alto, error);
+    std::unique_ptr<vista::CLienzo> lienzo = vista::CLienzo::Crear(ancho, alto, error);
     vista::CRenderizador renderizador;
     if (!lienzo || !renderizador.Inicializar(error)) {
         Error(error);
@@ -207,10 +226,13 @@ EstadoSalida EjecutarModoRender(std::span<const std::string_view> argumentos,
     renderizador.DibujarEscena(escenario.buffers, escenario.camara, escenario.sol, ancho, alto,
                                lienzo->Framebuffer());
     glFinish();
-    const bool escrita = EscribirPng(*lienzo, o.salida);
+    std::vector<std::uint8_t> pixeles = lienzo->LeerColor();
+    // The canvas goes before the PNG is made, so that the two are never held at once.
     renderizador.Liberar();
-    if (!escrita) {
-        Error("no se puede escribir la imagen " + o.salida + ".");
+    lienzo.reset();
+    VolverFilas(pixeles, ancho, alto);
+    if (const std::string fallo = EscribirPng(pixeles, ancho, alto, o.salida); !fallo.empty()) {
+        Error("no se puede escribir la imagen " + o.salida + ": " + fallo);
         return EstadoSalida::Fallo;
     }
     if (!modelo::SolSobreHorizonte(sol.elevacion)) {

@@ -1,6 +1,8 @@
 // The "--sombras" mode: arguments, the scenario, the computation with progress and Ctrl+C, CSV.
 #include "lineaordenes/ModoSombras.h"
 
+#include "lineaordenes/RecursosEquipo.h"
+
 #include "modelo/clima/FicheroClima.h"
 #include "modelo/clima/MuestrasClima.h"
 #include "modelo/escenario/Escenario.h"
@@ -129,8 +131,11 @@ private:
 };
 
 bool Escribir(const std::filesystem::path& ruta, const std::string& texto) {
-    if (EscribirFicheroSeguro(ruta, texto) != ResultadoEscritura::Correcto) {
-        std::fprintf(stderr, "No se puede escribir el fichero \"%s\".\n", ruta.string().c_str());
+    int causa = 0;
+    if (const ResultadoEscritura r = EscribirFicheroSeguro(ruta, texto, &causa);
+        r != ResultadoEscritura::Correcto) {
+        std::fprintf(stderr, "No se puede escribir el fichero \"%s\": %s\n", ruta.string().c_str(),
+                     DescribirEscritura(r, causa).c_str());
         return false;
     }
     std::printf("Escrito \"%s\".\n", ruta.string().c_str());
@@ -285,12 +290,17 @@ EstadoSalida Periodo(const OpcionesModoSombras& o, const CEscenario& escenario,
                                    escenario.latitud);
     }
 
+    const HilosElegidos hilos = ElegirHilos(o.hilos, NucleosDisponibles(), MemoriaDisponible(),
+                                            BytesPorHiloSombras(g.paneles.size()));
+    if (!hilos.aviso.empty()) {
+        std::fprintf(stderr, "%s\n", hilos.aviso.c_str());
+    }
     PerdidasSombra perdidas;
     {
         const CapturaInterrupcion captura;
         Avance avance;
         OpcionesPerdidas opciones;
-        opciones.hilos = o.hilos;
+        opciones.hilos = hilos.hilos;
         opciones.cancelar = &gDetener;
         opciones.progreso = std::ref(avance);
         perdidas = CalcularPerdidasSombra(g, muestras, opciones);
@@ -319,9 +329,12 @@ EstadoSalida Periodo(const OpcionesModoSombras& o, const CEscenario& escenario,
                     : CsvPerdidasPaneles(escenario, g, perdidas);
     const std::string meses = CsvTablaPerdidas(perdidas);
     const FicheroPorEscribir ficheros[] = {{o.salida, paneles}, {tabla, meses}};
-    if (EscribirFicherosSeguros(ficheros) != ResultadoEscritura::Correcto) {
-        std::fprintf(stderr, "No se pueden escribir los ficheros \"%s\" y \"%s\".\n",
-                     o.salida.string().c_str(), tabla.string().c_str());
+    int causa = 0;
+    if (const ResultadoEscritura r = EscribirFicherosSeguros(ficheros, &causa);
+        r != ResultadoEscritura::Correcto) {
+        std::fprintf(stderr, "No se pueden escribir los ficheros \"%s\" y \"%s\": %s\n",
+                     o.salida.string().c_str(), tabla.string().c_str(),
+                     DescribirEscritura(r, causa).c_str());
         return EstadoSalida::Fallo;
     }
     for (const FicheroPorEscribir& f : ficheros) {
@@ -412,6 +425,17 @@ EstadoSalida EjecutarModoSombras(std::span<const std::string_view> argumentos,
         std::fputs(TextoVersion(), stdout);
         return EstadoSalida::Correcto;
     }
+    if (o.periodo) {
+        const std::filesystem::path tabla = o.tabla.value_or(RutaTablaPorDefecto(o.salida));
+        if (MismoDestino(o.salida, tabla)) {
+            std::fprintf(stderr,
+                         "--salida \"%s\" y --tabla \"%s\" son el mismo fichero: uno "
+                         "borraría al otro.\nVea \"tolveapaneles --sombras --help\".\n",
+                         o.salida.string().c_str(), tabla.string().c_str());
+            return EstadoSalida::Argumentos;
+        }
+    }
+    IgnorarLimiteTamano();
 
     const FechaHora fecha = reloj();
     CEscenario escenario(fecha, reloj());

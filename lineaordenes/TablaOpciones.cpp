@@ -58,7 +58,9 @@ const Opcion kOpciones[] = {
      "las dos. Sin ella, la que guarda el escenario (la primera, si no dice otra). Sólo vale con "
      "la hora oficial y para una hora que se repite."},
     {IdOpcion::Tamano, kRender, "--tamano", "", TipoValor::Tamano, Rango{1.0, kLadoMaximo},
-     "ANCHOxALTO", "Tamaño de la imagen en píxeles, cada lado {rango}. Por defecto, 1280x800."},
+     "ANCHOxALTO",
+     "Tamaño de la imagen en píxeles, cada lado {rango}. Por defecto, 1280x800. Una imagen que no "
+     "cabe en la memoria disponible se rechaza antes de dibujarla."},
     {IdOpcion::Paneles, kRender, "--paneles", "", TipoValor::Ninguno, std::nullopt, "",
      "Distribuye los paneles en las dos vertientes con sus valores actuales."},
     {IdOpcion::Azimut, kRender, "--azimut", "", TipoValor::Real, Rango{-360.0, 360.0}, "GRADOS",
@@ -76,13 +78,14 @@ const Opcion kOpciones[] = {
      "kWh/m² y kWh. Sólo con --periodo dia (los registros de ese día del fichero) o anio (todos "
      "ellos)."},
     {IdOpcion::Hilos, kSombras, "--hilos", "", TipoValor::Entero, Rango{1.0, 256.0}, "N",
-     "Hilos de cálculo, {rango}. Por defecto, tantos como núcleos. El resultado no depende de "
-     "este número."},
+     "Hilos de cálculo, {rango}. Por defecto, tantos como núcleos. Nunca más que los núcleos "
+     "disponibles ni que los que caben en la memoria libre: si se reducen, se avisa. El "
+     "resultado no depende de este número."},
     {IdOpcion::Salida, kSombras, "--salida", "", TipoValor::Ruta, std::nullopt, "RUTA",
      "CSV por paneles. Por defecto, \"sombras.csv\"."},
     {IdOpcion::Tabla, kSombras, "--tabla", "", TipoValor::Ruta, std::nullopt, "RUTA",
      "CSV de la tabla mes x hora de un periodo. Por defecto, el nombre de --salida con \"-tabla\" "
-     "añadido (\"sombras-tabla.csv\")."},
+     "añadido (\"sombras-tabla.csv\"). Debe ser otro fichero que --salida, no un enlace a él."},
     {IdOpcion::Version, kAmbos, "--version", "", TipoValor::Ninguno, std::nullopt, "",
      "Muestra la versión del programa."},
     {IdOpcion::Ayuda, kAmbos, "--help", "-h", TipoValor::Ninguno, std::nullopt, "",

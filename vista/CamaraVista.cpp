@@ -3,6 +3,7 @@
 
 #include "modelo/geometria/Angulos.h"
 #include "modelo/sombreado/Seleccion.h"
+#include "modelo/texto/SeisDecimales.h"
 
 #include <algorithm>
 #include <cmath>
@@ -255,8 +256,12 @@ double AcercarHacia(modelo::CObservador& camara, Vector3& objetivo, const Vector
     if (k == 1.0) {
         return k;
     }
+    // The distance as the file holds it, and never 0, which a file may not hold; the target
+    // moves by the ratio so kept, so that the point stays under the cursor all the same.
+    const double distancia = std::max(0.000001, modelo::RedondearComoFichero(camara.distancia * k));
+    k = camara.distancia > 0.0 ? distancia / camara.distancia : k;
     objetivo = modelo::SumaEscalada(punto, modelo::Resta(objetivo, punto), k);
-    camara.distancia *= k;
+    camara.distancia = distancia;
     return k;
 }
 

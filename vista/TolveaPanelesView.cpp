@@ -4,6 +4,7 @@
 
 #include "modelo/geometria/Angulos.h"
 #include "modelo/sombreado/Seleccion.h"
+#include "modelo/texto/SeisDecimales.h"
 #include "vista/CamaraVista.h"
 #include "vista/LeyendaColores.h"
 #include "vista/Lienzo.h"
@@ -159,8 +160,11 @@ void CTolveaPanelesView::AjustarVista() {
     if (radio > 0.0) {
         // Before the first resize the widget's own size is the better guess.
         const double aspecto = height() > 0 ? static_cast<double>(width()) / height() : aspecto_;
+        // As the file holds it, and never 0, which a file may not hold.
         escenario_->camara.distancia =
-            std::min(vista::DistanciaParaEncuadrar(radio, aspecto), kDistanciaMaxima * radio);
+            std::max(0.000001,
+                     modelo::RedondearComoFichero(std::min(
+                         vista::DistanciaParaEncuadrar(radio, aspecto), kDistanciaMaxima * radio)));
         emit CamaraMovida();
     }
     Repintar();

@@ -6,11 +6,16 @@
 #include "modelo/sol/Sol.h"
 #include "modelo/texto/LecturaValores.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -82,12 +87,9 @@ std::vector<std::string_view> Campos(std::string_view linea) {
     }
 }
 
+// One '+' at most, as everywhere else: "++5" is no number.
 std::optional<double> Numero(std::string_view s) {
-    s = Recortar(s);
-    if (s.starts_with('+')) {
-        s.remove_prefix(1);
-    }
-    return LeerReal(s);
+    return LeerReal(Recortar(s));
 }
 
 std::optional<int> EnteroCampo(std::string_view s) {
@@ -111,8 +113,8 @@ template <class T> Resultado<T> Fallo(int linea, const std::string& mensaje) {
 Resultado<double> Valor(std::string_view texto, const char* que, double minimo, double maximo) {
     const std::optional<double> v = Numero(texto);
     if (!v) {
-        return Resultado<double>::Error(std::string(que) + " " + Citado(texto) +
-                                        " no es un número.");
+        return Resultado<double>::Error(std::string(que) + " " + Citado(texto) + " " +
+                                        MotivoNumeroNoValido(Recortar(texto)));
     }
     if (*v < minimo || *v > maximo) {
         char rango[96];
@@ -747,25 +749,42 @@ Resultado<DatosClima> LeerClima(std::string_view texto) {
 }
 
 Resultado<DatosClima> AbrirClima(const std::filesystem::path& ruta) {
-    // A FIFO or a device would be read until its writer stops, perhaps never.
-    std::error_code error;
-    const std::filesystem::file_status estado = std::filesystem::status(ruta, error);
-    if (!error && std::filesystem::exists(estado) && !std::filesystem::is_regular_file(estado)) {
+    // Opened first, then the open file is looked at: what is read is what was checked. Without
+    // O_NONBLOCK, opening a FIFO with no writer would wait for ever; a FIFO or a device would
+    // be read until its writer stops, perhaps never.
+    const int fd = ::open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return Resultado<DatosClima>::Error("No se puede abrir el fichero de clima " +
+                                            ruta.string() + ": " + std::strerror(errno) + ".");
+    }
+    struct Cierre {
+        int fd;
+        ~Cierre() { ::close(fd); }
+    } cierre{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         return Resultado<DatosClima>::Error("El fichero de clima " + ruta.string() +
                                             " no es un fichero normal.");
     }
-    std::ifstream f(ruta, std::ios::binary);
-    if (!f) {
-        return Resultado<DatosClima>::Error("No se puede abrir el fichero de clima " +
-                                            ruta.string() + ".");
-    }
+    // Back to blocking reads of a regular file.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::string texto(kTamanoMaximoClima + 1, '\0');
-    f.read(texto.data(), static_cast<std::streamsize>(texto.size()));
-    if (f.bad()) {
-        return Resultado<DatosClima>::Error("Error al leer el fichero de clima " + ruta.string() +
-                                            ".");
+    std::size_t leidos = 0;
+    while (leidos < texto.size()) {
+        const ssize_t n = ::read(fd, texto.data() + leidos, texto.size() - leidos);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return Resultado<DatosClima>::Error("Error al leer el fichero de clima " +
+                                                ruta.string() + ": " + std::strerror(errno) + ".");
+        }
+        if (n == 0) {
+            break;
+        }
+        leidos += static_cast<std::size_t>(n);
     }
-    texto.resize(static_cast<std::size_t>(f.gcount()));
+    texto.resize(leidos);
     if (texto.size() > kTamanoMaximoClima) {
         return Resultado<DatosClima>::Error("El fichero de clima pasa de 16 MiB.");
     }

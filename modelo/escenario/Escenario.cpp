@@ -7,6 +7,8 @@
 #include "modelo/sol/Sol.h"
 #include "modelo/texto/SeisDecimales.h"
 
+#include <algorithm>
+
 namespace modelo {
 
 namespace {
@@ -83,8 +85,11 @@ void CEscenario::RellenarBuffers() {
 }
 
 void CEscenario::AjustarDistancias() {
-    camara.distancia = 3.0 * buffers.radio;
-    sol.distancia = 5.0 * buffers.radio;
+    // Held at the file's six decimals, as every value, so that a saved and reopened scenario is
+    // this one; never 0, which a file may not hold.
+    constexpr double kMinima = 0.000001;
+    camara.distancia = std::max(kMinima, RedondearComoFichero(3.0 * buffers.radio));
+    sol.distancia = std::max(kMinima, RedondearComoFichero(5.0 * buffers.radio));
 }
 
 void CEscenario::Reconstruir() {

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <optional>
 #include <system_error>
+#include <type_traits>
 #include <variant>
 
 namespace modelo {
@@ -144,7 +145,9 @@ bool EsBlanco(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// Hands out the values of a text one by one: each is the run of characters between blanks.
+// Hands out the values of a text one by one: each is the run of characters between blanks. It
+// counts the file's own lines as it goes, for the messages: blank lines or a value too many or
+// too few put the values on other lines than the format's.
 class LectorValores {
 public:
     explicit LectorValores(std::string_view texto) : resto_(texto) {}
@@ -164,6 +167,8 @@ public:
 
     // The text of the value read last: empty when the text had ended.
     std::string_view Ultimo() const { return ultimo_; }
+    // The file's line, from 1, of the value read last (of the end when the text had ended).
+    int LineaUltimo() const { return lineaUltimo_; }
     // What follows the value read last.
     std::string_view Resto() const { return resto_; }
 
@@ -171,6 +176,7 @@ private:
     std::string_view Siguiente() {
         std::size_t inicio = 0;
         while (inicio < resto_.size() && EsBlanco(resto_[inicio])) {
+            linea_ += resto_[inicio] == '\n';
             ++inicio;
         }
         std::size_t fin = inicio;
@@ -178,6 +184,7 @@ private:
             ++fin;
         }
         ultimo_ = resto_.substr(inicio, fin - inicio);
+        lineaUltimo_ = linea_;
         resto_.remove_prefix(fin);
         return ultimo_;
     }
@@ -191,17 +198,12 @@ private:
 
     std::string_view resto_;
     std::string_view ultimo_;
+    int linea_ = 1;
+    int lineaUltimo_ = 1;
 };
 
-// A value as the user may read it in a message: short, and no control characters.
 std::string Citar(std::string_view texto) {
-    constexpr std::size_t kMaximo = 24;
-    std::string cita = "«";
-    for (const char c : texto.substr(0, kMaximo)) {
-        const auto u = static_cast<unsigned char>(c);
-        cita += u < 0x20 || u == 0x7f ? '?' : c;
-    }
-    return cita + (texto.size() > kMaximo ? "…»" : "»");
+    return CitarValor(texto);
 }
 
 // The line of the file that holds a field.
@@ -269,21 +271,49 @@ InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto) {
     ValoresLeidos leidos{escenario.nave, escenario.vertientes, CObservador{}, CObservador{},
                          escenario.latitud};
     LectorValores lector(texto);
-    int lineaMala = 0;
+    // The file's line of the first value of each line of the format, for the messages.
+    std::array<int, 12> lineaEnFichero{};
+    int lineaMala = 0;          // of the format
+    int lineaMalaEnFichero = 0; // of the file
     std::string_view textoMalo;
+    bool esEntero = false;
+    int desfase = 0; // the file's line less the format's, at the last value read
     RecorrerCampos(leidos, [&](int linea, auto& valor) {
-        if (lineaMala == 0 && !lector.Leer(valor)) {
+        if (lineaMala != 0) {
+            return;
+        }
+        if (!lector.Leer(valor)) {
             lineaMala = linea;
             textoMalo = lector.Ultimo();
+            // A value missing at the end belongs where the format puts it, as far as the
+            // lines read so far had it.
+            lineaMalaEnFichero = textoMalo.empty() ? linea + desfase : lector.LineaUltimo();
+            esEntero = std::is_same_v<std::remove_cvref_t<decltype(valor)>, int>;
+            return;
+        }
+        desfase = lector.LineaUltimo() - linea;
+        if (lineaEnFichero[static_cast<std::size_t>(linea)] == 0) {
+            lineaEnFichero[static_cast<std::size_t>(linea)] = lector.LineaUltimo();
         }
     });
     if (lineaMala != 0) {
-        return Fallo(ResultadoFichero::FormatoIncorrecto,
-                     textoMalo.empty() ? "falta un número; el fichero acaba antes."
-                                       : Citar(textoMalo) + " no es un número válido.",
-                     lineaMala);
+        std::string motivo =
+            textoMalo.empty() ? "falta un número; el fichero acaba antes."
+                              : Citar(textoMalo) + " " + MotivoNumeroNoValido(textoMalo, esEntero);
+        if (lineaMalaEnFichero != lineaMala) {
+            motivo += " Ahí se esperaba un valor de la línea " + std::to_string(lineaMala) +
+                      " del formato: una línea en blanco, o un valor de más o de menos antes, "
+                      "desplazan los valores.";
+        }
+        return Fallo(ResultadoFichero::FormatoIncorrecto, std::move(motivo), lineaMalaEnFichero);
     }
-    const LecturaMomento lectura = LeerMomento(lector.Resto(), kCampos.back().linea);
+    const int ultimaLinea = lector.LineaUltimo();
+    const auto enFichero = [&](int linea) {
+        return linea >= 1 && linea <= 11 && lineaEnFichero[static_cast<std::size_t>(linea)] != 0
+                   ? lineaEnFichero[static_cast<std::size_t>(linea)]
+                   : linea;
+    };
+    const LecturaMomento lectura = LeerMomento(lector.Resto(), ultimaLinea);
     if (lectura.lineaMala != 0) {
         return Fallo(ResultadoFichero::FormatoIncorrecto, lectura.motivo, lectura.lineaMala);
     }
@@ -291,12 +321,12 @@ InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto) {
                                                   leidos.sol, leidos.latitud, lectura.momento);
     if (!carga.momentoImposible.empty()) {
         return Fallo(ResultadoFichero::ValorImposible, "valor imposible. " + carga.momentoImposible,
-                     kCampos.back().linea + 1);
+                     ultimaLinea + 1);
     }
     if (carga.rechazado) {
         return Fallo(ResultadoFichero::ValorImposible,
                      "valor imposible. " + carga.rechazado->Mensaje(),
-                     LineaDelCampo(*carga.rechazado));
+                     enFichero(LineaDelCampo(*carga.rechazado)));
     }
     if (!carga.Correcto()) {
         return Fallo(ResultadoFichero::DistribucionRechazada,
@@ -363,17 +393,18 @@ InformeFichero AbrirEscenario(CEscenario& escenario, const std::filesystem::path
 }
 
 InformeFichero GuardarEscenario(const CEscenario& escenario, const std::filesystem::path& ruta) {
-    const ResultadoEscritura r = EscribirFicheroSeguro(ruta, TextoEscenario(escenario));
+    int causa = 0;
+    const ResultadoEscritura r = EscribirFicheroSeguro(ruta, TextoEscenario(escenario), &causa);
     switch (r) {
     case ResultadoEscritura::Correcto:
         return {};
     case ResultadoEscritura::NoSePuedeCrear:
     case ResultadoEscritura::NoEsFicheroNormal:
-        return Fallo(ResultadoFichero::NoSePuedeAbrir, DescribirEscritura(r));
+        return Fallo(ResultadoFichero::NoSePuedeAbrir, DescribirEscritura(r, causa));
     case ResultadoEscritura::ErrorEscritura:
         break;
     }
-    return Fallo(ResultadoFichero::ErrorEscritura, DescribirEscritura(r));
+    return Fallo(ResultadoFichero::ErrorEscritura, DescribirEscritura(r, causa));
 }
 
 std::string DescribirInforme(const InformeFichero& informe, const std::filesystem::path& ruta) {

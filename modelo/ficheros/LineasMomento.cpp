@@ -95,7 +95,8 @@ LecturaMomento LeerMomento(std::string_view resto, int ultimaLinea) {
     const std::optional<FechaHora> fecha = partes.size() == 2 ? LeerFecha(partes[0]) : std::nullopt;
     const std::optional<FechaHora> hora = partes.size() == 2 ? LeerHora(partes[1]) : std::nullopt;
     if (!fecha || !hora) {
-        return mal(lineaMomento, "se espera la fecha y la hora, «AAAA-MM-DD HH:MM:SS».");
+        return mal(lineaMomento, "se espera la fecha y la hora, «AAAA-MM-DD HH:MM:SS», y se lee " +
+                                     CitarValor(primera) + ".");
     }
     MomentoEscenario m{*fecha, *hora, std::nullopt, Ocurrencia::Primera};
 
@@ -107,15 +108,18 @@ LecturaMomento LeerMomento(std::string_view resto, int ultimaLinea) {
     const std::vector<std::string_view> c = Campos(segunda);
     if (c.size() != 5) {
         return mal(lineaLugar, "se esperan cinco campos separados por tabuladores: modo, "
-                               "longitud, huso, elevación y ocurrencia.");
+                               "longitud, huso, elevación y ocurrencia; la línea tiene " +
+                                   std::to_string(c.size()) + ": " + CitarValor(segunda) + ".");
     }
     const std::optional<ModoHora> modo = LeerModoHora(c[0]);
     if (!modo) {
-        return mal(lineaLugar, "el modo debe ser «Hora solar» u «Hora oficial».");
+        return mal(lineaLugar,
+                   "el modo debe ser «Hora solar» u «Hora oficial», no " + CitarValor(c[0]) + ".");
     }
     const std::optional<double> longitud = LeerReal(c[1]);
     if (!longitud) {
-        return mal(lineaLugar, "la longitud no es un número.");
+        return mal(lineaLugar,
+                   "la longitud " + CitarValor(c[1]) + " " + MotivoNumeroNoValido(c[1]));
     }
     const Resultado<HusoHorario> huso = HusoHorario::Leer(c[2]);
     if (!huso) {
@@ -125,11 +129,13 @@ LecturaMomento LeerMomento(std::string_view resto, int ultimaLinea) {
     if (c[3] != "-") {
         elevacion = LeerReal(c[3]);
         if (!elevacion) {
-            return mal(lineaLugar, "la elevación no es un número ni «-».");
+            return mal(lineaLugar, "la elevación " + CitarValor(c[3]) + " no es «-» y " +
+                                       MotivoNumeroNoValido(c[3]));
         }
     }
     if (c[4] != "1" && c[4] != "2") {
-        return mal(lineaLugar, "la ocurrencia de la hora debe ser 1 o 2.");
+        return mal(lineaLugar,
+                   "la ocurrencia de la hora debe ser 1 o 2, no " + CitarValor(c[4]) + ".");
     }
     Lugar lugar{RedondearComoFichero(*longitud), *huso, std::nullopt, *modo};
     if (elevacion) {

@@ -21,7 +21,8 @@ struct LecturaMomento {
     std::string motivo;                      // Spanish, when lineaMala is not 0
 };
 
-// `resto` is what follows the last value of line `ultimaLinea` (11): the rest of that line is
+// `resto` is what follows the last value, on the file's line `ultimaLinea` (11 in a file as the
+// program writes it; blank lines before make it more): the rest of that line is
 // passed over, as it always was; the next line, if any and not blank, is the moment; the one
 // after, if not blank, the place. A line present but malformed is refused with its reason.
 LecturaMomento LeerMomento(std::string_view resto, int ultimaLinea);

@@ -12,15 +12,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <QColor>
 #include <QImage>
 #include <QString>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -465,6 +469,60 @@ TEST(RenderSinVentana, UnaSalidaQueNoSePuedeEscribirDaEstado1) {
         Ejecutar({Carpeta() + "/no/existe/imagen.png", "--tamano", "32x20", "--hora", "12:00"});
     EXPECT_EQ(e.estado, 1);
     EXPECT_NE(e.errores.find("no se puede escribir la imagen"), std::string::npos) << e.errores;
+}
+
+TEST(RenderSinVentana, UnaSalidaQueNoSePuedeEscribirDiceElMotivoDelSistema) {
+    const Ejecucion e =
+        Ejecutar({Carpeta() + "/no/existe/imagen.png", "--tamano", "32x20", "--hora", "12:00"});
+    EXPECT_EQ(e.estado, 1);
+    EXPECT_NE(e.errores.find(std::strerror(ENOENT)), std::string::npos) << e.errores;
+}
+
+// Under a file-size limit (ulimit -f) the PNG cannot be written: the mode says why and fails,
+// instead of SIGXFSZ killing it without a word; the older image stays. In a child, whose
+// limit goes with it.
+TEST(RenderSinVentanaDeathTest, UnLimiteDeTamanoDaSuMensajeYEstado1) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::filesystem::path carpeta = std::filesystem::path(Carpeta()) / "limite";
+    std::filesystem::remove_all(carpeta);
+    std::filesystem::create_directories(carpeta);
+    const std::string png = (carpeta / "limitada.png").string();
+    std::ofstream(png) << "antes";
+    const std::string motivo = std::strerror(EFBIG);
+    const auto limitado = [&] {
+        const rlimit limite{1000, 1000}; // above the message, below the image
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+        LineaDeOrdenes linea({png, "--tamano", "320x200", "--hora", "12:00"});
+        std::exit(linea.Ejecutar());
+    };
+    EXPECT_EXIT(limitado(), ::testing::ExitedWithCode(1),
+                "no se puede escribir la imagen .*" + motivo);
+    std::ifstream leida(png);
+    std::string contenido;
+    std::getline(leida, contenido);
+    EXPECT_EQ(contenido, "antes");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(carpeta),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// An image larger than the memory the process may take is refused with a message before any
+// canvas is made, not left to fail an allocation. The limit is an address-space one, in a child.
+TEST(RenderSinVentanaDeathTest, UnaImagenQueNoCabeEnLaMemoriaSeRechaza) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string png = Carpeta() + "/enorme.png";
+    std::filesystem::remove(png);
+    const auto limitado = [&] {
+        const rlimit limite{3ull << 30, 3ull << 30};
+        ::setrlimit(RLIMIT_AS, &limite);
+        LineaDeOrdenes linea({png, "--tamano", "16384x16384", "--hora", "12:00"});
+        const int estado = linea.Ejecutar();
+        std::exit(std::filesystem::exists(png) ? 3 : estado);
+    };
+    EXPECT_EXIT(
+        limitado(), ::testing::ExitedWithCode(1),
+        "una imagen de 16384x16384 necesita unos .* GB de memoria .*pida un --tamano menor");
+    EXPECT_FALSE(std::filesystem::exists(png));
 }
 
 // Without any EGL vendor the mode must say so and fail, not crash or write a blank image. The

@@ -13,11 +13,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -169,6 +175,10 @@ TEST(ModoSombras, CadaOpcionDeLaTablaSeLee) {
         EXPECT_EQ(a.error.find("Opción desconocida"), std::string::npos) << a.error;
         EXPECT_EQ(a.error.find("Valor no válido"), std::string::npos) << a.error;
     }
+}
+
+unsigned NucleosDisponiblesParaPrueba() {
+    return static_cast<unsigned>(::sysconf(_SC_NPROCESSORS_ONLN));
 }
 
 class EjecucionSombras : public testing::Test {
@@ -1010,5 +1020,124 @@ INSTANTIATE_TEST_SUITE_P(
                                   "120", "--latitud", "-33.9"},
                                  "periodo_sur"}),
     [](const testing::TestParamInfo<CasoSinClima>& i) { return std::string(i.param.nombre); });
+
+// The panel file and the table may not be one file under two names: the second would replace
+// the first. Refused before anything is computed, the file as it was.
+struct CasoMismoFichero {
+    const char* nombre;
+    void (*preparar)(const std::filesystem::path& carpeta); // makes "tabla.csv" name "p.csv"
+    const char* tabla;
+};
+
+class MismoFichero : public EjecucionSombras,
+                     public testing::WithParamInterface<CasoMismoFichero> {};
+
+TEST_P(MismoFichero, SeRechazaConEstado2YNadaSeEscribe) {
+    const CasoMismoFichero& c = GetParam();
+    std::ofstream(Ruta("p.csv")) << "antes";
+    c.preparar(carpeta_);
+    const std::string tabla = (carpeta_ / c.tabla).string();
+    const Capturada r = EjecutarCapturando({"--periodo", "dia", "--fecha", "2009-12-21", "--paso",
+                                            "60", "--salida", Ruta("p.csv"), "--tabla", tabla});
+    EXPECT_EQ(r.estado, 2);
+    EXPECT_NE(r.errores.find("\"" + Ruta("p.csv") + "\""), std::string::npos) << r.errores;
+    EXPECT_NE(r.errores.find("\"" + tabla + "\""), std::string::npos) << r.errores;
+    EXPECT_NE(r.errores.find("el mismo fichero"), std::string::npos) << r.errores;
+    EXPECT_EQ(Leer(Ruta("p.csv")), "antes");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModoSombras, MismoFichero,
+    testing::Values(CasoMismoFichero{"otra_forma_de_la_ruta", [](const std::filesystem::path&) {},
+                                     "./p.csv"},
+                    CasoMismoFichero{"desde_una_subcarpeta",
+                                     [](const std::filesystem::path& c) {
+                                         std::filesystem::create_directory(c / "sub");
+                                     },
+                                     "sub/../p.csv"},
+                    CasoMismoFichero{"enlace_simbolico",
+                                     [](const std::filesystem::path& c) {
+                                         std::filesystem::create_symlink("p.csv", c / "tabla.csv");
+                                     },
+                                     "tabla.csv"},
+                    CasoMismoFichero{"enlace_duro",
+                                     [](const std::filesystem::path& c) {
+                                         std::filesystem::create_hard_link(c / "p.csv",
+                                                                           c / "tabla.csv");
+                                     },
+                                     "tabla.csv"}),
+    [](const testing::TestParamInfo<CasoMismoFichero>& i) { return std::string(i.param.nombre); });
+
+TEST_F(EjecucionSombras, UnEnlaceAUnFicheroPorHacerQueEsLaSalidaSeRechaza) {
+    std::filesystem::create_symlink("p.csv", carpeta_ / "t.csv");
+    const Capturada r = EjecutarCapturando(
+        {"--periodo", "dia", "--paso", "60", "--salida", Ruta("p.csv"), "--tabla", Ruta("t.csv")});
+    EXPECT_EQ(r.estado, 2) << r.errores;
+    EXPECT_FALSE(std::filesystem::exists(Ruta("p.csv")));
+}
+
+TEST_F(EjecucionSombras, FicherosDistintosConNombresParecidosSeEscriben) {
+    std::filesystem::create_directory(carpeta_ / "sub");
+    const Capturada r = EjecutarCapturando({"--periodo", "dia", "--paso", "60", "--salida",
+                                            Ruta("p.csv"), "--tabla", Ruta("sub/p.csv")});
+    EXPECT_EQ(r.estado, 0) << r.errores;
+    EXPECT_NE(Leer(Ruta("p.csv")), Leer(Ruta("sub/p.csv")));
+}
+
+// More threads than cores help nothing and cost memory: fewer run, a line says so, and the
+// bytes are those of one thread.
+TEST_F(EjecucionSombras, LosHilosDeMasSeReducenYElResultadoNoCambia) {
+    const std::vector<std::string> base{"--periodo",  "dia",    "--fecha",
+                                        "2009-06-21", "--paso", "30"};
+    auto con = [&](const char* hilos, const char* salida) {
+        std::vector<std::string> a = base;
+        a.insert(a.end(), {"--hilos", hilos, "--salida", Ruta(salida)});
+        return EjecutarCapturando(a);
+    };
+    const Capturada uno = con("1", "uno.csv");
+    ASSERT_EQ(uno.estado, 0) << uno.errores;
+    EXPECT_EQ(uno.errores.find("Aviso: se calcula con"), std::string::npos) << uno.errores;
+    const Capturada muchos = con("256", "muchos.csv");
+    ASSERT_EQ(muchos.estado, 0) << muchos.errores;
+    if (NucleosDisponiblesParaPrueba() < 256) {
+        EXPECT_NE(muchos.errores.find("en lugar de 256"), std::string::npos) << muchos.errores;
+    }
+    EXPECT_EQ(Leer(Ruta("uno.csv")), Leer(Ruta("muchos.csv")));
+    EXPECT_EQ(Leer(Ruta("uno-tabla.csv")), Leer(Ruta("muchos-tabla.csv")));
+}
+
+TEST_F(EjecucionSombras, UnErrorDeEscrituraDiceElMotivoDelSistema) {
+    const Capturada r =
+        EjecutarCapturando({"--fecha", "2009-06-21", "--salida", Ruta("no/hay/carpeta.csv")});
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_NE(r.errores.find(std::strerror(ENOENT)), std::string::npos) << r.errores;
+    std::filesystem::create_directory(carpeta_ / "carpeta.csv");
+    const Capturada d =
+        EjecutarCapturando({"--periodo", "dia", "--paso", "60", "--salida", Ruta("carpeta.csv")});
+    EXPECT_EQ(d.estado, 1);
+    EXPECT_NE(d.errores.find(std::strerror(EISDIR)), std::string::npos) << d.errores;
+}
+
+// Under a file-size limit (ulimit -f) the write fails with its reason instead of the signal
+// killing the program without a word; the older file stays whole. In a child, whose limit
+// goes with it.
+TEST_F(EjecucionSombras, UnLimiteDeTamanoDaSuMensajeYEstado1) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string salida = Ruta("limitado.csv");
+    std::ofstream(salida) << "antes";
+    const std::string motivo = std::strerror(EFBIG);
+    const auto limitado = [&] {
+        const rlimit limite{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+        const std::vector<std::string_view> a{"--fecha", "2009-06-21", "--salida", salida};
+        std::exit(static_cast<int>(EjecutarModoSombras(a, prueba::RelojFijo())));
+    };
+    EXPECT_EXIT(limitado(), testing::ExitedWithCode(1),
+                "No se puede escribir el fichero .*" + motivo);
+    EXPECT_EQ(Leer(salida), "antes");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(carpeta_),
+                            std::filesystem::directory_iterator()),
+              1);
+}
 
 } // namespace

@@ -2,6 +2,8 @@
 // range, what lies under a ray, and the wheel's and the pan's moves.
 #include "vista/CamaraVista.h"
 
+#include "modelo/texto/SeisDecimales.h"
+
 #include "tests/comun/AyudasPrueba.h"
 
 #include "modelo/geometria/Angulos.h"
@@ -163,15 +165,17 @@ TEST_P(Rueda, ElPuntoBajoElCursorSeQuedaDondeEsta) {
 
     const double aplicada = vista::AcercarHacia(camara, objetivo, punto, c.razon, 0.0, 1e9);
 
-    EXPECT_EQ(aplicada, c.razon);
-    EXPECT_NEAR(camara.distancia, c.razon * c.distancia, 1e-12 * c.distancia);
+    // The distance is held at the file's six decimals: the ratio is the one that gives it.
+    EXPECT_EQ(camara.distancia, modelo::RedondearComoFichero(c.razon * c.distancia));
+    EXPECT_NEAR(aplicada, c.razon, 1e-6 / c.distancia);
+    EXPECT_DOUBLE_EQ(camara.distancia, aplicada * c.distancia);
     EXPECT_EQ(camara.azimut, c.azimut);
     EXPECT_EQ(camara.elevacion, c.elevacion);
     const vista::EjesCamara despues = vista::EjesDe(camara, objetivo);
     const EnPantalla p = Proyectar(despues, punto, 800.0, 500.0);
     EXPECT_NEAR(p.x, c.x, 1e-7);
     EXPECT_NEAR(p.y, c.y, 1e-7);
-    EXPECT_NEAR(modelo::Distancia(despues.ojo, punto), c.razon * c.alPunto, 1e-9 * c.alPunto);
+    EXPECT_NEAR(modelo::Distancia(despues.ojo, punto), aplicada * c.alPunto, 1e-9 * c.alPunto);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -220,17 +224,18 @@ TEST(RuedaLimites, SeDetieneEnLaDistanciaMinimaYEnLaMaxima) {
     for (int i = 0; i < 200; ++i) {
         vista::AcercarHacia(camara, objetivo, punto, 0.9, minima, 5000.0);
     }
+    // Within the six decimals the distance is held at.
     const Vector3 ojo = vista::EjesDe(camara, objetivo).ojo;
-    EXPECT_NEAR(modelo::Distancia(ojo, punto), minima, 1e-9 * minima);
+    EXPECT_NEAR(modelo::Distancia(ojo, punto), minima, 1e-6);
     const modelo::CObservador quieta = camara;
     const Vector3 objetivoQuieto = objetivo;
     EXPECT_EQ(vista::AcercarHacia(camara, objetivo, punto, 0.9, minima, 5000.0), 1.0);
     EXPECT_EQ(camara, quieta);
     EXPECT_EQ(objetivo, objetivoQuieto);
 
-    EXPECT_EQ(vista::AcercarHacia(camara, objetivo, punto, 1.0 / 0.9, minima, 5000.0), 1.0 / 0.9);
-    EXPECT_NEAR(modelo::Distancia(vista::EjesDe(camara, objetivo).ojo, punto), minima / 0.9,
-                1e-9 * minima);
+    EXPECT_NEAR(vista::AcercarHacia(camara, objetivo, punto, 1.0 / 0.9, minima, 5000.0), 1.0 / 0.9,
+                1e-6);
+    EXPECT_NEAR(modelo::Distancia(vista::EjesDe(camara, objetivo).ojo, punto), minima / 0.9, 2e-6);
 
     for (int i = 0; i < 200; ++i) {
         vista::AcercarHacia(camara, objetivo, punto, 1.0 / 0.9, minima, 5000.0);

@@ -5,6 +5,7 @@
 
 #include "modelo/geometria/Angulos.h"
 #include "modelo/sombreado/GeometriaSombreado.h"
+#include "modelo/texto/SeisDecimales.h"
 #include "tests/comun/AyudasPrueba.h"
 #include "vista/Brujula.h"
 #include "vista/CamaraVista.h"
@@ -278,7 +279,8 @@ void PruebaNavegacion::gestos() {
     const modelo::CEscenario& escena = *escenario_;
     QCOMPARE(escena.camara.azimut, azimut);
     QCOMPARE(escena.camara.elevacion, elevacion);
-    QCOMPARE(escena.camara.distancia, distancia);
+    // The wheel holds the distance at the file's six decimals.
+    QCOMPARE(escena.camara.distancia, modelo::RedondearComoFichero(distancia));
     QCOMPARE(vista_->modoRaton(), modo);
     QCOMPARE(vista_->ultimoPunto(), ultimo);
     // The sun stays where it was whatever the mouse does.
@@ -466,7 +468,7 @@ void PruebaNavegacion::ajustarVista() {
     QSignalSpy movida(vista_.get(), &CTolveaPanelesView::CamaraMovida);
     vista_->AjustarVista();
     QCOMPARE(movida.count(), 1);
-    QVERIFY(std::abs(escenario_->camara.distancia - distancia) < 1e-9 * distancia);
+    QCOMPARE(escenario_->camara.distancia, modelo::RedondearComoFichero(distancia));
     QCOMPARE(vista_->objetivo(), (modelo::Vector3{0.0, 0.0, 0.0}));
     QCOMPARE(escenario_->camara.azimut, kAzimut);
     QCOMPARE(escenario_->camara.elevacion, kElevacion);
@@ -818,7 +820,8 @@ void PruebaNavegacion::ruedaHaciaElCursor() {
 
     Ejecutar({RuedaEn(pixel, delta)});
 
-    QCOMPARE(camara.distancia, inicial.distancia * (delta > 0 ? 0.9 : 1.0 / 0.9));
+    QCOMPARE(camara.distancia,
+             modelo::RedondearComoFichero(inicial.distancia * (delta > 0 ? 0.9 : 1.0 / 0.9)));
     QCOMPARE(camara.azimut, inicial.azimut);
     QCOMPARE(camara.elevacion, inicial.elevacion);
     QVERIFY(vista_->objetivo() != objetivoInicial);

@@ -2,6 +2,7 @@
 #include "modelo/escenario/Escenario.h"
 
 #include "modelo/sol/Sol.h"
+#include "modelo/texto/SeisDecimales.h"
 #include "tests/comun/AyudasPrueba.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ void ExpectEscenarioPorDefecto(const CEscenario& e, const FechaHora& fecha, cons
 
     EXPECT_EQ(e.camara.azimut, -45.0);
     EXPECT_EQ(e.camara.elevacion, 45.0);
-    EXPECT_EQ(e.camara.distancia, 3.0 * e.buffers.radio);
+    EXPECT_EQ(e.camara.distancia, modelo::RedondearComoFichero(3.0 * e.buffers.radio));
     ExpectPosicionDe(e.camara);
 
     const modelo::PosicionSolar sol = modelo::PosicionSol(
@@ -63,9 +64,38 @@ void ExpectEscenarioPorDefecto(const CEscenario& e, const FechaHora& fecha, cons
     const bool alNorte = sol.azimut == 0.0 && (hora.hora == 0 || hora.hora == 24);
     EXPECT_EQ(e.sol.azimut, alNorte ? -180.0 : sol.azimut);
     EXPECT_EQ(e.sol.elevacion, sol.elevacion);
-    EXPECT_EQ(e.sol.distancia, 5.0 * e.buffers.radio);
+    EXPECT_EQ(e.sol.distancia, modelo::RedondearComoFichero(5.0 * e.buffers.radio));
     ExpectPosicionDe(e.sol);
 }
+
+// The distances the scenario sets are held at the file's six decimals, as what the user types
+// is: a save and a reopen give back the same camera and sun, and so the same exports.
+class DistanciasAjustadas : public testing::TestWithParam<modelo::CNave> {};
+
+TEST_P(DistanciasAjustadas, QuedanComoLasGuardaElFichero) {
+    CEscenario e(kSolsticio, kSolsticio);
+    ASSERT_EQ(e.AplicarNave(GetParam()), modelo::ResultadoDistribucion::Correcta);
+    e.AjustarDistancias();
+    EXPECT_EQ(e.camara.distancia, modelo::RedondearComoFichero(e.camara.distancia));
+    EXPECT_EQ(e.sol.distancia, modelo::RedondearComoFichero(e.sol.distancia));
+    EXPECT_GT(e.camara.distancia, 0.0);
+    EXPECT_GT(e.sol.distancia, 0.0);
+}
+
+modelo::CNave Nave(double alto, double ancho, double largo, double inclinacion) {
+    modelo::CNave n;
+    n.alto = alto;
+    n.ancho = ancho;
+    n.largo = largo;
+    n.inclinacionTejado = inclinacion;
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Escenario, DistanciasAjustadas,
+                         testing::Values(Nave(5, 10, 20, 12), Nave(7.3, 13.7, 41.9, 17.3),
+                                         Nave(169, 59.7, 46.8, 78.9), Nave(0.001, 0.001, 0.001, 0),
+                                         Nave(1000, 1000, 1000000, 30)),
+                         [](const auto& info) { return "nave" + std::to_string(info.index); });
 
 TEST(Escenario, PorDefecto) {
     const CEscenario e(kSolsticio, kSolsticio);

@@ -8,17 +8,21 @@
 
 #include <ostream>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -739,6 +743,32 @@ INSTANTIATE_TEST_SUITE_P(
                    "Latitud: debe estar entre -90° y 90°"},
         CasoMotivo{"LatitudEnorme", ConLinea(11, "1e300"), ResultadoFichero::ValorImposible, 11,
                    "Latitud"},
+        CasoMotivo{"DiminutoNoEsUnTextoCualquiera", ConLinea(4, "45\t1e-400\t0.75\t0.5"),
+                   ResultadoFichero::FormatoIncorrecto, 4, "«1e-400» es tan pequeño"},
+        CasoMotivo{"EnteroEnorme", ConLinea(5, "99999999999"), ResultadoFichero::FormatoIncorrecto,
+                   5, "«99999999999» es demasiado grande"},
+        // The file's own lines, not the format's: a blank line first moves every value down.
+        CasoMotivo{"TrasUnaLineaEnBlanco", "\n" + ConLinea(4, "45\tabc\t0.75\t0.5"),
+                   ResultadoFichero::FormatoIncorrecto, 5,
+                   "«abc» no es un número válido. Ahí se esperaba un valor de la línea 4 del "
+                   "formato"},
+        CasoMotivo{"ImposibleTrasUnaLineaEnBlanco", "\n" + ConLinea(1, "5\t10\t-5"),
+                   ResultadoFichero::ValorImposible, 2, "Largo: debe ser mayor que 0 m"},
+        CasoMotivo{"FaltaTrasUnaLineaEnBlanco",
+                   "\n" + kTextoPorDefecto.substr(0, kTextoPorDefecto.rfind('\n')),
+                   ResultadoFichero::FormatoIncorrecto, 12, "falta un número"},
+        CasoMotivo{"MomentoTrasUnaLineaEnBlanco", "\n" + kTextoPorDefecto + "\n2026-13-01\t10:00",
+                   ResultadoFichero::FormatoIncorrecto, 13, "y se lee «2026-13-01?10:00»"},
+        CasoMotivo{"MomentoImposibleTrasUnaLineaEnBlanco",
+                   "\n" + kTextoPorDefecto +
+                       "\n2024-03-31\t02:30:00\nHora oficial\t-3.7\tEurope/Madrid\t-\t1",
+                   ResultadoFichero::ValorImposible, 13, "valor imposible"},
+        CasoMotivo{"LugarConCampoMalo",
+                   kTextoPorDefecto + "\n2026-06-21\t10:00:00\nHora oficial\tx\tUTC\t-\t1",
+                   ResultadoFichero::FormatoIncorrecto, 13, "la longitud «x» no es un número"},
+        // A value too many on line 1: the count of line 5 is read from line 4's last value.
+        CasoMotivo{"UnValorDeMas", ConLinea(1, "5\t10\t20\t7"), ResultadoFichero::FormatoIncorrecto,
+                   4, "«0.500000» no es un número válido. Ahí se esperaba un valor de la línea 5"},
         CasoMotivo{"FilasSinSeparacion", ConLinea(7, "45\t90\t0\t0.5", ConLinea(8, "1")),
                    ResultadoFichero::DistribucionRechazada, 0, "separación entre filas"}),
     [](const testing::TestParamInfo<CasoMotivo>& info) { return info.param.nombre; });
@@ -753,6 +783,25 @@ TEST(LeerEscenario, ElInformeLlevaElNombreDelFichero) {
     EXPECT_EQ(modelo::DescribirInforme(linea, "nave.esc"),
               "«nave.esc», línea 4: «x» no es un número válido.");
     EXPECT_EQ(modelo::DescribirInforme({}, "nave.esc"), "");
+}
+
+// The distances the scenario sets for a new hall come back from its file as they were: what is
+// exported before a save is what is exported after the reopen.
+TEST(LeerEscenario, LasDistanciasAjustadasVuelvenIgualesDelFichero) {
+    for (const double largo : {20.0, 41.9, 46.8, 333.3, 1234.567}) {
+        CEscenario e(kSolsticio, kSolsticio);
+        modelo::CNave nave = e.nave;
+        nave.largo = largo;
+        nave.ancho = largo / 3.0;
+        nave.alto = largo / 7.0 + 3.0;
+        ASSERT_EQ(e.AplicarNave(nave), modelo::ResultadoDistribucion::Correcta);
+        e.AjustarDistancias();
+        CEscenario abierto(kSolsticio, kSolsticio);
+        ASSERT_EQ(modelo::LeerEscenario(abierto, modelo::TextoEscenario(e)),
+                  ResultadoFichero::Correcto);
+        EXPECT_EQ(abierto.camara.distancia, e.camara.distancia) << largo;
+        EXPECT_EQ(abierto.sol.distancia, e.sol.distancia) << largo;
+    }
 }
 
 // Values no hall, slope or viewpoint can have, whether or not the slope carries panels: the
@@ -862,22 +911,171 @@ TEST_F(FicheroEnDisco, UnEnlaceEnBucleSeRechaza) {
     EXPECT_EQ(Nombres(), (std::vector<std::string>{"a.esc", "b.esc"}));
 }
 
-TEST_F(FicheroEnDisco, LosTemporalesViejosDelDestinoSeBorran) {
-    const fs::path viejo = carpeta_ / ".nave.esc.0123456789abcdef.tmp";
-    const fs::path reciente = carpeta_ / ".nave.esc.fedcba9876543210.tmp";
-    const fs::path ajeno = carpeta_ / ".otra.esc.0123456789abcdef.tmp";
-    for (const fs::path& p : {viejo, reciente, ajeno}) {
-        Escribir(p, "a medias");
+// What a killed save left (its temporary, however recent, that no save holds) goes at the next
+// save of that target; a temporary whose save still runs (it holds the lock, here through its
+// own open description, as another process would) stays, and so does every name that is not
+// exactly one of the target's own temporaries, however like one it looks.
+TEST_F(FicheroEnDisco, LosTemporalesQueNadieTieneSeBorranYLosDemasNo) {
+    const std::vector<std::string> dejados{".nave.esc.0123456789abcdef.tmp",
+                                           ".nave.esc.fedcba9876543210.tmp"};
+    const std::string enCurso = ".nave.esc.00000000000000aa.tmp";
+    const std::vector<std::string> parecidos{
+        ".otra.esc.0123456789abcdef.tmp",    // another target's
+        ".nave.esc.0123456789ABCDEF.tmp",    // capitals: never made
+        ".nave.esc.0123456789abcde.tmp",     // 15 digits
+        ".nave.esc.0123456789abcdef0.tmp",   // 17 digits
+        ".nave.esc.0123456789abcdeg.tmp",    // not hex
+        ".nave.esc.0123456789abcdef.tmp~",   // an editor's copy
+        "nave.esc.0123456789abcdef.tmp",     // no leading dot
+        ".nave.esc.0123456789abcdef.TMP",    // another ending
+        "..nave.esc.0123456789abcdef.tmp",   // of ".nave.esc"
+        ".nave.esc.bak.0123456789abcdef.tmp" // of "nave.esc.bak"
+    };
+    for (const std::string& n : dejados) {
+        Escribir(carpeta_ / n, "a medias");
     }
-    const auto antiguo = fs::file_time_type::clock::now() - std::chrono::minutes(5);
-    fs::last_write_time(viejo, antiguo);
-    fs::last_write_time(ajeno, antiguo);
+    for (const std::string& n : parecidos) {
+        Escribir(carpeta_ / n, "del usuario");
+    }
+    Escribir(carpeta_ / enCurso, "escribiéndose");
+    fs::create_directory(carpeta_ / ".nave.esc.1111111111111111.tmp"); // a folder: never removed
+    const int cerrojo = ::open((carpeta_ / enCurso).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(cerrojo, 0);
+    ASSERT_EQ(::flock(cerrojo, LOCK_EX), 0);
+    // Old or not: a lock, not an age, tells a running save.
+    fs::last_write_time(carpeta_ / enCurso,
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::last_write_time(carpeta_ / parecidos[0],
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
+
     ASSERT_EQ(modelo::GuardarEscenario(EscenarioDelTexto(), carpeta_ / "nave.esc"),
               ResultadoFichero::Correcto);
-    // A save of the same file still running elsewhere keeps its temporary.
-    EXPECT_EQ(Nombres(), (std::vector<std::string>{".nave.esc.fedcba9876543210.tmp",
-                                                   ".otra.esc.0123456789abcdef.tmp", "nave.esc"}));
+    ::close(cerrojo);
+    std::vector<std::string> esperados = parecidos;
+    esperados.push_back(enCurso);
+    esperados.push_back(".nave.esc.1111111111111111.tmp");
+    esperados.push_back("nave.esc");
+    std::sort(esperados.begin(), esperados.end());
+    EXPECT_EQ(Nombres(), esperados);
+    for (const std::string& n : parecidos) {
+        EXPECT_EQ(Contenido(carpeta_ / n), "del usuario") << n;
+    }
 }
+
+// Kills between naming a temporary and renaming it: the next save, at once, cleans up after
+// them, and no temporary of a save that runs beside it is ever taken (the other's saves all
+// succeed, and the file is always whole).
+TEST_F(FicheroEnDisco, LosTemporalesDeGuardadosMatadosSeBorranEnElSiguiente) {
+    const fs::path ruta = carpeta_ / "nave.esc";
+    const std::string texto = modelo::TextoEscenario(EscenarioCambiado());
+    ASSERT_EQ(modelo::EscribirFicheroSeguro(ruta, texto), modelo::ResultadoEscritura::Correcto);
+    for (int muerte = 0; muerte < 40; ++muerte) {
+        const pid_t hijo = ::fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) {
+            for (;;) {
+                modelo::EscribirFicheroSeguro(ruta, texto);
+            }
+        }
+        ::usleep(static_cast<useconds_t>(300 + 131 * muerte % 2000));
+        ::kill(hijo, SIGKILL);
+        ::waitpid(hijo, nullptr, 0);
+    }
+    // Two savers side by side: every save of each succeeds.
+    const pid_t otro = ::fork();
+    ASSERT_GE(otro, 0);
+    if (otro == 0) {
+        for (int i = 0; i < 300; ++i) {
+            if (modelo::EscribirFicheroSeguro(ruta, texto) !=
+                modelo::ResultadoEscritura::Correcto) {
+                ::_exit(1);
+            }
+        }
+        ::_exit(0);
+    }
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_EQ(modelo::EscribirFicheroSeguro(ruta, texto), modelo::ResultadoEscritura::Correcto);
+    }
+    int estado = 0;
+    ::waitpid(otro, &estado, 0);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado;
+    ASSERT_EQ(modelo::EscribirFicheroSeguro(ruta, texto), modelo::ResultadoEscritura::Correcto);
+    EXPECT_EQ(Nombres(), std::vector<std::string>{"nave.esc"});
+    EXPECT_EQ(Contenido(ruta), texto);
+}
+
+TEST_F(FicheroEnDisco, UnFalloDiceElMotivoDelSistema) {
+    int causa = 0;
+    EXPECT_EQ(modelo::EscribirFicheroSeguro(carpeta_ / "no" / "nave.esc", "x", &causa),
+              modelo::ResultadoEscritura::NoSePuedeCrear);
+    EXPECT_EQ(causa, ENOENT);
+    EXPECT_NE(modelo::DescribirEscritura(modelo::ResultadoEscritura::NoSePuedeCrear, causa)
+                  .find(std::strerror(ENOENT)),
+              std::string::npos);
+    fs::create_directory(carpeta_ / "carpeta.esc");
+    EXPECT_EQ(modelo::EscribirFicheroSeguro(carpeta_ / "carpeta.esc", "x", &causa),
+              modelo::ResultadoEscritura::NoSePuedeCrear);
+    EXPECT_EQ(causa, EISDIR);
+    EXPECT_EQ(modelo::EscribirFicheroSeguro(carpeta_ / "bien.esc", "x", &causa),
+              modelo::ResultadoEscritura::Correcto);
+    EXPECT_EQ(causa, 0);
+    EXPECT_EQ(modelo::DescribirEscritura(modelo::ResultadoEscritura::Correcto, 0), "");
+}
+
+struct CasoMismoDestino {
+    const char* nombre;
+    void (*preparar)(const fs::path& carpeta);
+    const char* a;
+    const char* b;
+    bool mismo;
+};
+
+class MismoDestino : public testing::TestWithParam<CasoMismoDestino> {};
+
+TEST_P(MismoDestino, SeReconoceComoloSigueUnaEscritura) {
+    const CasoMismoDestino& c = GetParam();
+    const fs::path carpeta = fs::temp_directory_path() / ("tolvea_mismo_" + std::string(c.nombre));
+    fs::remove_all(carpeta);
+    fs::create_directories(carpeta / "sub");
+    c.preparar(carpeta);
+    EXPECT_EQ(modelo::MismoDestino(carpeta / c.a, carpeta / c.b), c.mismo);
+    fs::remove_all(carpeta);
+}
+
+void Nada(const fs::path&) {}
+void Existe(const fs::path& c) {
+    std::ofstream(c / "a.csv") << "a";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FicheroEnDisco, MismoDestino,
+    testing::Values(CasoMismoDestino{"iguales_sin_existir", Nada, "a.csv", "./a.csv", true},
+                    CasoMismoDestino{"por_una_subcarpeta", Existe, "a.csv", "sub/../a.csv", true},
+                    CasoMismoDestino{"distintos", Existe, "a.csv", "sub/a.csv", false},
+                    CasoMismoDestino{"distintos_sin_existir", Nada, "a.csv", "b.csv", false},
+                    CasoMismoDestino{"enlace_simbolico",
+                                     [](const fs::path& c) {
+                                         Existe(c);
+                                         fs::create_symlink("../a.csv", c / "sub" / "b.csv");
+                                     },
+                                     "a.csv", "sub/b.csv", true},
+                    CasoMismoDestino{
+                        "enlace_colgante_a_el",
+                        [](const fs::path& c) { fs::create_symlink("a.csv", c / "b.csv"); },
+                        "b.csv", "a.csv", true},
+                    CasoMismoDestino{"enlace_duro",
+                                     [](const fs::path& c) {
+                                         Existe(c);
+                                         fs::create_hard_link(c / "a.csv", c / "b.csv");
+                                     },
+                                     "a.csv", "b.csv", true},
+                    CasoMismoDestino{"una_copia",
+                                     [](const fs::path& c) {
+                                         Existe(c);
+                                         fs::copy_file(c / "a.csv", c / "b.csv");
+                                     },
+                                     "a.csv", "b.csv", false}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 // A save killed at any moment leaves the old file or the new one, and no temporaries pile up.
 TEST_F(FicheroEnDisco, GuardadosMatadosNoDejanTemporales) {
