@@ -4,6 +4,7 @@
 #include "lineaordenes/ArgumentosEscritorio.h"
 #include "lineaordenes/ModoRender.h"
 #include "lineaordenes/ModoSombras.h"
+#include "lineaordenes/RecursosEquipo.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 
 int main(int argc, char** argv) {
     using namespace lineaordenes;
+    // In the window too a save past `ulimit -f` is refused with its reason, not a silent death.
+    IgnorarLimiteTamano();
     const std::vector<std::string_view> argumentos(argv + std::min(argc, 1), argv + argc);
     const std::string_view modo = argumentos.empty() ? std::string_view() : argumentos.front();
     const auto resto = std::span(argumentos).subspan(std::min<std::size_t>(argumentos.size(), 1));
