@@ -243,6 +243,11 @@ TEST_P(EscrituraConFallos, SoloLosTemporalesPropiosYViejosSeBorran) {
     }
     std::ofstream(carpeta_ / propio, std::ios::binary) << "a medias";
     fs::last_write_time(carpeta_ / propio, antiguo);
+    // Half a minute old: a save of the same file may still be running elsewhere.
+    const std::string enCurso = ".nave.esc.00000000000000aa.tmp";
+    std::ofstream(carpeta_ / enCurso, std::ios::binary) << "en curso";
+    fs::last_write_time(carpeta_ / enCurso,
+                        fs::file_time_type::clock::now() - std::chrono::seconds(30));
     // A folder with the name of a temporary is no temporary either.
     const std::string carpetaParecida = ".nave.esc.fedcba9876543210.tmp";
     fs::create_directory(carpeta_ / carpetaParecida);
@@ -251,6 +256,7 @@ TEST_P(EscrituraConFallos, SoloLosTemporalesPropiosYViejosSeBorran) {
     ASSERT_EQ(modelo::EscribirFicheroSeguro(ruta_, Nuevo()), ResultadoEscritura::Correcto);
     std::vector<std::string> esperados = parecidos;
     esperados.push_back(carpetaParecida);
+    esperados.push_back(enCurso);
     esperados.push_back("nave.esc");
     std::sort(esperados.begin(), esperados.end());
     EXPECT_EQ(Nombres(), esperados);

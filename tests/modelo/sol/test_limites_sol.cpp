@@ -168,19 +168,20 @@ INSTANTIATE_TEST_SUITE_P(Limites, ElevacionDelLugar,
                                          CasoElevacion{"SinElevacion", std::nullopt, true}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
-// Higher, the horizon dips: the sun rises earlier at 2000 m than at sea level, later below it.
-TEST(LimitesSol, LaElevacionAdelantaElOrto) {
+// The place's elevation enters the sun's parallax only (no dip of the horizon): at both ends
+// of its range the day still has its sunrise, within a second of the one at sea level.
+TEST(LimitesSol, OrtoEnLosExtremosDeLaElevacion) {
     const FechaHora dia{2024, 7, 15, 0, 0, 0};
-    const auto a = [&](std::optional<double> e) {
+    const auto a = [&](std::optional<double> e) -> std::int64_t {
         const auto r = modelo::OrtoYOcaso(40.4168, dia,
                                           LugarEn(-3.7038, "Europe/Madrid", ModoHora::Oficial, e));
-        EXPECT_TRUE(r && r->salida);
-        return Utc(*r->salida);
+        EXPECT_TRUE(r && r->salida) << (r ? "" : r.Mensaje());
+        return r && r->salida ? Utc(*r->salida) : 0;
     };
     const std::int64_t mar = a(std::nullopt);
     EXPECT_EQ(a(0.0), mar);
-    EXPECT_LE(a(2000.0), mar);
-    EXPECT_GE(a(-500.0), mar);
+    EXPECT_NEAR(a(-500.0), mar, 1);
+    EXPECT_NEAR(a(9000.0), mar, 1);
 }
 
 // --- The last day of every month ------------------------------------------------------------
