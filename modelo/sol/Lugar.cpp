@@ -189,6 +189,11 @@ Resultado<OrtoOcaso> OrtoYOcaso(double latitud, const FechaHora& dia,
     const std::int64_t desde = primerInstante(numeroDia);
     const std::int64_t hasta = primerInstante(numeroDia + 1);
     const CondicionesSpa condiciones = CondicionesDeLugar(latitud, lugar);
+    // The local day of the first or last date may reach into a UTC year the sun is not stated for.
+    if (!CalcularSpa({desde}, condiciones) || !CalcularSpa({hasta - 1}, condiciones)) {
+        return Resultado<OrtoOcaso>::Error("El día queda en parte fuera de los años -2000 a 6000 "
+                                           "que abarca el cálculo del sol.");
+    }
     const Cruces c = BuscarCruces(
         desde, hasta, [&](std::int64_t s) { return CalcularSpa({s}, condiciones)->sol.elevacion; });
     return AOrtoOcaso(c, [&](std::int64_t s) { return huso.ALocal({s}); });

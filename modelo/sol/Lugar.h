@@ -55,7 +55,8 @@ Resultado<PosicionSolar> SolDelMomento(double latitud, const FechaHora& momento,
 
 // The times of the day on the clock of the mode at which the sun's centre, as SolDelMomento
 // gives it, rises above and sets below the horizon (elevation 0), to the second. With several
-// crossings (near the poles), the first rise and the last set.
+// crossings (near the poles), the first rise and the last set. Refused for a date that does not
+// exist or whose local day reaches beyond the years -2000 to 6000 of the precise sun.
 struct OrtoOcaso {
     std::optional<FechaHora> salida;
     std::optional<FechaHora> puesta;

@@ -168,9 +168,25 @@ void AlcanceCara(const TrianguloSombreado& cara, const CaraAlSol& c, const Vecto
 }
 
 // Lines that a geometry built by hand, or changed after it was built, cannot hold: they must
-// cover its panels exactly.
+// cover its panels exactly, each line within one slope, and stand as their deviations say.
 bool FilasValidas(const CGeometriaSombreado& g) {
-    std::size_t cubiertos = 0;
+    const auto diferencia = [](const Vector3& a, const Vector3& b) {
+        return std::max({std::fabs(a[0] - b[0]), std::fabs(a[1] - b[1]), std::fabs(a[2] - b[2])});
+    };
+    // Panel k of `f` against `p` moved by `traslado`, as the deviations were measured.
+    const auto cabe = [&](const PanelSombreado& p, const PanelSombreado& q, const Vector3& traslado,
+                          double k, double posicion, double ejes, double lados) {
+        for (int c = 0; c < 4; ++c) {
+            if (!(diferencia(q.esquinas[c], SumaEscalada(p.esquinas[c], traslado, k)) <=
+                  posicion)) {
+                return false;
+            }
+        }
+        return diferencia(q.ejeAncho, p.ejeAncho) <= ejes &&
+               diferencia(q.ejeAlto, p.ejeAlto) <= ejes && diferencia(q.normal, p.normal) <= ejes &&
+               std::fabs(q.ancho - p.ancho) <= lados && std::fabs(q.alto - p.alto) <= lados;
+    };
+    std::vector<char> cubierto(g.paneles.size(), 0);
     for (const FilaPaneles& f : g.filas) {
         if (f.numero < 1 || f.salto < 1 || f.primero < 0 ||
             f.primero + (f.numero - 1) * f.salto >= g.NumPaneles()) {
@@ -187,9 +203,25 @@ bool FilasValidas(const CGeometriaSombreado& g) {
             (repetida >= 0 && g.filas[repetida].numero != f.numero)) {
             return false;
         }
-        cubiertos += static_cast<std::size_t>(f.numero);
+        const PanelSombreado& p0 = g.paneles[f.primero];
+        for (int k = 0; k < f.numero; ++k) {
+            const int i = f.primero + k * f.salto;
+            if (cubierto[i] || g.VertienteDe(i) != g.VertienteDe(f.primero) ||
+                !cabe(p0, g.paneles[i], f.paso, k, f.desviacion, f.desviacionEjes,
+                      f.desviacionLados)) {
+                return false;
+            }
+            cubierto[i] = 1;
+            if (repetida >= 0) {
+                const FilaPaneles& r = g.filas[repetida];
+                if (!cabe(g.paneles[r.primero + k * r.salto], g.paneles[i], f.repite.traslado, 1.0,
+                          f.repite.desviacion, f.repite.desviacionEjes, f.repite.desviacionLados)) {
+                    return false;
+                }
+            }
+        }
     }
-    return cubiertos == g.paneles.size();
+    return std::all_of(cubierto.begin(), cubierto.end(), [](char c) { return c != 0; });
 }
 
 // How far, per coordinate, the panels of two rows may stand from where the shared shadows put
