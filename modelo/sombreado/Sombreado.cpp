@@ -718,13 +718,15 @@ inline SombraPanel CSombreado::Trabajo::UnionPanel(int k, const PanelSombreado& 
 
 // The one-by-one path: a row whose configuration cannot be shown to repeat within the bound,
 // or whose reference turns away from the sun, is shaded panel by panel by the reference
-// engine, exactly and without sharing.
+// engine's casters, without sharing. Their union is the exact one the shared runs take: where
+// hundreds of a tiled roof's shadows overlap, the panel less the shadows stays in few pieces,
+// while Clipper's sweep grows with the square of their edges.
 void CSombreado::Trabajo::SombrearUnoAUno(const CGeometriaSombreado& g, int fila,
                                           std::vector<SombraPanel>& sombras) {
     const FilaPaneles& r = filas[fila];
     for (int k = 0; k < r.numero; ++k) {
         const int i = IndicePanel(r, k);
-        sombras[i] = general.Panel(g, i);
+        sombras[i] = general.Panel(g, i, CUnionSombras::Metodo::Exacta);
     }
 }
 
