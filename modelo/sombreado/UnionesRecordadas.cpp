@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace modelo {
@@ -32,6 +33,17 @@ bool MismoLado(double a, double b) {
     return std::fabs(a - b) <= kMismoLado * std::max(a, b);
 }
 
+// The sum of the coordinates of every corner of the shadows.
+double Clave(const std::vector<const PoligonoSombra*>& sombras) {
+    double suma = 0.0;
+    for (const PoligonoSombra* s : sombras) {
+        for (int i = 0; i < s->esquinas.n; ++i) {
+            suma += s->esquinas.v[i].x + s->esquinas.v[i].y;
+        }
+    }
+    return suma;
+}
+
 double Permitido(const PanelSombreado& receptor) {
     return kErrorRecordada * receptor.Area();
 }
@@ -41,10 +53,11 @@ double Permitido(const PanelSombreado& receptor) {
 void CUnionesRecordadas::Olvidar() {
     uniones_.clear();
     sombras_.clear();
+    porEsquinas_.clear();
 }
 
 std::optional<double> CUnionesRecordadas::Buscar(const std::vector<const PoligonoSombra*>& sombras,
-                                                 const PanelSombreado& receptor) const {
+                                                 const PanelSombreado& receptor) {
     double sumaAreas = 0.0;
     for (const PoligonoSombra* s : sombras) {
         sumaAreas += s->area;
@@ -70,13 +83,26 @@ std::optional<double> CUnionesRecordadas::Buscar(const std::vector<const Poligon
         }
         return true;
     };
-    // The newest first: the panel before is the likeliest alike.
-    for (auto u = uniones_.rbegin(); u != uniones_.rend(); ++u) {
-        // The areas of shadows that coincide differ by no more than the union's can.
-        if (u->n == sombras.size() && std::fabs(u->sumaAreas - sumaAreas) <= permitido &&
-            MismoLado(u->ancho, receptor.ancho) && MismoLado(u->alto, receptor.alto) &&
-            coincide(*u)) {
-            return u->area;
+    // Only the unions whose shadows' corners could lie that near are looked at: shadow k's
+    // corners within d_k of them in each coordinate, with Σ √2 · perimetro · d_k ≤ permitido,
+    // so the sum of the coordinates of its at most kMaxEsquinasSombra corners moves by at most
+    // 2 · kMaxEsquinasSombra · Σ d_k (taken twice, for the rounding of the sums). Shadows moved
+    // along a row have equal areas: the corners tell them apart where the areas cannot. The
+    // newest first, as a search through them all would find them: the panel before is the
+    // likeliest alike.
+    const double clave = Clave(sombras);
+    const double radio = 4.0 * kMaxEsquinasSombra * permitido / (std::numbers::sqrt2 * perimetro);
+    candidatos_.clear();
+    for (auto c = porEsquinas_.lower_bound(clave - radio);
+         c != porEsquinas_.end() && c->first <= clave + radio; ++c) {
+        candidatos_.push_back(c->second);
+    }
+    std::sort(candidatos_.begin(), candidatos_.end(), std::greater<>());
+    for (const std::size_t k : candidatos_) {
+        const Union& u = uniones_[k];
+        if (u.n == sombras.size() && std::fabs(u.sumaAreas - sumaAreas) <= permitido &&
+            MismoLado(u.ancho, receptor.ancho) && MismoLado(u.alto, receptor.alto) && coincide(u)) {
+            return u.area;
         }
     }
     return std::nullopt;
@@ -89,6 +115,7 @@ void CUnionesRecordadas::Recordar(const std::vector<const PoligonoSombra*>& somb
         sumaAreas += s->area;
         sombras_.push_back(s->esquinas);
     }
+    porEsquinas_.emplace(Clave(sombras), uniones_.size());
     uniones_.push_back({receptor.ancho, receptor.alto, sumaAreas, sombras_.size() - sombras.size(),
                         sombras.size(), area});
 }
