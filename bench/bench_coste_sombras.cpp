@@ -119,15 +119,13 @@ std::vector<Caso> Barrido(int casos, int solesPorCaso, double paneles) {
     while (static_cast<int>(barrido.size()) < casos) {
         Caso caso;
         CNave nave;
-        nave.inclinacionTejado = azar.Moneda(0.3) ? azar.Uniforme(60.0, 85.0)
-                                                  : azar.Uniforme(0.0, 60.0);
+        nave.inclinacionTejado =
+            azar.Moneda(0.3) ? azar.Uniforme(60.0, 85.0) : azar.Uniforme(0.0, 60.0);
         nave.ancho = azar.Uniforme(5.0, 80.0);
         nave.orientacion = azar.Moneda(0.5) ? 0.0 : azar.Uniforme(-180.0, 180.0);
-        const double vertiente =
-            0.5 * nave.ancho / std::cos(nave.inclinacionTejado * M_PI / 180.0);
+        const double vertiente = 0.5 * nave.ancho / std::cos(nave.inclinacionTejado * M_PI / 180.0);
         nave.alto = azar.Uniforme(0.5, 3.0) * vertiente + 3.0;
-        std::array<CVertiente, 2> v = {Vertiente(azar, azar.Moneda(0.6)),
-                                       Vertiente(azar, true)};
+        std::array<CVertiente, 2> v = {Vertiente(azar, azar.Moneda(0.6)), Vertiente(azar, true)};
         // The length that gives about the panels asked for.
         double porMetro = 0.0;
         for (const CVertiente& s : v) {
@@ -145,22 +143,22 @@ std::vector<Caso> Barrido(int casos, int solesPorCaso, double paneles) {
             continue;
         }
         while (static_cast<int>(caso.soles.size()) < solesPorCaso) {
-            const double elevacion = azar.Moneda(0.3) ? azar.Uniforme(1.0, 10.0)
-                                                      : azar.Uniforme(1.0, 89.0);
+            const double elevacion =
+                azar.Moneda(0.3) ? azar.Uniforme(1.0, 10.0) : azar.Uniforme(1.0, 89.0);
             const Vector3 s = DireccionHaciaSol(azar.Uniforme(-180.0, 180.0), elevacion);
-            const bool alguno = std::any_of(g.paneles.begin(), g.paneles.end(),
-                                            [&](const PanelSombreado& p) {
-                                                return ProductoEscalar(p.normal, s) > 0.0;
-                                            });
+            const bool alguno =
+                std::any_of(g.paneles.begin(), g.paneles.end(), [&](const PanelSombreado& p) {
+                    return ProductoEscalar(p.normal, s) > 0.0;
+                });
             if (alguno) {
                 caso.soles.push_back(s);
             }
         }
         char nombre[200];
         std::snprintf(nombre, sizeof nombre,
-                      "nave %.1fx%.1fx%.1f pendiente %.1f orientacion %.1f; paneles %d",
-                      nave.largo, nave.ancho, nave.alto, nave.inclinacionTejado,
-                      nave.orientacion, g.NumPaneles());
+                      "nave %.1fx%.1fx%.1f pendiente %.1f orientacion %.1f; paneles %d", nave.largo,
+                      nave.ancho, nave.alto, nave.inclinacionTejado, nave.orientacion,
+                      g.NumPaneles());
         caso.nombre = nombre;
         barrido.push_back(std::move(caso));
     }
@@ -177,8 +175,7 @@ double SegundosPorPanel(CSombreado& motor, const CGeometriaSombreado& g, const V
         motor.Calcular(g, s, sombras);
         benchmark::DoNotOptimize(sombras.data());
         mejor = std::min(
-            mejor,
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            mejor, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     return mejor / std::max(1, g.NumPaneles());
 }
@@ -203,9 +200,8 @@ double Entorno(const char* nombre, double porDefecto) {
 }
 
 void BM_BarridoPeorInstante(benchmark::State& estado) {
-    const std::vector<Caso> barrido =
-        Barrido(static_cast<int>(Entorno("TOLVEA_BARRIDO_CASOS", 40)), 4,
-                Entorno("TOLVEA_BARRIDO_PANELES", 20000));
+    const std::vector<Caso> barrido = Barrido(static_cast<int>(Entorno("TOLVEA_BARRIDO_CASOS", 40)),
+                                              4, Entorno("TOLVEA_BARRIDO_PANELES", 20000));
     // TOLVEA_BARRIDO_DETALLE: every instant above 5 times the baseline, on the error output.
     const bool detalle = std::getenv("TOLVEA_BARRIDO_DETALLE") != nullptr;
     double base = 0.0, peor = 0.0;

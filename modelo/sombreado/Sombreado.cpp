@@ -101,6 +101,15 @@ Pasos PasosEnLinea(const ProyeccionSol& receptor, const ProyeccionSol& cuerpo, c
     return p;
 }
 
+// A polygon's perimeter, rounded up by far more than its sum's rounding.
+double Perimetro(const Poligono2& p) {
+    double suma = 0.0;
+    for (int i = 0, j = p.n - 1; i < p.n; j = i++) {
+        suma += std::hypot(p.v[i].x - p.v[j].x, p.v[i].y - p.v[j].y);
+    }
+    return suma * (1.0 + 1e-12);
+}
+
 // Tolerance of the side of a face's plane on which a panel stands: the rounding of its corners.
 constexpr double kFueraDelPlano = 1e-11;
 
@@ -385,8 +394,7 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
     }
     const Referencia ref(p0, kRef, s);
     const Vector3 pasoR = PasoHaciaSol(r.paso);
-    int parciales = 0;
-    double errorCompartidas = 0.0;
+    double errorArea = 0.0; // how far the shared shadows may move the union's area
     const ProyeccionSol& yo = vistaFilas[fila];
     for (int f = 0; f < static_cast<int>(filas.size()); ++f) {
         const ProyeccionSol& ella = vistaFilas[f];
@@ -409,18 +417,19 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
         }
         if (vista->par >= 0) {
             const Par& par = actual.pares[static_cast<std::size_t>(vista->par)];
+            const double error = ref.ErrorVertice(vista->errores, vista->lejos);
             for (int d = par.desde; d <= par.hasta; ++d) {
                 const Compartida& sombra = actual.compartidas[par.primera + d - par.desde];
-                parciales += sombra.alcance == AlcanceSombra::Parcial ? 1 : 0;
+                if (sombra.alcance == AlcanceSombra::Parcial) {
+                    errorArea += Perimetro(sombra.poligono.esquinas) * error;
+                }
             }
-            errorCompartidas =
-                std::max(errorCompartidas, ref.ErrorVertice(vista->errores, vista->lejos));
         }
         actual.vistas.push_back(*vista);
     }
-    // A convex shadow inside the panel has a perimeter of at most the panel's.
-    const double w = p0.ancho, h = p0.alto;
-    if (parciales * 2.0 * (w + h) * errorCompartidas > kErrorCompartido * w * h) {
+    // A convex shadow inside the panel whose corners move by at most r moves the union's area
+    // by at most its perimeter times r (and r², far below).
+    if (errorArea > kErrorCompartido * p0.Area()) {
         return false;
     }
     actual.fila = fila;
