@@ -65,6 +65,13 @@ CVertiente Vertiente(CAzar& azar, bool conPaneles) {
     return v;
 }
 
+// TOLVEA_BARRIDO_PANELES, TOLVEA_BARRIDO_CASOS and TOLVEA_BARRIDO_LARGO_TEJAS (the tiled hall's
+// length) change the sweep's size.
+double Entorno(const char* nombre, double porDefecto) {
+    const char* valor = std::getenv(nombre);
+    return valor ? std::atof(valor) : porDefecto;
+}
+
 // The tiled hall: 169 m high, 59.7 m wide, pitched 78.9°, its left slope covered with panels
 // 0.95 m high tilted 45° in rows 0.42 m apart, each reaching over the next row.
 bool Tejas(Caso& caso, double largo, double orientacionFilas) {
@@ -110,7 +117,7 @@ std::vector<Caso> Barrido(int casos, int solesPorCaso, double paneles) {
     std::vector<Caso> barrido;
     for (const double orientacion : {0.0, 90.0, 37.0}) {
         Caso caso;
-        if (Tejas(caso, 46.8, orientacion)) {
+        if (Tejas(caso, Entorno("TOLVEA_BARRIDO_LARGO_TEJAS", 46.8), orientacion)) {
             Soles(azar, caso, 3 * solesPorCaso);
             caso.nombre = "tejas, filas a " + std::to_string(orientacion) + "°";
             barrido.push_back(std::move(caso));
@@ -191,12 +198,6 @@ double BasePorPanel() {
     const CGeometriaSombreado g = e.GeometriaSombreado();
     CSombreado motor;
     return SegundosPorPanel(motor, g, DireccionHaciaSol(-41.9, 13.7), 20);
-}
-
-// TOLVEA_BARRIDO_PANELES and TOLVEA_BARRIDO_CASOS change the sweep's size.
-double Entorno(const char* nombre, double porDefecto) {
-    const char* valor = std::getenv(nombre);
-    return valor ? std::atof(valor) : porDefecto;
 }
 
 void BM_BarridoPeorInstante(benchmark::State& estado) {

@@ -105,7 +105,8 @@ Pasos PasosEnLinea(const ProyeccionSol& receptor, const ProyeccionSol& cuerpo, c
 double Perimetro(const Poligono2& p) {
     double suma = 0.0;
     for (int i = 0, j = p.n - 1; i < p.n; j = i++) {
-        suma += std::hypot(p.v[i].x - p.v[j].x, p.v[i].y - p.v[j].y);
+        const double dx = p.v[i].x - p.v[j].x, dy = p.v[i].y - p.v[j].y;
+        suma += std::sqrt(dx * dx + dy * dy);
     }
     return suma * (1.0 + 1e-12);
 }
@@ -320,6 +321,7 @@ struct CSombreado::Trabajo {
     void PrepararVistas(const CGeometriaSombreado& g, const Vector3& s);
     void PrepararCaras(const CGeometriaSombreado& g, const Vector3& s);
     bool PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila);
+    double ErrorArea(const Referencia& ref) const;
     const Vista* VistaRepetible(const FilaPaneles& r, const FilaPaneles& c) const;
     std::optional<Vista> Repetir(const Referencia& ref, const FilaPaneles& r, const FilaPaneles& c,
                                  int otra, const Vista& previa);
@@ -394,7 +396,8 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
     }
     const Referencia ref(p0, kRef, s);
     const Vector3 pasoR = PasoHaciaSol(r.paso);
-    double errorArea = 0.0; // how far the shared shadows may move the union's area
+    int parciales = 0;
+    double errorCompartidas = 0.0;
     const ProyeccionSol& yo = vistaFilas[fila];
     for (int f = 0; f < static_cast<int>(filas.size()); ++f) {
         const ProyeccionSol& ella = vistaFilas[f];
@@ -417,19 +420,22 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
         }
         if (vista->par >= 0) {
             const Par& par = actual.pares[static_cast<std::size_t>(vista->par)];
-            const double error = ref.ErrorVertice(vista->errores, vista->lejos);
             for (int d = par.desde; d <= par.hasta; ++d) {
                 const Compartida& sombra = actual.compartidas[par.primera + d - par.desde];
-                if (sombra.alcance == AlcanceSombra::Parcial) {
-                    errorArea += Perimetro(sombra.poligono.esquinas) * error;
-                }
+                parciales += sombra.alcance == AlcanceSombra::Parcial ? 1 : 0;
             }
+            errorCompartidas =
+                std::max(errorCompartidas, ref.ErrorVertice(vista->errores, vista->lejos));
         }
         actual.vistas.push_back(*vista);
     }
     // A convex shadow inside the panel whose corners move by at most r moves the union's area
-    // by at most its perimeter times r (and r², far below).
-    if (errorArea > kErrorCompartido * p0.Area()) {
+    // by at most its perimeter times r (and r², far below); its perimeter is at most the
+    // panel's. Where that bound is too coarse, as on tiled roofs with dozens of shadows a
+    // panel, each shadow's own perimeter times its own row's error may still be below it.
+    const double permitido = kErrorCompartido * p0.Area();
+    if (parciales * 2.0 * (p0.ancho + p0.alto) * errorCompartidas > permitido &&
+        ErrorArea(ref) > permitido) {
         return false;
     }
     actual.fila = fila;
@@ -464,6 +470,26 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
         }
     }
     return true;
+}
+
+// How far the row's shared shadows may move the area of a union of them, each by its own
+// perimeter times its own row's error.
+double CSombreado::Trabajo::ErrorArea(const Referencia& ref) const {
+    double error = 0.0;
+    for (const Vista& vista : actual.vistas) {
+        if (vista.par < 0) {
+            continue;
+        }
+        const Par& par = actual.pares[static_cast<std::size_t>(vista.par)];
+        const double errorVista = ref.ErrorVertice(vista.errores, vista.lejos);
+        for (int d = par.desde; d <= par.hasta; ++d) {
+            const Compartida& sombra = actual.compartidas[par.primera + d - par.desde];
+            if (sombra.alcance == AlcanceSombra::Parcial) {
+                error += Perimetro(sombra.poligono.esquinas) * errorVista;
+            }
+        }
+    }
+    return error;
 }
 
 // The rows both moved alike, the receiving one repeating the row prepared just before: that

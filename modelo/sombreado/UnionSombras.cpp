@@ -184,6 +184,9 @@ double CUnionSombras::AreaSombreada(const std::vector<const PoligonoSombra*>& so
     return parte < kRedondeoUnion ? 0.0 : parte * receptor.Area();
 }
 
+// So few shadows are cheaper compared pair by pair than sorted.
+constexpr std::size_t kPocasSombras = 16;
+
 // Each shadow looks for one other whose box overlaps its own among those of nearby left ends:
 // forwards while their left ends lie inside its box, backwards while the boxes before can still
 // reach it. Where shadows overlap, each stops at its first neighbour; where few do, the boxes'
@@ -191,6 +194,16 @@ double CUnionSombras::AreaSombreada(const std::vector<const PoligonoSombra*>& so
 void CUnionSombras::MarcarSueltas(const std::vector<const PoligonoSombra*>& sombras) {
     const std::size_t n = sombras.size();
     suelta_.assign(n, 1);
+    if (n <= kPocasSombras) {
+        for (std::size_t k = 0; k < n; ++k) {
+            for (std::size_t m = k + 1; m < n; ++m) {
+                if (sombras[k]->caja.Solapa(sombras[m]->caja)) {
+                    suelta_[k] = suelta_[m] = 0;
+                }
+            }
+        }
+        return;
+    }
     orden_.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
         orden_[k] = k;

@@ -35,6 +35,8 @@ private:
         std::size_t desde, n;
         double area;
     };
+    double ClaveDe(const Union& u) const;
+
     std::vector<Union> uniones_;
     std::vector<Poligono2> sombras_;                 // each union's shadows, from `desde`
     std::multimap<double, std::size_t> porEsquinas_; // each union by its shadows' first corners
