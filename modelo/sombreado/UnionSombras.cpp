@@ -432,6 +432,9 @@ bool CUnionSombras::AreaComplemento(const PanelSombreado& receptor, double& area
             }
         }
         piezas_.swap(nuevas_);
+        if (piezas_.empty()) {
+            break; // the panel is covered: the smaller shadows left change nothing
+        }
         if (piezas_.size() > kMaxPiezas) {
             return false;
         }
