@@ -28,6 +28,8 @@ constexpr int kMaxEsquinasCruce = kMaxProfundidad * kMaxEsquinasSombra;
 constexpr std::size_t kMinComplemento = 4;
 constexpr std::size_t kMaxPiezas = 48;
 constexpr double kPiezaDespreciable = 1e-14;
+// So few shadows are cheaper compared pair by pair than sorted.
+constexpr std::size_t kPocasSombras = 16;
 
 struct Cruce {
     std::array<Punto2, kMaxEsquinasCruce> v;
@@ -146,7 +148,18 @@ bool Partir(Poligono2& pieza, Punto2 p, Punto2 q, Poligono2& fuera) {
 double CUnionSombras::AreaSombreada(const std::vector<const PoligonoSombra*>& sombras,
                                     const PanelSombreado& receptor, Metodo metodo) {
     double area = 0.0;
-    MarcarSueltas(sombras);
+    if (sombras.size() <= kPocasSombras) {
+        suelta_.assign(sombras.size(), 1);
+        for (std::size_t k = 0; k < sombras.size(); ++k) {
+            for (std::size_t m = k + 1; m < sombras.size(); ++m) {
+                if (sombras[k]->caja.Solapa(sombras[m]->caja)) {
+                    suelta_[k] = suelta_[m] = 0;
+                }
+            }
+        }
+    } else {
+        MarcarSueltas(sombras);
+    }
     juntas_.clear();
     for (std::size_t k = 0; k < sombras.size(); ++k) {
         if (suelta_[k]) {
@@ -184,9 +197,6 @@ double CUnionSombras::AreaSombreada(const std::vector<const PoligonoSombra*>& so
     return parte < kRedondeoUnion ? 0.0 : parte * receptor.Area();
 }
 
-// So few shadows are cheaper compared pair by pair than sorted.
-constexpr std::size_t kPocasSombras = 16;
-
 // Each shadow looks for one other whose box overlaps its own among those of nearby left ends:
 // forwards while their left ends lie inside its box, backwards while the boxes before can still
 // reach it. Where shadows overlap, each stops at its first neighbour; where few do, the boxes'
@@ -194,16 +204,6 @@ constexpr std::size_t kPocasSombras = 16;
 void CUnionSombras::MarcarSueltas(const std::vector<const PoligonoSombra*>& sombras) {
     const std::size_t n = sombras.size();
     suelta_.assign(n, 1);
-    if (n <= kPocasSombras) {
-        for (std::size_t k = 0; k < n; ++k) {
-            for (std::size_t m = k + 1; m < n; ++m) {
-                if (sombras[k]->caja.Solapa(sombras[m]->caja)) {
-                    suelta_[k] = suelta_[m] = 0;
-                }
-            }
-        }
-        return;
-    }
     orden_.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
         orden_[k] = k;

@@ -34,7 +34,7 @@ bool MismoLado(double a, double b) {
 }
 
 // So few unions are cheaper looked through than found by their corners.
-constexpr std::size_t kPocasUniones = 32;
+constexpr std::size_t kPocasUniones = 512;
 
 // The sum of the coordinates of every corner of the shadows, in their order.
 void Sumar(const Poligono2& p, double& suma) {
@@ -106,7 +106,9 @@ std::optional<double> CUnionesRecordadas::Buscar(const std::vector<const Poligon
     // The newest first: the panel before is the likeliest alike.
     if (uniones_.size() <= kPocasUniones) {
         for (auto u = uniones_.rbegin(); u != uniones_.rend(); ++u) {
-            if (encaja(*u)) {
+            if (u->n == sombras.size() && std::fabs(u->sumaAreas - sumaAreas) <= permitido &&
+                MismoLado(u->ancho, receptor.ancho) && MismoLado(u->alto, receptor.alto) &&
+                coincide(*u)) {
                 return u->area;
             }
         }
