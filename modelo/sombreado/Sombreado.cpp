@@ -3,6 +3,7 @@
 #include "modelo/sombreado/Sombreado.h"
 
 #include "modelo/geometria/Angulos.h"
+#include "modelo/geometria/IndiceEspacial.h"
 #include "modelo/sol/Sol.h"
 #include "modelo/sombreado/FilasPaneles.h"
 #include "modelo/sombreado/SombraConvexa.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr double kErrorCompartido = 1e-8;
 // Reach of a row or of a face beyond what the deviations explain, in metres.
 constexpr double kMargenAlcance = 1e-9;
+// Up to this many rows a scan of them all is cheaper than an index of their boxes.
+constexpr std::size_t kFilasSinIndice = 64;
 // Rows step along the same translation to within this part of it.
 constexpr double kMismoPaso = 1e-12;
 
@@ -99,6 +102,16 @@ Pasos PasosEnLinea(const ProyeccionSol& receptor, const ProyeccionSol& cuerpo, c
     p.Restringir(cuerpo.alturaMax, cuerpo.alturaMax, paso[2], receptor.alturaMin - margen,
                  std::numeric_limits<double>::infinity());
     return p;
+}
+
+// A polygon's perimeter, rounded up by far more than its sum's rounding.
+double Perimetro(const Poligono2& p) {
+    double suma = 0.0;
+    for (int i = 0, j = p.n - 1; i < p.n; j = i++) {
+        const double dx = p.v[i].x - p.v[j].x, dy = p.v[i].y - p.v[j].y;
+        suma += std::sqrt(dx * dx + dy * dy);
+    }
+    return suma * (1.0 + 1e-12);
 }
 
 // Tolerance of the side of a face's plane on which a panel stands: the rounding of its corners.
@@ -276,9 +289,12 @@ struct CSombreado::Trabajo {
     MarcoSol marco{};
     std::vector<ProyeccionSol> vistaFilas;   // each row seen along the sun, with a margin
     std::vector<ProyeccionSol> vistaPrimero; // its first panel, with the same margin
-    bool carasPreparadas = false;            // the next two, once a row needs them
-    std::vector<CaraAlSol> naveDeCara;       // the hall's triangles facing the sun
-    std::vector<ProyeccionSol> vistaNave;    // every triangle of the hall seen along the sun
+    std::vector<Caja2D> cajasFilas;          // the rows' boxes, for their index
+    CIndiceEspacial indiceFilas;
+    std::vector<int> candidatas;          // rows that may stand in a row's view of the sun
+    bool carasPreparadas = false;         // the next two, once a row needs them
+    std::vector<CaraAlSol> naveDeCara;    // the hall's triangles facing the sun
+    std::vector<ProyeccionSol> vistaNave; // every triangle of the hall seen along the sun
 
     // Per receiving row: its shared shadows from the rows that step like it, by the offset
     // from the receiving panel to the casting one, and the faces of the hall that may reach it.
@@ -315,6 +331,7 @@ struct CSombreado::Trabajo {
     };
     // The row being shaded and the one before it, for a row that repeats it.
     Preparacion actual, anterior;
+    bool repetida = false; // the row's preparation took shadows from the row before
     // A body whose shadow is projected for each panel it may reach: a face of the hall, or a
     // panel of a row that steps otherwise.
     struct Fija {
@@ -342,7 +359,8 @@ struct CSombreado::Trabajo {
     }
     void PrepararVistas(const CGeometriaSombreado& g, const Vector3& s);
     void PrepararCaras(const CGeometriaSombreado& g, const Vector3& s);
-    bool PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila);
+    bool PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila, bool repetir);
+    double ErrorArea(const Referencia& ref) const;
     const Vista* VistaRepetible(const FilaPaneles& r, const FilaPaneles& c) const;
     std::optional<Vista> Repetir(const Referencia& ref, const FilaPaneles& r, const FilaPaneles& c,
                                  int otra, const Vista& previa);
@@ -379,6 +397,18 @@ void CSombreado::Trabajo::PrepararVistas(const CGeometriaSombreado& g, const Vec
             std::min(a.alturaMin, b.alturaMin) - m,
             std::max(a.alturaMax, b.alturaMax) + m};
     }
+    candidatas.clear();
+    if (filas.size() <= kFilasSinIndice) {
+        for (int f = 0; f < static_cast<int>(filas.size()); ++f) {
+            candidatas.push_back(f); // every row, for every row
+        }
+    } else {
+        cajasFilas.resize(filas.size());
+        for (std::size_t f = 0; f < filas.size(); ++f) {
+            cajasFilas[f] = vistaFilas[f].caja;
+        }
+        indiceFilas.Construir(cajasFilas);
+    }
     carasPreparadas = false;
 }
 
@@ -401,7 +431,8 @@ void CSombreado::Trabajo::PrepararCaras(const CGeometriaSombreado& g, const Vect
 // A row that repeats the one prepared just before takes that one's shared shadows from each
 // row that repeats its caster by the same step, within the bound of both repetitions. False
 // sends the row to the general path.
-bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila) {
+bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila,
+                                       bool repetir) {
     std::swap(anterior, actual);
     actual.fila = -1;
     actual.pares.clear();
@@ -420,7 +451,14 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
     int parciales = 0;
     double errorCompartidas = 0.0;
     const ProyeccionSol& yo = vistaFilas[fila];
-    for (int f = 0; f < static_cast<int>(filas.size()); ++f) {
+    // The rows whose view may overlap this one's, in their order: through the index of their
+    // boxes where they are many, as a scan of them all for every row grows with their square.
+    if (filas.size() > kFilasSinIndice) {
+        candidatas.clear();
+        indiceFilas.Recorrer(yo.caja, [&](int f) { candidatas.push_back(f); });
+        std::sort(candidatas.begin(), candidatas.end());
+    }
+    for (const int f : candidatas) {
         const ProyeccionSol& ella = vistaFilas[f];
         if (!(ella.alturaMax > yo.alturaMin && ella.caja.Solapa(yo.caja))) {
             continue; // no panel of that row stands in the sun's line of one of this row
@@ -433,7 +471,8 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
             AnadirFilaFija(g, fila, f);
             continue;
         }
-        const Vista* previa = VistaRepetible(r, c);
+        const Vista* previa = repetir ? VistaRepetible(r, c) : nullptr;
+        repetida = repetida || previa != nullptr;
         const std::optional<Vista> vista =
             previa ? Repetir(ref, r, c, f, *previa) : Proyectar(g, ref, fila, f, pasoR);
         if (!vista) {
@@ -450,9 +489,13 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
         }
         actual.vistas.push_back(*vista);
     }
-    // A convex shadow inside the panel has a perimeter of at most the panel's.
-    const double w = p0.ancho, h = p0.alto;
-    if (parciales * 2.0 * (w + h) * errorCompartidas > kErrorCompartido * w * h) {
+    // A convex shadow inside the panel whose corners move by at most r moves the union's area
+    // by at most its perimeter times r (and r², far below); its perimeter is at most the
+    // panel's. Where that bound is too coarse, as on tiled roofs with dozens of shadows a
+    // panel, each shadow's own perimeter times its own row's error may still be below it.
+    const double permitido = kErrorCompartido * p0.Area();
+    if (parciales * 2.0 * (p0.ancho + p0.alto) * errorCompartidas > permitido &&
+        ErrorArea(ref) > permitido) {
         return false;
     }
     actual.fila = fila;
@@ -487,6 +530,26 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
         }
     }
     return true;
+}
+
+// How far the row's shared shadows may move the area of a union of them, each by its own
+// perimeter times its own row's error.
+double CSombreado::Trabajo::ErrorArea(const Referencia& ref) const {
+    double error = 0.0;
+    for (const Vista& vista : actual.vistas) {
+        if (vista.par < 0) {
+            continue;
+        }
+        const Par& par = actual.pares[static_cast<std::size_t>(vista.par)];
+        const double errorVista = ref.ErrorVertice(vista.errores, vista.lejos);
+        for (int d = par.desde; d <= par.hasta; ++d) {
+            const Compartida& sombra = actual.compartidas[par.primera + d - par.desde];
+            if (sombra.alcance == AlcanceSombra::Parcial) {
+                error += Perimetro(sombra.poligono.esquinas) * errorVista;
+            }
+        }
+    }
+    return error;
 }
 
 // The rows both moved alike, the receiving one repeating the row prepared just before: that
@@ -750,13 +813,15 @@ inline SombraPanel CSombreado::Trabajo::UnionPanel(int k, const PanelSombreado& 
 
 // The one-by-one path: a row whose configuration cannot be shown to repeat within the bound,
 // or whose reference turns away from the sun, is shaded panel by panel by the reference
-// engine, exactly and without sharing.
+// engine's casters, without sharing. Their union is the exact one the shared runs take: where
+// hundreds of a tiled roof's shadows overlap, the panel less the shadows stays in few pieces,
+// while Clipper's sweep grows with the square of their edges.
 void CSombreado::Trabajo::SombrearUnoAUno(const CGeometriaSombreado& g, int fila,
                                           std::vector<SombraPanel>& sombras) {
     const FilaPaneles& r = filas[fila];
     for (int k = 0; k < r.numero; ++k) {
         const int i = IndicePanel(r, k);
-        sombras[i] = general.Panel(g, i);
+        sombras[i] = general.Panel(g, i, CUnionSombras::Metodo::Exacta);
     }
 }
 
@@ -782,7 +847,15 @@ void CSombreado::Calcular(const CGeometriaSombreado& geometria, const Vector3& s
 
     t.PrepararVistas(geometria, s);
     for (int f = 0; f < static_cast<int>(t.filas.size()); ++f) {
-        if (t.PrepararFila(geometria, s, f)) {
+        // Each repetition adds its deviations to those of the row it repeats: down a long
+        // chain of them the bound may fail where the row's own shadows, projected afresh,
+        // would hold. The next rows then repeat this one.
+        t.repetida = false;
+        bool compartir = t.PrepararFila(geometria, s, f, true);
+        if (!compartir && t.repetida) {
+            compartir = t.PrepararFila(geometria, s, f, false);
+        }
+        if (compartir) {
             t.SombrearFila(geometria, s, f, sombras);
         } else {
             t.SombrearUnoAUno(geometria, f, sombras);

@@ -67,7 +67,8 @@ void CSombreadoGeneral::HacerVista(const CGeometriaSombreado& geometria) {
     t.vistaHecha = true;
 }
 
-SombraPanel CSombreadoGeneral::Panel(const CGeometriaSombreado& geometria, int i) {
+SombraPanel CSombreadoGeneral::Panel(const CGeometriaSombreado& geometria, int i,
+                                     CUnionSombras::Metodo metodo) {
     Trabajo& t = *trabajo_;
     const PanelSombreado& r = geometria.paneles[i];
     if (r.Degenerado()) {
@@ -114,7 +115,7 @@ SombraPanel CSombreadoGeneral::Panel(const CGeometriaSombreado& geometria, int i
     for (const PoligonoSombra& p : t.sombras) {
         t.punteros.push_back(&p);
     }
-    const double area = t.union_.AreaSombreada(t.punteros, r, CUnionSombras::Metodo::Clipper);
+    const double area = t.union_.AreaSombreada(t.punteros, r, metodo);
     return {std::clamp(area / r.Area(), 0.0, 1.0), EstadoPanel::Iluminado};
 }
 

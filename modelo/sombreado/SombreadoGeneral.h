@@ -4,6 +4,7 @@
 #include "modelo/geometria/Vectores.h"
 #include "modelo/sombreado/GeometriaSombreado.h"
 #include "modelo/sombreado/SombraPanel.h"
+#include "modelo/sombreado/UnionSombras.h"
 
 #include <memory>
 #include <vector>
@@ -30,9 +31,11 @@ public:
 
     // The same one panel at a time: Preparar once per sun above the horizon, then Panel for
     // any panel of one geometria. The sun's view of the scene is built at the first panel that
-    // needs it: none where every panel faces away.
+    // needs it: none where every panel faces away. The union is Clipper's, as the reference
+    // takes it, unless `metodo` says otherwise.
     void Preparar(const Vector3& haciaSol);
-    SombraPanel Panel(const CGeometriaSombreado& geometria, int panel);
+    SombraPanel Panel(const CGeometriaSombreado& geometria, int panel,
+                      CUnionSombras::Metodo metodo = CUnionSombras::Metodo::Clipper);
 
 private:
     void HacerVista(const CGeometriaSombreado& geometria);

@@ -28,6 +28,8 @@ constexpr int kMaxEsquinasCruce = kMaxProfundidad * kMaxEsquinasSombra;
 constexpr std::size_t kMinComplemento = 4;
 constexpr std::size_t kMaxPiezas = 48;
 constexpr double kPiezaDespreciable = 1e-14;
+// So few shadows are cheaper compared pair by pair than sorted.
+constexpr std::size_t kPocasSombras = 16;
 
 struct Cruce {
     std::array<Punto2, kMaxEsquinasCruce> v;
@@ -146,14 +148,20 @@ bool Partir(Poligono2& pieza, Punto2 p, Punto2 q, Poligono2& fuera) {
 double CUnionSombras::AreaSombreada(const std::vector<const PoligonoSombra*>& sombras,
                                     const PanelSombreado& receptor, Metodo metodo) {
     double area = 0.0;
-    suelta_.assign(sombras.size(), 1);
-    juntas_.clear();
-    for (std::size_t k = 0; k < sombras.size(); ++k) {
-        for (std::size_t m = k + 1; m < sombras.size(); ++m) {
-            if (sombras[k]->caja.Solapa(sombras[m]->caja)) {
-                suelta_[k] = suelta_[m] = 0;
+    if (sombras.size() <= kPocasSombras) {
+        suelta_.assign(sombras.size(), 1);
+        for (std::size_t k = 0; k < sombras.size(); ++k) {
+            for (std::size_t m = k + 1; m < sombras.size(); ++m) {
+                if (sombras[k]->caja.Solapa(sombras[m]->caja)) {
+                    suelta_[k] = suelta_[m] = 0;
+                }
             }
         }
+    } else {
+        MarcarSueltas(sombras);
+    }
+    juntas_.clear();
+    for (std::size_t k = 0; k < sombras.size(); ++k) {
         if (suelta_[k]) {
             area += sombras[k]->area;
         } else {
@@ -187,6 +195,40 @@ double CUnionSombras::AreaSombreada(const std::vector<const PoligonoSombra*>& so
         return receptor.Area();
     }
     return parte < kRedondeoUnion ? 0.0 : parte * receptor.Area();
+}
+
+// Each shadow looks for one other whose box overlaps its own among those of nearby left ends:
+// forwards while their left ends lie inside its box, backwards while the boxes before can still
+// reach it. Where shadows overlap, each stops at its first neighbour; where few do, the boxes'
+// order keeps the search short. Never every pair, as a roof of tiles gives hundreds.
+void CUnionSombras::MarcarSueltas(const std::vector<const PoligonoSombra*>& sombras) {
+    const std::size_t n = sombras.size();
+    suelta_.assign(n, 1);
+    orden_.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        orden_[k] = k;
+    }
+    std::sort(orden_.begin(), orden_.end(), [&](std::size_t a, std::size_t b) {
+        return sombras[a]->caja.xMin < sombras[b]->caja.xMin;
+    });
+    // The largest right end of the boxes up to each place of the order.
+    alcances_.resize(n);
+    for (std::size_t p = 0; p < n; ++p) {
+        const double x = sombras[orden_[p]]->caja.xMax;
+        alcances_[p] = p == 0 ? x : std::max(alcances_[p - 1], x);
+    }
+    for (std::size_t p = 0; p < n; ++p) {
+        const Caja2D& caja = sombras[orden_[p]]->caja;
+        bool sola = true;
+        for (std::size_t q = p + 1; q < n && sola && sombras[orden_[q]]->caja.xMin < caja.xMax;
+             ++q) {
+            sola = !caja.Solapa(sombras[orden_[q]]->caja);
+        }
+        for (std::size_t q = p; q-- > 0 && sola && alcances_[q] > caja.xMin;) {
+            sola = !caja.Solapa(sombras[orden_[q]]->caja);
+        }
+        suelta_[orden_[p]] = sola ? 1 : 0;
+    }
 }
 
 void CUnionSombras::PrepararAristas(const PanelSombreado& receptor) {
@@ -390,6 +432,9 @@ bool CUnionSombras::AreaComplemento(const PanelSombreado& receptor, double& area
             }
         }
         piezas_.swap(nuevas_);
+        if (piezas_.empty()) {
+            break; // the panel is covered: the smaller shadows left change nothing
+        }
         if (piezas_.size() > kMaxPiezas) {
             return false;
         }

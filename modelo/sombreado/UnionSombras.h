@@ -32,6 +32,7 @@ public:
     };
 
 private:
+    void MarcarSueltas(const std::vector<const PoligonoSombra*>& sombras);
     double AreaClipper(const PanelSombreado& receptor);
     void PrepararAristas(const PanelSombreado& receptor);
     bool AreaInclusionExclusion(double& area);
@@ -50,6 +51,7 @@ private:
     // Convex parts of the panel that no shadow taken so far covers.
     std::vector<PoligonoSombra> piezas_, nuevas_;
     std::vector<std::size_t> orden_;
+    std::vector<double> alcances_;
     std::vector<Borde> bordes_;
     std::vector<double> cortes_;
     std::vector<std::pair<double, double>> tramos_;

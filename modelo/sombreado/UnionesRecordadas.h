@@ -4,6 +4,7 @@
 #include "modelo/sombreado/GeometriaSombreado.h"
 #include "modelo/sombreado/SombraConvexa.h"
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -23,7 +24,7 @@ public:
 
     // The area remembered for shadows like these, in this order, on a panel of this size.
     std::optional<double> Buscar(const std::vector<const PoligonoSombra*>& sombras,
-                                 const PanelSombreado& receptor) const;
+                                 const PanelSombreado& receptor);
     void Recordar(const std::vector<const PoligonoSombra*>& sombras, const PanelSombreado& receptor,
                   double area);
 
@@ -34,8 +35,12 @@ private:
         std::size_t desde, n;
         double area;
     };
+    double ClaveDe(const Union& u) const;
+
     std::vector<Union> uniones_;
-    std::vector<Poligono2> sombras_; // each union's shadows, from `desde`
+    std::vector<Poligono2> sombras_;                 // each union's shadows, from `desde`
+    std::multimap<double, std::size_t> porEsquinas_; // each union by its shadows' first corners
+    std::vector<std::size_t> candidatos_;
 };
 
 } // namespace modelo

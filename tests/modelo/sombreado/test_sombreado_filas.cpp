@@ -634,3 +634,127 @@ TEST(SombreadoFilas, LasPerdidasNoDependenDelNumeroDeHilos) {
 }
 
 } // namespace
+
+// A steep, very high hall whose slopes carry panels tilted 45° in rows nearer than the panels
+// are deep, each reaching over the next row like a roof tile, the hall cut short: dozens of
+// overlapping shadows a panel, the rows along the eave, across it or slanted.
+CEscenario Tejas(double orientacionFilas) {
+    CNave nave;
+    nave.alto = 169.0;
+    nave.ancho = 59.7;
+    nave.largo = 2.5;
+    nave.inclinacionTejado = 78.9;
+    CVertiente v;
+    v.altoPanel = 0.95;
+    v.anchoPanel = 1.0;
+    v.separacionPaneles = 0.0;
+    v.inclinacion = 45.0;
+    v.orientacion = orientacionFilas;
+    v.separacionFilas = 0.42;
+    v.inicio = 0.0;
+    return EscenarioCon(nave, v, v);
+}
+
+struct CasoTejas {
+    const char* nombre;
+    double orientacionFilas;
+};
+
+class MotoresTejas : public testing::TestWithParam<CasoTejas> {};
+
+// Under the suns that were slowest on the full-length hall, where the rows' shared shadows are
+// many and their bound is near its limit, and a spread of the sky.
+TEST_P(MotoresTejas, ElMotorPorFilasDaLoMismoQueElGeneral) {
+    const CEscenario e = Tejas(GetParam().orientacionFilas);
+    const CGeometriaSombreado g = e.GeometriaSombreado();
+    ASSERT_GT(g.NumPaneles(), 0);
+    std::vector<Vector3> soles = {
+        {0.150921, -0.169711, 0.973869}, {0.767432, -0.095197, 0.634023},
+        {0.824585, -0.181855, 0.535713}, {-0.459723, -0.200392, 0.865157},
+        {0.899384, -0.198837, 0.389324}, {-0.430723, -0.026726, 0.902088}};
+    for (Vector3& s : soles) {
+        s = Escalar(s, 1.0 / Modulo(s));
+    }
+    const std::vector<Sol> cielo = SolesDelCielo();
+    for (std::size_t k = 0; k < cielo.size(); k += 5) {
+        soles.push_back(DireccionHaciaSol(cielo[k].azimut, cielo[k].elevacion));
+    }
+    const int parciales = CompararMotores(g, soles);
+    EXPECT_GT(parciales, 0) << "no panel was partly shaded";
+}
+
+INSTANTIATE_TEST_SUITE_P(SombreadoFilas, MotoresTejas,
+                         testing::Values(CasoTejas{"FilasAlAlero", 0.0},
+                                         CasoTejas{"FilasCruzadas", 90.0},
+                                         CasoTejas{"FilasOblicuas", 37.0}),
+                         [](const testing::TestParamInfo<CasoTejas>& i) {
+                             return std::string(i.param.nombre);
+                         });
+
+// Many shadows on one unit panel, as a roof of tiles casts them: their union by hand.
+std::vector<PoligonoSombra> Tiras(int n, double paso, double ancho, double y0, double y1) {
+    std::vector<PoligonoSombra> s;
+    for (int k = 0; k < n; ++k) {
+        s.push_back(Rectangulo(paso * k, y0, paso * k + ancho, y1));
+    }
+    return s;
+}
+
+// Sixty strips that cover the panel, each over the next, and a few inside them.
+std::vector<PoligonoSombra> CubrenElPanel() {
+    std::vector<PoligonoSombra> s = Tiras(60, 0.9 / 59.0, 0.1, 0.0, 1.0);
+    s.push_back(Rectangulo(0.2, 0.2, 0.3, 0.3));
+    s.push_back(Triangulo({0.5, 0.1}, {0.9, 0.1}, {0.7, 0.8}));
+    return s;
+}
+
+// One large shadow and fifty inside it: only the large one counts.
+std::vector<PoligonoSombra> DentroDeUna() {
+    std::vector<PoligonoSombra> s = {Rectangulo(0.1, 0.1, 0.9, 0.8)};
+    for (int k = 0; k < 50; ++k) {
+        const double x = 0.1 + 0.014 * k, y = 0.1 + 0.01 * (k % 7);
+        s.push_back(Rectangulo(x, y, x + 0.1, y + 0.3));
+    }
+    return s;
+}
+
+// Boxes that only touch overlap nothing; a long box overlaps one far along it, past one that
+// overlaps nothing.
+std::vector<PoligonoSombra> SueltasYJuntas() {
+    return {Rectangulo(0, 0, 0.2, 0.2),     Rectangulo(0.2, 0, 0.4, 0.2),
+            Rectangulo(0.4, 0, 0.6, 0.2),   Rectangulo(0, 0.3, 1, 0.4),
+            Rectangulo(0.3, 0.5, 0.4, 0.6), Rectangulo(0.8, 0.35, 0.9, 0.7),
+            Rectangulo(0.95, 0.8, 1.0, 1.0)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tejas, UnionSombras,
+    testing::Values(CasoUnion{"CienTirasSolapadas", Tiras(100, 0.009, 0.1, 0.2, 0.7),
+                              (0.891 + 0.1) * 0.5},
+                    CasoUnion{"MuchasQueCubrenElPanel", CubrenElPanel(), 1.0},
+                    CasoUnion{"CincuentaDentroDeUna", DentroDeUna(), 0.8 * 0.7},
+                    CasoUnion{"SueltasYJuntas", SueltasYJuntas(),
+                              3 * 0.04 + 0.1 + 0.035 - 0.005 + 0.01 + 0.01}),
+    [](const testing::TestParamInfo<CasoUnion>& i) { return std::string(i.param.nombre); });
+
+// Shadows moved along a row have equal areas: among fifty unions of such shadows the one whose
+// shadows these are is found, and none for shadows between two of them.
+TEST(UnionesRecordadas, EntreSombrasDeIgualAreaHallaLaSuya) {
+    PanelSombreado unidad;
+    unidad.ancho = unidad.alto = 1.0;
+    const std::vector<PoligonoSombra> tiras = Tiras(50, 0.01, 0.5, 0.0, 0.5);
+    CUnionesRecordadas recordadas;
+    for (std::size_t k = 0; k < tiras.size(); ++k) {
+        recordadas.Recordar({&tiras[k], &tiras[(k + 1) % tiras.size()]}, unidad,
+                            static_cast<double>(k));
+    }
+    for (const std::size_t k : {0u, 17u, 49u}) {
+        const std::optional<double> area =
+            recordadas.Buscar({&tiras[k], &tiras[(k + 1) % tiras.size()]}, unidad);
+        ASSERT_TRUE(area) << k;
+        EXPECT_EQ(*area, static_cast<double>(k));
+    }
+    const PoligonoSombra entre = Rectangulo(0.175, 0.0, 0.675, 0.5);
+    EXPECT_FALSE(recordadas.Buscar({&entre, &tiras[18]}, unidad));
+    EXPECT_FALSE(recordadas.Buscar({&tiras[18], &tiras[17]}, unidad)) << "in another order";
+}
