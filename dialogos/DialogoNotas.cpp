@@ -25,18 +25,22 @@ CDialogoNotas::CDialogoNotas(QWidget* parent) : CDialogoEdicion(parent, QStringL
 
 void CDialogoNotas::MostrarOtros() {
     editNotas_->setPlainText(QString::fromStdString(notas));
-    editNotas_->document()->setModified(false);
+    mostradas_ = editNotas_->toPlainText();
     editNotas_->setFocus(Qt::OtherFocusReason);
 }
 
 void CDialogoNotas::GuardarOtros() {
-    if (editNotas_->document()->isModified()) {
+    if (Editadas()) {
         notas = editNotas_->toPlainText().toStdString();
     }
 }
 
+bool CDialogoNotas::Editadas() const {
+    return editNotas_->toPlainText() != mostradas_;
+}
+
 std::optional<FalloValidacion> CDialogoNotas::ValidarConjunto() const {
-    if (!editNotas_->document()->isModified()) {
+    if (!Editadas()) {
         return std::nullopt;
     }
     const std::string error = modelo::ErrorDeNotas(editNotas_->toPlainText().toStdString());

@@ -3,6 +3,8 @@
 
 #include "dialogos/DialogoEdicion.h"
 
+#include <QString>
+
 #include <string>
 
 class QPlainTextEdit;
@@ -13,8 +15,8 @@ class CDialogoNotas : public CDialogoEdicion {
 public:
     explicit CDialogoNotas(QWidget* parent = nullptr);
 
-    // UTF-8. Written on "OK" only when the user edited the text, so that an "OK" on notes left
-    // alone gives back exactly what was shown, whatever the box makes of it.
+    // UTF-8. Written on "OK" only when the box reads otherwise than on opening, so that an "OK"
+    // on notes left alone gives back exactly what came in, whatever the box makes of it.
     std::string notas;
 
 protected:
@@ -24,5 +26,8 @@ protected:
     std::optional<FalloValidacion> ValidarConjunto() const override;
 
 private:
+    bool Editadas() const;
+
     QPlainTextEdit* editNotas_;
+    QString mostradas_; // the box's text on opening
 };
