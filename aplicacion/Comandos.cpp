@@ -8,6 +8,7 @@
 #include "dialogos/DialogoDefinicionNave.h"
 #include "dialogos/DialogoDefinicionPaneles.h"
 #include "dialogos/DialogoFechaHora.h"
+#include "dialogos/DialogoNotas.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -223,6 +224,18 @@ void CComandos::OnEditarFechaHora() {
     }
     const std::string error = documento_.AplicarMomento(
         dialogo.latitud, dialogo.fecha, dialogo.hora, dialogo.lugar, dialogo.ocurrencia);
+    if (!error.empty()) {
+        MostrarMensaje(ventana_, QString::fromStdString(error));
+    }
+}
+
+void CComandos::OnEditarNotas() {
+    CDialogoNotas dialogo(ventana_);
+    dialogo.notas = documento_.escenario().notas;
+    if (dialogo.exec() != QDialog::Accepted) {
+        return;
+    }
+    const std::string error = documento_.AplicarNotas(dialogo.notas);
     if (!error.empty()) {
         MostrarMensaje(ventana_, QString::fromStdString(error));
     }

@@ -62,6 +62,9 @@ public slots:
     void OnEditarNave();
     void OnEditarPaneles();
     void OnEditarFechaHora();
+    // "Notas...": the scenario's notes in their dialog; "OK" makes an edit of them a step of the
+    // undo history, "OK" on notes left alone and "Cancel" change nothing.
+    void OnEditarNotas();
 
 private:
     // True when the file was read or written, which joins the recent files; otherwise tells

@@ -1,4 +1,4 @@
-// The undo steps of the three edits: what each edit changes of the scenario, taken before and
+// The undo steps of the edits: what each edit changes of the scenario, taken before and
 // after it, and the step that puts one or the other back.
 #pragma once
 
@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <utility>
 
 // What "Nave" and "Paneles" change: the hall and its slopes, laid out. Putting it back rebuilds
@@ -36,6 +37,14 @@ struct EstadoSol {
     bool SoloCambiaLaHora(const EstadoSol& otro) const;
 
     friend bool operator==(const EstadoSol&, const EstadoSol&) = default;
+};
+
+// What "Notas" changes: the notes alone; nothing is rebuilt.
+struct EstadoNotas {
+    std::string notas;
+
+    static EstadoNotas De(const modelo::CEscenario& escenario) { return {escenario.notas}; }
+    void PonerEn(modelo::CEscenario& escenario) const { escenario.notas = notas; }
 };
 
 // Merges the time moves that follow one another into one step.

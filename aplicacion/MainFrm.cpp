@@ -243,6 +243,12 @@ CMainFrame::CMainFrame(modelo::Reloj reloj, QWidget* parent)
         barra_->addAction(accion);
     }
 
+    // Menu only: the toolbar keeps the six scenario commands.
+    QAction* notas =
+        editar->addAction(QStringLiteral("&Notas..."), comandos_, &CComandos::OnEditarNotas);
+    notas->setObjectName(QStringLiteral("accionNotas"));
+    notas->setStatusTip(QStringLiteral("Escribe las notas del escenario"));
+
     auto* recientes = new CMenuRecientes(comandos_->recientes(), archivo);
     connect(recientes, &CMenuRecientes::Elegido, comandos_, &CComandos::OnArchivoReciente);
     archivo->addMenu(recientes);

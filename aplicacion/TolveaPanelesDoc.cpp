@@ -115,6 +115,19 @@ std::string CTolveaPanelesDoc::AplicarMomento(double latitud, const modelo::Fech
     return {};
 }
 
+std::string CTolveaPanelesDoc::AplicarNotas(const std::string& notas) {
+    if (std::string error = modelo::ErrorDeNotas(notas); !error.empty()) {
+        return error;
+    }
+    if (notas == escenario_.notas) {
+        return {};
+    }
+    EstadoNotas antes = EstadoNotas::De(escenario_);
+    escenario_.notas = notas;
+    Registrar(QStringLiteral("Notas"), std::move(antes), EstadoNotas::De(escenario_), kNotas);
+    return {};
+}
+
 template <class Estado>
 void CTolveaPanelesDoc::Registrar(const QString& texto, Estado antes, Estado despues,
                                   Cambios cambios, int id) {

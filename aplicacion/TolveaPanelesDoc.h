@@ -20,7 +20,14 @@ public:
     // a new scenario, whose camera is the default one: a view frames it. A file's camera is
     // data and is kept. kOtroEscenario: the scenario was replaced whole ("Nuevo", "Abrir"), and
     // nothing computed for the old one holds.
-    enum Cambio : int { kEscena = 1, kSol = 2, kCamara = 4, kEncuadrar = 8, kOtroEscenario = 16 };
+    enum Cambio : int {
+        kEscena = 1,
+        kSol = 2,
+        kCamara = 4,
+        kEncuadrar = 8,
+        kOtroEscenario = 16,
+        kNotas = 32, // the notes alone: nothing is seen or computed from them
+    };
     Q_DECLARE_FLAGS(Cambios, Cambio)
 
     // The default scenario at the moment `reloj` gives; the clock is read again by "&Nuevo" and
@@ -33,8 +40,8 @@ public:
     modelo::CEscenario& escenarioPrestado() { return escenario_; }
 
     // Whether the scenario changed since it was created, opened or saved: an accepted "Nave",
-    // "Paneles" or "Fecha y hora" that changes anything changes it, and undoing or redoing back
-    // to the saved state makes it unchanged again. Orbiting and zooming do not (a save still
+    // "Paneles", "Fecha y hora" or "Notas" that changes anything changes it, and undoing or redoing
+    // back to the saved state makes it unchanged again. Orbiting and zooming do not (a save still
     // stores the camera as it stands).
     bool Modificado() const { return !historial_.isClean(); }
     // The file last opened or saved; empty for a new scenario.
@@ -63,6 +70,11 @@ public:
                                const modelo::FechaHora& hora,
                                const std::optional<modelo::Lugar>& lugar,
                                modelo::Ocurrencia ocurrencia);
+
+    // "Notas": the scenario's new notes, a step of the undo history that marks the scenario
+    // changed; the same notes are no step and mark nothing. Notes that cannot be
+    // (NotasEscenario.h) change nothing: the message for the user, empty when applied.
+    std::string AplicarNotas(const std::string& notas);
 
     // Undo and redo of the edits; emptied by "&Nuevo" and "&Abrir...". An undo puts the
     // scenario back exactly as it was before the edit, camera aside.

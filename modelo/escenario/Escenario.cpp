@@ -52,6 +52,7 @@ void CEscenario::Nuevo(const FechaHora& nuevaFecha, const FechaHora& nuevaHora) 
     ocurrencia = Ocurrencia::Primera;
     tieneMomento = true;
     saltoDeLineaFinal = false;
+    notas.clear();
     SituarSol();
     RellenarBuffers();
     AjustarDistancias();

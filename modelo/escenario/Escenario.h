@@ -8,6 +8,7 @@
 #include "modelo/edificio/Vertiente.h"
 #include "modelo/escenario/DefinicionPaneles.h"
 #include "modelo/escenario/MomentoEscenario.h"
+#include "modelo/escenario/NotasEscenario.h"
 #include "modelo/escenario/ValidacionEscenario.h"
 #include "modelo/geometria/Observador.h"
 #include "modelo/sol/FechaHora.h"
@@ -62,6 +63,9 @@ public:
     // Whether the file read ended its last line with a line feed, as most editors write it; a
     // save then ends the same way, so that a file opened and saved comes back byte for byte.
     bool saltoDeLineaFinal = false;
+    // "Notas": the user's free text, UTF-8 of at most kMaximoBytesNotas (NotasEscenario.h);
+    // empty for none. Nothing is computed from it.
+    std::string notas;
 
     // The default scenario at the given moment: the caller reads the clock, if at all.
     CEscenario(const FechaHora& fecha, const FechaHora& hora);

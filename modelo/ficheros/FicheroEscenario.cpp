@@ -5,6 +5,7 @@
 #include "modelo/base/Afirmacion.h"
 #include "modelo/escenario/ValidacionEscenario.h"
 #include "modelo/ficheros/EscrituraSegura.h"
+#include "modelo/ficheros/LineaNotas.h"
 #include "modelo/ficheros/LineasMomento.h"
 #include "modelo/texto/LecturaValores.h"
 #include "modelo/texto/SeisDecimales.h"
@@ -261,6 +262,8 @@ std::string TextoEscenario(const CEscenario& escenario) {
     if (escenario.tieneMomento) {
         texto += TextoMomento(escenario.Momento());
     }
+    texto += TextoNotas(escenario.notas, escenario.tieneMomento,
+                        escenario.tieneMomento && escenario.lugar.has_value());
     if (escenario.saltoDeLineaFinal) {
         texto += '\n';
     }
@@ -313,6 +316,11 @@ InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto) {
                    ? lineaEnFichero[static_cast<std::size_t>(linea)]
                    : linea;
     };
+    // First: notes on the moment's line are named as such, not as a bad date.
+    LecturaNotas notas = LeerNotas(lector.Resto(), ultimaLinea);
+    if (notas.lineaMala != 0) {
+        return Fallo(ResultadoFichero::FormatoIncorrecto, notas.motivo, notas.lineaMala);
+    }
     const LecturaMomento lectura = LeerMomento(lector.Resto(), ultimaLinea);
     if (lectura.lineaMala != 0) {
         return Fallo(ResultadoFichero::FormatoIncorrecto, lectura.motivo, lectura.lineaMala);
@@ -335,8 +343,10 @@ InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto) {
     }
     // Only a line feed right after the last value: blanks, CR LF or empty lines at the end could
     // not come back byte for byte anyway.
-    escenario.saltoDeLineaFinal =
-        texto.size() >= 2 && texto.back() == '\n' && !EsBlanco(texto[texto.size() - 2]);
+    escenario.saltoDeLineaFinal = notas.notas.empty() ? texto.size() >= 2 && texto.back() == '\n' &&
+                                                            !EsBlanco(texto[texto.size() - 2])
+                                                      : notas.saltoDeLineaFinal;
+    escenario.notas = std::move(notas.notas);
     return {};
 }
 

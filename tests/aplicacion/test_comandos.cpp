@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -139,6 +140,34 @@ Paso Momento(const QString& latitud, QDate fecha, QTime hora) {
     };
 }
 
+// Writes `texto` at the end of the notes box as the user types, then "ok", "cancel" or, when
+// `boton` is empty, Escape.
+Paso TeclearNotas(const QString& texto, const char* boton = "ok") {
+    return [texto, boton](QWidget& dialogo) {
+        auto* caja = dialogo.findChild<QPlainTextEdit*>(QStringLiteral("editNotas"));
+        QVERIFY(caja != nullptr);
+        caja->moveCursor(QTextCursor::End);
+        const QStringList lineas = texto.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lineas.size(); ++i) {
+            if (i > 0) {
+                QTest::keyClick(caja, Qt::Key_Return);
+            }
+            for (const QChar c : lineas[i]) {
+                if (c.unicode() < 0x80) {
+                    QTest::keyClick(caja, c.toLatin1());
+                } else {
+                    caja->insertPlainText(c); // as an input method would: no key for it
+                }
+            }
+        }
+        if (*boton == '\0') {
+            QTest::keyClick(caja, Qt::Key_Escape);
+        } else {
+            Pulsar(dialogo, boton);
+        }
+    };
+}
+
 Paso Responder(QMessageBox::StandardButton boton) {
     return [boton](QWidget& ventana) {
         auto* caja = qobject_cast<QMessageBox*>(&ventana);
@@ -236,6 +265,7 @@ private slots:
     void preguntaAntesDePerder();
     void alcanzables_data();
     void alcanzables();
+    void notas();
 
 private:
     const modelo::CEscenario& Escenario() const { return marco_->documento()->escenario(); }
@@ -1186,6 +1216,7 @@ void PruebaComandos::alcanzables_data() {
         {"accionNave", "Dimensiones de la nave", {}},
         {"accionPaneles", "Distribución de paneles", {}},
         {"accionFechaHora", "Fecha y hora", {}},
+        {"accionNotas", "Notas", {}, false},
     };
     for (const auto& orden : ordenes) {
         QTest::addRow("%s menú", orden.accion)
@@ -1245,6 +1276,41 @@ void PruebaComandos::alcanzables() {
     QVERIFY(guion.Terminado());
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     QCOMPARE(Escenario().vertientes[0].numPaneles, 108);
+}
+
+// "Editar > Notas...": the notes typed are a step that "Deshacer Notas" takes back; "OK" on them
+// as they are and "Cancel" change nothing; they are saved and read back with the scenario.
+void PruebaComandos::notas() {
+    QAction* orden = Accion("accionNotas");
+    QCOMPARE(orden->text(), QStringLiteral("&Notas..."));
+    QVERIFY(marco_->menuBar()->actions()[1]->menu()->actions().contains(orden));
+    QVERIFY(!marco_->barraHerramientas()->actions().contains(orden));
+    QAction* deshacer = Accion("accionDeshacer");
+
+    QCOMPARE(Ejecutar("accionNotas", {TeclearNotas(QStringLiteral("Cubierta\nPortería: ñ"))}),
+             QStringList({"Notas"}));
+    QCOMPARE(Escenario().notas, std::string("Cubierta\nPortería: ñ"));
+    QVERIFY(Modificado());
+    QCOMPARE(deshacer->text(), QStringLiteral("&Deshacer Notas"));
+
+    const int pasos = marco_->documento()->historial().count();
+    QCOMPARE(Ejecutar("accionNotas", {TeclearNotas(QString())}), QStringList({"Notas"}));
+    QCOMPARE(Ejecutar("accionNotas", {TeclearNotas(QStringLiteral("otra"), "cancel")}),
+             QStringList({"Notas"}));
+    QCOMPARE(Ejecutar("accionNotas", {TeclearNotas(QStringLiteral("otra"), "")}),
+             QStringList({"Notas"}));
+    QCOMPARE(marco_->documento()->historial().count(), pasos);
+    QCOMPARE(Escenario().notas, std::string("Cubierta\nPortería: ñ"));
+
+    const QString ruta = carpeta_.filePath(QStringLiteral("con notas.esc"));
+    QVERIFY(marco_->comandos()->GuardarFichero(ruta));
+    QVERIFY(!Modificado());
+    deshacer->trigger();
+    QCOMPARE(Escenario().notas, std::string());
+    QVERIFY(Modificado());
+    QCOMPARE(Ejecutar("accionNuevo", {Responder(QMessageBox::Discard)}), QStringList{kPregunta});
+    QVERIFY(marco_->comandos()->AbrirFichero(ruta));
+    QCOMPARE(Escenario().notas, std::string("Cubierta\nPortería: ñ"));
 }
 
 QTEST_MAIN(PruebaComandos)

@@ -58,6 +58,7 @@ private slots:
     void abrirYGuardarByteAByte_data();
     void abrirYGuardarByteAByte();
     void deshacerHastaSinMomento();
+    void deshacerLasNotas();
 
 private:
     QTemporaryDir carpeta_;
@@ -103,6 +104,23 @@ void PruebaDocumento::operaciones_data() {
         const modelo::CEscenario& e = d.escenario();
         return d.AplicarMomento(e.latitud, e.fecha, e.hora, e.lugar, e.ocurrencia).empty();
     }) << true << 0 << false;
+    QTest::newRow("Notas") << Operacion([](D& d) {
+        return d.AplicarNotas("Revisar la cubierta.\nAcceso por el norte.").empty();
+    }) << true << int(D::kNotas)
+                           << true;
+    // "OK" on the notes as they are.
+    QTest::newRow("Notas sin cambios")
+        << Operacion([](D& d) { return d.AplicarNotas(d.escenario().notas).empty(); }) << true << 0
+        << false;
+    QTest::newRow("Notas que no son UTF-8") << Operacion([](D& d) {
+        return d
+            .AplicarNotas("porter\xed"
+                          "a")
+            .empty();
+    }) << false << 0 << false;
+    QTest::newRow("Notas demasiado largas") << Operacion([](D& d) {
+        return d.AplicarNotas(std::string(modelo::kMaximoBytesNotas + 1, 'x')).empty();
+    }) << false << 0 << false;
     // A new scenario is framed; an opened one keeps its camera.
     QTest::newRow("Nuevo") << Operacion([](D& d) {
         d.Nuevo();
@@ -192,6 +210,9 @@ void PruebaDocumento::abrirYGuardarByteAByte_data() {
     QTest::newRow("del programa, con lugar") << "programa_con_lugar.esc" << true;
     QTest::newRow("a mano, once líneas") << "a_mano_once_lineas.esc" << false;
     QTest::newRow("a mano, con lugar") << "a_mano_con_lugar.esc" << true;
+    QTest::newRow("del programa, notas sin momento") << "programa_con_notas.esc" << false;
+    QTest::newRow("del programa, momento y notas") << "programa_con_momento_y_notas.esc" << true;
+    QTest::newRow("a mano, lugar y notas") << "a_mano_con_lugar_y_notas.esc" << true;
 }
 
 // After a scenario with a place and a moment of its own, as a user would come to the file.
@@ -241,6 +262,46 @@ void PruebaDocumento::deshacerHastaSinMomento() {
     documento.historial().redo();
     QVERIFY(e.tieneMomento);
     QCOMPARE(e.hora.minuto, 5);
+}
+
+// Each edit of the notes is a step of its own; undone back to the file's, nothing is to save and
+// the file comes back byte for byte; "&Nuevo" leaves no notes.
+void PruebaDocumento::deshacerLasNotas() {
+    CTolveaPanelesDoc documento(prueba::RelojFijo());
+    const QString ruta = Fixture("programa_con_notas.esc");
+    QCOMPARE(documento.Abrir(ruta), modelo::ResultadoFichero::Correcto);
+    const modelo::CEscenario& e = documento.escenario();
+    const std::string delFichero = e.notas;
+    QVERIFY(!delFichero.empty());
+    const prueba::InstantaneaEscenario abierto = prueba::Instantanea(e);
+
+    QCOMPARE(documento.AplicarNotas("primeras"), std::string());
+    QCOMPARE(documento.AplicarNotas(""), std::string());
+    QCOMPARE(documento.historial().count(), 2);
+    QCOMPARE(documento.historial().undoText(), QStringLiteral("Notas"));
+    QVERIFY(documento.Modificado());
+    QCOMPARE(e.notas, std::string());
+
+    QSignalSpy oidos(&documento, &CTolveaPanelesDoc::Cambiado);
+    documento.historial().undo();
+    QCOMPARE(e.notas, std::string("primeras"));
+    QVERIFY(documento.Modificado());
+    documento.historial().undo();
+    QCOMPARE(e.notas, delFichero);
+    QVERIFY(!documento.Modificado());
+    QCOMPARE(oidos.count(), 2);
+    QCOMPARE(int(oidos[1][0].value<Cambios>()), int(CTolveaPanelesDoc::kNotas));
+    QCOMPARE(prueba::DiferenciaEscenario(abierto, prueba::Instantanea(e)), std::string());
+    const QString copia = carpeta_.filePath(QStringLiteral("notas deshechas.esc"));
+    QCOMPARE(documento.Guardar(copia), modelo::ResultadoFichero::Correcto);
+    QCOMPARE(Bytes(copia), Bytes(ruta));
+
+    documento.historial().redo();
+    QCOMPARE(e.notas, std::string("primeras"));
+    QVERIFY(documento.Modificado());
+
+    documento.Nuevo();
+    QCOMPARE(e.notas, std::string());
 }
 
 QTEST_MAIN(PruebaDocumento)

@@ -129,8 +129,8 @@ void PruebaVentanaPrincipal::menus() {
              QStringList({"&Nuevo\tCtrl+N", "&Abrir...\tCtrl+A", "&Guardar\tCtrl+G",
                           "Guardar &como...\tCtrl+Mayús+S", "-", "&Recientes", "-",
                           "Exportar &imagen...", "Exportar &sombras...", "-", "&Salir"}));
-    QCOMPARE(Entradas(*menus[1]),
-             QStringList({"&Deshacer", "&Rehacer", "-", "Nave", "Paneles", "Fecha y hora"}));
+    QCOMPARE(Entradas(*menus[1]), QStringList({"&Deshacer", "&Rehacer", "-", "Nave", "Paneles",
+                                               "Fecha y hora", "&Notas..."}));
     QCOMPARE(Entradas(*menus[2]),
              QStringList({"Sombras", "Fracción sombreada", "Pérdida en el periodo", "-",
                           "Ajustar vista", "&Vista", "-", "Panel «Hora»", "Panel «Sombras»"}));

@@ -71,6 +71,7 @@ struct InstantaneaEscenario {
     modelo::Ocurrencia ocurrencia = modelo::Ocurrencia::Primera;
     bool tieneMomento = true;
     bool saltoDeLineaFinal = false;
+    std::string notas;
 };
 
 inline void AnadirVista(std::vector<double>& v, const modelo::CObservador& o) {
@@ -109,6 +110,7 @@ inline InstantaneaEscenario Instantanea(const modelo::CEscenario& e) {
     i.ocurrencia = e.ocurrencia;
     i.tieneMomento = e.tieneMomento;
     i.saltoDeLineaFinal = e.saltoDeLineaFinal;
+    i.notas = e.notas;
     return i;
 }
 
@@ -143,6 +145,7 @@ inline std::string DiferenciaEscenario(const InstantaneaEscenario& antes,
         {antes.ocurrencia == despues.ocurrencia, "the occurrence changed"},
         {antes.tieneMomento == despues.tieneMomento, "whether it has a moment changed"},
         {antes.saltoDeLineaFinal == despues.saltoDeLineaFinal, "the file's last line end changed"},
+        {antes.notas == despues.notas, "the notes changed"},
     };
     for (const auto& [igual, texto] : comprobaciones) {
         if (!igual) {

@@ -289,6 +289,7 @@ struct CasoIdaYVuelta {
     const char* nombre;
     const char* fichero;
     bool conMomento;
+    bool conNotas = false;
 };
 
 class IdaYVuelta : public testing::TestWithParam<CasoIdaYVuelta> {};
@@ -307,19 +308,25 @@ TEST_P(IdaYVuelta, ByteAByte) {
                   "");
         ASSERT_EQ(modelo::LeerEscenario(antes, texto), ResultadoFichero::Correcto);
         EXPECT_EQ(antes.tieneMomento, c.conMomento);
+        EXPECT_EQ(antes.notas.empty(), !c.conNotas);
         EXPECT_EQ(modelo::TextoEscenario(antes), texto);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     LineasMomento, IdaYVuelta,
-    testing::Values(CasoIdaYVuelta{"ProgramaOnceLineas", "por_defecto.esc", false},
-                    CasoIdaYVuelta{"ProgramaConPanelesOnceLineas", "paneles.esc", false},
-                    CasoIdaYVuelta{"ProgramaConMomento", "programa_con_momento.esc", true},
-                    CasoIdaYVuelta{"ProgramaConLugar", "programa_con_lugar.esc", true},
-                    // As editors write them: the last line ends with a line feed.
-                    CasoIdaYVuelta{"AManoOnceLineas", "a_mano_once_lineas.esc", false},
-                    CasoIdaYVuelta{"AManoConLugarYHoraRepetida", "a_mano_con_lugar.esc", true}),
+    testing::Values(
+        CasoIdaYVuelta{"ProgramaOnceLineas", "por_defecto.esc", false},
+        CasoIdaYVuelta{"ProgramaConPanelesOnceLineas", "paneles.esc", false},
+        CasoIdaYVuelta{"ProgramaConMomento", "programa_con_momento.esc", true},
+        CasoIdaYVuelta{"ProgramaConLugar", "programa_con_lugar.esc", true},
+        // As editors write them: the last line ends with a line feed.
+        CasoIdaYVuelta{"AManoOnceLineas", "a_mano_once_lineas.esc", false},
+        CasoIdaYVuelta{"AManoConLugarYHoraRepetida", "a_mano_con_lugar.esc", true},
+        // Notes on line 14, the moment's and the place's lines empty when absent.
+        CasoIdaYVuelta{"ProgramaConNotasSinMomento", "programa_con_notas.esc", false, true},
+        CasoIdaYVuelta{"ProgramaConMomentoYNotas", "programa_con_momento_y_notas.esc", true, true},
+        CasoIdaYVuelta{"AManoConLugarYNotas", "a_mano_con_lugar_y_notas.esc", true, true}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(LineasMomento, ElLugarYLaHoraOficialVanYVuelven) {
