@@ -112,9 +112,12 @@ protected:
     // "--render" of the scenario's file, and the same frame drawn here with one sample a pixel.
     void SetUp() override {
         const modelo::CEscenario escenario = Escenario();
-        const std::string esc = Carpeta() + "/paneles.esc";
+        // Each case runs in a process of its own, maybe beside the other: files of its own.
+        const std::string base =
+            Carpeta() + "/" + testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::string esc = base + ".esc";
         ASSERT_EQ(modelo::GuardarEscenario(escenario, esc), modelo::ResultadoFichero::Correcto);
-        png_ = Carpeta() + "/paneles.png";
+        png_ = base + ".png";
         std::filesystem::remove(png_);
         const std::vector<std::string> textos{png_, "--escenario", esc, "--tamano", "320x200"};
         const std::vector<std::string_view> argumentos(textos.begin(), textos.end());
