@@ -30,8 +30,8 @@ constexpr Eleccion kPeriodos[] = {
 };
 
 constexpr Eleccion kVertientes[] = {
-    {"derecha", "", 0, "la vertiente derecha"},
-    {"izquierda", "", 1, "la vertiente izquierda"},
+    {"derecha", "Derecha", 0, "la vertiente derecha"},
+    {"izquierda", "Izquierda", 1, "la vertiente izquierda"},
 };
 
 // Table order is help order.
