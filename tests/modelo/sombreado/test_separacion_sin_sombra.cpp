@@ -146,6 +146,32 @@ bool RayosSombreados(const CGeometriaSombreado& g, int k, const Vector3& sol) {
     return false;
 }
 
+// Long continuous rows facing south on a flat roof are the two-dimensional case the flat-ground
+// rule solves: the exact search lands on it, to the millimetre it rounds up to.
+TEST(SeparacionSinSombra, FilasLargasEnCubiertaPlanaDanLaFormulaPlana) {
+    CNave nave;
+    nave.largo = 60.0;
+    nave.ancho = 30.0;
+    nave.inclinacionTejado = 0.0;
+    nave.orientacion = 90.0;
+    CVertiente v;
+    v.inclinacion = 30.0;
+    v.orientacion = 0.0;
+    v.altoPanel = v.anchoPanel = 1.0;
+    v.separacionPaneles = 0.0;
+    for (const double latitud : {40.4, 52.0}) {
+        const auto soles = SolesDeVentana(latitud, {{2026, 12, 21, 0, 0, 0}, 10.0, 14.0, {}});
+        ASSERT_TRUE(soles.Correcto());
+        const auto r = SeparacionSinSombra(nave, {v, v}, 0, *soles);
+        ASSERT_TRUE(r.Correcto()) << r.Mensaje();
+        EXPECT_NEAR(r->separacion, r->formulaPlana, 0.0015) << latitud;
+        EXPECT_GE(r->separacion, r->formulaPlana - 1e-9) << latitud;
+        // The rule's worst sun is the window's lowest, at one of its ends.
+        EXPECT_NEAR(std::abs(r->solPeor.azimut), std::abs(PosicionSol(latitud, 355, 10.0).azimut),
+                    1e-9);
+    }
+}
+
 class Separacion : public testing::TestWithParam<CasoSeparacion> {};
 
 TEST_P(Separacion, NadaEnSuVentanaYUnCentimetroMenosSombrea) {
