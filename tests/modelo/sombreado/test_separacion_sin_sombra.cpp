@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <vector>
@@ -219,6 +220,24 @@ TEST_P(Separacion, NadaEnSuVentanaYUnCentimetroMenosSombrea) {
         }
     }
     EXPECT_TRUE(vistaPorRayos);
+
+    // At the separation found, the first panels of the second row see the sun past the first
+    // row at the window's ends and at its lowest sun.
+    CVertiente distribuida = libre;
+    ASSERT_EQ(distribuida.CalcularDistribucion(nave.largo, nave.LongitudVertiente()),
+              ResultadoDistribucion::Correcta);
+    ASSERT_GE(distribuida.numFilas, 2);
+    const PosicionSolar masBajo = *std::min_element(
+        soles->begin(), soles->end(),
+        [](const PosicionSolar& a, const PosicionSolar& b) { return a.elevacion < b.elevacion; });
+    for (const PosicionSolar& s : {soles->front(), soles->back(), masBajo}) {
+        const Vector3 sol = DireccionHaciaSol(s.azimut, s.elevacion);
+        const int primero = distribuida.inicioFilas[1];
+        const int fin = distribuida.numFilas > 2 ? distribuida.inicioFilas[2] : gLibre.NumPaneles();
+        for (int k = primero; k < std::min(fin, primero + 3); ++k) {
+            EXPECT_FALSE(RayosSombreados(gLibre, k, sol)) << "panel " << k;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
