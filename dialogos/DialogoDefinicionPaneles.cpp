@@ -163,7 +163,6 @@ void CDialogoDefinicionPaneles::BuscarSeparacion(int vertiente) {
         *valor = *numero;
     }
     filas.inicio /= 100.0;
-    filas.numPaneles = 1; // laid out by the helper
     std::array<modelo::CVertiente, 2> vertientes{};
     vertientes[static_cast<std::size_t>(vertiente)] = filas;
     CDialogoSeparacionSinSombra ayudante(nave_, vertientes, vertiente, latitud_, anio_, this);
