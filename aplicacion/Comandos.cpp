@@ -201,6 +201,7 @@ void CComandos::OnEditarNave() {
 void CComandos::OnEditarPaneles() {
     CDialogoDefinicionPaneles dialogo(ventana_);
     CargarDesdePaneles(dialogo, documento_.escenario().Paneles(), documento_.escenario().nave);
+    dialogo.FijarSol(documento_.escenario().latitud, documento_.escenario().fecha.anio);
     if (dialogo.exec() != QDialog::Accepted) {
         return;
     }

@@ -1,6 +1,7 @@
 // The panel dialog: the panel group, then one group per slope inside "Distribución".
 #include "dialogos/DialogoDefinicionPaneles.h"
 
+#include "dialogos/DialogoSeparacionSinSombra.h"
 #include "dialogos/EnsayoDistribucion.h"
 #include "dialogos/NombresVertientes.h"
 
@@ -13,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <array>
@@ -74,6 +77,16 @@ CDialogoDefinicionPaneles::CDialogoDefinicionPaneles(QWidget* parent)
                                        : QStringLiteral("azimutPanelesIzquierda"));
         static_cast<QGridLayout*>(gruposVertiente_[i]->layout())->addWidget(etiqueta, 4, 0, 1, -1);
         azimutPaneles_[i] = etiqueta;
+        auto* separar =
+            new QPushButton(QStringLiteral("Separación sin sombra..."), gruposVertiente_[i]);
+        separar->setObjectName(i == 0 ? QStringLiteral("separacionSinSombraDerecha")
+                                      : QStringLiteral("separacionSinSombraIzquierda"));
+        separar->setAutoDefault(false);
+        static_cast<QGridLayout*>(gruposVertiente_[i]->layout())->addWidget(separar, 5, 0, 1, -1);
+        // Tab reaches it after the slope's last field, before the next slope.
+        setTabOrder(i == 0 ? derecha_.inicio : izquierda_.inicio, separar);
+        connect(separar, &QPushButton::clicked, this,
+                [this, i] { BuscarSeparacion(static_cast<int>(i)); });
         const EditsVertiente& edits = i == 0 ? derecha_ : izquierda_;
         for (QLineEdit* edit : {edits.orientacion, edits.inclinacion}) {
             connect(edit, &QLineEdit::textChanged, this,
@@ -124,6 +137,38 @@ CDialogoDefinicionPaneles::CDialogoDefinicionPaneles(QWidget* parent)
 void CDialogoDefinicionPaneles::FijarNave(const modelo::CNave& nave) {
     nave_ = nave;
     NombrarVertientes();
+}
+
+void CDialogoDefinicionPaneles::BuscarSeparacion(int vertiente) {
+    const EditsVertiente& edits = Lado(vertiente);
+    modelo::CVertiente filas;
+    // Every field the rows depend on but the separation, which is what is sought.
+    const std::initializer_list<std::pair<QLineEdit*, double*>> campos = {
+        {editAlto_, &filas.altoPanel},
+        {editAncho_, &filas.anchoPanel},
+        {editSeparacion_, &filas.separacionPaneles},
+        {edits.orientacion, &filas.orientacion},
+        {edits.inclinacion, &filas.inclinacion},
+        {edits.inicio, &filas.inicio}};
+    for (const auto& [edit, valor] : campos) {
+        const std::optional<double> numero = LeerNumero(edit->text());
+        if (!numero) {
+            QMessageBox::warning(this, QStringLiteral("Separación sin sombra"),
+                                 QStringLiteral("%1: escriba un número antes de buscar la "
+                                                "separación.")
+                                     .arg(DescripcionDe(edit).nombre));
+            edit->setFocus();
+            return;
+        }
+        *valor = *numero;
+    }
+    filas.inicio /= 100.0;
+    std::array<modelo::CVertiente, 2> vertientes{};
+    vertientes[static_cast<std::size_t>(vertiente)] = filas;
+    CDialogoSeparacionSinSombra ayudante(nave_, vertientes, vertiente, latitud_, anio_, this);
+    if (ayudante.exec() == QDialog::Accepted && ayudante.Separacion()) {
+        edits.separacion->setText(FormatearNumero(*ayudante.Separacion()));
+    }
 }
 
 void CDialogoDefinicionPaneles::NombrarVertientes() {

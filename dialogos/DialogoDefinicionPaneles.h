@@ -37,6 +37,11 @@ public:
     // Each slope's group is titled with where the slope faces on it, "Vertiente Derecha (este,
     // azimut −90°)", and says where its panels face as the fields stand.
     void FijarNave(const modelo::CNave& nave);
+    // The scenario's latitude and year, the window of "Separación sin sombra..." by default.
+    void FijarSol(double latitud, int anio) {
+        latitud_ = latitud;
+        anio_ = anio;
+    }
 
     // One slope's edits, in the order of its group.
     struct EditsVertiente {
@@ -59,6 +64,9 @@ private:
     ValidarDistribucion(const std::array<modelo::CVertiente, 2>& vertientes) const;
     // The slopes' titles and where their panels face, from the hall and the fields.
     void NombrarVertientes();
+    // "Separación sin sombra...": the helper on the fields as they stand; its result goes to the
+    // slope's "Separacion" field, to be taken with "OK".
+    void BuscarSeparacion(int vertiente);
 
     QLineEdit* editAlto_;
     QLineEdit* editAncho_;
@@ -68,6 +76,8 @@ private:
     std::array<QGroupBox*, 2> gruposVertiente_{};
     std::array<QLabel*, 2> azimutPaneles_{}; // "Paneles: sur, azimut 0°"
     modelo::CNave nave_;
+    double latitud_ = 40.4;
+    int anio_ = 2000;
 };
 
 // The panel size and gap, and each side's rows, the start as a fraction times 100; `nave` is

@@ -390,6 +390,36 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
     if (o.ayuda || o.version) {
         return r;
     }
+    const bool ventana = linea.Tiene(IdOpcion::Desde) || linea.Tiene(IdOpcion::Hasta) ||
+                         linea.Tiene(IdOpcion::ElevacionMinima);
+    if (const auto vertiente = linea.Valor<int>(IdOpcion::SeparacionSinSombra)) {
+        OpcionesSeparacion s;
+        s.vertiente = *vertiente;
+        s.fecha = o.sol.fecha;
+        if (const auto desde = linea.Valor<FechaHora>(IdOpcion::Desde)) {
+            s.desde = desde->HoraDecimal();
+        }
+        if (const auto hasta = linea.Valor<FechaHora>(IdOpcion::Hasta)) {
+            s.hasta = hasta->HoraDecimal();
+        }
+        s.elevacionMinima = linea.Valor<double>(IdOpcion::ElevacionMinima);
+        if (s.elevacionMinima && (s.desde || s.hasta)) {
+            r.error = "--elevacion-minima no vale con --desde ni --hasta: la ventana es una u "
+                      "otra.";
+        } else if (s.desde.value_or(10.0) > s.hasta.value_or(14.0)) {
+            r.error = "--desde debe ser anterior o igual a --hasta.";
+        } else if (o.periodo || o.sol.hora || linea.Tiene(IdOpcion::Paso) || o.tabla || o.clima ||
+                   linea.Tiene(IdOpcion::Salida)) {
+            r.error = "--separacion-sin-sombra no vale con --periodo, --hora, --paso, --clima, "
+                      "--salida ni --tabla: escribe sus líneas y ningún CSV.";
+        }
+        o.separacion = s;
+        return r;
+    }
+    if (ventana) {
+        r.error = "--desde, --hasta y --elevacion-minima sólo valen con --separacion-sin-sombra.";
+        return r;
+    }
     if (o.periodo && o.sol.hora) {
         r.error = "--hora no vale con --periodo: un periodo recorre el día entero.";
     } else if (!o.periodo && (linea.Tiene(IdOpcion::Paso) || o.tabla || o.clima)) {
@@ -445,6 +475,9 @@ EstadoSalida EjecutarModoSombras(std::span<const std::string_view> argumentos,
     if (const EstadoSalida estado = PrepararEscenario(o, escenario, geometria, sol, lugarPropio);
         estado != EstadoSalida::Correcto) {
         return estado;
+    }
+    if (o.separacion) {
+        return EjecutarSeparacion(escenario, *o.separacion);
     }
     std::printf("%d paneles en la vertiente derecha y %d en la izquierda.\n",
                 geometria->numPanelesDerecha,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lineaordenes/EstadoSalida.h"
+#include "lineaordenes/ModoSeparacion.h"
 #include "lineaordenes/SolOpciones.h"
 #include "modelo/sol/PeriodoSimulacion.h"
 
@@ -23,6 +24,8 @@ struct OpcionesModoSombras {
     unsigned hilos = 0;                         // 0: as many as the hardware runs at once
     std::filesystem::path salida = "sombras.csv";
     std::optional<std::filesystem::path> tabla; // none: beside salida, "-tabla" added to its name
+    // Instead of the shading, the separation free of shadow of one slope; no CSV is written.
+    std::optional<OpcionesSeparacion> separacion;
     bool ayuda = false;
     bool version = false;
 };

@@ -29,6 +29,11 @@ constexpr Eleccion kPeriodos[] = {
      "el día 15 de cada mes de ese año"},
 };
 
+constexpr Eleccion kVertientes[] = {
+    {"derecha", "Derecha", 0, "la vertiente derecha"},
+    {"izquierda", "Izquierda", 1, "la vertiente izquierda"},
+};
+
 // Table order is help order.
 const Opcion kOpciones[] = {
     {IdOpcion::Escenario, kAmbos, "--escenario", "", TipoValor::Ruta, std::nullopt, "FICHERO.esc",
@@ -86,6 +91,20 @@ const Opcion kOpciones[] = {
     {IdOpcion::Tabla, kSombras, "--tabla", "", TipoValor::Ruta, std::nullopt, "RUTA",
      "CSV de la tabla mes x hora de un periodo. Por defecto, el nombre de --salida con \"-tabla\" "
      "añadido (\"sombras-tabla.csv\"). Debe ser otro fichero que --salida, no un enlace a él."},
+    {IdOpcion::SeparacionSinSombra, kSombras, "--separacion-sin-sombra", "", TipoValor::Eleccion,
+     std::nullopt, "VERTIENTE",
+     "En lugar de las sombras, la menor separación entre filas de esa vertiente con la que "
+     "ninguna fila sombrea a otra en la ventana de --fecha (por defecto, el solsticio de "
+     "invierno del hemisferio en el año del escenario) y --desde/--hasta o --elevacion-minima:",
+     kVertientes},
+    {IdOpcion::Desde, kSombras, "--desde", "", TipoValor::Hora, std::nullopt, "HH:MM[:SS]",
+     "Principio de la ventana de --separacion-sin-sombra, en hora solar. Por defecto, 10:00."},
+    {IdOpcion::Hasta, kSombras, "--hasta", "", TipoValor::Hora, std::nullopt, "HH:MM[:SS]",
+     "Fin de la ventana de --separacion-sin-sombra, en hora solar. Por defecto, 14:00."},
+    {IdOpcion::ElevacionMinima, kSombras, "--elevacion-minima", "", TipoValor::Real,
+     Rango{0.0, 90.0}, "GRADOS",
+     "En lugar de --desde y --hasta, la ventana de --separacion-sin-sombra es todo el día con "
+     "el sol a esa elevación o más, {rango}."},
     {IdOpcion::Version, kAmbos, "--version", "", TipoValor::Ninguno, std::nullopt, "",
      "Muestra la versión del programa."},
     {IdOpcion::Ayuda, kAmbos, "--help", "-h", TipoValor::Ninguno, std::nullopt, "",

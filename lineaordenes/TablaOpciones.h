@@ -39,6 +39,10 @@ enum class IdOpcion {
     Hilos,
     Salida,
     Tabla,
+    SeparacionSinSombra,
+    Desde,
+    Hasta,
+    ElevacionMinima,
     Version,
     Ayuda, // the last
 };

@@ -203,8 +203,9 @@ void PruebaDialogoPaneles::ordenTabulacion() {
     QCOMPARE(OrdenTabulacion(dialogo),
              QStringList({"anchoPanel", "altoPanel", "separacionPaneles", "orientacionDerecha",
                           "inclinacionDerecha", "separacionDerecha", "inicioDerecha",
-                          "orientacionIzquierda", "inclinacionIzquierda", "separacionIzquierda",
-                          "inicioIzquierda", "ok", "cancel"}));
+                          "separacionSinSombraDerecha", "orientacionIzquierda",
+                          "inclinacionIzquierda", "separacionIzquierda", "inicioIzquierda",
+                          "separacionSinSombraIzquierda", "ok", "cancel"}));
     QVERIFY(dialogo.findChild<QPushButton*>("ok")->isDefault());
 }
 

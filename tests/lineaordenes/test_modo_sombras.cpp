@@ -92,7 +92,33 @@ INSTANTIATE_TEST_SUITE_P(
         CasoArgumentos{"ClimaSinPeriodo", {"--clima", "m.epw"}, false},
         CasoArgumentos{"ClimaConDia15", {"--periodo", "anio-dia-15", "--clima", "m.epw"}, false},
         CasoArgumentos{
-            "ClimaConPaso", {"--periodo", "anio", "--clima", "m.epw", "--paso", "60"}, false}),
+            "ClimaConPaso", {"--periodo", "anio", "--clima", "m.epw", "--paso", "60"}, false},
+        CasoArgumentos{"SeparacionConHoras",
+                       {"--separacion-sin-sombra", "izquierda", "--desde", "09:00", "--hasta",
+                        "15:00", "--fecha", "2024-12-21"},
+                       true},
+        CasoArgumentos{"SeparacionConElevacion",
+                       {"--separacion-sin-sombra=derecha", "--elevacion-minima=15"},
+                       true},
+        CasoArgumentos{"SeparacionVertienteDesconocida", {"--separacion-sin-sombra", "sur"}, false},
+        CasoArgumentos{
+            "SeparacionHorasAlReves",
+            {"--separacion-sin-sombra", "derecha", "--desde", "15:00", "--hasta", "09:00"},
+            false},
+        CasoArgumentos{
+            "SeparacionHorasYElevacion",
+            {"--separacion-sin-sombra", "derecha", "--desde", "09:00", "--elevacion-minima", "15"},
+            false},
+        CasoArgumentos{"SeparacionConPeriodo",
+                       {"--separacion-sin-sombra", "derecha", "--periodo", "dia"},
+                       false},
+        CasoArgumentos{"SeparacionConSalida",
+                       {"--separacion-sin-sombra", "derecha", "--salida", "a.csv"},
+                       false},
+        CasoArgumentos{"VentanaSinSeparacion", {"--elevacion-minima", "15"}, false},
+        CasoArgumentos{"ElevacionMinimaFuera",
+                       {"--separacion-sin-sombra", "derecha", "--elevacion-minima", "91"},
+                       false}),
     [](const testing::TestParamInfo<CasoArgumentos>& i) { return std::string(i.param.nombre); });
 
 TEST(ModoSombras, LeeLosValores) {
@@ -1138,6 +1164,44 @@ TEST_F(EjecucionSombras, UnLimiteDeTamanoDaSuMensajeYEstado1) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(carpeta_),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EjecucionSombras, LaSeparacionSinSombraEscribeSusLineasYNingunFichero) {
+    const std::filesystem::path antes = std::filesystem::current_path();
+    std::filesystem::current_path(carpeta_);
+    const Capturada c = EjecutarCapturando(
+        {"--separacion-sin-sombra", "derecha", "--fecha", "2009-12-21", "--latitud", "40.4"});
+    std::filesystem::current_path(antes);
+    ASSERT_EQ(c.estado, 0) << c.errores;
+    EXPECT_TRUE(c.salida.starts_with("Vertiente Derecha (")) << c.salida;
+    EXPECT_NE(c.salida.find("Ventana: 2009-12-21, de 10:00 a 14:00 hora solar (49 posiciones"),
+              std::string::npos)
+        << c.salida;
+    // The same search through the model: the lines say its numbers.
+    modelo::CEscenario e(modelo::FechaHora{2009, 12, 21, 0, 0, 0},
+                         modelo::FechaHora{2009, 12, 21, 12, 0, 0});
+    ASSERT_EQ(e.AplicarPaneles(e.Paneles()), modelo::ResultadoDistribucion::Correcta);
+    const auto lineas =
+        LineasSeparacion(e, OpcionesSeparacion{0, modelo::FechaHora{2009, 12, 21}, {}, {}, {}});
+    ASSERT_TRUE(lineas.Correcto()) << lineas.Mensaje();
+    EXPECT_EQ(c.salida, *lineas);
+    EXPECT_NE(c.salida.find("Separación sin sombra: "), std::string::npos);
+    EXPECT_NE(c.salida.find("Fórmula en suelo plano: "), std::string::npos);
+    EXPECT_NE(c.salida.find("Ocupación del suelo (GCR): "), std::string::npos);
+    EXPECT_NE(c.salida.find("Paneles: "), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(carpeta_)) << "no CSV";
+}
+
+TEST_F(EjecucionSombras, UnaVentanaSinSolDaEstado2) {
+    const Capturada c = EjecutarCapturando(
+        {"--separacion-sin-sombra", "izquierda", "--latitud", "80", "--fecha", "2009-12-21"});
+    EXPECT_EQ(c.estado, 2);
+    EXPECT_NE(c.errores.find("El sol no está sobre el horizonte"), std::string::npos) << c.errores;
+    EXPECT_TRUE(c.salida.empty()) << c.salida;
 }
 
 } // namespace
