@@ -72,6 +72,12 @@ double Entorno(const char* nombre, double porDefecto) {
     return valor ? std::atof(valor) : porDefecto;
 }
 
+// The scenario's camera and sun stand at a positive distance, as a scenario must; they do not
+// move the shading, which takes each instant's sun.
+CObservador Observador() {
+    return {100.0, 0.0, 30.0};
+}
+
 // The tiled hall: 169 m high, 59.7 m wide, pitched 78.9°, its left slope covered with panels
 // 0.95 m high tilted 45° in rows 0.42 m apart, each reaching over the next row.
 bool Tejas(Caso& caso, double largo, double orientacionFilas) {
@@ -89,7 +95,7 @@ bool Tejas(Caso& caso, double largo, double orientacionFilas) {
     tejas.separacionFilas = 0.42;
     tejas.inicio = 0.0;
     tejas.numPaneles = 1;
-    CObservador camara, sol;
+    CObservador camara = Observador(), sol = Observador();
     return caso.escenario.Cargar(nave, {sin, tejas}, camara, sol, 40.0, std::nullopt).Correcto();
 }
 
@@ -141,7 +147,7 @@ std::vector<Caso> Barrido(int casos, int solesPorCaso, double paneles) {
             }
         }
         nave.largo = std::clamp(paneles / porMetro, 2.0, 5000.0);
-        CObservador camara, sol;
+        CObservador camara = Observador(), sol = Observador();
         if (!caso.escenario.Cargar(nave, v, camara, sol, 40.0, std::nullopt).Correcto()) {
             continue;
         }

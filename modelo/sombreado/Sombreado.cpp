@@ -26,6 +26,8 @@ namespace {
 constexpr double kErrorCompartido = 1e-8;
 // Reach of a row or of a face beyond what the deviations explain, in metres.
 constexpr double kMargenAlcance = 1e-9;
+// Slack on a caster's distance from the reference, in metres, far above what repetitions move it.
+constexpr double kMargenLejos = 1e-6;
 // Up to this many rows a scan of them all is cheaper than an index of their boxes.
 constexpr std::size_t kFilasSinIndice = 64;
 // Rows step along the same translation to within this part of it.
@@ -307,6 +309,7 @@ struct CSombreado::Trabajo {
         Compartida() {} // its corners are written before they are read: not cleared first
         AlcanceSombra alcance = AlcanceSombra::Ninguna;
         PoligonoSombra poligono;
+        double lejos; // of its caster's corners from the reference
     };
     // A row that steps like the receiving one and stands in its view of the sun, and what the
     // shared shadows it casts, if any (`par`), may be off by.
@@ -541,11 +544,15 @@ double CSombreado::Trabajo::ErrorArea(const Referencia& ref) const {
             continue;
         }
         const Par& par = actual.pares[static_cast<std::size_t>(vista.par)];
-        const double errorVista = ref.ErrorVertice(vista.errores, vista.lejos);
         for (int d = par.desde; d <= par.hasta; ++d) {
             const Compartida& sombra = actual.compartidas[par.primera + d - par.desde];
             if (sombra.alcance == AlcanceSombra::Parcial) {
-                error += Perimetro(sombra.poligono.esquinas) * errorVista;
+                // Its own caster's distance: the near ones, most of a tiled roof's shadows,
+                // turn with the row's axes far less than the farthest. A repeated row's
+                // distances are its model's to within the repetitions' deviations.
+                const double lejos = std::min(vista.lejos, sombra.lejos + kMargenLejos);
+                error +=
+                    Perimetro(sombra.poligono.esquinas) * ref.ErrorVertice(vista.errores, lejos);
             }
         }
     }
@@ -631,6 +638,7 @@ CSombreado::Trabajo::Proyectar(const CGeometriaSombreado& g, const Referencia& r
         if (!(vista.holgura > 0.0)) {
             return std::nullopt;
         }
+        sombra.lejos = lejos;
         if (delante) {
             sombra.alcance = RecortarHuella(ref.receptor, huella, sombra.poligono);
         }
