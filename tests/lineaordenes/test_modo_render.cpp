@@ -4,6 +4,7 @@
 #include "lineaordenes/TablaOpciones.h"
 
 #include "tests/comun/AyudasPrueba.h"
+#include "tests/lineaordenes/FicherosImposibles.h"
 
 #include "modelo/escenario/Escenario.h"
 #include "modelo/ficheros/FicheroEscenario.h"
@@ -411,39 +412,8 @@ TEST(RenderSinVentana, UnEscenarioIlegibleDaElMensajeDelFicheroYEstado1) {
     EXPECT_NE(e.errores.find("Error en el fichero"), std::string::npos) << e.errores;
 }
 
-// The default scenario's file with one line replaced, and the line and field it must be
-// refused with: layouts that cannot be built and values no hall or viewpoint can have.
-struct CasoFicheroImposible {
-    const char* nombre;
-    int linea;
-    const char* texto;
-    const char* campo;
-};
-
-void PrintTo(const CasoFicheroImposible& c, std::ostream* os) {
-    *os << c.nombre;
-}
-
-std::string FicheroCon(const CasoFicheroImposible& c) {
-    const char* lineas[] = {
-        "5\t10\t20",         "12\t0", "0.5\t1\t0.2", "45\t90\t0.75\t0.5",  "1",   "0.5\t1\t0.2",
-        "45\t90\t0.75\t0.5", "1",     "-45\t45\t36", "79.743\t48.758\t60", "40.4"};
-    std::string texto;
-    for (int n = 1; n <= 11; ++n) {
-        texto += std::string(n == c.linea ? c.texto : lineas[n - 1]) + (n < 11 ? "\n" : "");
-    }
-    return texto;
-}
-
-const auto kFicherosImposibles = ::testing::Values(
-    CasoFicheroImposible{"filas_planas_que_se_cruzan", 7, "0\t90\t0.4\t0.5",
-                         "Separación de filas (Vertiente Izquierda)"},
-    CasoFicheroImposible{"paneles_dentro_del_tejado", 4, "-45\t90\t0.75\t0.5",
-                         "Inclinación de los paneles (Vertiente Derecha)"},
-    CasoFicheroImposible{"orientacion_que_da_nan", 2, "12\t1e308", "Orientación"},
-    CasoFicheroImposible{"camara_a_distancia_cero", 9, "-45\t45\t0", "Distancia de la cámara"},
-    CasoFicheroImposible{"sol_a_distancia_negativa", 10, "79.743\t48.758\t-60",
-                         "Distancia del sol"});
+using prueba::CasoFicheroImposible;
+using prueba::FicheroCon;
 
 class FicheroImposibleRender : public ::testing::TestWithParam<CasoFicheroImposible> {};
 
@@ -461,8 +431,9 @@ TEST_P(FicheroImposibleRender, DaEstado1ConLaLineaYElCampoSinDibujar) {
     EXPECT_FALSE(std::filesystem::exists(png));
 }
 
-INSTANTIATE_TEST_SUITE_P(Render, FicheroImposibleRender, kFicherosImposibles,
-                         [](const auto& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Render, FicheroImposibleRender,
+                         testing::ValuesIn(prueba::kFicherosImposibles),
+                         prueba::NombreFicheroImposible);
 
 TEST(RenderSinVentana, UnaSalidaQueNoSePuedeEscribirDaEstado1) {
     const Ejecucion e =

@@ -2,6 +2,7 @@
 #include "lineaordenes/ModoSombras.h"
 
 #include "tests/comun/AyudasPrueba.h"
+#include "tests/lineaordenes/FicherosImposibles.h"
 
 #include "lineaordenes/TablaOpciones.h"
 #include "modelo/clima/FicheroClima.h"
@@ -293,39 +294,8 @@ TEST_F(EjecucionSombras, LosErroresDanSuEstadoYNoEscribenNada) {
     EXPECT_EQ(Ejecutar({"--help"}), 0);
 }
 
-// The default scenario's file with one line replaced, and the line and field it must be
-// refused with: layouts that cannot be built and values no hall or viewpoint can have.
-struct CasoFicheroImposible {
-    const char* nombre;
-    int linea;
-    const char* texto;
-    const char* campo;
-};
-
-void PrintTo(const CasoFicheroImposible& c, std::ostream* os) {
-    *os << c.nombre;
-}
-
-std::string FicheroCon(const CasoFicheroImposible& c) {
-    const char* lineas[] = {
-        "5\t10\t20",         "12\t0", "0.5\t1\t0.2", "45\t90\t0.75\t0.5",  "1",   "0.5\t1\t0.2",
-        "45\t90\t0.75\t0.5", "1",     "-45\t45\t36", "79.743\t48.758\t60", "40.4"};
-    std::string texto;
-    for (int n = 1; n <= 11; ++n) {
-        texto += std::string(n == c.linea ? c.texto : lineas[n - 1]) + (n < 11 ? "\n" : "");
-    }
-    return texto;
-}
-
-const auto kFicherosImposibles = ::testing::Values(
-    CasoFicheroImposible{"filas_planas_que_se_cruzan", 7, "0\t90\t0.4\t0.5",
-                         "Separación de filas (Vertiente Izquierda)"},
-    CasoFicheroImposible{"paneles_dentro_del_tejado", 4, "-45\t90\t0.75\t0.5",
-                         "Inclinación de los paneles (Vertiente Derecha)"},
-    CasoFicheroImposible{"orientacion_que_da_nan", 2, "12\t1e308", "Orientación"},
-    CasoFicheroImposible{"camara_a_distancia_cero", 9, "-45\t45\t0", "Distancia de la cámara"},
-    CasoFicheroImposible{"sol_a_distancia_negativa", 10, "79.743\t48.758\t-60",
-                         "Distancia del sol"});
+using prueba::CasoFicheroImposible;
+using prueba::FicheroCon;
 
 class FicheroImposibleSombras : public EjecucionSombras,
                                 public ::testing::WithParamInterface<CasoFicheroImposible> {};
@@ -342,8 +312,9 @@ TEST_P(FicheroImposibleSombras, DaEstado1ConLaLineaYElCampoSinEscribirNada) {
     EXPECT_FALSE(std::filesystem::exists(Ruta("s.csv")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sombras, FicheroImposibleSombras, kFicherosImposibles,
-                         [](const auto& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Sombras, FicheroImposibleSombras,
+                         testing::ValuesIn(prueba::kFicherosImposibles),
+                         prueba::NombreFicheroImposible);
 
 // The southern hemisphere: the same latitude range as "--render", and the sun placed for it.
 TEST_F(EjecucionSombras, UnaLatitudDelSurSituaElSolParaElla) {
