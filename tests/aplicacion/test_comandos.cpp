@@ -9,6 +9,7 @@
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "modelo/ficheros/FicheroEscenario.h"
 #include "modelo/sol/Lugar.h"
+#include "tests/aplicacion/GuardadoLeido.h"
 #include "tests/comun/AyudasPrueba.h"
 
 #include <QAction>
@@ -621,13 +622,7 @@ void PruebaComandos::ficheroSinMomento() {
     QVERIFY(original.open(QIODevice::ReadOnly));
     const QByteArray bytes = original.readAll();
     const auto guardado = [this](const QString& nombre) {
-        const QString copia = carpeta_.filePath(nombre);
-        QFile::remove(copia);
-        if (!marco_->comandos()->GuardarFichero(copia)) {
-            return QByteArray();
-        }
-        QFile f(copia);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return GuardadoLeido(*marco_->comandos(), carpeta_.filePath(nombre));
     };
     const QStringList vistos =
         Ejecutar("accionAbrir", {Responder(QMessageBox::Discard), Fichero(ruta)});

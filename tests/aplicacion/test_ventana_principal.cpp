@@ -6,6 +6,7 @@
 #include "aplicacion/MainFrm.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "modelo/ficheros/FicheroEscenario.h"
+#include "tests/aplicacion/GuardadoLeido.h"
 #include "tests/comun/AyudasPrueba.h"
 #include "vista/TolveaPanelesView.h"
 
@@ -528,13 +529,7 @@ void PruebaVentanaPrincipal::abrirYGuardarByteAByte() {
     QVERIFY(original.open(QIODevice::ReadOnly));
     const QByteArray bytes = original.readAll();
     const auto guardado = [this](const QString& nombre) {
-        const QString copia = carpeta_.filePath(nombre);
-        QFile::remove(copia);
-        if (!marco_->comandos()->GuardarFichero(copia)) {
-            return QByteArray();
-        }
-        QFile f(copia);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return GuardadoLeido(*marco_->comandos(), carpeta_.filePath(nombre));
     };
 
     marco_.reset();
