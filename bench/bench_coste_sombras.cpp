@@ -151,27 +151,15 @@ std::vector<Caso> Barrido(int casos, int solesPorCaso, double paneles) {
         if (!caso.escenario.Cargar(nave, v, camara, sol, 40.0, std::nullopt).Correcto()) {
             continue;
         }
-        const CGeometriaSombreado g = caso.escenario.GeometriaSombreado();
-        if (g.NumPaneles() < paneles / 4) {
+        const int numPaneles = caso.escenario.GeometriaSombreado().NumPaneles();
+        if (numPaneles < paneles / 4) {
             continue;
         }
-        while (static_cast<int>(caso.soles.size()) < solesPorCaso) {
-            const double elevacion =
-                azar.Moneda(0.3) ? azar.Uniforme(1.0, 10.0) : azar.Uniforme(1.0, 89.0);
-            const Vector3 s = DireccionHaciaSol(azar.Uniforme(-180.0, 180.0), elevacion);
-            const bool alguno =
-                std::any_of(g.paneles.begin(), g.paneles.end(), [&](const PanelSombreado& p) {
-                    return ProductoEscalar(p.normal, s) > 0.0;
-                });
-            if (alguno) {
-                caso.soles.push_back(s);
-            }
-        }
+        Soles(azar, caso, solesPorCaso);
         char nombre[200];
         std::snprintf(nombre, sizeof nombre,
                       "nave %.1fx%.1fx%.1f pendiente %.1f orientacion %.1f; paneles %d", nave.largo,
-                      nave.ancho, nave.alto, nave.inclinacionTejado, nave.orientacion,
-                      g.NumPaneles());
+                      nave.ancho, nave.alto, nave.inclinacionTejado, nave.orientacion, numPaneles);
         caso.nombre = nombre;
         barrido.push_back(std::move(caso));
     }
