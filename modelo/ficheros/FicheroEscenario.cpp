@@ -6,6 +6,7 @@
 #include "modelo/escenario/ValidacionEscenario.h"
 #include "modelo/ficheros/EscrituraSegura.h"
 #include "modelo/ficheros/LineaNotas.h"
+#include "modelo/ficheros/LineasClave.h"
 #include "modelo/ficheros/LineasMomento.h"
 #include "modelo/texto/LecturaValores.h"
 #include "modelo/texto/SeisDecimales.h"
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -23,6 +25,7 @@
 #include <system_error>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 namespace modelo {
 
@@ -245,6 +248,79 @@ InformeFichero Fallo(ResultadoFichero tipo, std::string motivo, int linea = 0) {
     return {tipo, linea, std::move(motivo)};
 }
 
+// What the keyed lines hold, apart from the scenario until the whole file is accepted.
+struct LineasLeidas {
+    std::string notas;
+};
+
+struct ClaveConocida {
+    std::string_view clave;
+    bool repetible; // may stand on several lines (one item each)
+    // The reason the value is refused, or empty once it is held in `leidas`.
+    std::string (*leer)(std::string_view valor, LineasLeidas& leidas);
+};
+
+// The keyed lines this program reads, in the order it writes them. The notes first: readers
+// that know no other key look for them on line 14.
+constexpr auto kClaves = std::to_array<ClaveConocida>({
+    {kClaveNotas, false,
+     [](std::string_view valor, LineasLeidas& leidas) {
+         Resultado<std::string> notas = LeerValorNotas(valor);
+         if (notas) {
+             leidas.notas = std::move(notas).Valor();
+         }
+         return notas.Mensaje();
+     }},
+});
+
+std::vector<LineaClave> LineasDelEscenario(const CEscenario& escenario) {
+    std::vector<LineaClave> lineas;
+    if (!escenario.notas.empty()) {
+        lineas.push_back({kClaveNotas, EscaparNotas(escenario.notas)});
+    }
+    return lineas;
+}
+
+struct LecturaClaves {
+    LineasLeidas leidas;
+    bool saltoDeLineaFinal = false; // the last keyed line ends the file with a lone line feed
+    bool hayLineas = false;
+    InformeFichero fallo; // Correcto when every keyed line could be read
+};
+
+LecturaClaves LeerClaves(std::string_view resto, int ultimaLinea) {
+    std::array<std::string_view, kClaves.size()> nombres;
+    std::transform(kClaves.begin(), kClaves.end(), nombres.begin(),
+                   [](const ClaveConocida& c) { return c.clave; });
+    const LecturaLineasClave lectura = LeerLineasClave(resto, ultimaLinea, nombres);
+    LecturaClaves claves;
+    if (lectura.lineaMala != 0) {
+        claves.fallo =
+            Fallo(ResultadoFichero::FormatoIncorrecto, lectura.motivo, lectura.lineaMala);
+        return claves;
+    }
+    std::array<int, kClaves.size()> primeraLinea{};
+    for (const LineaClaveLeida& l : lectura.lineas) {
+        const auto i = static_cast<std::size_t>(std::find(nombres.begin(), nombres.end(), l.clave) -
+                                                nombres.begin());
+        if (primeraLinea[i] != 0 && !kClaves[i].repetible) {
+            claves.fallo = Fallo(ResultadoFichero::FormatoIncorrecto,
+                                 "la línea «" + std::string(l.clave) + "» ya estaba en la línea " +
+                                     std::to_string(primeraLinea[i]) + "; solo puede haber una.",
+                                 l.linea);
+            return claves;
+        }
+        primeraLinea[i] = primeraLinea[i] == 0 ? l.linea : primeraLinea[i];
+        if (std::string motivo = kClaves[i].leer(l.valor, claves.leidas); !motivo.empty()) {
+            claves.fallo = Fallo(ResultadoFichero::FormatoIncorrecto, std::move(motivo), l.linea);
+            return claves;
+        }
+    }
+    claves.hayLineas = !lectura.lineas.empty();
+    claves.saltoDeLineaFinal = lectura.saltoDeLineaFinal;
+    return claves;
+}
+
 } // namespace
 
 std::string TextoEscenario(const CEscenario& escenario) {
@@ -262,8 +338,8 @@ std::string TextoEscenario(const CEscenario& escenario) {
     if (escenario.tieneMomento) {
         texto += TextoMomento(escenario.Momento());
     }
-    texto += TextoNotas(escenario.notas, escenario.tieneMomento,
-                        escenario.tieneMomento && escenario.lugar.has_value());
+    texto += TextoLineasClave(LineasDelEscenario(escenario), escenario.tieneMomento,
+                              escenario.tieneMomento && escenario.lugar.has_value());
     if (escenario.saltoDeLineaFinal) {
         texto += '\n';
     }
@@ -316,10 +392,10 @@ InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto) {
                    ? lineaEnFichero[static_cast<std::size_t>(linea)]
                    : linea;
     };
-    // First: notes on the moment's line are named as such, not as a bad date.
-    LecturaNotas notas = LeerNotas(lector.Resto(), ultimaLinea);
-    if (notas.lineaMala != 0) {
-        return Fallo(ResultadoFichero::FormatoIncorrecto, notas.motivo, notas.lineaMala);
+    // First: a keyed line on the moment's line is named as such, not as a bad date.
+    LecturaClaves claves = LeerClaves(lector.Resto(), ultimaLinea);
+    if (claves.fallo != ResultadoFichero::Correcto) {
+        return claves.fallo;
     }
     const LecturaMomento lectura = LeerMomento(lector.Resto(), ultimaLinea);
     if (lectura.lineaMala != 0) {
@@ -343,10 +419,10 @@ InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto) {
     }
     // Only a line feed right after the last value: blanks, CR LF or empty lines at the end could
     // not come back byte for byte anyway.
-    escenario.saltoDeLineaFinal = notas.notas.empty() ? texto.size() >= 2 && texto.back() == '\n' &&
-                                                            !EsBlanco(texto[texto.size() - 2])
-                                                      : notas.saltoDeLineaFinal;
-    escenario.notas = std::move(notas.notas);
+    escenario.saltoDeLineaFinal = claves.hayLineas ? claves.saltoDeLineaFinal
+                                                   : texto.size() >= 2 && texto.back() == '\n' &&
+                                                         !EsBlanco(texto[texto.size() - 2]);
+    escenario.notas = std::move(claves.leidas.notas);
     return {};
 }
 

@@ -40,8 +40,8 @@ std::string DescribirInforme(const InformeFichero& informe, const std::filesyste
 // The file's text, byte for byte: "%f" with six decimals, "." whatever the locale, one tab
 // between values, LF line ends, none after the last line unless the file read had one; after
 // line 11 the moment and the place (LineasMomento.h), only for a scenario with a moment, then
-// line 14 for its notes, if any (LineaNotas.h). A file in this form, opened and saved, comes back
-// byte for byte.
+// from line 14 the keyed lines (LineasClave.h), the notes first (LineaNotas.h). A file in this
+// form, opened and saved, comes back byte for byte.
 std::string TextoEscenario(const CEscenario& escenario);
 
 // Reads the values into the scenario's hall and slopes, lays out the slopes whose count is not
@@ -49,8 +49,8 @@ std::string TextoEscenario(const CEscenario& escenario);
 // the scenario is left exactly as it was. Blanks, tabs and CR LF between values are accepted;
 // the rest of the last value's line is ignored; the lines after it, when present, give the
 // moment and the place, and are refused when malformed; without them the scenario has no
-// moment (CEscenario::tieneMomento); line 14 may hold the notes (LineaNotas.h), refused whole
-// when malformed; other lines after those are ignored. Values are
+// moment (CEscenario::tieneMomento); from line 14 the keyed lines (LineasClave.h), each
+// refused whole when malformed; lines of no known key are ignored. Values are
 // held at six decimals, as written; a file with an impossible value (ValidacionEscenario.h) is
 // refused whole.
 InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto);

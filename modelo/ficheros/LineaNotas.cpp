@@ -5,19 +5,6 @@
 
 namespace modelo {
 
-namespace {
-
-// The next line of `texto`, taken off it; whether it ended with a line feed.
-std::string_view SiguienteLinea(std::string_view& texto, bool& conSalto) {
-    const std::size_t fin = texto.find('\n');
-    conSalto = fin != std::string_view::npos;
-    const std::string_view linea = texto.substr(0, fin);
-    texto.remove_prefix(conSalto ? fin + 1 : texto.size());
-    return linea;
-}
-
-} // namespace
-
 std::string EscaparNotas(std::string_view notas) {
     std::string texto;
     texto.reserve(notas.size());
@@ -80,55 +67,15 @@ NotasDesescapadas DesescaparNotas(std::string_view escapadas) {
     return {std::move(notas), {}};
 }
 
-std::string TextoNotas(std::string_view notas, bool conMomento, bool conLugar) {
-    if (notas.empty()) {
-        return {};
-    }
-    std::string texto;
-    if (!conMomento) {
-        texto += '\n';
-    }
-    if (!conLugar) {
-        texto += '\n';
-    }
-    texto += '\n';
-    texto += kClaveNotas;
-    texto += EscaparNotas(notas);
-    return texto;
-}
-
-LecturaNotas LeerNotas(std::string_view resto, int ultimaLinea) {
-    bool conSalto = false;
-    SiguienteLinea(resto, conSalto); // the end of the last line of values
-    const auto mal = [](int linea, std::string motivo) {
-        return LecturaNotas{{}, false, linea, std::move(motivo)};
-    };
-    for (int linea = ultimaLinea + 1; linea <= ultimaLinea + 2; ++linea) {
-        if (SiguienteLinea(resto, conSalto).starts_with(kClaveNotas)) {
-            return mal(linea, "las notas van en la línea " + std::to_string(ultimaLinea + 3) +
-                                  "; las líneas " + std::to_string(ultimaLinea + 1) + " y " +
-                                  std::to_string(ultimaLinea + 2) +
-                                  " son el momento y el lugar, vacías si no los hay.");
-        }
-    }
-    const int lineaNotas = ultimaLinea + 3;
-    std::string_view linea = SiguienteLinea(resto, conSalto);
-    if (!linea.starts_with(kClaveNotas)) {
-        return {};
-    }
-    linea.remove_prefix(kClaveNotas.size());
-    const bool conRetorno = !linea.empty() && linea.back() == '\r';
-    if (conRetorno) {
-        linea.remove_suffix(1); // CR LF: a carriage return of the notes is written "\r"
-    }
-    NotasDesescapadas leidas = DesescaparNotas(linea);
+Resultado<std::string> LeerValorNotas(std::string_view valor) {
+    NotasDesescapadas leidas = DesescaparNotas(valor);
     if (!leidas.notas) {
-        return mal(lineaNotas, std::move(leidas.motivo));
+        return Resultado<std::string>::Error(std::move(leidas.motivo));
     }
     if (std::string error = ErrorDeNotas(*leidas.notas); !error.empty()) {
-        return mal(lineaNotas, std::move(error));
+        return Resultado<std::string>::Error(std::move(error));
     }
-    return {std::move(*leidas.notas), conSalto && !conRetorno && resto.empty(), 0, {}};
+    return std::move(*leidas.notas);
 }
 
 } // namespace modelo

@@ -1,6 +1,7 @@
 // The notes line of the scenario file: its escape, its place after the moment and the place, what
 // an older reader makes of it, and the refusals of a malformed one.
 #include "modelo/ficheros/LineaNotas.h"
+#include "modelo/ficheros/LineasClave.h"
 
 #include "modelo/escenario/NotasEscenario.h"
 #include "modelo/ficheros/FicheroEscenario.h"
@@ -114,25 +115,48 @@ TEST(LineaNotas, ElFicheroConNotasVaYVuelveSinConfundirAlLectorDelMomento) {
     }
 }
 
-TEST(LineaNotas, SinNotasNoHayLineaYLasLineasVaciasSoloSiHayNotas) {
-    EXPECT_EQ(modelo::TextoNotas("", false, false), "");
-    EXPECT_EQ(modelo::TextoNotas("", true, true), "");
-    EXPECT_EQ(modelo::TextoNotas("x", false, false), "\n\n\nNotas\tx");
-    EXPECT_EQ(modelo::TextoNotas("x", true, false), "\n\nNotas\tx");
-    EXPECT_EQ(modelo::TextoNotas("x", true, true), "\nNotas\tx");
+TEST(LineasClave, SinLineasNoHayNadaYLasLineasVaciasSoloSiHayAlguna) {
+    using modelo::TextoLineasClave;
+    const std::vector<modelo::LineaClave> notas{{modelo::kClaveNotas, "x"}};
+    EXPECT_EQ(TextoLineasClave({}, false, false), "");
+    EXPECT_EQ(TextoLineasClave({}, true, true), "");
+    EXPECT_EQ(TextoLineasClave(notas, false, false), "\n\n\nNotas\tx");
+    EXPECT_EQ(TextoLineasClave(notas, true, false), "\n\nNotas\tx");
+    EXPECT_EQ(TextoLineasClave(notas, true, true), "\nNotas\tx");
+    EXPECT_EQ(TextoLineasClave({{"A", "1"}, {"B", ""}}, true, true), "\nA\t1\nB\t");
     EXPECT_EQ(modelo::EscaparNotas("a\\b\nc\td\re"), "a\\\\b\\nc\\td\\re");
 }
 
-TEST(LineaNotas, UnaLinea14QueNoEmpiezaPorLaClaveSePasaPorAlto) {
-    for (const char* linea : {"Notas", "notas\tx", "Notas x", "una versión futura"}) {
-        const modelo::LecturaNotas l = modelo::LeerNotas(std::string("\n\n\n") + linea, 11);
+TEST(LineasClave, UnaLineaSinUnaClaveConocidaSePasaPorAlto) {
+    constexpr std::string_view claves[] = {modelo::kClaveNotas, "Otra"};
+    for (const char* linea : {"Notas", "notas\tx", "Notas x", "Otras\tx", "una versión futura"}) {
+        const modelo::LecturaLineasClave l =
+            modelo::LeerLineasClave(std::string("\n\n\n") + linea, 11, claves);
         EXPECT_EQ(l.lineaMala, 0) << linea;
-        EXPECT_EQ(l.notas, "") << linea;
+        EXPECT_TRUE(l.lineas.empty()) << linea;
     }
-    // CR LF: the CR is the line's end, not the notes'.
-    const modelo::LecturaNotas crlf = modelo::LeerNotas("\r\n\r\n\r\nNotas\ta\\rb\r\n", 11);
-    EXPECT_EQ(crlf.notas, "a\rb");
+    // CR LF: the CR is the line's end, not the value's.
+    const modelo::LecturaLineasClave crlf =
+        modelo::LeerLineasClave("\r\n\r\n\r\nNotas\ta\\rb\r\n", 11, claves);
+    ASSERT_EQ(crlf.lineas.size(), 1u);
+    EXPECT_EQ(crlf.lineas[0].valor, "a\\rb");
     EXPECT_FALSE(crlf.saltoDeLineaFinal);
+}
+
+TEST(LineasClave, CadaLineaConSuClaveSuValorYSuLinea) {
+    constexpr std::string_view claves[] = {modelo::kClaveNotas, "Otra"};
+    const modelo::LecturaLineasClave l =
+        modelo::LeerLineasClave("\n\n\nNotas\tn\nfutura\tz\nOtra\t1\t2\nOtra\t3\n", 11, claves);
+    ASSERT_EQ(l.lineaMala, 0) << l.motivo;
+    ASSERT_EQ(l.lineas.size(), 3u);
+    EXPECT_EQ(l.lineas[0].clave, "Notas");
+    EXPECT_EQ(l.lineas[0].linea, 14);
+    EXPECT_EQ(l.lineas[1].valor, "1\t2");
+    EXPECT_EQ(l.lineas[1].linea, 16);
+    EXPECT_EQ(l.lineas[2].linea, 17);
+    EXPECT_TRUE(l.saltoDeLineaFinal);
+    // A line after the last keyed one, even one of a later version, is not the file's end.
+    EXPECT_FALSE(modelo::LeerLineasClave("\n\n\nOtra\t1\nfutura\n", 11, claves).saltoDeLineaFinal);
 }
 
 // The default scenario's eleven lines, as the program writes them.
@@ -188,6 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "\n\n\nNotas\t" + std::string(modelo::kMaximoBytesNotas + 1, 'a'), 14,
                        "caben como mucho"},
         // Where an older reader expects the moment or the place.
+        CasoNotasMalas{"DosVeces", "\n\n\nNotas\tuna\nNotas\totra", 15, "ya estaba en la línea 14"},
         CasoNotasMalas{"EnLaLineaDelMomento", "\nNotas\tantes de tiempo", 12, "línea 14"},
         CasoNotasMalas{"EnLaLineaDelLugar", "\n2026-06-21\t10:00:00\nNotas\tantes de tiempo", 13,
                        "línea 14"}),
