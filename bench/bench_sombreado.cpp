@@ -198,6 +198,33 @@ void BM_ContraRayos(benchmark::State& estado) {
 }
 BENCHMARK(BM_ContraRayos)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// The shade of every cell (a 60-cell module, 6 × 10) over the year at 15-minute steps on one
+// thread, against the panels' shade alone over the same suns.
+void BM_AnioCeldasNaveGrande(benchmark::State& estado) {
+    const CEscenario e = Nave(100.0, 40.0);
+    const CGeometriaSombreado g = e.GeometriaSombreado();
+    const std::vector<Vector3> soles = Soles(TipoPeriodo::Anio, 15, 1);
+    const CeldasEscena celdas = CeldasDe(g, {RejillaCeldas{6, 10}, RejillaCeldas{6, 10}});
+    double paneles = 0.0, conCeldas = 0.0;
+    for (auto _ : estado) {
+        paneles = SegundosMotor<CSombreado>(g, soles);
+        CSombreado motor;
+        std::vector<SombraPanel> sombras;
+        CeldasSombreadas fracciones;
+        conCeldas = Segundos([&] {
+            for (const Vector3& s : soles) {
+                motor.Calcular(g, s, sombras, celdas, fracciones);
+                benchmark::DoNotOptimize(&fracciones);
+            }
+        });
+    }
+    estado.counters["paneles"] = g.NumPaneles();
+    estado.counters["s_paneles"] = paneles;
+    estado.counters["s_celdas"] = conCeldas;
+    estado.counters["celdas/paneles"] = conCeldas / paneles;
+}
+BENCHMARK(BM_AnioCeldasNaveGrande)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 void Perdidas(benchmark::State& estado, double largo, double ancho, TipoPeriodo tipo,
               int pasoMinutos) {
     const CEscenario e = Nave(largo, ancho);

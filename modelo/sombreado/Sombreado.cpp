@@ -2,6 +2,7 @@
 // panels that receives the same shadows, the general path wherever that cannot be shown to hold.
 #include "modelo/sombreado/Sombreado.h"
 
+#include "modelo/base/Afirmacion.h"
 #include "modelo/geometria/Angulos.h"
 #include "modelo/geometria/IndiceEspacial.h"
 #include "modelo/sol/Sol.h"
@@ -344,6 +345,11 @@ struct CSombreado::Trabajo {
     };
     std::vector<Fija> fijas;
 
+    // The cells asked for, and where each panel's go; none for the panels alone.
+    const CeldasEscena* celdas = nullptr;
+    CeldasSombreadas* sombraCeldas = nullptr;
+    CAreaPorCeldas acumulador;
+
     // Per receiving panel.
     std::vector<PoligonoSombra> propias;
     std::vector<const PoligonoSombra*> punteros;
@@ -374,7 +380,36 @@ struct CSombreado::Trabajo {
                       std::vector<SombraPanel>& sombras);
     Tramo TramoCompartido(int fila) const;
     bool SombrasFijas(int k, const PanelSombreado& p, const Vector3& s);
-    SombraPanel UnionPanel(int k, const PanelSombreado& p, bool completa);
+    SombraPanel UnionPanel(int k, int i, const PanelSombreado& p, bool completa);
+    CAreaPorCeldas* EmpezarCeldas(int i, const PanelSombreado& p) {
+        if (!celdas) {
+            return nullptr;
+        }
+        acumulador.Empezar(p.ancho, p.alto, celdas->De(i));
+        return &acumulador;
+    }
+    // A union wholly lit or shaded, to its rounding, has every cell so.
+    void GuardarCeldas(int i, const SombraPanel& sombra) {
+        if (!celdas) {
+            return;
+        }
+        if (sombra.estado != EstadoPanel::Iluminado || !(sombra.fraccion > 0.0) ||
+            !(sombra.fraccion < 1.0)) {
+            LlenarCeldas(i, sombra.estado != EstadoPanel::Iluminado ? 1.0 : sombra.fraccion);
+            return;
+        }
+        acumulador.Fracciones(sombraCeldas->Nuevas(i, celdas->De(i).Celdas()));
+    }
+    void LlenarCeldas(int i, double fraccion) {
+        if (celdas) {
+            sombraCeldas->Uniformes(i, fraccion);
+        }
+    }
+    void CopiarCeldas(int desde, int i) {
+        if (celdas) {
+            sombraCeldas->Compartir(desde, i);
+        }
+    }
     void SombrearUnoAUno(const CGeometriaSombreado& g, int fila, std::vector<SombraPanel>& sombras);
 };
 
@@ -722,27 +757,32 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
                            [k](const Fija& f) { return k >= f.desde && k <= f.hasta; });
     };
     std::optional<SombraPanel> dentro; // the union of the panels in between, once known
+    int deDentro = -1;                 // the panel it was taken for, whose cells they share
     for (int k = 0; k < r.numero; ++k) {
         const int i = IndicePanel(r, k);
         if (dentro && todosDeFrente && k >= kDentro && k <= kFuera && !alcanzado(k)) {
             sombras[i] = *dentro;
+            CopiarCeldas(deDentro, i);
             continue;
         }
         const PanelSombreado& p = g.paneles[i];
         if (!(ProductoEscalar(p.normal, s) > 0.0)) {
             sombras[i] = {1.0, EstadoPanel::DeEspaldas};
+            LlenarCeldas(i, 1.0);
             continue;
         }
         const bool completa = SombrasFijas(k, p, s);
         const bool compartible = propias.empty() && !completa && k >= kDentro && k <= kFuera;
         if (compartible && dentro) {
             sombras[i] = *dentro;
+            CopiarCeldas(deDentro, i);
             continue;
         }
-        const SombraPanel resultado = UnionPanel(k, p, completa);
+        const SombraPanel resultado = UnionPanel(k, i, p, completa);
         sombras[i] = resultado;
         if (compartible) {
             dentro = resultado;
+            deDentro = i;
         }
     }
 }
@@ -791,7 +831,8 @@ inline bool CSombreado::Trabajo::SombrasFijas(int k, const PanelSombreado& p, co
 
 // Panel k's own union of the shared shadows it receives and of `propias`; a list of shadows
 // like one already taken for this sun takes that one's area.
-inline SombraPanel CSombreado::Trabajo::UnionPanel(int k, const PanelSombreado& p, bool completa) {
+inline SombraPanel CSombreado::Trabajo::UnionPanel(int k, int i, const PanelSombreado& p,
+                                                   bool completa) {
     punteros.clear();
     for (const Par& par : actual.pares) {
         const int desde = std::max(par.desde, -k);
@@ -808,7 +849,15 @@ inline SombraPanel CSombreado::Trabajo::UnionPanel(int k, const PanelSombreado& 
         punteros.push_back(&propia);
     }
     SombraPanel resultado{1.0, EstadoPanel::Iluminado};
-    if (!completa) {
+    if (completa) {
+        LlenarCeldas(i, 1.0);
+    } else if (CAreaPorCeldas* porCeldas = EmpezarCeldas(i, p)) {
+        // The unions remembered hold no cells.
+        const double area =
+            union_.AreaSombreada(punteros, p, CUnionSombras::Metodo::Exacta, porCeldas);
+        resultado.fraccion = std::clamp(area / p.Area(), 0.0, 1.0);
+        GuardarCeldas(i, resultado);
+    } else {
         std::optional<double> area = recordadas.Buscar(punteros, p);
         if (!area) {
             area = union_.AreaSombreada(punteros, p, CUnionSombras::Metodo::Exacta);
@@ -829,7 +878,9 @@ void CSombreado::Trabajo::SombrearUnoAUno(const CGeometriaSombreado& g, int fila
     const FilaPaneles& r = filas[fila];
     for (int k = 0; k < r.numero; ++k) {
         const int i = IndicePanel(r, k);
-        sombras[i] = general.Panel(g, i, CUnionSombras::Metodo::Exacta);
+        sombras[i] =
+            general.Panel(g, i, CUnionSombras::Metodo::Exacta, EmpezarCeldas(i, g.paneles[i]));
+        GuardarCeldas(i, sombras[i]);
     }
 }
 
@@ -839,9 +890,22 @@ CSombreado::CSombreado(CSombreado&&) noexcept = default;
 CSombreado& CSombreado::operator=(CSombreado&&) noexcept = default;
 
 void CSombreado::Calcular(const CGeometriaSombreado& geometria, const Vector3& s,
+                          std::vector<SombraPanel>& sombras, const CeldasEscena& celdas,
+                          CeldasSombreadas& sombraCeldas) {
+    TOLVEA_AFIRMAR(celdas.numPanelesDerecha == geometria.numPanelesDerecha);
+    sombraCeldas.Empezar(geometria.NumPaneles());
+    Trabajo& t = *trabajo_;
+    t.celdas = &celdas;
+    t.sombraCeldas = &sombraCeldas;
+    Calcular(geometria, s, sombras);
+    t.celdas = nullptr;
+    t.sombraCeldas = nullptr;
+}
+
+void CSombreado::Calcular(const CGeometriaSombreado& geometria, const Vector3& s,
                           std::vector<SombraPanel>& sombras) {
     if (!PrepararSombras(geometria, s, sombras)) {
-        return;
+        return; // no sun: no direct light on any panel, nor on any cell
     }
     Trabajo& t = *trabajo_;
     t.general.Preparar(s);

@@ -3,6 +3,7 @@
 
 #include "modelo/geometria/Vectores.h"
 #include "modelo/sombreado/GeometriaSombreado.h"
+#include "modelo/sombreado/SombraCeldas.h"
 #include "modelo/sombreado/SombraPanel.h"
 
 #include <array>
@@ -35,6 +36,13 @@ public:
     // One entry per panel of `geometria`, in its order. `haciaSol` must be a unit vector.
     void Calcular(const CGeometriaSombreado& geometria, const Vector3& haciaSol,
                   std::vector<SombraPanel>& sombras);
+    // The same, and the shaded part of every cell of every panel, cut as `celdas` says, into
+    // `sombraCeldas`: a panel without direct light has every cell shaded. The panels of a run
+    // that share one union share its cells too, which may then differ from a panel's own by
+    // the shared bound over the cell's share of the panel.
+    void Calcular(const CGeometriaSombreado& geometria, const Vector3& haciaSol,
+                  std::vector<SombraPanel>& sombras, const CeldasEscena& celdas,
+                  CeldasSombreadas& sombraCeldas);
 
 private:
     struct Trabajo;

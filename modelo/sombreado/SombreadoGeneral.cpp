@@ -68,14 +68,20 @@ void CSombreadoGeneral::HacerVista(const CGeometriaSombreado& geometria) {
 }
 
 SombraPanel CSombreadoGeneral::Panel(const CGeometriaSombreado& geometria, int i,
-                                     CUnionSombras::Metodo metodo) {
+                                     CUnionSombras::Metodo metodo, CAreaPorCeldas* celdas) {
     Trabajo& t = *trabajo_;
     const PanelSombreado& r = geometria.paneles[i];
+    const auto llenas = [&](double fraccion, EstadoPanel estado) {
+        if (celdas) {
+            celdas->Llenar(fraccion);
+        }
+        return SombraPanel{fraccion, estado};
+    };
     if (r.Degenerado()) {
-        return {0.0, EstadoPanel::Iluminado};
+        return llenas(0.0, EstadoPanel::Iluminado);
     }
     if (!(ProductoEscalar(r.normal, t.s) > 0.0)) {
-        return {1.0, EstadoPanel::DeEspaldas};
+        return llenas(1.0, EstadoPanel::DeEspaldas);
     }
     if (!t.vistaHecha) {
         HacerVista(geometria);
@@ -109,13 +115,13 @@ SombraPanel CSombreadoGeneral::Panel(const CGeometriaSombreado& geometria, int i
         }
     });
     if (completa) {
-        return {1.0, EstadoPanel::Iluminado};
+        return llenas(1.0, EstadoPanel::Iluminado);
     }
     t.punteros.clear();
     for (const PoligonoSombra& p : t.sombras) {
         t.punteros.push_back(&p);
     }
-    const double area = t.union_.AreaSombreada(t.punteros, r, metodo);
+    const double area = t.union_.AreaSombreada(t.punteros, r, metodo, celdas);
     return {std::clamp(area / r.Area(), 0.0, 1.0), EstadoPanel::Iluminado};
 }
 

@@ -34,8 +34,10 @@ public:
     // needs it: none where every panel faces away. The union is Clipper's, as the reference
     // takes it, unless `metodo` says otherwise.
     void Preparar(const Vector3& haciaSol);
+    // With `celdas`, started on the panel, each cell's shaded area is summed into it.
     SombraPanel Panel(const CGeometriaSombreado& geometria, int panel,
-                      CUnionSombras::Metodo metodo = CUnionSombras::Metodo::Clipper);
+                      CUnionSombras::Metodo metodo = CUnionSombras::Metodo::Clipper,
+                      CAreaPorCeldas* celdas = nullptr);
 
 private:
     void HacerVista(const CGeometriaSombreado& geometria);

@@ -146,7 +146,8 @@ bool Partir(Poligono2& pieza, Punto2 p, Punto2 q, Poligono2& fuera) {
 } // namespace
 
 double CUnionSombras::AreaSombreada(const std::vector<const PoligonoSombra*>& sombras,
-                                    const PanelSombreado& receptor, Metodo metodo) {
+                                    const PanelSombreado& receptor, Metodo metodo,
+                                    CAreaPorCeldas* celdas) {
     double area = 0.0;
     if (sombras.size() <= kPocasSombras) {
         suelta_.assign(sombras.size(), 1);
@@ -164,6 +165,9 @@ double CUnionSombras::AreaSombreada(const std::vector<const PoligonoSombra*>& so
     for (std::size_t k = 0; k < sombras.size(); ++k) {
         if (suelta_[k]) {
             area += sombras[k]->area;
+            if (celdas) {
+                celdas->Sumar(sombras[k]->esquinas, 1.0);
+            }
         } else {
             juntas_.push_back(sombras[k]);
         }
@@ -175,26 +179,48 @@ double CUnionSombras::AreaSombreada(const std::vector<const PoligonoSombra*>& so
     double areaUnion = 0.0;
     if (metodo == Metodo::Clipper) {
         areaUnion = AreaClipper(receptor);
+        if (celdas) {
+            CeldasClipper(kLadoEntero / std::max(receptor.ancho, receptor.alto), *celdas);
+        }
     } else {
         PrepararAristas(receptor);
         // Inclusion–exclusion costs up to 2^k for k overlapping shadows; where many overlap
         // they mostly cover the panel, and what they leave of it is cheaper to follow. The
         // sweep costs about the square of their edges whatever their overlaps: it takes what
         // neither can.
-        if (juntas_.size() < kMinComplemento || !AreaComplemento(receptor, areaUnion)) {
+        if (juntas_.size() < kMinComplemento || !AreaComplemento(receptor, areaUnion, celdas)) {
             if (juntas_.size() > 2) {
                 QuitarContenidas(); // two shadows cost one intersection in any case
             }
-            if (!AreaInclusionExclusion(areaUnion)) {
+            if (celdas) {
+                sumadas_ = celdas->Areas();
+            }
+            if (!AreaInclusionExclusion(areaUnion, celdas)) {
                 areaUnion = AreaBarrido();
+                // The sweep follows lengths, not polygons: the cells take Clipper's union.
+                if (celdas) {
+                    celdas->Restaurar(sumadas_);
+                    const double escala = kLadoEntero / std::max(receptor.ancho, receptor.alto);
+                    AreaClipper(receptor);
+                    CeldasClipper(escala, *celdas);
+                }
             }
         }
     }
     const double parte = (area + areaUnion) / receptor.Area();
     if (parte > 1.0 - kRedondeoUnion) {
+        if (celdas) {
+            celdas->Llenar(1.0);
+        }
         return receptor.Area();
     }
-    return parte < kRedondeoUnion ? 0.0 : parte * receptor.Area();
+    if (parte < kRedondeoUnion) {
+        if (celdas) {
+            celdas->Llenar(0.0);
+        }
+        return 0.0;
+    }
+    return parte * receptor.Area();
 }
 
 // Each shadow looks for one other whose box overlaps its own among those of nearby left ends:
@@ -327,9 +353,22 @@ double CUnionSombras::AreaClipper(const PanelSombreado& receptor) {
     return areaUnion / (escala * escala);
 }
 
+// The polygons of Clipper's last union, holes negative, back in the panel's frame.
+void CUnionSombras::CeldasClipper(double escala, CAreaPorCeldas& celdas) const {
+    std::vector<Punto2> camino;
+    for (const ClipperLib::Path& p : union_) {
+        camino.clear();
+        for (const ClipperLib::IntPoint& q : p) {
+            camino.push_back(
+                {static_cast<double>(q.X) / escala, static_cast<double>(q.Y) / escala});
+        }
+        celdas.Sumar(camino, 1.0);
+    }
+}
+
 // |∪ Pi| = Σ |Pi| − Σ |Pi ∩ Pj| + Σ |Pi ∩ Pj ∩ Pk| − …, depth first; an empty intersection
 // ends its branch, since every larger one is empty too.
-bool CUnionSombras::AreaInclusionExclusion(double& area) {
+bool CUnionSombras::AreaInclusionExclusion(double& area, CAreaPorCeldas* celdas) {
     struct Nivel {
         Cruce cruce;
         std::size_t siguiente;
@@ -342,6 +381,9 @@ bool CUnionSombras::AreaInclusionExclusion(double& area) {
     for (std::size_t i = 0; i < m; ++i) {
         const PoligonoSombra& p = *juntas_[i];
         suma += p.area;
+        if (celdas) {
+            celdas->Sumar(p.esquinas, 1.0);
+        }
         Cruce& base = pila[0].cruce;
         std::copy(p.esquinas.v.begin(), p.esquinas.v.begin() + p.esquinas.n, base.v.begin());
         base.n = p.esquinas.n;
@@ -373,6 +415,9 @@ bool CUnionSombras::AreaInclusionExclusion(double& area) {
                 continue;
             }
             suma += (nivel % 2 == 0) ? -a : a;
+            if (celdas) {
+                celdas->Sumar(hijo.cruce, nivel % 2 == 0 ? -1.0 : 1.0);
+            }
             hijo.cruce.caja = CajaDe(hijo.cruce);
             hijo.siguiente = actual.siguiente;
             ++nivel;
@@ -404,7 +449,8 @@ bool CUnionSombras::QuitarSombra(const PoligonoSombra& pieza, const Aristas& bor
 // The panel less each shadow in turn, largest first, as convex pieces. Where many shadows
 // overlap they mostly cover the panel and few pieces remain, however deep the overlaps. False
 // when the pieces grow too many or too many-sided.
-bool CUnionSombras::AreaComplemento(const PanelSombreado& receptor, double& area) {
+bool CUnionSombras::AreaComplemento(const PanelSombreado& receptor, double& area,
+                                    CAreaPorCeldas* celdas) {
     orden_.resize(juntas_.size());
     for (std::size_t k = 0; k < orden_.size(); ++k) {
         orden_[k] = k;
@@ -444,6 +490,12 @@ bool CUnionSombras::AreaComplemento(const PanelSombreado& receptor, double& area
         libre += pieza.area;
     }
     area = receptor.Area() - libre;
+    if (celdas) {
+        celdas->SumarPanel(1.0);
+        for (const PoligonoSombra& pieza : piezas_) {
+            celdas->Sumar(pieza.esquinas, -1.0);
+        }
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "modelo/sombreado/GeometriaSombreado.h"
+#include "modelo/sombreado/SombraCeldas.h"
 #include "modelo/sombreado/SombraConvexa.h"
 
 #include <polyclipping/clipper.hpp>
@@ -21,9 +22,11 @@ public:
     };
 
     // Shadows whose boxes meet no other's add their areas; the rest go through the union. A
-    // union within 1e-7 of nothing or of the whole panel is that.
+    // union within 1e-7 of nothing or of the whole panel is that. With `celdas` (started on the
+    // receptor), each cell's part of the union is summed into it too.
     double AreaSombreada(const std::vector<const PoligonoSombra*>& sombras,
-                         const PanelSombreado& receptor, Metodo metodo);
+                         const PanelSombreado& receptor, Metodo metodo,
+                         CAreaPorCeldas* celdas = nullptr);
 
     // The edges of a shadow that a clip needs.
     struct Aristas {
@@ -34,9 +37,10 @@ public:
 private:
     void MarcarSueltas(const std::vector<const PoligonoSombra*>& sombras);
     double AreaClipper(const PanelSombreado& receptor);
+    void CeldasClipper(double escala, CAreaPorCeldas& celdas) const;
     void PrepararAristas(const PanelSombreado& receptor);
-    bool AreaInclusionExclusion(double& area);
-    bool AreaComplemento(const PanelSombreado& receptor, double& area);
+    bool AreaInclusionExclusion(double& area, CAreaPorCeldas* celdas);
+    bool AreaComplemento(const PanelSombreado& receptor, double& area, CAreaPorCeldas* celdas);
     bool QuitarSombra(const PoligonoSombra& pieza, const Aristas& bordes, double despreciable);
     double AreaBarrido();
     void QuitarContenidas();
@@ -55,6 +59,7 @@ private:
     std::vector<Borde> bordes_;
     std::vector<double> cortes_;
     std::vector<std::pair<double, double>> tramos_;
+    std::vector<double> sumadas_; // the cells' areas before an inclusion–exclusion
 
     std::vector<const PoligonoSombra*> juntas_;
     std::vector<const PoligonoSombra*> sueltas_;
