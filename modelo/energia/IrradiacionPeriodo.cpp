@@ -66,25 +66,24 @@ std::size_t PrimeroDeDecima(std::size_t decima, std::size_t total) {
     return (decima * total + 9) / 10;
 }
 
-// Per panel: the unshaded beam, diffuse and reflected, and the shaded beam and diffuse (the
-// reflected is not shaded).
-struct SumasPanel {
-    std::array<std::int64_t, 5> s{};
-};
+// The panels of a slope lie in one plane: what the sky gives a plane, unshaded, is found once
+// per instant for each plane, and a panel adds only its own shaded fraction, its sky view factor
+// and its horizon band, the last two fixed over the period. Normals that differ by less than
+// this are one plane; the light of the plane is then taken at its first panel's normal.
+constexpr double kMismoPlano = 1e-9;
 
-struct DatosPanel {
-    PanelPlano plano;
-    double area = 0.0; // 0 for a panel without area, which so weighs nothing
-};
+// Per plane, summed over the instants in fixed point: the unshaded beam (with the
+// circumsolar), diffuse and reflected, and the two factors of the shaded diffuse, the isotropic
+// radiance with its IAM (× the panel's view factor) and the horizon part (× its band).
+enum SumaPlano { kSinDirecta, kSinDifusa, kReflejada, kRadiancia, kHorizonte, kSumasPlano };
 
-PartesIrradiacion PartesSin(const IrradianciaPlano& i) {
-    const PartesPlano& s = i.sinSombra;
-    return {s.haz + s.circunsolar, s.isotropica + s.horizonte, s.reflejada};
-}
-PartesIrradiacion PartesCon(const IrradianciaPlano& i) {
-    const PartesPlano& c = i.conSombra;
-    return {c.haz + c.circunsolar, c.isotropica + c.horizonte, c.reflejada};
-}
+struct PlanoPaneles {
+    Vector3 normal;
+    IamDifusas iam;
+    double area = 0.0;      // of its panels
+    double areaCielo = 0.0; // Σ area × view factor
+    double areaBanda = 0.0; // Σ area × horizon band
+};
 
 BalanceIrradiacion Escalado(const BalanceIrradiacion& b, double factor) {
     BalanceIrradiacion r;
@@ -110,25 +109,41 @@ IrradiacionPeriodo CalcularIrradiacionPeriodo(const CGeometriaSombreado& geometr
     r.instantes = muestras.size();
     r.visionAbierta = opciones.vision.size() != n || n == 0;
 
-    // What each panel brings, found before the threads: the tilt's integrals once per tilt.
+    // The planes and what each panel brings, found before the threads: the tilt's integrals
+    // once per plane.
     TablaIam tablaIam(opciones.iam);
-    std::vector<DatosPanel> datos(n);
+    std::vector<PlanoPaneles> planos;
+    constexpr std::size_t kSinPlano = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> planoDe(n, kSinPlano);
+    std::vector<double> areas(n, 0.0);
     r.vision.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const PanelSombreado& p = geometria.paneles[i];
-        DatosPanel& d = datos[i];
+        const double cosBeta = std::clamp(p.normal[2], -1.0, 1.0);
+        r.vision[i] =
+            r.visionAbierta ? VisionCielo{(1.0 + cosBeta) / 2.0, 1.0} : opciones.vision[i];
         if (p.Degenerado()) {
             continue;
         }
-        d.area = p.Area();
-        d.plano.normal = p.normal;
-        const double cosBeta = std::clamp(p.normal[2], -1.0, 1.0);
-        const double inclinacion = RadianesAGrados(std::acos(cosBeta));
-        d.plano.iamDifusas = tablaIam.Difusas(inclinacion);
-        d.plano.vision =
-            r.visionAbierta ? VisionCielo{(1.0 + cosBeta) / 2.0, 1.0} : opciones.vision[i];
-        r.vision[i] = d.plano.vision;
+        const auto mismo = std::find_if(planos.begin(), planos.end(), [&](const PlanoPaneles& q) {
+            return std::abs(q.normal[0] - p.normal[0]) <= kMismoPlano &&
+                   std::abs(q.normal[1] - p.normal[1]) <= kMismoPlano &&
+                   std::abs(q.normal[2] - p.normal[2]) <= kMismoPlano;
+        });
+        const auto j = static_cast<std::size_t>(mismo - planos.begin());
+        if (j == planos.size()) {
+            PlanoPaneles nuevo;
+            nuevo.normal = p.normal;
+            nuevo.iam = tablaIam.Difusas(RadianesAGrados(std::acos(cosBeta)));
+            planos.push_back(nuevo);
+        }
+        planoDe[i] = j;
+        areas[i] = p.Area();
+        planos[j].area += areas[i];
+        planos[j].areaCielo += areas[i] * r.vision[i].cielo;
+        planos[j].areaBanda += areas[i] * r.vision[i].bandaHorizonte;
     }
+    const std::size_t np = planos.size();
 
     std::vector<std::size_t> conLuz;
     for (std::size_t k = 0; k < muestras.size(); ++k) {
@@ -144,7 +159,16 @@ IrradiacionPeriodo CalcularIrradiacionPeriodo(const CGeometriaSombreado& geometr
     hilos =
         static_cast<unsigned>(std::clamp<std::size_t>(hilos, 1, std::max<std::size_t>(total, 1)));
 
-    std::vector<std::vector<SumasPanel>> sumasHilo(hilos, std::vector<SumasPanel>(n));
+    // Per thread: each panel's shaded beam, and each plane's sums.
+    struct SumasHilo {
+        std::vector<std::int64_t> directaPanel;
+        std::vector<std::array<std::int64_t, kSumasPlano>> plano;
+    };
+    std::vector<SumasHilo> sumasHilo(hilos);
+    for (SumasHilo& h : sumasHilo) {
+        h.directaPanel.assign(n, 0);
+        h.plano.assign(np, {});
+    }
     std::vector<BalanceIrradiacion> porInstante(total); // W of all panels, one per instant
     std::atomic<std::size_t> siguiente{0};
     std::atomic<std::size_t> hechos{0};
@@ -152,9 +176,11 @@ IrradiacionPeriodo CalcularIrradiacionPeriodo(const CGeometriaSombreado& geometr
     std::condition_variable terminado;
     unsigned activos = hilos;
 
-    const auto trabajar = [&](std::vector<SumasPanel>& sumas) {
+    const auto trabajar = [&](SumasHilo& sumas) {
         CSombreado sombreado;
         std::vector<SombraPanel> sombras;
+        std::vector<IrradianciaPlano> luzPlano(np);
+        std::vector<double> areaIluminada(np);
         for (;;) {
             if (calculo.cancelar && calculo.cancelar->load(std::memory_order_relaxed)) {
                 break;
@@ -178,37 +204,55 @@ IrradiacionPeriodo CalcularIrradiacionPeriodo(const CGeometriaSombreado& geometr
                 solArriba ? PrepararCielo(opciones.transposicion, m.dni, m.dhi,
                                           90.0 - m.sol.elevacion, m.extraterrestre)
                           : CieloTransposicion{};
-            // Behind the far horizon the beam and the circumsolar are gone whatever the scene
-            // does, and without either there is nothing for the engine to shade.
-            const bool conHaz = solArriba && m.sol.elevacion > cielo.elevacionHorizonte &&
-                                (m.dni > 0.0 || transposicion.f1 > 0.0);
-            if (conHaz) {
+            // Each plane unshaded, and with the far horizon alone: a view factor of 1 gives
+            // the isotropic radiance with its IAM, a band of 1 the whole horizon part.
+            bool algunHaz = false;
+            for (std::size_t j = 0; j < np; ++j) {
+                PanelPlano plano;
+                plano.normal = planos[j].normal;
+                plano.iamDifusas = planos[j].iam;
+                plano.vision = {1.0, 1.0};
+                luzPlano[j] =
+                    CalcularIrradianciaPlano(transposicion, opciones.iam, cielo, s, plano);
+                const PartesPlano& sin = luzPlano[j].sinSombra;
+                const PartesPlano& con = luzPlano[j].conSombra;
+                std::array<std::int64_t, kSumasPlano>& t = sumas.plano[j];
+                t[kSinDirecta] += AFijo(sin.haz + sin.circunsolar);
+                t[kSinDifusa] += AFijo(sin.isotropica + sin.horizonte);
+                t[kReflejada] += AFijo(sin.reflejada);
+                t[kRadiancia] += AFijo(con.isotropica);
+                t[kHorizonte] += AFijo(con.horizonte);
+                algunHaz = algunHaz || con.haz + con.circunsolar > 0.0;
+                areaIluminada[j] = 0.0;
+            }
+            // Behind the far horizon, or with neither beam nor circumsolar on any plane, there
+            // is nothing for the engine to shade.
+            if (algunHaz) {
                 sombreado.Calcular(geometria, s, sombras);
+                for (std::size_t i = 0; i < n; ++i) {
+                    if (planoDe[i] == kSinPlano) {
+                        continue;
+                    }
+                    const PartesPlano& con = luzPlano[planoDe[i]].conSombra;
+                    const double directa = con.haz + con.circunsolar;
+                    if (directa > 0.0) {
+                        const double luz = 1.0 - std::clamp(sombras[i].fraccion, 0.0, 1.0);
+                        sumas.directaPanel[i] += AFijo(directa * luz);
+                        areaIluminada[planoDe[i]] += areas[i] * luz;
+                    }
+                }
             }
             BalanceIrradiacion instante;
-            for (std::size_t i = 0; i < n; ++i) {
-                const DatosPanel& d = datos[i];
-                if (d.area == 0.0) {
-                    continue;
-                }
-                PanelPlano plano = d.plano;
-                plano.fraccionSombreada = conHaz ? sombras[i].fraccion : 1.0;
-                const IrradianciaPlano e =
-                    CalcularIrradianciaPlano(transposicion, opciones.iam, cielo, s, plano);
-                const PartesIrradiacion sin = PartesSin(e);
-                const PartesIrradiacion con = PartesCon(e);
-                std::array<std::int64_t, 5>& t = sumas[i].s;
-                t[0] += AFijo(sin.directa);
-                t[1] += AFijo(sin.difusa);
-                t[2] += AFijo(sin.reflejada);
-                t[3] += AFijo(con.directa);
-                t[4] += AFijo(con.difusa);
-                instante.sinSombra.directa += d.area * sin.directa;
-                instante.sinSombra.difusa += d.area * sin.difusa;
-                instante.sinSombra.reflejada += d.area * sin.reflejada;
-                instante.conSombra.directa += d.area * con.directa;
-                instante.conSombra.difusa += d.area * con.difusa;
-                instante.conSombra.reflejada += d.area * con.reflejada;
+            for (std::size_t j = 0; j < np; ++j) {
+                const PartesPlano& sin = luzPlano[j].sinSombra;
+                const PartesPlano& con = luzPlano[j].conSombra;
+                const double a = planos[j].area;
+                instante.sinSombra += {a * (sin.haz + sin.circunsolar),
+                                       a * (sin.isotropica + sin.horizonte), a * sin.reflejada};
+                instante.conSombra +=
+                    {(con.haz + con.circunsolar) * areaIluminada[j],
+                     con.isotropica * planos[j].areaCielo + con.horizonte * planos[j].areaBanda,
+                     a * con.reflejada};
             }
             porInstante[k] = instante;
             const std::size_t ahora = hechos.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -265,36 +309,50 @@ IrradiacionPeriodo CalcularIrradiacionPeriodo(const CGeometriaSombreado& geometr
 
     // W/m² summed over the instants to kWh/m²: each stands for its hours.
     const double aKwh = opciones.horasPorInstante / 1000.0;
-    std::array<double, 2> areas{};
-    for (std::size_t i = 0; i < n; ++i) {
-        if (datos[i].area == 0.0) {
-            continue;
-        }
-        std::array<std::int64_t, 5> t{};
-        for (const std::vector<SumasPanel>& sumas : sumasHilo) {
-            for (std::size_t j = 0; j < t.size(); ++j) {
-                t[j] += sumas[i].s[j];
+    const auto valor = [&](std::int64_t fijo) {
+        return static_cast<double>(fijo) / kUnidadesFijas * kEscalaFija * aKwh;
+    };
+    std::vector<std::array<double, kSumasPlano>> porPlano(np);
+    for (std::size_t j = 0; j < np; ++j) {
+        std::array<std::int64_t, kSumasPlano> t{};
+        for (const SumasHilo& h : sumasHilo) {
+            for (std::size_t c = 0; c < t.size(); ++c) {
+                t[c] += h.plano[j][c];
             }
         }
-        const auto valor = [&](std::int64_t fijo) {
-            return static_cast<double>(fijo) / kUnidadesFijas * kEscalaFija * aKwh;
-        };
+        for (std::size_t c = 0; c < t.size(); ++c) {
+            porPlano[j][c] = valor(t[c]);
+        }
+    }
+    std::array<double, 2> areaVertiente{};
+    for (std::size_t i = 0; i < n; ++i) {
+        if (planoDe[i] == kSinPlano) {
+            continue;
+        }
+        std::int64_t directa = 0;
+        for (const SumasHilo& h : sumasHilo) {
+            directa += h.directaPanel[i];
+        }
+        const std::array<double, kSumasPlano>& q = porPlano[planoDe[i]];
         IrradiacionSuperficie& p = r.paneles[i];
-        p.kwhM2.sinSombra = {valor(t[0]), valor(t[1]), valor(t[2])};
-        p.kwhM2.conSombra = {valor(t[3]), valor(t[4]), valor(t[2])};
-        p.kwh = Escalado(p.kwhM2, datos[i].area);
+        p.kwhM2.sinSombra = {q[kSinDirecta], q[kSinDifusa], q[kReflejada]};
+        p.kwhM2.conSombra = {valor(directa),
+                             q[kRadiancia] * r.vision[i].cielo +
+                                 q[kHorizonte] * r.vision[i].bandaHorizonte,
+                             q[kReflejada]};
+        p.kwh = Escalado(p.kwhM2, areas[i]);
         const auto v = static_cast<std::size_t>(geometria.VertienteDe(static_cast<int>(i)));
         r.vertientes[v].kwh += p.kwh;
-        areas[v] += datos[i].area;
+        areaVertiente[v] += areas[i];
     }
     for (std::size_t v = 0; v < 2; ++v) {
-        if (areas[v] > 0.0) {
-            r.vertientes[v].kwhM2 = Escalado(r.vertientes[v].kwh, 1.0 / areas[v]);
+        if (areaVertiente[v] > 0.0) {
+            r.vertientes[v].kwhM2 = Escalado(r.vertientes[v].kwh, 1.0 / areaVertiente[v]);
         }
         r.total.kwh += r.vertientes[v].kwh;
     }
-    if (areas[0] + areas[1] > 0.0) {
-        r.total.kwhM2 = Escalado(r.total.kwh, 1.0 / (areas[0] + areas[1]));
+    if (areaVertiente[0] + areaVertiente[1] > 0.0) {
+        r.total.kwhM2 = Escalado(r.total.kwh, 1.0 / (areaVertiente[0] + areaVertiente[1]));
     }
     for (std::size_t k = 0; k < total; ++k) {
         const int mes = std::clamp(muestras[conLuz[k]].mes, 1, kMesesTabla);
