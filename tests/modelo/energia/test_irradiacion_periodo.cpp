@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -291,6 +292,37 @@ TEST_F(IrradiacionEscenario, ParaCuandoSeLePide) {
     const IrradiacionPeriodo r = CalcularIrradiacionPeriodo(geometria, Dia(6, 21, 20), o);
     EXPECT_TRUE(r.interrumpido);
     EXPECT_GT(r.instantesConLuz, 0u);
+}
+
+TEST_F(IrradiacionEscenario, ElAlbedoDeCadaMes) {
+    std::vector<MuestraEnergia> m = Dia(1, 15, 30);
+    const std::vector<MuestraEnergia> julio = Dia(7, 15, 30);
+    m.insert(m.end(), julio.begin(), julio.end());
+    const IrradiacionPeriodo fijo = CalcularIrradiacionPeriodo(geometria, m, Opciones(2, 30));
+    OpcionesIrradiacion o = Opciones(2, 30);
+    std::vector<double> meses(12, kAlbedoPorDefecto);
+    meses[0] = 0.6; // snow in January
+    o.albedo = *AlbedoSuelo::Mensual(meses);
+    const IrradiacionPeriodo nieve = CalcularIrradiacionPeriodo(geometria, m, o);
+    ASSERT_GT(fijo.meses[0].sinSombra.reflejada, 0.0);
+    EXPECT_NEAR(nieve.meses[0].sinSombra.reflejada, 3.0 * fijo.meses[0].sinSombra.reflejada, 1e-9);
+    EXPECT_EQ(nieve.meses[6].sinSombra.reflejada, fijo.meses[6].sinSombra.reflejada);
+    EXPECT_EQ(nieve.meses[0].sinSombra.directa, fijo.meses[0].sinSombra.directa);
+}
+
+TEST_F(IrradiacionEscenario, InformaDelProgresoHastaElFinal) {
+    OpcionesIrradiacion o = Opciones(3, 15);
+    std::vector<std::pair<std::size_t, std::size_t>> informes;
+    o.calculo.progreso = [&](std::size_t hechos, std::size_t total) {
+        informes.emplace_back(hechos, total);
+    };
+    const IrradiacionPeriodo r = CalcularIrradiacionPeriodo(geometria, Dia(6, 21, 15), o);
+    ASSERT_GE(informes.size(), 10u);
+    for (std::size_t i = 1; i < informes.size(); ++i) {
+        EXPECT_GE(informes[i].first, informes[i - 1].first);
+        EXPECT_EQ(informes[i].second, r.instantesConLuz);
+    }
+    EXPECT_EQ(informes.back().first, r.instantesConLuz);
 }
 
 TEST(IrradiacionOpciones, ErroresConMensaje) {
