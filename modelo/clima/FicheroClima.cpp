@@ -4,6 +4,7 @@
 
 #include "modelo/geometria/Angulos.h"
 #include "modelo/sol/Sol.h"
+#include "modelo/sol/SolSpa.h"
 #include "modelo/texto/LecturaValores.h"
 
 #include <fcntl.h>
@@ -126,6 +127,94 @@ Resultado<double> Valor(std::string_view texto, const char* que, double minimo, 
 
 Resultado<double> Irradiancia(std::string_view texto, const char* que) {
     return Valor(texto, que, 0.0, kIrradianciaMaxima);
+}
+
+// A value that older files may lack or spoil without the file being refused: nothing unless
+// it is a number in [minimo, maximo] other than the format's mark of a missing one.
+std::optional<double> Opcional(std::string_view texto, double minimo, double maximo,
+                               std::optional<double> falta = std::nullopt) {
+    const std::optional<double> v = Numero(texto);
+    if (!v || (falta && *v == *falta) || *v < minimo || *v > maximo) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<double> GlobalOpcional(std::string_view texto) {
+    return Opcional(texto, 0.0, kIrradianciaMaxima, 9999.0);
+}
+
+// Where the air is read, °C and m/s: outside these the value is not a measurement.
+std::optional<double> TemperaturaOpcional(std::string_view texto, std::optional<double> falta) {
+    return Opcional(texto, -90.0, 70.0, falta);
+}
+std::optional<double> VientoOpcional(std::string_view texto, std::optional<double> falta) {
+    return Opcional(texto, 0.0, 100.0, falta);
+}
+
+// The irradiances a row gave; nothing for one it lacks.
+struct TresComponentes {
+    std::optional<double> dni, dhi, ghi;
+};
+
+// The sine of the sun's elevation at the file's own place: the one its values were measured
+// under. 0 with the sun down, so that the beam gives nothing to the horizontal.
+double SenoAlturaSol(const DatosClima& datos, InstanteUtc instante) {
+    CondicionesSpa lugar;
+    lugar.latitud = datos.latitud;
+    lugar.longitud = datos.longitud;
+    lugar.elevacion = datos.elevacion.value_or(0.0);
+    const std::optional<ResultadoSpa> spa = CalcularSpa(instante, lugar);
+    return spa ? std::max(0.0, std::sin(GradosARadianes(spa->sol.elevacion))) : 0.0;
+}
+
+// The record's three irradiances, the one missing worked out from the other two with
+// GHI = DNI · sin h + DHI; the message when two are missing, or when the two given leave a
+// negative third.
+std::string Completar(RegistroClima& r, const TresComponentes& c, const DatosClima& datos) {
+    char t[192];
+    if (c.dni && c.dhi) {
+        r.dni = *c.dni;
+        r.dhi = *c.dhi;
+        if (c.ghi) {
+            r.ghi = *c.ghi;
+        } else {
+            r.ghi = *c.dni * SenoAlturaSol(datos, r.instante) + *c.dhi;
+            r.deducida = ComponenteDeducida::Global;
+        }
+        return {};
+    }
+    if (!c.ghi || (!c.dni && !c.dhi)) {
+        return c.dni ? "La difusa falta (9999)." : "La irradiancia directa normal falta (9999).";
+    }
+    const double seno = SenoAlturaSol(datos, r.instante);
+    if (!c.dni) {
+        if (*c.ghi < *c.dhi) {
+            std::snprintf(t, sizeof t,
+                          "La irradiancia directa normal falta (9999) y no se puede deducir: la "
+                          "global (%g W/m²) es menor que la difusa (%g W/m²).",
+                          *c.ghi, *c.dhi);
+            return t;
+        }
+        r.dhi = *c.dhi;
+        // Grazing sun: the rounding of the horizontal values would give more than the sun has.
+        r.dni = seno > 0.0 ? std::min((*c.ghi - *c.dhi) / seno, kConstanteSolar) : 0.0;
+        r.deducida = ComponenteDeducida::Directa;
+    } else {
+        const double difusa = *c.ghi - *c.dni * seno;
+        if (difusa < 0.0) {
+            std::snprintf(t, sizeof t,
+                          "La difusa falta (9999) y no se puede deducir: la global (%g W/m²) es "
+                          "menor que la directa sobre el horizontal (%.1f W/m²).",
+                          *c.ghi, *c.dni * seno);
+            return t;
+        }
+        r.dni = *c.dni;
+        r.dhi = difusa;
+        r.deducida = ComponenteDeducida::Difusa;
+    }
+    r.ghi = *c.ghi;
+    return {};
 }
 
 struct Lugar3 {
@@ -334,7 +423,8 @@ InstanteUtc MitadDeHora(int anio, int mes, int dia, int hora, double husoHoras) 
 // Records of the hour-ending formats, read by `leer` from each data line.
 struct FilaLocal {
     int anio, mes, dia, hora;
-    double dni, dhi;
+    TresComponentes irradiancias;
+    std::optional<double> temperatura, viento;
 };
 
 template <class LeerFila>
@@ -356,8 +446,14 @@ Resultado<DatosClima> LeerHorasLocales(Lineas& lineas, DatosClima datos, LeerFil
             !error.empty()) {
             return Fallo<DatosClima>(lineas.Numero(), error);
         }
-        datos.registros.push_back(
-            {MitadDeHora(f.anio, f.mes, f.dia, f.hora, *datos.husoHoras), f.dni, f.dhi});
+        RegistroClima r{MitadDeHora(f.anio, f.mes, f.dia, f.hora, *datos.husoHoras), 0.0, 0.0};
+        r.temperatura = f.temperatura;
+        r.viento = f.viento;
+        if (const std::string error = Completar(r, f.irradiancias, datos); !error.empty()) {
+            return Fallo<DatosClima>(lineas.Numero(), error);
+        }
+        datos.registrosDeducidos += r.deducida != ComponenteDeducida::Ninguna ? 1 : 0;
+        datos.registros.push_back(r);
     }
     if (!secuencia.Completa()) {
         return Fallo<DatosClima>(lineas.Numero() + 1, secuencia.Falta());
@@ -515,23 +611,25 @@ Resultado<DatosClima> LeerEpw(std::string_view texto) {
         if (!anio || !mes || !dia || !hora) {
             return Resultado<FilaLocal>::Error("año, mes, día y hora deben ser enteros.");
         }
-        // 9999 marks a value the file does not have.
+        // 9999 marks a value the file does not have: worked out from the other two if it can be.
+        FilaLocal fila{*anio, *mes, *dia, *hora, {}, std::nullopt, std::nullopt};
         for (const std::size_t i : {std::size_t{14}, std::size_t{15}}) {
             if (const std::optional<double> v = Numero(c[i]); v && *v == 9999.0) {
-                return Resultado<FilaLocal>::Error(
-                    std::string(i == 14 ? "La irradiancia directa normal" : "La difusa") +
-                    " falta (9999).");
+                continue;
             }
+            const Resultado<double> v = Irradiancia(c[i], i == 14 ? "La irradiancia directa normal"
+                                                                  : "La irradiancia difusa");
+            if (!v) {
+                return Resultado<FilaLocal>::Error(v.Mensaje());
+            }
+            (i == 14 ? fila.irradiancias.dni : fila.irradiancias.dhi) = *v;
         }
-        const Resultado<double> dni = Irradiancia(c[14], "La irradiancia directa normal");
-        if (!dni) {
-            return Resultado<FilaLocal>::Error(dni.Mensaje());
+        fila.irradiancias.ghi = GlobalOpcional(c[13]);
+        fila.temperatura = TemperaturaOpcional(c[6], 99.9);
+        if (c.size() > 21) {
+            fila.viento = VientoOpcional(c[21], 999.0);
         }
-        const Resultado<double> dhi = Irradiancia(c[15], "La irradiancia difusa");
-        if (!dhi) {
-            return Resultado<FilaLocal>::Error(dhi.Mensaje());
-        }
-        return Resultado<FilaLocal>(FilaLocal{*anio, *mes, *dia, *hora, *dni, *dhi});
+        return Resultado<FilaLocal>(fila);
     });
 }
 
@@ -556,6 +654,9 @@ Resultado<DatosClima> LeerTmy3(std::string_view texto) {
     };
     const std::size_t iDni = columna("DNI (W/m^2)");
     const std::size_t iDhi = columna("DHI (W/m^2)");
+    const std::size_t iGhi = columna("GHI (W/m^2)");
+    const std::size_t iTemperatura = columna("Dry-bulb (C)");
+    const std::size_t iViento = columna("Wspd (m/s)");
     if (nombres.size() < 2 || nombres[0] != "Date (MM/DD/YYYY)" || nombres[1] != "Time (HH:MM)" ||
         iDni == nombres.size() || iDhi == nombres.size()) {
         return Fallo<DatosClima>(2, "se esperaban las columnas \"Date (MM/DD/YYYY)\", "
@@ -583,7 +684,18 @@ Resultado<DatosClima> LeerTmy3(std::string_view texto) {
         if (!dhi) {
             return Resultado<FilaLocal>::Error(dhi.Mensaje());
         }
-        return Resultado<FilaLocal>(FilaLocal{fecha[2], fecha[0], fecha[1], hora[0], *dni, *dhi});
+        FilaLocal fila{fecha[2],     fecha[0],    fecha[1], hora[0], {*dni, *dhi, std::nullopt},
+                       std::nullopt, std::nullopt};
+        if (iGhi < columnas) {
+            fila.irradiancias.ghi = GlobalOpcional(c[iGhi]);
+        }
+        if (iTemperatura < columnas) {
+            fila.temperatura = TemperaturaOpcional(c[iTemperatura], std::nullopt);
+        }
+        if (iViento < columnas) {
+            fila.viento = VientoOpcional(c[iViento], std::nullopt);
+        }
+        return Resultado<FilaLocal>(fila);
     });
 }
 
@@ -666,6 +778,9 @@ Resultado<DatosClima> LeerPvgis(std::string_view texto) {
                                      "con Gb(i) el plano debe ser horizontal (\"Slope: 0 deg.\").");
         }
     }
+    const std::optional<std::size_t> iGlobal = columna("G(h)");
+    const std::optional<std::size_t> iTemperatura = columna("T2m");
+    const std::optional<std::size_t> iViento = columna("WS10m");
     const std::size_t columnas = nombres.size();
 
     datos.registros.reserve(8784);
@@ -713,7 +828,22 @@ Resultado<DatosClima> LeerPvgis(std::string_view texto) {
                       ? std::min(*directa / std::sin(GradosARadianes(*altura)), kConstanteSolar)
                       : 0.0;
         }
-        datos.registros.push_back({InstanteDeFechaUtc(*f), dni, *difusa});
+        RegistroClima r{InstanteDeFechaUtc(*f), 0.0, 0.0};
+        if (iTemperatura) {
+            r.temperatura = TemperaturaOpcional(c[*iTemperatura], std::nullopt);
+        }
+        if (iViento) {
+            r.viento = VientoOpcional(c[*iViento], std::nullopt);
+        }
+        // On the horizontal plane the global is the sum of the two it gives.
+        const std::optional<double> global = iGlobal   ? GlobalOpcional(c[*iGlobal])
+                                             : iAltura ? std::optional<double>(*directa + *difusa)
+                                                       : std::nullopt;
+        if (const std::string error = Completar(r, {dni, *difusa, global}, datos); !error.empty()) {
+            return Fallo<DatosClima>(n, error);
+        }
+        datos.registrosDeducidos += r.deducida != ComponenteDeducida::Ninguna ? 1 : 0;
+        datos.registros.push_back(r);
     }
     if (!secuencia.Completa()) {
         return Fallo<DatosClima>(lineas.Numero(), secuencia.Falta());
@@ -789,6 +919,27 @@ Resultado<DatosClima> AbrirClima(const std::filesystem::path& ruta) {
         return Resultado<DatosClima>::Error("El fichero de clima pasa de 16 MiB.");
     }
     return LeerClima(texto);
+}
+
+std::string AvisoComponentesDeducidas(const DatosClima& datos) {
+    std::array<std::size_t, 4> cuantas{};
+    for (const RegistroClima& r : datos.registros) {
+        ++cuantas[static_cast<std::size_t>(r.deducida)];
+    }
+    static constexpr std::array<const char*, 4> kNombres{"", "la global", "la directa normal",
+                                                         "la difusa"};
+    std::string aviso;
+    for (std::size_t i = 1; i < cuantas.size(); ++i) {
+        if (cuantas[i] == 0) {
+            continue;
+        }
+        aviso += (aviso.empty() ? "" : "; ") + std::to_string(cuantas[i]) +
+                 (cuantas[i] == 1 ? " hora sin " : " horas sin ") + kNombres[i];
+    }
+    return aviso.empty() ? aviso
+                         : "El fichero de clima no da todas las irradiancias: " + aviso +
+                               ". Se deducen de las otras dos con la altura del sol (global = "
+                               "directa normal · sen h + difusa).";
 }
 
 bool LugarAlejado(const DatosClima& datos, double latitud, double longitud) {
