@@ -20,6 +20,9 @@ CPaginador::CPaginador(QPdfWriter& escritor, QPainter& pintor, QString pie)
     : escritor_(escritor), p_(pintor), pie_(std::move(pie)) {
     fuente_ = QFont(QStringLiteral("DejaVu Sans"));
     fuente_.setPointSizeF(kTamanoTexto);
+    // Any letter spacing turns the shaper's ligatures off: "fi" stays two letters that a search
+    // of the PDF's text finds.
+    fuente_.setLetterSpacing(QFont::AbsoluteSpacing, 0.1);
     const double ancho = escritor_.width();
     const double alto = escritor_.height();
     // The writer's own margins are 0: these are the page's.
