@@ -130,15 +130,28 @@ TEST(ModoInforme, EsUnPdfA4EnCastellanoConSusSecciones) {
     // The document is dated by the program's clock, not the machine's.
     EXPECT_NE(info.find("D:20240621100000"), std::string::npos) << info;
     const std::string texto = Texto(pdf);
-    for (const char* parte :
-         {"Informe del escenario", "TolveaPaneles 1.0", "Fecha del informe", "21/06/2024 10:00",
-          "1. Escenario", "2. Vista 3D", "3. Planta de las vertientes", "4. Sombreado",
-          "En el instante del escenario", "En el periodo", "Pérdida por mes y hora",
-          "Diagrama solar", "Energía: no disponible en esta versión del programa.",
-          "Sistema eléctrico: no disponible en esta versión del programa.",
-          "Strings: no disponible en esta versión del programa.",
-          "Obstáculos: no disponible en esta versión del programa.", "9. Modelos",
-          "Cielo despejado", "Largo", "Latitud", "21/12/2024", "Página 1"}) {
+    for (const char* parte : {"Informe del escenario",
+                              "TolveaPaneles 1.0",
+                              "Fecha del informe",
+                              "21/06/2024 10:00",
+                              "1. Escenario",
+                              "2. Vista 3D",
+                              "3. Planta de las vertientes",
+                              "4. Sombreado",
+                              "En el instante del escenario",
+                              "En el periodo",
+                              "Pérdida por mes y hora",
+                              "Diagrama solar",
+                              "Energía: no disponible en esta versión del programa.",
+                              "Sistema eléctrico: no disponible en esta versión del programa.",
+                              "Strings: no disponible en esta versión del programa.",
+                              "Obstáculos: no disponible en esta versión del programa.",
+                              "9. Modelos",
+                              "Cielo despejado",
+                              "Largo",
+                              "Latitud",
+                              "21/12/2024",
+                              "Página 1"}) {
         EXPECT_NE(texto.find(parte), std::string::npos) << "Falta «" << parte << "»";
     }
     EXPECT_EQ(texto.find("Vista 3D no disponible"), std::string::npos);
@@ -181,7 +194,8 @@ TEST(ModoInforme, LosPlanosNumeranCadaPanelDeLaDistribucion) {
     const fs::path pdf = Carpeta("planos") / "informe.pdf";
     ASSERT_EQ(Informe(Con(Con({pdf.string()}, kMomento), kPeriodo)), 0);
     modelo::CEscenario escenario(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
-    ASSERT_EQ(escenario.AplicarPaneles(escenario.Paneles()), modelo::ResultadoDistribucion::Correcta);
+    ASSERT_EQ(escenario.AplicarPaneles(escenario.Paneles()),
+              modelo::ResultadoDistribucion::Correcta);
 
     const std::string cajas = Texto(pdf, "-bbox");
     const std::regex palabra(R"(<word[^>]*>([^<]*)</word>)");
@@ -279,7 +293,8 @@ INSTANTIATE_TEST_SUITE_P(
     ModoInforme, OpcionesRechazadas,
     testing::Values(CasoOpciones{"sin_salida", {}, "Falta el fichero PDF de salida."},
                     CasoOpciones{"salida_png", {"x.png"}, "La salida debe ser un fichero .pdf"},
-                    CasoOpciones{"opcion_de_render", {"x.pdf", "--tamano", "10x10"},
+                    CasoOpciones{"opcion_de_render",
+                                 {"x.pdf", "--tamano", "10x10"},
                                  "Opción desconocida: --tamano"},
                     CasoOpciones{"dos_salidas", {"x.pdf", "y.pdf"}, "Sobra el argumento"},
                     CasoOpciones{"clima_con_paso",
