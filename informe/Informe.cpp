@@ -510,7 +510,7 @@ const std::vector<SeccionInforme>& SeccionesInforme() {
         {QStringLiteral("Sombreado"), Sombreado, true},
         SeccionNoDisponible(QStringLiteral("Energía")),
         SeccionNoDisponible(QStringLiteral("Sistema eléctrico")),
-        SeccionNoDisponible(QStringLiteral("Strings")),
+        SeccionNoDisponible(QStringLiteral("Cadenas (strings)")),
         SeccionNoDisponible(QStringLiteral("Obstáculos")),
         {QStringLiteral("Modelos"), Modelos},
     };

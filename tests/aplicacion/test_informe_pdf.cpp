@@ -4,16 +4,21 @@
 #include "aplicacion/Aplicacion.h"
 #include "aplicacion/InformePdf.h"
 #include "aplicacion/MainFrm.h"
+#include "aplicacion/MapaCalor.h"
+#include "aplicacion/PanelSombras.h"
 #include "aplicacion/SombrasEscenario.h"
 #include "aplicacion/TolveaPanelesDoc.h"
+#include "informe/Graficos.h"
 #include "tests/comun/AyudasPrueba.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QStatusBar>
@@ -54,6 +59,7 @@ private slots:
     void ConElPeriodoDaSusPerdidas();
     void UnPeriodoDesactualizadoNoSeIncluye();
     void CancelarNoEscribeNada();
+    void ElMapaDelPanelEsElDibujoDelInforme();
     void UnDestinoImposibleLoDiceYNoDejaNada();
 
 private:
@@ -142,6 +148,32 @@ void PruebaInformePdf::UnPeriodoDesactualizadoNoSeIncluye() {
     const QString texto = TextoPdf(ruta);
     QVERIFY(texto.contains(QStringLiteral("Análisis del periodo desactualizado")));
     QVERIFY(!texto.contains(QStringLiteral("Pérdida por mes y hora")));
+}
+
+// One drawing of the heat map: the dock's pixels are the chart's, painted with its palette.
+void PruebaInformePdf::ElMapaDelPanelEsElDibujoDelInforme() {
+    CalcularPeriodo();
+    auto* mapa = marco_->panelSombras()->findChild<CMapaCalor*>(QStringLiteral("mapaCalor"));
+    QVERIFY(mapa != nullptr);
+    mapa->resize(320, 180);
+    QVERIFY(mapa->ConValores());
+    const QImage enPanel = mapa->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage dibujo(enPanel.size(), QImage::Format_RGB32);
+    dibujo.setDevicePixelRatio(enPanel.devicePixelRatio());
+    dibujo.fill(mapa->palette().color(QPalette::Window));
+    {
+        QPainter p(&dibujo);
+        p.setFont(mapa->font());
+        informe::EstiloGrafico estilo;
+        estilo.fondo = mapa->palette().color(QPalette::Base);
+        estilo.borde = mapa->palette().color(QPalette::Mid);
+        estilo.texto = mapa->palette().color(QPalette::WindowText);
+        estilo.fuente = mapa->font();
+        informe::DibujarMapaCalor(p, QRectF(mapa->rect()),
+                                  informe::TablaDePerdidas(Sombras().resultado()->perdidas),
+                                  mapa->rango(), estilo);
+    }
+    QCOMPARE(enPanel, dibujo);
 }
 
 void PruebaInformePdf::CancelarNoEscribeNada() {

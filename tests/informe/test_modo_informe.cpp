@@ -144,7 +144,7 @@ TEST(ModoInforme, EsUnPdfA4EnCastellanoConSusSecciones) {
                               "Diagrama solar",
                               "Energía: no disponible en esta versión del programa.",
                               "Sistema eléctrico: no disponible en esta versión del programa.",
-                              "Strings: no disponible en esta versión del programa.",
+                              "Cadenas (strings): no disponible en esta versión del programa.",
                               "Obstáculos: no disponible en esta versión del programa.",
                               "9. Modelos",
                               "Cielo despejado",
@@ -155,6 +155,9 @@ TEST(ModoInforme, EsUnPdfA4EnCastellanoConSusSecciones) {
         EXPECT_NE(texto.find(parte), std::string::npos) << "Falta «" << parte << "»";
     }
     EXPECT_EQ(texto.find("Vista 3D no disponible"), std::string::npos);
+    // Plans and charts are drawn as vectors: the one picture is the 3-D view.
+    const std::string imagenes = Salida("pdfimages -list '" + pdf.string() + "' | tail -n +3");
+    EXPECT_EQ(std::count(imagenes.begin(), imagenes.end(), '\n'), 1) << imagenes;
     // Nothing of the page furniture or the labels in another language.
     for (const char* ingles : {"Page ", "Report", "Shading", "Loss", "Azimuth", "Elevation",
                                "Panels", "Scenario", "not available"}) {
@@ -187,6 +190,48 @@ TEST(ModoInforme, SusNumerosSonLosDeLosCsvDeSombras) {
         EXPECT_EQ(enInstante[i], Porcentaje(instante[i])) << i;
         EXPECT_EQ(enPeriodo[i], Porcentaje(periodo[i])) << i;
     }
+}
+
+// With a weather file: its name and place, and the beam lost as "--sombras --clima" gives it.
+TEST(ModoInforme, ConClimaSusNumerosSonLosDelCsvDeSombras) {
+    const fs::path carpeta = Carpeta("clima");
+    const fs::path pdf = carpeta / "informe.pdf";
+    const std::string clima = std::string(TOLVEA_FICHEROS_CLIMA) + "/clima_madrid.epw";
+    const std::vector<std::string> opciones = {"--fecha", "2024-12-21", "--periodo",
+                                               "dia",     "--clima",    clima};
+    ASSERT_EQ(Informe(Con(Con({pdf.string()}, opciones), {"--hora", "10:00"})), 0);
+    ASSERT_EQ(Sombras(Con(opciones, {"--salida", (carpeta / "periodo.csv").string()})), 0);
+    const std::string texto = Texto(pdf);
+    EXPECT_NE(texto.find("clima_madrid.epw"), std::string::npos);
+    EXPECT_NE(texto.find("latitud 40,45°"), std::string::npos);
+    const fs::path csv = carpeta / "periodo.csv";
+    const std::vector<double> perdidas = Totales(csv, "perdidaSombra");
+    const std::vector<double> porM2 = Totales(csv, "irradiacionPerdida_kWh_m2");
+    const std::vector<double> kwh = Totales(csv, "irradiacionPerdida_kWh");
+    ASSERT_EQ(kwh.size(), 3u);
+    EXPECT_GT(kwh[2], 0.001);
+    std::stringstream s(texto.substr(texto.find("En el periodo")));
+    const std::regex fila(
+        R"(^(Vertiente Derecha|Vertiente Izquierda|Total)\b.*?\s{2,}(\S+ %)\s+(\S+)\s+(\S+))");
+    std::size_t i = 0;
+    for (std::string linea; std::getline(s, linea) && i < 3;) {
+        std::smatch m;
+        if (!std::regex_search(linea, m, fila)) {
+            continue;
+        }
+        const auto Decimal = [](double x) {
+            char t[32];
+            std::snprintf(t, sizeof t, "%.3f", x);
+            std::string r = t;
+            std::replace(r.begin(), r.end(), '.', ',');
+            return r;
+        };
+        EXPECT_EQ(m[2], Porcentaje(perdidas[i])) << linea;
+        EXPECT_EQ(m[3], Decimal(porM2[i])) << linea;
+        EXPECT_EQ(m[4], Decimal(kwh[i])) << linea;
+        ++i;
+    }
+    EXPECT_EQ(i, 3u) << texto;
 }
 
 // Every panel of the layout once on its slope's plan, named by its row and place.
