@@ -202,26 +202,42 @@ bool DibujarPlanta(QPainter& p, const QRectF& zona, const DatosPlanta& datos,
 
     // What casts, seen from above: the faces that look up.
     std::vector<QPolygonF> caras;
-    QRectF limites;
-    const auto Extender = [&limites](const QPolygonF& poligono) {
-        limites = limites.isNull() ? poligono.boundingRect() : limites | poligono.boundingRect();
-    };
     for (const modelo::TrianguloSombreado& t : g.nave) {
         if (t.normal[2] > 1e-9) {
             caras.push_back(QPolygonF(
                 {EnPlanta(t.esquinas[0]), EnPlanta(t.esquinas[1]), EnPlanta(t.esquinas[2])}));
-            Extender(caras.back());
         }
     }
     std::vector<int> paneles;
+    QRectF limites;
+    const auto Extender = [&limites](const QRectF& caja) {
+        limites = limites.isNull() ? caja : limites | caja;
+    };
     for (int i = 0; i < g.NumPaneles(); ++i) {
         if (g.VertienteDe(i) == datos.indiceVertiente) {
             paneles.push_back(i);
+            const auto& e = g.paneles[i].esquinas;
+            Extender(QPolygonF({EnPlanta(e[0]), EnPlanta(e[1]), EnPlanta(e[2]), EnPlanta(e[3])})
+                         .boundingRect());
         }
     }
-    for (const int i : paneles) {
-        const auto& e = g.paneles[i].esquinas;
-        Extender(QPolygonF({EnPlanta(e[0]), EnPlanta(e[1]), EnPlanta(e[2]), EnPlanta(e[3])}));
+    // The plan frames the slope: its panels and the faces they stand on; the rest of the roof
+    // and whatever stands near shows up to the frame's edge.
+    const QRectF dePaneles = limites;
+    for (const QPolygonF& c : caras) {
+        for (const int i : paneles) {
+            const auto& e = g.paneles[i].esquinas;
+            if (c.containsPoint((EnPlanta(e[0]) + EnPlanta(e[2])) / 2, Qt::OddEvenFill)) {
+                Extender(c.boundingRect());
+                break;
+            }
+        }
+    }
+    if (!dePaneles.isNull()) {
+        // A face much larger than the slope (a flat roof in one piece) does not shrink the plan.
+        limites = limites & dePaneles.adjusted(
+                                -0.1 * dePaneles.width() - 1.0, -0.1 * dePaneles.height() - 1.0,
+                                0.1 * dePaneles.width() + 1.0, 0.1 * dePaneles.height() + 1.0);
     }
     if (limites.isNull() || limites.width() <= 0.0 || limites.height() <= 0.0) {
         return true;
@@ -236,6 +252,8 @@ bool DibujarPlanta(QPainter& p, const QRectF& zona, const DatosPlanta& datos,
     };
 
     p.save();
+    p.setClipRect(QRectF(limites.topLeft() * escala + desplazamiento,
+                         limites.bottomRight() * escala + desplazamiento));
     const QColor tejado(226, 226, 226);
     p.setPen(QPen(tejado, 0));
     p.setBrush(tejado);
@@ -298,6 +316,7 @@ bool DibujarPlanta(QPainter& p, const QRectF& zona, const DatosPlanta& datos,
             return false;
         }
     }
+    p.setClipping(false);
     p.setFont(estilo.fuente);
     DibujarBarraEscala(p, QPointF(zona.left(), zona.bottom() - metricas.height() * 0.3), escala,
                        zona.width() / 4, estilo);

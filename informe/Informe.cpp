@@ -530,7 +530,9 @@ PdfInforme GenerarInformePdf(const DatosInforme& datos, const AvanceInforme& ava
         escritor.setPageSize(QPageSize(QPageSize::A4));
         escritor.setPageMargins(QMarginsF(0, 0, 0, 0));
         escritor.setResolution(600);
-        escritor.setTitle(QStringLiteral("Informe del escenario %1").arg(datos.fichero));
+        escritor.setTitle(datos.fichero.isEmpty()
+                              ? QStringLiteral("Informe del escenario")
+                              : QStringLiteral("Informe del escenario %1").arg(datos.fichero));
         escritor.setCreator(ProgramaYVersion());
         QPainter pintor(&escritor);
         CPaginador pag(escritor, pintor,

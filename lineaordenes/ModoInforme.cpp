@@ -183,7 +183,7 @@ EstadoSalida EjecutarModoInforme(std::span<const std::string_view> argumentos,
     datos.falta = informe::FaltaPeriodo::Ninguna;
     datos.fichero = o.sombras.escenario
                         ? QString::fromStdString(o.sombras.escenario->filename().string())
-                        : QString();
+                        : QStringLiteral("escenario por defecto");
     datos.fecha = ahora;
     std::string error;
     datos.vista = informe::DibujarEscenaSinPantalla(escenario, kAnchoVista, kAltoVista, error);
