@@ -8,6 +8,7 @@
 #include "aplicacion/HistorialEdiciones.h"
 #include "aplicacion/Iconos.h"
 #include "aplicacion/IndicadorOcupado.h"
+#include "aplicacion/InformePdf.h"
 #include "aplicacion/MenuRecientes.h"
 #include "aplicacion/PanelHora.h"
 #include "aplicacion/PanelSombras.h"
@@ -264,6 +265,11 @@ CMainFrame::CMainFrame(modelo::Reloj reloj, QWidget* parent)
     csv->setObjectName(QStringLiteral("accionExportarSombras"));
     csv->setStatusTip(
         QStringLiteral("Guarda en CSV las sombras del instante o las pérdidas del periodo"));
+    informePdf_ = new CInformePdf(*documento_, *sombras_, vista_, this);
+    QAction* pdf = archivo->addAction(QStringLiteral("Informe &PDF..."), informePdf_,
+                                      &CInformePdf::OnInformePdf);
+    pdf->setObjectName(QStringLiteral("accionInformePdf"));
+    pdf->setStatusTip(QStringLiteral("Escribe el informe del escenario en PDF"));
     archivo->addSeparator();
 
     QAction* salir = archivo->addAction(QStringLiteral("&Salir"), this, &QWidget::close);

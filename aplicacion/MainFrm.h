@@ -10,6 +10,7 @@
 
 class CComandos;
 class CExportaciones;
+class CInformePdf;
 class CPanelHora;
 class CPanelSombras;
 class CSombrasEscenario;
@@ -39,6 +40,7 @@ public:
     CPanelHora* panelHora() const { return panelHora_; }
     CPanelSombras* panelSombras() const { return panelSombras_; }
     CExportaciones* exportaciones() const { return exportaciones_; }
+    CInformePdf* informePdf() const { return informePdf_; }
 
     // What the panels' colours show ("Ver" menu and its toolbar toggle).
     vista::ModoColor modoColor() const { return modoColor_; }
@@ -75,6 +77,7 @@ private:
     CPanelHora* panelHora_ = nullptr;
     CPanelSombras* panelSombras_ = nullptr;
     CExportaciones* exportaciones_ = nullptr;
+    CInformePdf* informePdf_ = nullptr;
     QActionGroup* modos_ = nullptr;
     QAction* mapaColor_ = nullptr;
     vista::ModoColor modoColor_ = vista::ModoColor::Sombras;

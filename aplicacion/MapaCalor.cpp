@@ -1,8 +1,6 @@
-// Painting the month × hour loss table: a grid of cells, month and hour labels, the colour scale
-// with its range, and the value of the cell under the pointer.
+// The month × hour loss table on the widget: the shared chart painted with the palette, and the
+// value of the cell under the pointer.
 #include "aplicacion/MapaCalor.h"
-
-#include "vista/LeyendaColores.h"
 
 #include <QHelpEvent>
 #include <QLocale>
@@ -15,14 +13,14 @@
 
 namespace {
 
-constexpr const char* kMeses[modelo::kMesesTabla] = {"E", "F", "M", "A", "M", "J",
-                                                     "J", "A", "S", "O", "N", "D"};
 constexpr const char* kNombresMeses[modelo::kMesesTabla] = {
     "Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
     "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
-constexpr int kMargenIzquierdo = 18;
-constexpr int kMargenInferior = 16;
-constexpr int kAnchoEscala = 66;
+// The chart's margins in pixels.
+const informe::MedidasMapaCalor kMedidas{};
+const int kMargenIzquierdo = static_cast<int>(kMedidas.margenIzquierdo);
+const int kMargenInferior = static_cast<int>(kMedidas.margenInferior);
+const int kAnchoEscala = static_cast<int>(kMedidas.anchoEscala);
 
 QString Hora(int h) {
     return QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0'));
@@ -38,15 +36,7 @@ CMapaCalor::CMapaCalor(QWidget* parent) : QWidget(parent) {
 
 void CMapaCalor::MostrarTabla(const Tabla& tabla) {
     tabla_ = tabla;
-    std::vector<double> valores;
-    for (const auto& mes : tabla_) {
-        for (const std::optional<double>& celda : mes) {
-            if (celda) {
-                valores.push_back(*celda);
-            }
-        }
-    }
-    rango_ = vista::RangoDeValores(valores);
+    rango_ = informe::RangoDeTabla(tabla_);
     update();
 }
 
@@ -55,19 +45,11 @@ void CMapaCalor::Vaciar() {
 }
 
 bool CMapaCalor::ConValores() const {
-    for (const auto& mes : tabla_) {
-        for (const std::optional<double>& celda : mes) {
-            if (celda) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return informe::TablaConValores(tabla_);
 }
 
 QColor CMapaCalor::ColorDe(double perdida, const vista::RangoEscala& rango) {
-    const vista::ColorEscala c = vista::ColorDeValor(perdida, rango);
-    return QColor::fromRgbF(c[0], c[1], c[2]);
+    return informe::ColorDeEscala(perdida, rango);
 }
 
 QSize CMapaCalor::sizeHint() const {
@@ -79,16 +61,11 @@ QSize CMapaCalor::minimumSizeHint() const {
 }
 
 QRectF CMapaCalor::Rejilla() const {
-    return {static_cast<double>(kMargenIzquierdo), 0.0,
-            static_cast<double>(width() - kMargenIzquierdo - kAnchoEscala),
-            static_cast<double>(height() - kMargenInferior)};
+    return informe::RejillaMapaCalor(QRectF(rect()), kMedidas);
 }
 
 QRectF CMapaCalor::RectanguloDe(const Celda& celda) const {
-    const QRectF rejilla = Rejilla();
-    const double ancho = rejilla.width() / modelo::kHorasTabla;
-    const double alto = rejilla.height() / modelo::kMesesTabla;
-    return {rejilla.left() + celda.hora * ancho, rejilla.top() + celda.mes * alto, ancho, alto};
+    return informe::CeldaMapaCalor(Rejilla(), celda.mes, celda.hora);
 }
 
 std::optional<CMapaCalor::Celda> CMapaCalor::CeldaEn(const QPointF& punto) const {
@@ -147,42 +124,11 @@ void CMapaCalor::mouseMoveEvent(QMouseEvent* evento) {
 
 void CMapaCalor::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QRectF rejilla = Rejilla();
-    p.fillRect(rejilla, palette().color(QPalette::Base));
-    for (int m = 0; m < modelo::kMesesTabla; ++m) {
-        const QRectF fila = RectanguloDe({m, 0});
-        p.drawText(QRectF(0, fila.top(), kMargenIzquierdo - 2, fila.height()),
-                   Qt::AlignRight | Qt::AlignVCenter, QString::fromLatin1(kMeses[m]));
-        for (int h = 0; h < modelo::kHorasTabla; ++h) {
-            if (const std::optional<double>& celda = tabla_[m][h]) {
-                p.fillRect(RectanguloDe({m, h}), ColorDe(*celda, rango_));
-            }
-        }
-    }
-    p.setPen(palette().color(QPalette::Mid));
-    p.drawRect(rejilla);
-    p.setPen(palette().color(QPalette::WindowText));
-    const double anchoCelda = rejilla.width() / modelo::kHorasTabla;
-    for (int h = 0; h <= modelo::kHorasTabla; h += 6) {
-        const double x = rejilla.left() + h * anchoCelda;
-        p.drawText(QRectF(x - 12, rejilla.bottom(), 24, kMargenInferior), Qt::AlignCenter,
-                   QString::number(h));
-    }
-    if (!ConValores()) {
-        return;
-    }
-    // The scale as the view's legend draws it: the range's minimum at the top, lit.
-    const QRectF escala(rejilla.right() + 6, rejilla.top(), 10, rejilla.height());
-    constexpr int kPasos = 32;
-    for (int i = 0; i < kPasos; ++i) {
-        const double t = (i + 0.5) / kPasos;
-        p.fillRect(QRectF(escala.left(), escala.top() + i * escala.height() / kPasos,
-                          escala.width(), escala.height() / kPasos + 1),
-                   ColorDe(rango_.minimo + t * (rango_.maximo - rango_.minimo), rango_));
-    }
-    const QRectF textos(escala.right() + 2, escala.top(), kAnchoEscala - 18, escala.height());
-    p.drawText(textos, Qt::AlignLeft | Qt::AlignTop,
-               CLeyendaColores::Porcentaje(rango_.minimo, rango_));
-    p.drawText(textos, Qt::AlignLeft | Qt::AlignBottom,
-               CLeyendaColores::Porcentaje(rango_.maximo, rango_));
+    informe::EstiloGrafico estilo;
+    estilo.fondo = palette().color(QPalette::Base);
+    estilo.borde = palette().color(QPalette::Mid);
+    estilo.texto = palette().color(QPalette::WindowText);
+    estilo.fuente = font();
+    estilo.local = QLocale();
+    informe::DibujarMapaCalor(p, QRectF(rect()), tabla_, rango_, estilo, kMedidas);
 }

@@ -1,7 +1,9 @@
 // CMapaCalor: the month × hour table of the shading loss drawn as coloured cells with the view's
-// own colour scale, stretched over the table's values; the pointer tells a cell's value.
+// own colour scale, stretched over the table's values; the pointer tells a cell's value. The
+// drawing is the report's (informe/Graficos.h), on the widget's palette.
 #pragma once
 
+#include "informe/Graficos.h"
 #include "modelo/sombreado/PerdidasSombra.h"
 #include "vista/EscalaColor.h"
 
@@ -17,8 +19,7 @@ class CMapaCalor : public QWidget {
     Q_OBJECT
 
 public:
-    using Tabla =
-        std::array<std::array<std::optional<double>, modelo::kHorasTabla>, modelo::kMesesTabla>;
+    using Tabla = informe::TablaMapaCalor;
 
     // A cell: month 0 … 11, hour 0 … 23.
     struct Celda {

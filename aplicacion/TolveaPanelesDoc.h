@@ -46,6 +46,8 @@ public:
     bool Modificado() const { return !historial_.isClean(); }
     // The file last opened or saved; empty for a new scenario.
     const QString& Ruta() const { return ruta_; }
+    // The clock the document was given: the present moment of "Nuevo" and of a report.
+    const modelo::Reloj& reloj() const { return reloj_; }
 
     // "&Nuevo": the default scenario again, at the present moment.
     void Nuevo();

@@ -2,6 +2,7 @@
 // window system is touched, so that a wrong line or a missing display is said plainly.
 #include "aplicacion/Aplicacion.h"
 #include "lineaordenes/ArgumentosEscritorio.h"
+#include "lineaordenes/ModoInforme.h"
 #include "lineaordenes/ModoRender.h"
 #include "lineaordenes/ModoSombras.h"
 #include "lineaordenes/RecursosEquipo.h"
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
     const auto resto = std::span(argumentos).subspan(std::min<std::size_t>(argumentos.size(), 1));
     if (modo == "--render") {
         return static_cast<int>(EjecutarModoRender(resto, modelo::FechaHora::Ahora));
+    }
+    if (modo == "--informe") {
+        return static_cast<int>(EjecutarModoInforme(resto, modelo::FechaHora::Ahora));
     }
     if (modo == "--sombras") {
         return static_cast<int>(EjecutarModoSombras(resto, modelo::FechaHora::Ahora));

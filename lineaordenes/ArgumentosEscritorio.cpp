@@ -31,6 +31,8 @@ constexpr const char* kUso =
     "                                  (tolveapaneles --render --help da sus opciones)\n"
     "  tolveapaneles --sombras ...     calcula las sombras sobre los paneles en un CSV\n"
     "                                  (tolveapaneles --sombras --help da sus opciones)\n"
+    "  tolveapaneles --informe ...     escribe el informe PDF de un escenario\n"
+    "                                  (tolveapaneles --informe --help da sus opciones)\n"
     "  tolveapaneles --help | -h       muestra esta ayuda\n"
     "  tolveapaneles --version         muestra la versión del programa\n"
     "El programa admite también las opciones de Qt, como -platform NOMBRE,\n"

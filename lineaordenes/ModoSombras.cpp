@@ -178,38 +178,6 @@ void ImprimirPerdida(const char* nombre, const BalanceSombra& b) {
     }
 }
 
-// The scenario the options name, or the default with panels on both slopes, and its sun;
-// otherwise the status, with the message written: a file that cannot be had fails, a moment the
-// clock skips is a wrong line.
-EstadoSalida PrepararEscenario(const OpcionesModoSombras& o, CEscenario& escenario,
-                               std::optional<CGeometriaSombreado>& geometria, PosicionSolar& sol,
-                               std::optional<Lugar>& lugarPropio) {
-    if (o.escenario) {
-        if (const InformeFichero informe = AbrirEscenario(escenario, *o.escenario);
-            informe != ResultadoFichero::Correcto) {
-            std::fprintf(stderr, "%s: \"%s\".\n%s\n", kMensajeErrorFichero,
-                         o.escenario->string().c_str(),
-                         DescribirInforme(informe, *o.escenario).c_str());
-            return EstadoSalida::Fallo;
-        }
-    } else {
-        const ResultadoDistribucion r = escenario.AplicarPaneles(escenario.Paneles());
-        if (r != ResultadoDistribucion::Correcta) { // the defaults always fit; said if not
-            std::fprintf(stderr, "%s\n", DescribirResultado(r));
-            return EstadoSalida::Fallo;
-        }
-    }
-    lugarPropio = escenario.lugar;
-    const Resultado<PosicionSolar> situado = SituarSolDeOpciones(escenario, o.sol);
-    if (!situado) {
-        std::fprintf(stderr, "%s\n", situado.Mensaje().c_str());
-        return EstadoSalida::Argumentos;
-    }
-    sol = *situado;
-    geometria.emplace(escenario.GeometriaSombreado());
-    return EstadoSalida::Correcto;
-}
-
 // Where the sun of a weather file's records is taken: the scenario's latitude, and the place
 // options over the scenario's own place (`lugarPropio`, before the options) or, for a scenario
 // without a place, over the file's own longitude and elevation.
@@ -225,7 +193,8 @@ CondicionesSpa CondicionesClima(const OpcionesModoSombras& o, const CEscenario& 
 // the message written.
 EstadoSalida MuestrasDeClima(const OpcionesModoSombras& o, const CEscenario& escenario,
                              const std::optional<Lugar>& lugarPropio,
-                             std::vector<MuestraSolar>& muestras) {
+                             std::vector<MuestraSolar>& muestras,
+                             std::optional<ClimaUsado>& usado) {
     Resultado<DatosClima> leidos = AbrirClima(*o.clima);
     if (!leidos) {
         std::fprintf(stderr, "Fichero de clima \"%s\" rechazado: %s\n", o.clima->string().c_str(),
@@ -253,6 +222,7 @@ EstadoSalida MuestrasDeClima(const OpcionesModoSombras& o, const CEscenario& esc
             return EstadoSalida::Argumentos;
         }
     }
+    usado = ClimaUsado{*o.clima, datos.latitud, datos.longitud, datos.elevacion};
     muestras = MuestrasClima(datos, condiciones);
     if (muestras.empty()) { // the scenario's place is in range: said if not
         std::fprintf(stderr, "No se puede situar el sol de los registros del fichero de clima.\n");
@@ -278,44 +248,18 @@ EstadoSalida Instante(const OpcionesModoSombras& o, const CEscenario& escenario,
 
 EstadoSalida Periodo(const OpcionesModoSombras& o, const CEscenario& escenario,
                      const CGeometriaSombreado& g, const std::optional<Lugar>& lugarPropio) {
-    std::vector<MuestraSolar> muestras;
-    if (o.clima) {
-        if (const EstadoSalida estado = MuestrasDeClima(o, escenario, lugarPropio, muestras);
-            estado != EstadoSalida::Correcto) {
-            return estado;
-        }
-    } else {
-        const FechaHora& fecha = escenario.fecha;
-        muestras = MuestrasPeriodo({*o.periodo, fecha.anio, fecha.mes, fecha.dia, o.pasoMinutos},
-                                   escenario.latitud);
+    PeriodoCalculado calculado;
+    if (const EstadoSalida estado = CalcularPeriodoSombras(o, escenario, g, lugarPropio, calculado);
+        estado != EstadoSalida::Correcto) {
+        return estado;
     }
-
-    const HilosElegidos hilos = ElegirHilos(o.hilos, NucleosDisponibles(), MemoriaDisponible(),
-                                            BytesPorHiloSombras(g.paneles.size()));
-    if (!hilos.aviso.empty()) {
-        std::fprintf(stderr, "%s\n", hilos.aviso.c_str());
-    }
-    PerdidasSombra perdidas;
-    {
-        const CapturaInterrupcion captura;
-        Avance avance;
-        OpcionesPerdidas opciones;
-        opciones.hilos = hilos.hilos;
-        opciones.cancelar = &gDetener;
-        opciones.progreso = std::ref(avance);
-        perdidas = CalcularPerdidasSombra(g, muestras, opciones);
-    }
-    if (perdidas.interrumpido) {
-        std::fprintf(stderr, "Interrumpido: no se ha escrito ningún resultado.\n");
-        return EstadoSalida::Interrumpido;
-    }
+    const PerdidasSombra& perdidas = calculado.perdidas;
     std::printf("%zu instantes, %zu con sol.\n", perdidas.instantes, perdidas.instantesConSol);
     ImprimirPerdida("Pérdida por sombras, vertiente derecha", perdidas.vertientes[0]);
     ImprimirPerdida("Pérdida por sombras, vertiente izquierda", perdidas.vertientes[1]);
     ImprimirPerdida("Pérdida por sombras, total", perdidas.total);
-    std::optional<IrradiacionPerdida> irradiacion;
-    if (o.clima) {
-        irradiacion = CalcularIrradiacionPerdida(perdidas, g, kHorasPorRegistroClima);
+    const std::optional<IrradiacionPerdida>& irradiacion = calculado.irradiacion;
+    if (irradiacion) {
         ImprimirIrradiacion("Irradiación directa perdida, vertiente derecha",
                             irradiacion->vertientes[0]);
         ImprimirIrradiacion("Irradiación directa perdida, vertiente izquierda",
@@ -344,6 +288,80 @@ EstadoSalida Periodo(const OpcionesModoSombras& o, const CEscenario& escenario,
 }
 
 } // namespace
+
+// The scenario the options name, or the default with panels on both slopes, and its sun;
+// otherwise the status, with the message written: a file that cannot be had fails, a moment the
+// clock skips is a wrong line.
+EstadoSalida PrepararEscenarioSombras(const OpcionesModoSombras& o, CEscenario& escenario,
+                                      std::optional<CGeometriaSombreado>& geometria,
+                                      PosicionSolar& sol, std::optional<Lugar>& lugarPropio) {
+    if (o.escenario) {
+        if (const InformeFichero informe = AbrirEscenario(escenario, *o.escenario);
+            informe != ResultadoFichero::Correcto) {
+            std::fprintf(stderr, "%s: \"%s\".\n%s\n", kMensajeErrorFichero,
+                         o.escenario->string().c_str(),
+                         DescribirInforme(informe, *o.escenario).c_str());
+            return EstadoSalida::Fallo;
+        }
+    } else {
+        const ResultadoDistribucion r = escenario.AplicarPaneles(escenario.Paneles());
+        if (r != ResultadoDistribucion::Correcta) { // the defaults always fit; said if not
+            std::fprintf(stderr, "%s\n", DescribirResultado(r));
+            return EstadoSalida::Fallo;
+        }
+    }
+    lugarPropio = escenario.lugar;
+    const Resultado<PosicionSolar> situado = SituarSolDeOpciones(escenario, o.sol);
+    if (!situado) {
+        std::fprintf(stderr, "%s\n", situado.Mensaje().c_str());
+        return EstadoSalida::Argumentos;
+    }
+    sol = *situado;
+    geometria.emplace(escenario.GeometriaSombreado());
+    return EstadoSalida::Correcto;
+}
+
+EstadoSalida CalcularPeriodoSombras(const OpcionesModoSombras& o, const CEscenario& escenario,
+                                    const CGeometriaSombreado& g,
+                                    const std::optional<Lugar>& lugarPropio,
+                                    PeriodoCalculado& calculado) {
+    std::vector<MuestraSolar> muestras;
+    if (o.clima) {
+        if (const EstadoSalida estado =
+                MuestrasDeClima(o, escenario, lugarPropio, muestras, calculado.clima);
+            estado != EstadoSalida::Correcto) {
+            return estado;
+        }
+    } else {
+        const FechaHora& fecha = escenario.fecha;
+        muestras = MuestrasPeriodo({*o.periodo, fecha.anio, fecha.mes, fecha.dia, o.pasoMinutos},
+                                   escenario.latitud);
+    }
+
+    const HilosElegidos hilos = ElegirHilos(o.hilos, NucleosDisponibles(), MemoriaDisponible(),
+                                            BytesPorHiloSombras(g.paneles.size()));
+    if (!hilos.aviso.empty()) {
+        std::fprintf(stderr, "%s\n", hilos.aviso.c_str());
+    }
+    PerdidasSombra& perdidas = calculado.perdidas;
+    {
+        const CapturaInterrupcion captura;
+        Avance avance;
+        OpcionesPerdidas opciones;
+        opciones.hilos = hilos.hilos;
+        opciones.cancelar = &gDetener;
+        opciones.progreso = std::ref(avance);
+        perdidas = CalcularPerdidasSombra(g, muestras, opciones);
+    }
+    if (perdidas.interrumpido) {
+        std::fprintf(stderr, "Interrumpido: no se ha escrito ningún resultado.\n");
+        return EstadoSalida::Interrumpido;
+    }
+    if (o.clima) {
+        calculado.irradiacion = CalcularIrradiacionPerdida(perdidas, g, kHorasPorRegistroClima);
+    }
+    return EstadoSalida::Correcto;
+}
 
 std::string AyudaModoSombras() {
     return kIntroduccion + AyudaOpciones(Modo::Sombras) + kCierre;
@@ -472,7 +490,8 @@ EstadoSalida EjecutarModoSombras(std::span<const std::string_view> argumentos,
     std::optional<CGeometriaSombreado> geometria;
     PosicionSolar sol{};
     std::optional<Lugar> lugarPropio;
-    if (const EstadoSalida estado = PrepararEscenario(o, escenario, geometria, sol, lugarPropio);
+    if (const EstadoSalida estado =
+            PrepararEscenarioSombras(o, escenario, geometria, sol, lugarPropio);
         estado != EstadoSalida::Correcto) {
         return estado;
     }

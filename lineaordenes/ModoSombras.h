@@ -4,7 +4,12 @@
 #include "lineaordenes/EstadoSalida.h"
 #include "lineaordenes/ModoSeparacion.h"
 #include "lineaordenes/SolOpciones.h"
+#include "modelo/clima/MuestrasClima.h"
+#include "modelo/escenario/Escenario.h"
+#include "modelo/sol/Lugar.h"
 #include "modelo/sol/PeriodoSimulacion.h"
+#include "modelo/sombreado/GeometriaSombreado.h"
+#include "modelo/sombreado/PerdidasSombra.h"
 
 #include <filesystem>
 #include <optional>
@@ -44,6 +49,36 @@ std::filesystem::path RutaTablaPorDefecto(const std::filesystem::path& salida);
 
 // The text of --help.
 std::string AyudaModoSombras();
+
+// The scenario the options name (or the default with panels on both slopes), its sun, its
+// shading geometry and its own place before the options; otherwise the status, with the
+// message written.
+EstadoSalida PrepararEscenarioSombras(const OpcionesModoSombras& o, modelo::CEscenario& escenario,
+                                      std::optional<modelo::CGeometriaSombreado>& geometria,
+                                      modelo::PosicionSolar& sol,
+                                      std::optional<modelo::Lugar>& lugarPropio);
+
+// The weather file a period was weighed by, and its own place.
+struct ClimaUsado {
+    std::filesystem::path ruta;
+    double latitud = 0.0;
+    double longitud = 0.0;
+    std::optional<double> elevacion;
+};
+
+struct PeriodoCalculado {
+    modelo::PerdidasSombra perdidas;
+    std::optional<ClimaUsado> clima;                       // with --clima
+    std::optional<modelo::IrradiacionPerdida> irradiacion; // with --clima
+};
+
+// The loss over the options' period (o.periodo must be set), with the progress line and
+// Ctrl+C; otherwise the status, with the message written.
+EstadoSalida CalcularPeriodoSombras(const OpcionesModoSombras& o,
+                                    const modelo::CEscenario& escenario,
+                                    const modelo::CGeometriaSombreado& geometria,
+                                    const std::optional<modelo::Lugar>& lugarPropio,
+                                    PeriodoCalculado& calculado);
 
 // The arguments after "--sombras". The default scenario's moment, and so the date and time the
 // options leave out, is `reloj`'s.

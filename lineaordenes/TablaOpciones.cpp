@@ -18,6 +18,10 @@ namespace {
 constexpr unsigned kRender = static_cast<unsigned>(Modo::Render);
 constexpr unsigned kSombras = static_cast<unsigned>(Modo::Sombras);
 constexpr unsigned kAmbos = kRender | kSombras;
+// The report computes what "--sombras" does, for the scenario and the moment the others take.
+constexpr unsigned kInforme = static_cast<unsigned>(Modo::Informe);
+constexpr unsigned kTodos = kAmbos | kInforme;
+constexpr unsigned kPeriodo = kSombras | kInforme;
 
 constexpr int kLadoMaximo = 16384;
 
@@ -36,29 +40,29 @@ constexpr Eleccion kVertientes[] = {
 
 // Table order is help order.
 const Opcion kOpciones[] = {
-    {IdOpcion::Escenario, kAmbos, "--escenario", "", TipoValor::Ruta, std::nullopt, "FICHERO.esc",
+    {IdOpcion::Escenario, kTodos, "--escenario", "", TipoValor::Ruta, std::nullopt, "FICHERO.esc",
      "Escenario \".esc\" que se abre en lugar del escenario por defecto."},
-    {IdOpcion::Latitud, kAmbos, "--latitud", "", TipoValor::Real, Rango{-90.0, 90.0}, "GRADOS",
+    {IdOpcion::Latitud, kTodos, "--latitud", "", TipoValor::Real, Rango{-90.0, 90.0}, "GRADOS",
      "Latitud del lugar, {rango} (norte positiva). Por defecto, la del escenario."},
-    {IdOpcion::Longitud, kAmbos, "--longitud", "", TipoValor::Real, Rango{-180.0, 180.0}, "GRADOS",
+    {IdOpcion::Longitud, kTodos, "--longitud", "", TipoValor::Real, Rango{-180.0, 180.0}, "GRADOS",
      "Longitud del lugar, {rango} (este positiva). Por defecto, la del lugar del escenario, o 0."},
-    {IdOpcion::ElevacionLugar, kAmbos, "--elevacion-lugar", "", TipoValor::Real,
+    {IdOpcion::ElevacionLugar, kTodos, "--elevacion-lugar", "", TipoValor::Real,
      Rango{modelo::kElevacionMinimaLugar, modelo::kElevacionMaximaLugar}, "METROS",
      "Altitud del lugar sobre el nivel del mar, {rango}. Por defecto, la del lugar del "
      "escenario, o el nivel del mar."},
-    {IdOpcion::Huso, kAmbos, "--huso", "", TipoValor::Huso, std::nullopt, "ZONA",
+    {IdOpcion::Huso, kTodos, "--huso", "", TipoValor::Huso, std::nullopt, "ZONA",
      "Huso horario: un nombre IANA como Europe/Madrid, o UTC+HH:MM o UTC-HH:MM. Por defecto, el "
      "del lugar del escenario, o UTC."},
-    {IdOpcion::Fecha, kAmbos, "--fecha", "", TipoValor::Fecha, std::nullopt, "AAAA-MM-DD",
+    {IdOpcion::Fecha, kTodos, "--fecha", "", TipoValor::Fecha, std::nullopt, "AAAA-MM-DD",
      "Fecha de la simulación. Por defecto, la de hoy."},
-    {IdOpcion::Hora, kAmbos, "--hora", "", TipoValor::Hora, std::nullopt, "HH:MM[:SS]",
+    {IdOpcion::Hora, kTodos, "--hora", "", TipoValor::Hora, std::nullopt, "HH:MM[:SS]",
      "Hora de la simulación: hora solar (12:00 es el mediodía solar) o, con --hora-oficial, la "
      "oficial del huso. Por defecto, la actual."},
-    {IdOpcion::HoraOficial, kAmbos, "--hora-oficial", "", TipoValor::Ninguno, std::nullopt, "",
+    {IdOpcion::HoraOficial, kTodos, "--hora-oficial", "", TipoValor::Ninguno, std::nullopt, "",
      "La hora es la oficial de --huso, horario de verano incluido, y el sol sale del algoritmo "
      "de posición solar de NREL para la longitud y la altitud; necesita --huso. Sin ella, la "
      "hora es la del lugar del escenario, o la solar."},
-    {IdOpcion::SegundaVez, kAmbos, "--segunda-vez", "", TipoValor::Ninguno, std::nullopt, "",
+    {IdOpcion::SegundaVez, kTodos, "--segunda-vez", "", TipoValor::Ninguno, std::nullopt, "",
      "En la hora oficial, la hora que se repite al retrasar el reloj en otoño es la segunda de "
      "las dos. Sin ella, la que guarda el escenario (la primera, si no dice otra). Sólo vale con "
      "la hora oficial y para una hora que se repite."},
@@ -72,17 +76,17 @@ const Opcion kOpciones[] = {
      "Azimut de la cámara, {rango}. Por defecto, -45 o el del escenario."},
     {IdOpcion::Elevacion, kRender, "--elevacion", "", TipoValor::Real, Rango{5.0, 90.0}, "GRADOS",
      "Elevación de la cámara, {rango}. Por defecto, 45 o la del escenario."},
-    {IdOpcion::Periodo, kSombras, "--periodo", "", TipoValor::Eleccion, std::nullopt, "TIPO",
+    {IdOpcion::Periodo, kPeriodo, "--periodo", "", TipoValor::Eleccion, std::nullopt, "TIPO",
      "Calcula la pérdida en un periodo en lugar de un instante:", kPeriodos},
-    {IdOpcion::Paso, kSombras, "--paso", "", TipoValor::Entero,
+    {IdOpcion::Paso, kPeriodo, "--paso", "", TipoValor::Entero,
      Rango{1.0, modelo::kPasoMaximoMinutos}, "MINUTOS",
      "Paso entre instantes de un periodo, {rango}, desde las 0:00 de cada día. Por defecto, 15."},
-    {IdOpcion::Clima, kSombras, "--clima", "", TipoValor::Ruta, std::nullopt, "FICHERO",
+    {IdOpcion::Clima, kPeriodo, "--clima", "", TipoValor::Ruta, std::nullopt, "FICHERO",
      "Fichero de clima horario (EPW, TMY3 CSV o PVGIS CSV): su irradiancia directa (DNI) pesa "
      "cada hora en lugar del cielo despejado, y se da también la irradiación directa perdida en "
      "kWh/m² y kWh. Sólo con --periodo dia (los registros de ese día del fichero) o anio (todos "
      "ellos)."},
-    {IdOpcion::Hilos, kSombras, "--hilos", "", TipoValor::Entero, Rango{1.0, 256.0}, "N",
+    {IdOpcion::Hilos, kPeriodo, "--hilos", "", TipoValor::Entero, Rango{1.0, 256.0}, "N",
      "Hilos de cálculo, {rango}. Por defecto, tantos como núcleos. Nunca más que los núcleos "
      "disponibles ni que los que caben en la memoria libre: si se reducen, se avisa. El "
      "resultado no depende de este número."},
@@ -105,9 +109,9 @@ const Opcion kOpciones[] = {
      Rango{0.0, 90.0}, "GRADOS",
      "En lugar de --desde y --hasta, la ventana de --separacion-sin-sombra es todo el día con "
      "el sol a esa elevación o más, {rango}."},
-    {IdOpcion::Version, kAmbos, "--version", "", TipoValor::Ninguno, std::nullopt, "",
+    {IdOpcion::Version, kTodos, "--version", "", TipoValor::Ninguno, std::nullopt, "",
      "Muestra la versión del programa."},
-    {IdOpcion::Ayuda, kAmbos, "--help", "-h", TipoValor::Ninguno, std::nullopt, "",
+    {IdOpcion::Ayuda, kTodos, "--help", "-h", TipoValor::Ninguno, std::nullopt, "",
      "Muestra esta ayuda."},
 };
 

@@ -87,6 +87,32 @@ int PanelTocado(const CGeometriaSombreado& geometria, const Vector3& origen,
     return tocado;
 }
 
+bool RayoObstruido(const CGeometriaSombreado& geometria, const Vector3& origen,
+                   const Vector3& direccion, int excepto) {
+    for (const TrianguloSombreado& tri : geometria.nave) {
+        if (HastaTriangulo(tri.esquinas, origen, direccion) > 0.0) {
+            return true;
+        }
+    }
+    for (int i = 0; i < geometria.NumPaneles(); ++i) {
+        const PanelSombreado& p = geometria.paneles[i];
+        if (i == excepto || p.Degenerado()) {
+            continue;
+        }
+        const double t = HastaPlano(origen, direccion, p.esquinas[0], p.normal);
+        if (!(t > 0.0 && t < std::numeric_limits<double>::infinity())) {
+            continue;
+        }
+        const Vector3 local = Resta(Avance(origen, direccion, t), p.esquinas[0]);
+        const double a = ProductoEscalar(local, p.ejeAncho);
+        const double b = ProductoEscalar(local, p.ejeAlto);
+        if (a >= 0.0 && a <= p.ancho && b >= 0.0 && b <= p.alto) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TrianguloTocado PrimerTriangulo(const CBuffersRender& buffers, const Vector3& origen,
                                 const Vector3& direccion) {
     TrianguloTocado tocado;

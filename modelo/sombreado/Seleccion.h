@@ -30,6 +30,12 @@ PanelEnTejado UbicarPanel(const std::array<CVertiente, 2>& vertientes,
 int PanelTocado(const CGeometriaSombreado& geometria, const Vector3& origen,
                 const Vector3& direccion);
 
+// Whether the ray from `origen` along `direccion` meets, in front of its origin, any panel of
+// `geometria` but `excepto` (-1: none left out) or any of the hall's triangles: what stands
+// between a point and the sun. Points in the geometry's coordinates.
+bool RayoObstruido(const CGeometriaSombreado& geometria, const Vector3& origen,
+                   const Vector3& direccion, int excepto = -1);
+
 struct TrianguloTocado {
     int triangulo = -1; // index into the arrays; -1 for none
     double distancia = std::numeric_limits<double>::infinity(); // in units of |direccion|

@@ -1,0 +1,584 @@
+// The report's sections, its document in memory and its safe writing.
+#include "informe/Informe.h"
+
+#include "informe/Graficos.h"
+#include "informe/Paginador.h"
+#include "modelo/edificio/Orientaciones.h"
+#include "modelo/ficheros/EscrituraSegura.h"
+#include "modelo/sol/Lugar.h"
+#include "modelo/sol/Sol.h"
+#include "modelo/sombreado/MascaraSombras.h"
+#include "modelo/sombreado/Seleccion.h"
+#include "modelo/sombreado/Sombreado.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string_view>
+
+namespace informe {
+
+namespace {
+
+const QLocale& Local() {
+    static const QLocale local = [] {
+        QLocale l(QLocale::Spanish, QLocale::Spain);
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    }();
+    return local;
+}
+
+QString Num(double x, int decimales) {
+    return Local().toString(x, 'f', decimales);
+}
+
+// A length or an angle as the file keeps it, without the zeros it does not need.
+QString Valor(double x) {
+    QString t = Num(x, 3);
+    while (t.contains(QLatin1Char(',')) && (t.endsWith(QLatin1Char('0')))) {
+        t.chop(1);
+    }
+    if (t.endsWith(QLatin1Char(','))) {
+        t.chop(1);
+    }
+    return t;
+}
+
+QString Metros(double x) {
+    return Valor(x) + QStringLiteral(" m");
+}
+
+QString Grados(double x) {
+    return Valor(x) + QStringLiteral("°");
+}
+
+// As the "Sombras" dock writes a fraction: two decimals; "—" for none.
+QString Porcentaje(std::optional<double> x) {
+    return x ? Num(100.0 * *x, 2) + QStringLiteral(" %") : QStringLiteral("—");
+}
+
+QString Fecha(const modelo::FechaHora& f) {
+    return QString::asprintf("%02d/%02d/%04d", f.dia, f.mes, f.anio);
+}
+
+QString Hora(const modelo::FechaHora& f) {
+    return f.segundo != 0 ? QString::asprintf("%02d:%02d:%02d", f.hora, f.minuto, f.segundo)
+                          : QString::asprintf("%02d:%02d", f.hora, f.minuto);
+}
+
+QString Utf8(const std::string& texto) {
+    return QString::fromStdString(texto);
+}
+
+QString NombreVertiente(const DatosInforme& d, int v) {
+    return Utf8(modelo::NombreVertiente(d.escenario->nave, v));
+}
+
+double AreaVertiente(const modelo::CGeometriaSombreado& g, int v) {
+    double area = 0.0;
+    for (int i = 0; i < g.NumPaneles(); ++i) {
+        if (g.VertienteDe(i) == v) {
+            area += g.paneles[i].Area();
+        }
+    }
+    return area;
+}
+
+int PanelesVertiente(const modelo::CGeometriaSombreado& g, int v) {
+    return v == 0 ? g.numPanelesDerecha : g.NumPaneles() - g.numPanelesDerecha;
+}
+
+QString DescribirPeriodo(const PeriodoInforme& p) {
+    const modelo::PeriodoSimulacion& s = p.periodo;
+    QString que;
+    if (p.clima) {
+        que = s.tipo == modelo::TipoPeriodo::Dia
+                  ? QStringLiteral("Las horas del día %1/%2 del fichero de clima")
+                        .arg(s.dia, 2, 10, QLatin1Char('0'))
+                        .arg(s.mes, 2, 10, QLatin1Char('0'))
+                  : QStringLiteral("Todas las horas del fichero de clima");
+    } else {
+        switch (s.tipo) {
+        case modelo::TipoPeriodo::Dia:
+            que = QStringLiteral("El día %1").arg(Fecha({s.anio, s.mes, s.dia, 0, 0, 0}));
+            break;
+        case modelo::TipoPeriodo::Anio:
+            que = QStringLiteral("Todos los días del año %1").arg(s.anio);
+            break;
+        case modelo::TipoPeriodo::AnioDia15:
+            que = QStringLiteral("El día 15 de cada mes del año %1").arg(s.anio);
+            break;
+        }
+        que += QStringLiteral(", cada %1 minutos").arg(s.pasoMinutos);
+    }
+    return QStringLiteral("%1: %2 instantes, %3 con el sol sobre el horizonte.")
+        .arg(que)
+        .arg(p.perdidas.instantes)
+        .arg(p.perdidas.instantesConSol);
+}
+
+QString TextoFalta(FaltaPeriodo falta) {
+    return falta == FaltaPeriodo::Desactualizado
+               ? QStringLiteral("Análisis del periodo desactualizado: se calculó para otra "
+                                "escena, latitud, fecha o clima, y sus valores no se incluyen. "
+                                "Vuelva a calcularlo en el panel «Sombras».")
+               : QStringLiteral("Sin análisis del periodo: no se ha calculado la pérdida en un "
+                                "periodo (botón «Calcular» del panel «Sombras»).");
+}
+
+// ---- The sections -------------------------------------------------------------------------
+
+void Escenario(CPaginador& pag, const DatosInforme& d) {
+    const modelo::CEscenario& e = *d.escenario;
+    const modelo::CNave& n = e.nave;
+    pag.Subtitulo(QStringLiteral("Nave"));
+    pag.Tabla({{QStringLiteral("Largo"), Metros(n.largo)},
+               {QStringLiteral("Ancho"), Metros(n.ancho)},
+               {QStringLiteral("Altura de la cumbrera"), Metros(n.alto)},
+               {QStringLiteral("Altura del alero"), Metros(n.AlturaAlero())},
+               {QStringLiteral("Inclinación del tejado"), Grados(n.inclinacionTejado)},
+               {QStringLiteral("Orientación"), Grados(n.orientacion)},
+               {QStringLiteral("Vertiente derecha"), NombreVertiente(d, 0)},
+               {QStringLiteral("Vertiente izquierda"), NombreVertiente(d, 1)}},
+              {0.35, 0.65}, false);
+
+    pag.Subtitulo(QStringLiteral("Paneles"));
+    const modelo::CGeometriaSombreado& g = *d.geometria;
+    std::vector<QStringList> filas{
+        {QString(), QStringLiteral("Vertiente derecha"), QStringLiteral("Vertiente izquierda")}};
+    const auto Fila = [&](const QString& nombre, auto valor) {
+        filas.push_back({nombre, valor(0), valor(1)});
+    };
+    Fila(QStringLiteral("Los paneles miran al"), [&](int v) {
+        const std::optional<double> az = modelo::AzimutPaneles(n, v, e.vertientes[v]);
+        return az ? Utf8(modelo::DescribirAzimut(*az)) : QStringLiteral("horizontales");
+    });
+    Fila(QStringLiteral("Panel (ancho × alto)"), [&](int v) {
+        return QStringLiteral("%1 × %2 m")
+            .arg(Valor(e.vertientes[v].anchoPanel), Valor(e.vertientes[v].altoPanel));
+    });
+    Fila(QStringLiteral("Separación entre paneles"),
+         [&](int v) { return Metros(e.vertientes[v].separacionPaneles); });
+    Fila(QStringLiteral("Inclinación de los paneles"),
+         [&](int v) { return Grados(e.vertientes[v].inclinacion); });
+    Fila(QStringLiteral("Orientación de las filas"),
+         [&](int v) { return Grados(e.vertientes[v].orientacion); });
+    Fila(QStringLiteral("Separación de filas"),
+         [&](int v) { return Metros(e.vertientes[v].separacionFilas); });
+    Fila(QStringLiteral("Filas"), [&](int v) { return QString::number(e.vertientes[v].numFilas); });
+    Fila(QStringLiteral("Paneles"), [&](int v) { return QString::number(PanelesVertiente(g, v)); });
+    Fila(QStringLiteral("Área instalada"),
+         [&](int v) { return Num(AreaVertiente(g, v), 2) + QStringLiteral(" m²"); });
+    pag.Tabla(filas, {0.34, 0.33, 0.33}, true);
+    pag.Parrafo(QStringLiteral("En total, %1 paneles y %2 m² de paneles. Potencia pico: sin "
+                               "módulo definido en esta versión del programa.")
+                    .arg(g.NumPaneles())
+                    .arg(Num(AreaVertiente(g, 0) + AreaVertiente(g, 1), 2)));
+
+    pag.Subtitulo(QStringLiteral("Lugar y momento"));
+    std::vector<QStringList> lugar{{QStringLiteral("Latitud"), Grados(e.latitud)}};
+    if (e.lugar) {
+        lugar.push_back({QStringLiteral("Longitud"), Grados(e.lugar->longitud)});
+        lugar.push_back({QStringLiteral("Huso horario"), Utf8(e.lugar->huso.Texto())});
+        lugar.push_back({QStringLiteral("Elevación"), e.lugar->elevacion
+                                                          ? Metros(*e.lugar->elevacion)
+                                                          : QStringLiteral("nivel del mar")});
+        lugar.push_back(
+            {QStringLiteral("Hora"), QString::fromUtf8(modelo::TextoModoHora(e.lugar->modo))});
+    } else {
+        lugar.push_back({QStringLiteral("Lugar"), QStringLiteral("sin lugar: hora solar")});
+        lugar.push_back({QStringLiteral("Hora"), QString::fromUtf8(modelo::kTextoHoraSolar)});
+    }
+    if (e.tieneMomento) {
+        lugar.push_back({QStringLiteral("Fecha"), Fecha(e.fecha)});
+        lugar.push_back({QStringLiteral("Hora del escenario"), Hora(e.hora)});
+    } else {
+        lugar.push_back(
+            {QStringLiteral("Momento"), QStringLiteral("el fichero no guarda fecha ni hora")});
+    }
+    lugar.push_back(
+        {QStringLiteral("Sol"), QStringLiteral("azimut %1, elevación %2")
+                                    .arg(Grados(e.sol.azimut), Grados(e.sol.elevacion))});
+    pag.Tabla(lugar, {0.35, 0.65}, false);
+
+    pag.Subtitulo(QStringLiteral("Fuente del clima"));
+    if (d.periodo == nullptr) {
+        pag.Parrafo(TextoFalta(d.falta));
+    } else if (const std::optional<ClimaInforme>& c = d.periodo->clima) {
+        pag.Parrafo(
+            QStringLiteral("Fichero de clima «%1», del lugar de latitud %2 y longitud %3%4: "
+                           "su irradiancia directa (DNI) pesa cada hora.")
+                .arg(Utf8(c->nombre), Grados(c->latitud), Grados(c->longitud),
+                     c->elevacion ? QStringLiteral(", a %1").arg(Metros(*c->elevacion))
+                                  : QString()));
+    } else {
+        pag.Parrafo(QStringLiteral("Cielo despejado: la irradiancia directa de Meinel con la masa "
+                                   "de aire de Kasten y Young."));
+    }
+    if (!e.notas.empty()) {
+        pag.Subtitulo(QStringLiteral("Notas"));
+        pag.Parrafo(Utf8(e.notas));
+    }
+}
+
+void Vista3D(CPaginador& pag, const DatosInforme& d) {
+    if (d.vista.isNull()) {
+        pag.Parrafo(QStringLiteral("Vista 3D no disponible: %1").arg(d.faltaVista));
+        return;
+    }
+    const double ancho = pag.Ancho();
+    const double alto =
+        std::min(ancho * d.vista.height() / std::max(1, d.vista.width()), pag.Mm(150));
+    const QRectF zona = pag.Reservar(alto);
+    const double a = std::min(ancho, alto * d.vista.width() / std::max(1, d.vista.height()));
+    pag.Pintor().drawImage(QRectF(zona.left() + (ancho - a) / 2, zona.top(), a, alto), d.vista);
+    pag.Espacio(1.5);
+    pag.Parrafo(QStringLiteral("La nave y sus paneles como los muestra la ventana, con las sombras "
+                               "del sol del escenario. La flecha roja y la «N» de la brújula "
+                               "señalan el norte; el rayo amarillo, la dirección del sol."),
+                8.0);
+}
+
+// The values the plans colour: each panel's loss over the period; NaN where none.
+std::vector<double> ValoresPlanta(const DatosInforme& d) {
+    std::vector<double> valores;
+    if (d.periodo == nullptr) {
+        return valores;
+    }
+    for (const modelo::BalanceSombra& b : d.periodo->perdidas.paneles) {
+        valores.push_back(b.Perdida().value_or(std::numeric_limits<double>::quiet_NaN()));
+    }
+    return valores;
+}
+
+void Plantas(CPaginador& pag, const DatosInforme& d) {
+    const modelo::CGeometriaSombreado& g = *d.geometria;
+    const std::vector<double> valores = ValoresPlanta(d);
+    std::vector<double> conValor;
+    for (const double v : valores) {
+        if (!std::isnan(v)) {
+            conValor.push_back(v);
+        }
+    }
+    const vista::RangoEscala rango = vista::RangoDeValores(conValor);
+    for (int v = 0; v < 2; ++v) {
+        if (v > 0) {
+            pag.NuevaPagina();
+        }
+        pag.Subtitulo(NombreVertiente(d, v));
+        const int n = PanelesVertiente(g, v);
+        if (n == 0) {
+            pag.Parrafo(QStringLiteral("Esta vertiente no lleva paneles."));
+            continue;
+        }
+        pag.Parrafo(QStringLiteral("%1 paneles en %2 filas; área instalada %3 m². Cada panel lleva "
+                                   "su fila y su puesto en la fila (fila.número), contados desde 1 "
+                                   "en el orden de la distribución. Norte arriba, oeste a la "
+                                   "izquierda; a escala.")
+                        .arg(n)
+                        .arg(d.escenario->vertientes[v].numFilas)
+                        .arg(Num(AreaVertiente(g, v), 2)));
+        pag.Parrafo(valores.empty()
+                        ? TextoFalta(d.falta) + QStringLiteral(" Los paneles van sin color.")
+                        : QStringLiteral("Color: la pérdida por sombras de cada panel "
+                                         "en el periodo, de la menor (claro) a la "
+                                         "mayor (oscuro); gris, sin luz directa."),
+                    8.0);
+        const double leyenda = pag.Mm(28);
+        const QRectF zona = pag.Reservar(std::min(pag.Restante(), pag.Mm(200)));
+        DatosPlanta planta;
+        planta.geometria = &g;
+        planta.vertiente = &d.escenario->vertientes[v];
+        planta.indiceVertiente = v;
+        planta.valores = valores.empty() ? nullptr : &valores;
+        planta.rango = rango;
+        planta.seguir = [&pag] { return pag.Seguir(); };
+        EstiloGrafico estilo = pag.Estilo();
+        const QRectF dibujo = zona.adjusted(0, 0, valores.empty() ? 0 : -leyenda, 0);
+        if (!DibujarPlanta(pag.Pintor(), dibujo, planta, estilo) || !pag.Seguir()) {
+            return;
+        }
+        if (!valores.empty()) {
+            QPainter& p = pag.Pintor();
+            p.setPen(Qt::black);
+            p.drawText(QRectF(dibujo.right() + pag.Mm(3), zona.top(), leyenda, pag.Mm(8)),
+                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                       QStringLiteral("Pérdida en el periodo"));
+            DibujarEscalaColor(
+                p,
+                QRectF(dibujo.right() + pag.Mm(3), zona.top() + pag.Mm(9), pag.Mm(4), pag.Mm(45)),
+                rango, estilo, leyenda - pag.Mm(8));
+        }
+    }
+}
+
+void Sombreado(CPaginador& pag, const DatosInforme& d) {
+    const modelo::CEscenario& e = *d.escenario;
+    const modelo::CGeometriaSombreado& g = *d.geometria;
+    pag.Subtitulo(QStringLiteral("En el instante del escenario"));
+    const auto fracciones = modelo::FraccionesSombreadas(g, d.sombras);
+    pag.Parrafo(
+        QStringLiteral("%1 a las %2, sol a azimut %3 y elevación %4. Fracción sombreada: la "
+                       "parte del área de paneles en sombra; un panel que no mira al sol "
+                       "cuenta como sombreado entero.")
+            .arg(e.tieneMomento ? Fecha(e.fecha) : QStringLiteral("Sin fecha"), Hora(e.hora),
+                 Grados(e.sol.azimut), Grados(e.sol.elevacion)));
+    if (!modelo::SolSobreHorizonte(e.sol.elevacion)) {
+        pag.Parrafo(
+            QStringLiteral("El sol está en el horizonte o por debajo: no hay luz directa."));
+    }
+    pag.Tabla({{QStringLiteral("Paneles"), QStringLiteral("Fracción sombreada")},
+               {NombreVertiente(d, 0), Porcentaje(fracciones[0])},
+               {NombreVertiente(d, 1), Porcentaje(fracciones[1])},
+               {QStringLiteral("Total"), Porcentaje(fracciones[2])}},
+              {0.6, 0.4}, true);
+
+    pag.Subtitulo(QStringLiteral("En el periodo"));
+    if (d.periodo == nullptr) {
+        pag.Parrafo(TextoFalta(d.falta));
+    } else {
+        const PeriodoInforme& p = *d.periodo;
+        pag.Parrafo(DescribirPeriodo(p) +
+                    QStringLiteral(" Pérdida por sombras: Σ f·w / Σ w, con f la fracción sombreada "
+                                   "y w el área por el coseno de incidencia por la irradiancia "
+                                   "directa."));
+        std::vector<QStringList> filas;
+        std::vector<double> anchos{0.6, 0.4};
+        if (p.irradiacion) {
+            filas.push_back({QStringLiteral("Paneles"), QStringLiteral("Pérdida por sombras"),
+                             QStringLiteral("Irradiación directa perdida (kWh/m²)"),
+                             QStringLiteral("Irradiación directa perdida (kWh)")});
+            anchos = {0.4, 0.2, 0.2, 0.2};
+        } else {
+            filas.push_back({QStringLiteral("Paneles"), QStringLiteral("Pérdida por sombras")});
+        }
+        const modelo::BalanceSombra* balances[] = {&p.perdidas.vertientes[0],
+                                                   &p.perdidas.vertientes[1], &p.perdidas.total};
+        const QString nombres[] = {NombreVertiente(d, 0), NombreVertiente(d, 1),
+                                   QStringLiteral("Total")};
+        for (int i = 0; i < 3; ++i) {
+            QStringList fila{nombres[i], Porcentaje(balances[i]->Perdida())};
+            if (p.irradiacion) {
+                const modelo::Irradiacion& r =
+                    i < 2 ? p.irradiacion->vertientes[i] : p.irradiacion->total;
+                fila << Num(r.kwhM2, 3) << Num(r.kwh, 3);
+            }
+            filas.push_back(fila);
+        }
+        pag.Tabla(filas, anchos, true);
+
+        pag.Subtitulo(QStringLiteral("Pérdida por mes y hora"));
+        const TablaMapaCalor tabla = TablaDePerdidas(p.perdidas);
+        MedidasMapaCalor medidas;
+        medidas.margenIzquierdo = pag.Mm(6);
+        medidas.margenInferior = pag.Mm(5);
+        medidas.anchoEscala = pag.Mm(24);
+        const QRectF zona = pag.Reservar(pag.Mm(75));
+        DibujarMapaCalor(pag.Pintor(), zona, tabla, RangoDeTabla(tabla), pag.Estilo(), medidas);
+        pag.Espacio(1.5);
+        pag.Parrafo(QStringLiteral("Pérdida de todos los paneles juntos por mes (filas, de enero a "
+                                   "diciembre) y hora (columnas, de 0 a 24); en blanco, las horas "
+                                   "sin luz directa. La escala va de la menor pérdida de la tabla "
+                                   "(claro) a la mayor (oscuro)."),
+                    8.0);
+    }
+
+    pag.NuevaPagina();
+    pag.Subtitulo(QStringLiteral("Diagrama solar"));
+    DatosDiagramaSolar diagrama;
+    diagrama.latitud = e.latitud;
+    diagrama.anio = e.fecha.anio;
+    diagrama.horizonte = d.horizonte;
+    diagrama.sol = modelo::PosicionSolar{e.sol.azimut, e.sol.elevacion};
+    const int panel = d.panelElegido >= 0 && d.panelElegido < g.NumPaneles()
+                          ? d.panelElegido
+                          : modelo::PanelCentral(g);
+    QString desde;
+    if (panel >= 0) {
+        const modelo::PanelSombreado& ps = g.paneles[panel];
+        diagrama.mascara = modelo::CalcularMascaraSombras(
+            g, modelo::Escalar(modelo::Suma(ps.esquinas[0], ps.esquinas[2]), 0.5), ps.normal,
+            panel);
+        const modelo::PanelEnTejado t = modelo::UbicarPanel(e.vertientes, g, panel);
+        desde =
+            QStringLiteral("el centro del panel %1 de la %2%3")
+                .arg(t.puesto ? QStringLiteral("%1.%2").arg(t.puesto->fila).arg(t.puesto->numero)
+                              : QString::number(t.indice + 1),
+                     NombreVertiente(d, t.vertiente),
+                     d.panelElegido == panel ? QStringLiteral(", el elegido en la vista")
+                                             : QStringLiteral(", el más cercano al centro de "
+                                                              "los paneles"));
+    }
+    const QRectF zona = pag.Reservar(pag.Mm(120));
+    DibujarDiagramaSolar(pag.Pintor(), zona, diagrama, pag.Estilo());
+    pag.Espacio(1.5);
+    pag.Parrafo(QStringLiteral("Elevación del sol frente a su azimut a la latitud %1: en color, el "
+                               "recorrido del día 21 de cada mes; a trazos, las horas solares "
+                               "enteras; en marrón, el horizonte (plano en esta versión); el punto "
+                               "amarillo, el sol del escenario. %2")
+                    .arg(Grados(e.latitud),
+                         panel >= 0 ? QStringLiteral("En gris oscuro, el cielo que la nave o los "
+                                                     "paneles tapan a %1; en gris claro, el que "
+                                                     "queda detrás de su plano. Celdas de 5° × "
+                                                     "5°.")
+                                          .arg(desde)
+                                    : QStringLiteral("Sin paneles no hay sombra que dibujar.")),
+                8.0);
+}
+
+void Modelos(CPaginador& pag, const DatosInforme&) {
+    const QString parrafos[] = {
+        QStringLiteral("Posición del sol. En hora solar, la del programa: declinación sinusoidal, "
+                       "23,45° · sen(360° · (d − 81) / 365) para el día d del año, y 15° por hora "
+                       "desde el mediodía solar. En hora oficial y con un fichero de clima, el "
+                       "algoritmo de posición solar (SPA) de NREL (Reda y Andreas, 2004) para la "
+                       "latitud, la longitud y la altitud del lugar."),
+        QStringLiteral("Irradiancia directa de cielo despejado. La de Meinel (Meinel y Meinel, "
+                       "1976), 1353 W/m² × 0,7^(AM^0,678), con la masa de aire de Kasten y Young "
+                       "(1989), AM = 1 / (cos z + 0,50572 · (96,07995 − z)^−1,6364), z el ángulo "
+                       "cenital en grados."),
+        QStringLiteral("Sombra exacta. La sombra sobre un panel es la unión, recortada al panel, "
+                       "de lo que queda delante de su plano (la nave y los demás paneles) "
+                       "proyectado a lo largo del sol; el cálculo de referencia la hace con "
+                       "Clipper. La fracción es exacta a unas 10⁻⁸."),
+        QStringLiteral("Pérdida en un periodo. L = Σ f·w / Σ w sobre los instantes con el sol "
+                       "sobre el horizonte, con f la fracción sombreada y w = área × max(0, cos θ) "
+                       "× DNI; las de cada vertiente y la total, el mismo cociente sobre sus "
+                       "paneles."),
+        QStringLiteral("Ficheros de clima. EPW, TMY3 y PVGIS horarios: el DNI de cada registro "
+                       "sustituye al de cielo despejado, con el sol en el instante del registro; "
+                       "la irradiación directa perdida es Σ f·w por hora."),
+        QStringLiteral("Diagrama solar. Cada celda de 5° × 5° se juzga por un rayo desde el punto "
+                       "hacia su centro: tapada si encuentra la nave u otro panel."),
+    };
+    for (const QString& p : parrafos) {
+        pag.Parrafo(p);
+    }
+}
+
+void Cabecera(CPaginador& pag, const DatosInforme& d) {
+    pag.Parrafo(QStringLiteral("Informe del escenario"), 18.0, true);
+    pag.Espacio(2);
+    pag.Tabla({{QStringLiteral("Programa"), ProgramaYVersion()},
+               {QStringLiteral("Escenario"),
+                d.fichero.isEmpty() ? QStringLiteral("sin guardar") : d.fichero},
+               {QStringLiteral("Fecha del informe"),
+                QStringLiteral("%1 %2").arg(Fecha(d.fecha), Hora(d.fecha))}},
+              {0.3, 0.7}, false);
+}
+
+// Qt dates the document from the wall clock: the report's own date goes in its place, in the
+// same number of bytes, so that the cross-reference offsets stay right.
+void FecharDocumento(QByteArray& pdf, const modelo::FechaHora& f) {
+    const QByteArray clave = "/CreationDate (D:";
+    const qsizetype i = pdf.indexOf(clave);
+    if (i < 0 || i + clave.size() + 14 > pdf.size()) {
+        return;
+    }
+    char fecha[64];
+    std::snprintf(fecha, sizeof fecha, "%04d%02d%02d%02d%02d%02d", f.anio % 10000, f.mes % 100,
+                  f.dia % 100, f.hora % 100, f.minuto % 100, f.segundo % 100);
+    if (std::string_view(fecha).size() != 14) {
+        return; // a year before 1000 or a broken date: Qt's stays
+    }
+    pdf.replace(i + clave.size(), 14, QByteArray(fecha, 14));
+}
+
+} // namespace
+
+QString ProgramaYVersion() {
+    return QStringLiteral("TolveaPaneles " TOLVEA_VERSION);
+}
+
+SeccionInforme SeccionNoDisponible(const QString& titulo) {
+    return {titulo, [titulo](CPaginador& pag, const DatosInforme&) {
+                pag.Parrafo(
+                    QStringLiteral("%1: no disponible en esta versión del programa.").arg(titulo));
+            }};
+}
+
+const std::vector<SeccionInforme>& SeccionesInforme() {
+    static const std::vector<SeccionInforme> secciones = {
+        {QStringLiteral("Escenario"), Escenario},
+        {QStringLiteral("Vista 3D"), Vista3D, true},
+        {QStringLiteral("Planta de las vertientes"), Plantas, true},
+        {QStringLiteral("Sombreado"), Sombreado, true},
+        SeccionNoDisponible(QStringLiteral("Energía")),
+        SeccionNoDisponible(QStringLiteral("Sistema eléctrico")),
+        SeccionNoDisponible(QStringLiteral("Cadenas (strings)")),
+        SeccionNoDisponible(QStringLiteral("Obstáculos")),
+        {QStringLiteral("Modelos"), Modelos},
+    };
+    return secciones;
+}
+
+PdfInforme GenerarInformePdf(const DatosInforme& datos, const AvanceInforme& avance) {
+    PdfInforme resultado;
+    QBuffer memoria(&resultado.bytes);
+    memoria.open(QIODevice::WriteOnly);
+    const std::vector<SeccionInforme>& secciones = SeccionesInforme();
+    const int total = static_cast<int>(secciones.size());
+    int hechos = 0;
+    const auto seguir = [&] { return !avance || avance(hechos, total); };
+    {
+        QPdfWriter escritor(&memoria);
+        escritor.setPageSize(QPageSize(QPageSize::A4));
+        escritor.setPageMargins(QMarginsF(0, 0, 0, 0));
+        escritor.setResolution(600);
+        escritor.setTitle(datos.fichero.isEmpty()
+                              ? QStringLiteral("Informe del escenario")
+                              : QStringLiteral("Informe del escenario %1").arg(datos.fichero));
+        escritor.setCreator(ProgramaYVersion());
+        QPainter pintor(&escritor);
+        CPaginador pag(escritor, pintor,
+                       QStringLiteral("%1 · %2 · %3")
+                           .arg(ProgramaYVersion(),
+                                datos.fichero.isEmpty() ? QStringLiteral("escenario sin guardar")
+                                                        : datos.fichero,
+                                Fecha(datos.fecha)));
+        pag.PonerSeguir(seguir);
+        Cabecera(pag, datos);
+        int numero = 0;
+        for (const SeccionInforme& s : secciones) {
+            if (!seguir()) {
+                resultado.detenido = true;
+                break;
+            }
+            if (s.paginaPropia) {
+                pag.PaginaPropia();
+            }
+            pag.Titulo(QStringLiteral("%1. %2").arg(++numero).arg(s.titulo));
+            s.dibujar(pag, datos);
+            ++hechos;
+        }
+        if (!resultado.detenido && !seguir()) {
+            resultado.detenido = true;
+        }
+        resultado.paginas = pag.Paginas();
+        pintor.end();
+    }
+    if (resultado.detenido) {
+        resultado.bytes.clear();
+        return resultado;
+    }
+    FecharDocumento(resultado.bytes, datos.fecha);
+    return resultado;
+}
+
+std::string EscribirInforme(const std::filesystem::path& ruta, const QByteArray& bytes) {
+    int causa = 0;
+    const modelo::ResultadoEscritura r = modelo::EscribirFicheroSeguro(
+        ruta, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &causa);
+    if (r == modelo::ResultadoEscritura::Correcto) {
+        return {};
+    }
+    return "No se puede escribir el informe \"" + ruta.string() +
+           "\": " + modelo::DescribirEscritura(r, causa);
+}
+
+} // namespace informe

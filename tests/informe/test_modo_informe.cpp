@@ -1,0 +1,359 @@
+// The "--informe" mode as a user runs it, read back with poppler's tools: an A4 PDF in Spanish
+// with every section, the numbers of "--sombras" for the same options, one label per panel.
+#include "lineaordenes/ModoInforme.h"
+#include "lineaordenes/ModoSombras.h"
+
+#include "tests/comun/AyudasPrueba.h"
+
+#include "modelo/escenario/Escenario.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of this test's own, empty.
+fs::path Carpeta(const std::string& nombre) {
+    const fs::path carpeta = fs::path(TOLVEA_DIR_PRUEBAS) / nombre;
+    fs::remove_all(carpeta);
+    fs::create_directories(carpeta);
+    return carpeta;
+}
+
+int Informe(std::vector<std::string> argumentos) {
+    const std::vector<std::string_view> vistas(argumentos.begin(), argumentos.end());
+    return static_cast<int>(lineaordenes::EjecutarModoInforme(vistas, prueba::RelojFijo()));
+}
+
+int Sombras(std::vector<std::string> argumentos) {
+    const std::vector<std::string_view> vistas(argumentos.begin(), argumentos.end());
+    return static_cast<int>(lineaordenes::EjecutarModoSombras(vistas, prueba::RelojFijo()));
+}
+
+// What a shell command prints on its standard output.
+std::string Salida(const std::string& orden) {
+    std::string texto;
+    if (FILE* tubo = popen(orden.c_str(), "r")) {
+        std::array<char, 4096> trozo{};
+        std::size_t n = 0;
+        while ((n = std::fread(trozo.data(), 1, trozo.size(), tubo)) > 0) {
+            texto.append(trozo.data(), n);
+        }
+        pclose(tubo);
+    }
+    return texto;
+}
+
+std::string Texto(const fs::path& pdf, const std::string& opciones = "-layout") {
+    return Salida("pdftotext " + opciones + " '" + pdf.string() + "' -");
+}
+
+// The totals of a "--sombras" CSV: total_derecha, total_izquierda, total, in that order.
+std::vector<double> Totales(const fs::path& csv, const std::string& columna) {
+    std::ifstream f(csv);
+    std::string linea;
+    std::getline(f, linea);
+    std::vector<std::string> cabecera;
+    std::stringstream c(linea);
+    for (std::string campo; std::getline(c, campo, ',');) {
+        cabecera.push_back(campo);
+    }
+    const auto indice = std::find(cabecera.begin(), cabecera.end(), columna) - cabecera.begin();
+    std::vector<double> totales;
+    while (std::getline(f, linea)) {
+        std::vector<std::string> campos;
+        std::stringstream s(linea);
+        for (std::string campo; std::getline(s, campo, ',');) {
+            campos.push_back(campo);
+        }
+        if (!campos.empty() && campos[0].rfind("total", 0) == 0) {
+            totales.push_back(std::stod(campos.at(static_cast<std::size_t>(indice))));
+        }
+    }
+    return totales;
+}
+
+// "12,34 %": a fraction as the report prints it.
+std::string Porcentaje(double x) {
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%.2f %%", 100.0 * x);
+    std::string t = texto;
+    std::replace(t.begin(), t.end(), '.', ',');
+    return t;
+}
+
+// The three values of the table that follows `titulo` in the report's text: right, left, total.
+std::vector<std::string> TablaTras(const std::string& texto, const std::string& titulo) {
+    std::vector<std::string> valores;
+    const std::size_t desde = texto.find(titulo);
+    if (desde == std::string::npos) {
+        return valores;
+    }
+    std::stringstream s(texto.substr(desde));
+    const std::regex fila(R"(^(Vertiente Derecha|Vertiente Izquierda|Total)\b.*?\s{2,}(\S+ %))");
+    for (std::string linea; std::getline(s, linea) && valores.size() < 3;) {
+        std::smatch m;
+        if (std::regex_search(linea, m, fila)) {
+            valores.push_back(m[2]);
+        }
+    }
+    return valores;
+}
+
+const std::vector<std::string> kMomento = {"--fecha", "2024-12-21", "--hora", "10:00"};
+const std::vector<std::string> kPeriodo = {"--periodo", "dia", "--paso", "20"};
+
+std::vector<std::string> Con(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(ModoInforme, EsUnPdfA4EnCastellanoConSusSecciones) {
+    const fs::path pdf = Carpeta("secciones") / "informe.pdf";
+    ASSERT_EQ(Informe(Con(Con({pdf.string()}, kMomento), kPeriodo)), 0);
+    const std::string info = Salida("pdfinfo -rawdates '" + pdf.string() + "'");
+    EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+    EXPECT_NE(info.find("Creator:         TolveaPaneles 1.0"), std::string::npos) << info;
+    // The document is dated by the program's clock, not the machine's.
+    EXPECT_NE(info.find("D:20240621100000"), std::string::npos) << info;
+    const std::string texto = Texto(pdf);
+    for (const char* parte : {"Informe del escenario",
+                              "TolveaPaneles 1.0",
+                              "Fecha del informe",
+                              "21/06/2024 10:00",
+                              "1. Escenario",
+                              "2. Vista 3D",
+                              "3. Planta de las vertientes",
+                              "4. Sombreado",
+                              "En el instante del escenario",
+                              "En el periodo",
+                              "Pérdida por mes y hora",
+                              "Diagrama solar",
+                              "Energía: no disponible en esta versión del programa.",
+                              "Sistema eléctrico: no disponible en esta versión del programa.",
+                              "Cadenas (strings): no disponible en esta versión del programa.",
+                              "Obstáculos: no disponible en esta versión del programa.",
+                              "9. Modelos",
+                              "Cielo despejado",
+                              "Largo",
+                              "Latitud",
+                              "21/12/2024",
+                              "Página 1"}) {
+        EXPECT_NE(texto.find(parte), std::string::npos) << "Falta «" << parte << "»";
+    }
+    EXPECT_EQ(texto.find("Vista 3D no disponible"), std::string::npos);
+    // Plans and charts are drawn as vectors: the one picture is the 3-D view.
+    const std::string imagenes = Salida("pdfimages -list '" + pdf.string() + "' | tail -n +3");
+    EXPECT_EQ(std::count(imagenes.begin(), imagenes.end(), '\n'), 1) << imagenes;
+    // Nothing of the page furniture or the labels in another language.
+    for (const char* ingles : {"Page ", "Report", "Shading", "Loss", "Azimuth", "Elevation",
+                               "Panels", "Scenario", "not available"}) {
+        EXPECT_EQ(texto.find(ingles), std::string::npos) << "«" << ingles << "»";
+    }
+}
+
+// The same scenario, moment and period as "--sombras", to the digits the report prints.
+TEST(ModoInforme, SusNumerosSonLosDeLosCsvDeSombras) {
+    const fs::path carpeta = Carpeta("numeros");
+    const fs::path pdf = carpeta / "informe.pdf";
+    ASSERT_EQ(Informe(Con(Con({pdf.string()}, kMomento), kPeriodo)), 0);
+    ASSERT_EQ(Sombras(Con(kMomento, {"--salida", (carpeta / "instante.csv").string()})), 0);
+    ASSERT_EQ(Sombras(Con(Con({"--fecha", "2024-12-21"}, kPeriodo),
+                          {"--salida", (carpeta / "periodo.csv").string()})),
+              0);
+    const std::string texto = Texto(pdf);
+    const std::vector<double> instante = Totales(carpeta / "instante.csv", "fraccionSombra");
+    const std::vector<double> periodo = Totales(carpeta / "periodo.csv", "perdidaSombra");
+    ASSERT_EQ(instante.size(), 3u);
+    ASSERT_EQ(periodo.size(), 3u);
+    // A winter morning shades the rows: the comparison is not one of zeros.
+    EXPECT_GT(periodo[2], 0.001);
+    EXPECT_GT(instante[2], 0.001);
+    const std::vector<std::string> enInstante = TablaTras(texto, "En el instante del escenario");
+    const std::vector<std::string> enPeriodo = TablaTras(texto, "En el periodo");
+    ASSERT_EQ(enInstante.size(), 3u) << texto;
+    ASSERT_EQ(enPeriodo.size(), 3u) << texto;
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(enInstante[i], Porcentaje(instante[i])) << i;
+        EXPECT_EQ(enPeriodo[i], Porcentaje(periodo[i])) << i;
+    }
+}
+
+// With a weather file: its name and place, and the beam lost as "--sombras --clima" gives it.
+TEST(ModoInforme, ConClimaSusNumerosSonLosDelCsvDeSombras) {
+    const fs::path carpeta = Carpeta("clima");
+    const fs::path pdf = carpeta / "informe.pdf";
+    const std::string clima = std::string(TOLVEA_FICHEROS_CLIMA) + "/clima_madrid.epw";
+    const std::vector<std::string> opciones = {"--fecha", "2024-12-21", "--periodo",
+                                               "dia",     "--clima",    clima};
+    ASSERT_EQ(Informe(Con(Con({pdf.string()}, opciones), {"--hora", "10:00"})), 0);
+    ASSERT_EQ(Sombras(Con(opciones, {"--salida", (carpeta / "periodo.csv").string()})), 0);
+    const std::string texto = Texto(pdf);
+    EXPECT_NE(texto.find("clima_madrid.epw"), std::string::npos);
+    EXPECT_NE(texto.find("latitud 40,45°"), std::string::npos);
+    const fs::path csv = carpeta / "periodo.csv";
+    const std::vector<double> perdidas = Totales(csv, "perdidaSombra");
+    const std::vector<double> porM2 = Totales(csv, "irradiacionPerdida_kWh_m2");
+    const std::vector<double> kwh = Totales(csv, "irradiacionPerdida_kWh");
+    ASSERT_EQ(kwh.size(), 3u);
+    EXPECT_GT(kwh[2], 0.001);
+    std::stringstream s(texto.substr(texto.find("En el periodo")));
+    const std::regex fila(
+        R"(^(Vertiente Derecha|Vertiente Izquierda|Total)\b.*?\s{2,}(\S+ %)\s+(\S+)\s+(\S+))");
+    std::size_t i = 0;
+    for (std::string linea; std::getline(s, linea) && i < 3;) {
+        std::smatch m;
+        if (!std::regex_search(linea, m, fila)) {
+            continue;
+        }
+        const auto Decimal = [](double x) {
+            char t[32];
+            std::snprintf(t, sizeof t, "%.3f", x);
+            std::string r = t;
+            std::replace(r.begin(), r.end(), '.', ',');
+            return r;
+        };
+        EXPECT_EQ(m[2], Porcentaje(perdidas[i])) << linea;
+        EXPECT_EQ(m[3], Decimal(porM2[i])) << linea;
+        EXPECT_EQ(m[4], Decimal(kwh[i])) << linea;
+        ++i;
+    }
+    EXPECT_EQ(i, 3u) << texto;
+}
+
+// Every panel of the layout once on its slope's plan, named by its row and place.
+TEST(ModoInforme, LosPlanosNumeranCadaPanelDeLaDistribucion) {
+    const fs::path pdf = Carpeta("planos") / "informe.pdf";
+    ASSERT_EQ(Informe(Con(Con({pdf.string()}, kMomento), kPeriodo)), 0);
+    modelo::CEscenario escenario(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
+    ASSERT_EQ(escenario.AplicarPaneles(escenario.Paneles()),
+              modelo::ResultadoDistribucion::Correcta);
+
+    const std::string cajas = Texto(pdf, "-bbox");
+    const std::regex palabra(R"(<word[^>]*>([^<]*)</word>)");
+    const std::regex etiqueta(R"(^[1-9][0-9]*\.[1-9][0-9]*$)");
+    int planos = 0;
+    std::size_t desde = 0;
+    for (int v = 0; v < 2; ++v) {
+        // Each slope's plan is a page of its own, after the heading of the plans.
+        std::map<std::string, int> esperadas;
+        const modelo::CVertiente& vertiente = escenario.vertientes[v];
+        for (int i = 0; i < vertiente.numPaneles; ++i) {
+            const auto puesto = vertiente.LocalizarPanel(i);
+            ASSERT_TRUE(puesto);
+            ++esperadas[std::to_string(puesto->fila) + "." + std::to_string(puesto->numero)];
+        }
+        const std::string cuenta = std::to_string(vertiente.numPaneles) + " paneles en " +
+                                   std::to_string(vertiente.numFilas) + " filas";
+        const std::size_t pagina = cajas.find("<page", desde);
+        ASSERT_NE(pagina, std::string::npos);
+        std::size_t fin = cajas.find("</page>", pagina);
+        std::string texto = cajas.substr(pagina, fin - pagina);
+        // Skip pages until the one with this slope's plan.
+        while (texto.find(">filas;<") == std::string::npos) {
+            const std::size_t siguiente = cajas.find("<page", fin);
+            ASSERT_NE(siguiente, std::string::npos) << "No hay plano de la vertiente " << v;
+            fin = cajas.find("</page>", siguiente);
+            texto = cajas.substr(siguiente, fin - siguiente);
+        }
+        desde = fin;
+        std::map<std::string, int> halladas;
+        for (auto it = std::sregex_iterator(texto.begin(), texto.end(), palabra);
+             it != std::sregex_iterator(); ++it) {
+            const std::string w = (*it)[1];
+            if (std::regex_match(w, etiqueta)) {
+                ++halladas[w];
+            }
+        }
+        EXPECT_EQ(halladas, esperadas) << "vertiente " << v;
+        ++planos;
+        const std::string plano = Texto(pdf);
+        EXPECT_NE(plano.find(cuenta), std::string::npos) << cuenta;
+    }
+    EXPECT_EQ(planos, 2);
+}
+
+TEST(ModoInforme, UnDestinoImposibleFallaSinDejarNada) {
+    const fs::path carpeta = Carpeta("imposible");
+    const fs::path fichero = carpeta / "no_es_carpeta";
+    std::ofstream(fichero) << "x";
+    const fs::path pdf = fichero / "informe.pdf";
+    testing::internal::CaptureStderr();
+    const int estado = Informe(Con(Con({pdf.string()}, kMomento), kPeriodo));
+    const std::string errores = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(estado, 1);
+    EXPECT_NE(errores.find("No se puede escribir el informe \"" + pdf.string() + "\""),
+              std::string::npos)
+        << errores;
+    // Only the file that was there.
+    std::vector<fs::path> hay;
+    for (const auto& e : fs::recursive_directory_iterator(carpeta)) {
+        hay.push_back(e.path());
+    }
+    EXPECT_EQ(hay, std::vector<fs::path>{fichero});
+}
+
+TEST(ModoInforme, UnInformeAnteriorQuedaEnteroSiElNuevoNoSePuedeHacer) {
+    const fs::path pdf = Carpeta("anterior") / "informe.pdf";
+    ASSERT_EQ(Informe(Con(Con({pdf.string()}, kMomento), kPeriodo)), 0);
+    const auto antes = fs::file_size(pdf);
+    testing::internal::CaptureStderr();
+    // A scenario that cannot be read stops the run before anything is written.
+    EXPECT_EQ(Informe({pdf.string(), "--escenario", "/no/existe.esc"}), 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fs::file_size(pdf), antes);
+}
+
+struct CasoOpciones {
+    const char* nombre;
+    std::vector<std::string> argumentos;
+    const char* mensaje;
+};
+using prueba::PrintTo;
+
+class OpcionesRechazadas : public testing::TestWithParam<CasoOpciones> {};
+
+TEST_P(OpcionesRechazadas, DicenPorQueConEstado2) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Informe(GetParam().argumentos), 2);
+    const std::string errores = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errores.find(GetParam().mensaje), std::string::npos) << errores;
+    EXPECT_NE(errores.find("tolveapaneles --informe --help"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModoInforme, OpcionesRechazadas,
+    testing::Values(CasoOpciones{"sin_salida", {}, "Falta el fichero PDF de salida."},
+                    CasoOpciones{"salida_png", {"x.png"}, "La salida debe ser un fichero .pdf"},
+                    CasoOpciones{"opcion_de_render",
+                                 {"x.pdf", "--tamano", "10x10"},
+                                 "Opción desconocida: --tamano"},
+                    CasoOpciones{"dos_salidas", {"x.pdf", "y.pdf"}, "Sobra el argumento"},
+                    CasoOpciones{"clima_con_paso",
+                                 {"x.pdf", "--clima", "c.epw", "--paso", "10"},
+                                 "--paso no vale con --clima"}),
+    [](const testing::TestParamInfo<CasoOpciones>& i) { return std::string(i.param.nombre); });
+
+} // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    // The mode makes its own application when there is none; the tests lend it this one, on
+    // the platform without a screen (also while CTest lists the cases).
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication aplicacion(argc, argv);
+    return RUN_ALL_TESTS();
+}
