@@ -20,7 +20,7 @@ std::size_t CacheCurvas::Hash::operator()(const std::vector<std::int64_t>& clave
     return static_cast<std::size_t>(h);
 }
 
-CacheCurvas::CacheCurvas(const Modulo& modulo, const ModeloDiodo& modelo,
+CacheCurvas::CacheCurvas(const ModuloFV& modulo, const ModeloDiodo& modelo,
                          ConfiguracionCurvas config)
     : modulo_(modulo), modelo_(modelo), config_(config), grupos_(GruposBypass(modulo)) {
     TOLVEA_AFIRMAR(config_.pasoIrradiancia > 0.0 && config_.pasoTemperatura > 0.0);

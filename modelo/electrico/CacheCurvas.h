@@ -24,7 +24,7 @@ struct ConfiguracionCurvas {
 
 class CacheCurvas {
 public:
-    CacheCurvas(const Modulo& modulo, const ModeloDiodo& modelo, ConfiguracionCurvas config = {});
+    CacheCurvas(const ModuloFV& modulo, const ModeloDiodo& modelo, ConfiguracionCurvas config = {});
 
     // The curve of a module whose cells receive `irradiancias` (W/m², DisposicionCelulas' order,
     // one per cell of the module) at cell temperature tc_C.
@@ -40,7 +40,7 @@ public:
     void Vaciar();
     static constexpr std::size_t kMaxCurvasGuardadas = 200'000;
 
-    const Modulo& ModuloDatos() const { return modulo_; }
+    const ModuloFV& ModuloDatos() const { return modulo_; }
     const ModeloDiodo& Modelo() const { return modelo_; }
     const ConfiguracionCurvas& Configuracion() const { return config_; }
     // How many module curves and string points were solved, and how many were reused.
@@ -54,7 +54,7 @@ private:
         std::size_t operator()(const std::vector<std::int64_t>& clave) const;
     };
 
-    Modulo modulo_;
+    ModuloFV modulo_;
     ModeloDiodo modelo_;
     ConfiguracionCurvas config_;
     std::vector<GrupoBypass> grupos_;

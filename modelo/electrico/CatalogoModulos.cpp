@@ -17,27 +17,28 @@ namespace {
 
 struct Campo {
     const char* clave;
-    std::variant<std::string Modulo::*, double Modulo::*, int Modulo::*, TipoCelula Modulo::*>
+    std::variant<std::string ModuloFV::*, double ModuloFV::*, int ModuloFV::*,
+                 TipoCelula ModuloFV::*>
         miembro;
 };
 
 const std::array<Campo, 16> kCampos{{
-    {"nombre", &Modulo::nombre},
-    {"pmpp", &Modulo::pmpp},
-    {"vmpp", &Modulo::vmpp},
-    {"impp", &Modulo::impp},
-    {"voc", &Modulo::voc},
-    {"isc", &Modulo::isc},
-    {"coef_pmpp", &Modulo::coefPmpp},
-    {"coef_voc", &Modulo::coefVoc},
-    {"coef_isc", &Modulo::coefIsc},
-    {"celulas_serie", &Modulo::celulasSerie},
-    {"columnas", &Modulo::columnas},
-    {"filas", &Modulo::filas},
-    {"tipo_celula", &Modulo::tipoCelula},
-    {"diodos", &Modulo::diodos},
-    {"largo", &Modulo::largo},
-    {"ancho", &Modulo::ancho},
+    {"nombre", &ModuloFV::nombre},
+    {"pmpp", &ModuloFV::pmpp},
+    {"vmpp", &ModuloFV::vmpp},
+    {"impp", &ModuloFV::impp},
+    {"voc", &ModuloFV::voc},
+    {"isc", &ModuloFV::isc},
+    {"coef_pmpp", &ModuloFV::coefPmpp},
+    {"coef_voc", &ModuloFV::coefVoc},
+    {"coef_isc", &ModuloFV::coefIsc},
+    {"celulas_serie", &ModuloFV::celulasSerie},
+    {"columnas", &ModuloFV::columnas},
+    {"filas", &ModuloFV::filas},
+    {"tipo_celula", &ModuloFV::tipoCelula},
+    {"diodos", &ModuloFV::diodos},
+    {"largo", &ModuloFV::largo},
+    {"ancho", &ModuloFV::ancho},
 }};
 
 std::string_view Recortar(std::string_view s) {
@@ -52,7 +53,7 @@ std::string_view Recortar(std::string_view s) {
 }
 
 // Empty when the value fits the field; why not otherwise.
-std::string Asignar(Modulo& m, const Campo& campo, std::string_view valor) {
+std::string Asignar(ModuloFV& m, const Campo& campo, std::string_view valor) {
     return std::visit(
         [&](auto miembro) -> std::string {
             using T = std::remove_cvref_t<decltype(m.*miembro)>;
@@ -96,9 +97,9 @@ void EscribirReal(std::string& texto, double x) {
 
 } // namespace
 
-Resultado<std::vector<Modulo>> LeerCatalogoModulos(std::string_view texto) {
-    using R = Resultado<std::vector<Modulo>>;
-    std::vector<Modulo> modulos;
+Resultado<std::vector<ModuloFV>> LeerCatalogoModulos(std::string_view texto) {
+    using R = Resultado<std::vector<ModuloFV>>;
+    std::vector<ModuloFV> modulos;
     int numero = 0;
     while (!texto.empty()) {
         const auto salto = texto.find('\n');
@@ -108,7 +109,7 @@ Resultado<std::vector<Modulo>> LeerCatalogoModulos(std::string_view texto) {
         if (linea.empty() || linea.front() == '#') {
             continue;
         }
-        Modulo m;
+        ModuloFV m;
         std::array<bool, kCampos.size()> visto{};
         std::string_view resto = linea;
         while (true) {
@@ -153,7 +154,7 @@ Resultado<std::vector<Modulo>> LeerCatalogoModulos(std::string_view texto) {
         if (const auto error = ValidarModulo(m)) {
             return R::Error(EnLinea(numero, *error));
         }
-        for (const Modulo& otro : modulos) {
+        for (const ModuloFV& otro : modulos) {
             if (otro.nombre == m.nombre) {
                 return R::Error(EnLinea(numero, "campo «nombre»: el módulo " +
                                                     CitarValor(m.nombre) + " ya está definido."));
@@ -167,20 +168,20 @@ Resultado<std::vector<Modulo>> LeerCatalogoModulos(std::string_view texto) {
     return modulos;
 }
 
-Resultado<std::vector<Modulo>> LeerFicheroCatalogoModulos(const std::string& ruta) {
+Resultado<std::vector<ModuloFV>> LeerFicheroCatalogoModulos(const std::string& ruta) {
     std::ifstream fichero(ruta, std::ios::binary);
     if (!fichero) {
-        return Resultado<std::vector<Modulo>>::Error("No se puede abrir el fichero de módulos " +
-                                                     CitarValor(ruta) + ".");
+        return Resultado<std::vector<ModuloFV>>::Error("No se puede abrir el fichero de módulos " +
+                                                       CitarValor(ruta) + ".");
     }
     std::ostringstream contenido;
     contenido << fichero.rdbuf();
     return LeerCatalogoModulos(contenido.str());
 }
 
-std::string EscribirCatalogoModulos(std::span<const Modulo> modulos) {
+std::string EscribirCatalogoModulos(std::span<const ModuloFV> modulos) {
     std::string texto;
-    for (const Modulo& m : modulos) {
+    for (const ModuloFV& m : modulos) {
         bool primero = true;
         for (const Campo& campo : kCampos) {
             texto += primero ? "" : "; ";

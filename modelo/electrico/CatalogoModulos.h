@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "modelo/base/Resultado.h"
-#include "modelo/electrico/Modulo.h"
+#include "modelo/electrico/ModuloFV.h"
 
 namespace modelo {
 
@@ -20,10 +20,10 @@ inline constexpr const char* kNombreCatalogoModulos = "modulos.txt";
 // with "#" are comments. Keys: nombre, pmpp (W), vmpp (V), impp (A), voc (V), isc (A),
 // coef_pmpp, coef_voc, coef_isc (%/K), celulas_serie, columnas, filas, tipo_celula ("entera"
 // or "media"), diodos, largo, ancho (m). Numbers with a "." whatever the locale.
-Resultado<std::vector<Modulo>> LeerCatalogoModulos(std::string_view texto);
-Resultado<std::vector<Modulo>> LeerFicheroCatalogoModulos(const std::string& ruta);
+Resultado<std::vector<ModuloFV>> LeerCatalogoModulos(std::string_view texto);
+Resultado<std::vector<ModuloFV>> LeerFicheroCatalogoModulos(const std::string& ruta);
 
 // The text LeerCatalogoModulos reads back into the same modules.
-std::string EscribirCatalogoModulos(std::span<const Modulo> modulos);
+std::string EscribirCatalogoModulos(std::span<const ModuloFV> modulos);
 
 } // namespace modelo

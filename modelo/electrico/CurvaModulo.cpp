@@ -109,22 +109,32 @@ double CurvaModulo::TensionGrupo(const Grupo& grupo, double i) const {
         while (h(hi, &dh) > 0.0 && paso < 1e6) {
             hi += paso, paso *= 2.0;
         }
-        // Newton kept inside the bracket, bisection where it would leave it.
+        // Newton kept inside the bracket; a bisection wherever Newton would leave it or would
+        // not halve the step (Numerical Recipes' rtsafe).
         double x = 0.5 * (lo + hi);
-        for (int k = 0; k < 100 && hi - lo > 1e-12 * (1.0 + std::abs(i)); ++k) {
-            const double f = h(x, &dh);
+        double pasoAnterior = hi - lo, paso2 = pasoAnterior;
+        double f = h(x, &dh);
+        const double tolerancia = 1e-12 * (1.0 + std::abs(i));
+        for (int k = 0; k < 200 && f != 0.0; ++k) {
             if (f > 0.0) {
                 lo = x;
             } else {
                 hi = x;
             }
-            const double newton = dh < 0.0 ? x - f / dh : lo - 1.0;
-            const bool dentro = newton > lo && newton < hi;
-            const bool quieto = dentro && std::abs(newton - x) <= 1e-13 * (1.0 + std::abs(i));
-            x = dentro ? newton : 0.5 * (lo + hi);
-            if (f == 0.0 || quieto) {
+            const bool fuera = ((x - hi) * dh - f) * ((x - lo) * dh - f) > 0.0;
+            if (fuera || std::abs(2.0 * f) > std::abs(pasoAnterior * dh)) {
+                pasoAnterior = paso2;
+                paso2 = 0.5 * (hi - lo);
+                x = lo + paso2;
+            } else {
+                pasoAnterior = paso2;
+                paso2 = f / dh;
+                x -= paso2;
+            }
+            if (std::abs(paso2) < tolerancia || hi - lo < tolerancia) {
                 break;
             }
+            f = h(x, &dh);
         }
         v = TensionRama(grupo.ramas[0], x, nullptr);
     }

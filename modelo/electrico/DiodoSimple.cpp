@@ -92,7 +92,7 @@ std::optional<Punto> Evaluar(const DatosHoja& d, double a, double rs) {
 
 } // namespace
 
-Resultado<ModeloDiodo> AjustarDeSoto(const Modulo& m) {
+Resultado<ModeloDiodo> AjustarDeSoto(const ModuloFV& m) {
     if (const auto error = ValidarModulo(m)) {
         return Resultado<ModeloDiodo>::Error(*error);
     }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "modelo/base/Resultado.h"
-#include "modelo/electrico/Modulo.h"
+#include "modelo/electrico/ModuloFV.h"
 
 namespace modelo {
 
@@ -26,7 +26,7 @@ inline constexpr double kIrradianciaReferencia = 1000.0; // W/m²
 // No light at all gives an infinite shunt: a cell in the dark is held at this irradiance.
 inline constexpr double kIrradianciaMinima = 0.01; // W/m²
 // The fifth equation takes Voc this many kelvin above the reference.
-inline constexpr double kSaltoTemperaturaAjuste_K = 10.0;
+inline constexpr double kSaltoTemperaturaAjuste_K = 2.0;
 
 // What the fit keeps of a module: its parameters at STC and what moves them.
 struct ModeloDiodo {
@@ -40,7 +40,7 @@ struct ModeloDiodo {
 // power point and dP/dV = 0 there, and Voc at kSaltoTemperaturaAjuste_K above the reference as
 // coefVoc gives it. Refused, saying why, when the module is not valid or no physical solution
 // (positive resistances and currents) is found.
-Resultado<ModeloDiodo> AjustarDeSoto(const Modulo& modulo);
+Resultado<ModeloDiodo> AjustarDeSoto(const ModuloFV& modulo);
 
 // The module's parameters under effective irradiance S (W/m², after the angle of incidence and
 // the spectrum: De Soto's M and K) at cell temperature tc_C (De Soto, eqs. 7–12):

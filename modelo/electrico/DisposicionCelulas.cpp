@@ -8,7 +8,7 @@
 
 namespace modelo {
 
-std::vector<GrupoBypass> GruposBypass(const Modulo& m) {
+std::vector<GrupoBypass> GruposBypass(const ModuloFV& m) {
     TOLVEA_AFIRMAR(m.diodos > 0 && m.columnas % m.diodos == 0);
     const int porDiodo = m.columnas / m.diodos;
     const bool medias = m.tipoCelula == TipoCelula::Media;
@@ -38,14 +38,14 @@ int Tramo(double t, int n) {
 
 } // namespace
 
-int CelulaEnPanel(const Modulo& m, bool vertical, PuntoPanel p) {
+int CelulaEnPanel(const ModuloFV& m, bool vertical, PuntoPanel p) {
     // Portrait: the short side (columns) runs along the width; landscape: the long side does.
     const int columna = vertical ? Tramo(p.u, m.columnas) : Tramo(p.v, m.columnas);
     const int fila = vertical ? Tramo(p.v, m.filas) : Tramo(p.u, m.filas);
     return fila * m.columnas + columna;
 }
 
-PuntoPanel CentroCelula(const Modulo& m, bool vertical, int celula) {
+PuntoPanel CentroCelula(const ModuloFV& m, bool vertical, int celula) {
     TOLVEA_AFIRMAR(celula >= 0 && celula < m.NumeroCelulas());
     const double columna = (celula % m.columnas + 0.5) / m.columnas;
     const double fila = (celula / m.columnas + 0.5) / m.filas;

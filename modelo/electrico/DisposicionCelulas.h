@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "modelo/electrico/Modulo.h"
+#include "modelo/electrico/ModuloFV.h"
 
 namespace modelo {
 
@@ -21,7 +21,7 @@ struct GrupoBypass {
 
 // One group per diode, diode k over the columns k · c … (k + 1) · c − 1, c = columnas / diodos.
 // The module must be valid.
-std::vector<GrupoBypass> GruposBypass(const Modulo& modulo);
+std::vector<GrupoBypass> GruposBypass(const ModuloFV& modulo);
 
 // A point on the panel: u across its width (along the row of panels), v up its height (rising
 // from the roof), both from 0 to 1, (0, 0) at the lower corner where the row's count begins.
@@ -37,9 +37,9 @@ inline bool EsVertical(double anchoPanel, double altoPanel) {
 }
 
 // The cell under a point of the panel; points on the far edges belong to the last cells.
-int CelulaEnPanel(const Modulo& modulo, bool vertical, PuntoPanel punto);
+int CelulaEnPanel(const ModuloFV& modulo, bool vertical, PuntoPanel punto);
 
 // The centre of a cell, in the same panel coordinates.
-PuntoPanel CentroCelula(const Modulo& modulo, bool vertical, int celula);
+PuntoPanel CentroCelula(const ModuloFV& modulo, bool vertical, int celula);
 
 } // namespace modelo

@@ -1,4 +1,4 @@
-// Modulo: a PV module as its datasheet gives it, and the check of every value.
+// ModuloFV: a photovoltaic module as its datasheet gives it, and the check of every value.
 #pragma once
 
 #include <optional>
@@ -10,7 +10,7 @@ namespace modelo {
 // half a mirror of the other about the module's middle, the bypass diodes between them.
 enum class TipoCelula { Entera, Media };
 
-struct Modulo {
+struct ModuloFV {
     std::string nombre;
     // At standard test conditions (1000 W/m², 25 °C cells, AM 1.5).
     double pmpp = 0.0; // W
@@ -38,11 +38,11 @@ struct Modulo {
 
     int NumeroCelulas() const { return columnas * filas; }
 
-    friend bool operator==(const Modulo&, const Modulo&) = default;
+    friend bool operator==(const ModuloFV&, const ModuloFV&) = default;
 };
 
 // The first value that no module can have, as a Spanish sentence naming its field; nothing when
 // every value is possible and they agree with one another.
-std::optional<std::string> ValidarModulo(const Modulo& modulo);
+std::optional<std::string> ValidarModulo(const ModuloFV& modulo);
 
 } // namespace modelo

@@ -1,5 +1,5 @@
 // The checks of a module's datasheet values, each naming its field.
-#include "modelo/electrico/Modulo.h"
+#include "modelo/electrico/ModuloFV.h"
 
 #include <cmath>
 
@@ -17,7 +17,7 @@ bool Positivo(double valor) {
 
 } // namespace
 
-std::optional<std::string> ValidarModulo(const Modulo& m) {
+std::optional<std::string> ValidarModulo(const ModuloFV& m) {
     if (m.nombre.empty()) {
         return Campo("nombre", "no puede estar vacío.");
     }
