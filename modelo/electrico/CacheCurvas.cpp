@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "modelo/base/Afirmacion.h"
 
@@ -29,6 +28,8 @@ CacheCurvas::CacheCurvas(const ModuloFV& modulo, const ModeloDiodo& modelo,
 void CacheCurvas::Vaciar() {
     curvas_.clear();
     cadenas_.clear();
+    claveUniforme_.clear();
+    ultimaUniforme_.reset();
 }
 
 std::shared_ptr<const CurvaModulo> CacheCurvas::Curva(std::span<const double> irradiancias,
@@ -36,38 +37,57 @@ std::shared_ptr<const CurvaModulo> CacheCurvas::Curva(std::span<const double> ir
     TOLVEA_AFIRMAR(irradiancias.size() == static_cast<std::size_t>(modulo_.NumeroCelulas()));
     const double pasoS = config_.pasoIrradiancia, pasoT = config_.pasoTemperatura;
     const std::int64_t binT = std::llround(tc_C / pasoT);
-    redondeadas_.resize(irradiancias.size());
+    // Non-negative: the cast rounds half up as floor(x + ½) would.
+    const auto nivel = [pasoS](double s) {
+        return static_cast<std::int64_t>((std::isfinite(s) ? std::max(s, 0.0) : 0.0) / pasoS + 0.5);
+    };
     clave_.clear();
     clave_.push_back(binT);
-    std::vector<std::int64_t> niveles;
-    for (const GrupoBypass& g : grupos_) {
-        for (const auto& rama : g.ramas) {
-            niveles.clear();
-            for (const int c : rama) {
-                const double s =
-                    std::isfinite(irradiancias[c]) ? std::max(irradiancias[c], 0.0) : 0.0;
-                const std::int64_t q = std::llround(s / pasoS);
-                redondeadas_[c] = static_cast<double>(q) * pasoS;
-                niveles.push_back(q);
-            }
-            std::sort(niveles.begin(), niveles.end());
-            // Runs of equal levels: level, count; a negative count closes the branch.
-            for (std::size_t k = 0; k < niveles.size();) {
-                std::size_t fin = k;
-                while (fin < niveles.size() && niveles[fin] == niveles[k]) {
-                    ++fin;
+    const std::int64_t primero = nivel(irradiancias[0]);
+    bool uniforme = true;
+    for (const double s : irradiancias) {
+        if (nivel(s) != primero) {
+            uniforme = false;
+            break;
+        }
+    }
+    if (uniforme) {
+        // Every cell alike: the shortest key, the one CurvaUniforme builds too.
+        clave_.push_back(primero);
+        clave_.push_back(-2);
+    } else {
+        for (const GrupoBypass& g : grupos_) {
+            for (const auto& rama : g.ramas) {
+                niveles_.clear();
+                for (const int c : rama) {
+                    niveles_.push_back(nivel(irradiancias[c]));
                 }
-                clave_.push_back(niveles[k]);
-                clave_.push_back(static_cast<std::int64_t>(fin - k));
-                k = fin;
+                std::sort(niveles_.begin(), niveles_.end());
+                // Runs of equal levels: level, count; −1 closes the branch.
+                for (std::size_t k = 0; k < niveles_.size();) {
+                    std::size_t fin = k;
+                    while (fin < niveles_.size() && niveles_[fin] == niveles_[k]) {
+                        ++fin;
+                    }
+                    clave_.push_back(niveles_[k]);
+                    clave_.push_back(static_cast<std::int64_t>(fin - k));
+                    k = fin;
+                }
+                clave_.push_back(-1);
             }
-            clave_.push_back(-1);
         }
     }
     if (config_.reutilizar) {
+        if (uniforme && ultimaUniforme_ && clave_ == claveUniforme_) {
+            ++curvasReutilizadas_;
+            return ultimaUniforme_;
+        }
         const auto it = curvas_.find(clave_);
         if (it != curvas_.end()) {
             ++curvasReutilizadas_;
+            if (uniforme) {
+                claveUniforme_ = clave_, ultimaUniforme_ = it->second;
+            }
             return it->second;
         }
         if (curvas_.size() >= kMaxCurvasGuardadas) {
@@ -75,32 +95,49 @@ std::shared_ptr<const CurvaModulo> CacheCurvas::Curva(std::span<const double> ir
         }
     }
     ++curvasResueltas_;
+    redondeadas_.resize(irradiancias.size());
+    for (std::size_t c = 0; c < irradiancias.size(); ++c) {
+        redondeadas_[c] = static_cast<double>(nivel(irradiancias[c])) * pasoS;
+    }
     auto curva = std::make_shared<const CurvaModulo>(
         modelo_, grupos_, redondeadas_, static_cast<double>(binT) * pasoT, config_.tensionBypass);
     if (config_.reutilizar) {
         curvas_.emplace(clave_, curva);
+        if (uniforme) {
+            claveUniforme_ = clave_, ultimaUniforme_ = curva;
+        }
     }
     return curva;
 }
 
 std::shared_ptr<const CurvaModulo> CacheCurvas::CurvaUniforme(double irradiancia, double tc_C) {
-    const std::vector<double> celulas(modulo_.NumeroCelulas(), irradiancia);
-    return Curva(celulas, tc_C);
+    // The key Curva would build, without going through the cells, for the common case.
+    if (config_.reutilizar && ultimaUniforme_) {
+        const double s = std::isfinite(irradiancia) ? std::max(irradiancia, 0.0) : 0.0;
+        const auto nivel = static_cast<std::int64_t>(s / config_.pasoIrradiancia + 0.5);
+        if (claveUniforme_[0] == std::llround(tc_C / config_.pasoTemperatura) &&
+            claveUniforme_[1] == nivel) {
+            ++curvasReutilizadas_;
+            return ultimaUniforme_;
+        }
+    }
+    uniformes_.assign(modulo_.NumeroCelulas(), irradiancia);
+    return Curva(uniformes_, tc_C);
 }
 
-PuntoPotencia CacheCurvas::MppCadena(std::span<const std::shared_ptr<const CurvaModulo>> modulos) {
-    if (!config_.reutilizar) {
+PuntoPotencia CacheCurvas::MppCadena(std::span<const CurvaModulo* const> modulos) {
+    const bool iguales = std::all_of(modulos.begin(), modulos.end(),
+                                     [&](const CurvaModulo* c) { return c == modulos[0]; });
+    if (!config_.reutilizar || iguales) {
+        // Equal modules need no search: MppEnSerie scales the module's own point.
         ++cadenasResueltas_;
         return MppEnSerie(modulos);
     }
     // The cache holds every curve it handed out, so their addresses name them until Vaciar.
     std::vector<std::int64_t> clave;
     clave.reserve(modulos.size());
-    for (const auto& m : modulos) {
-        std::int64_t id = 0;
-        const CurvaModulo* p = m.get();
-        std::memcpy(&id, &p, sizeof(p) < sizeof(id) ? sizeof(p) : sizeof(id));
-        clave.push_back(id);
+    for (const CurvaModulo* p : modulos) {
+        clave.push_back(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(p)));
     }
     std::sort(clave.begin(), clave.end());
     const auto it = cadenas_.find(clave);
@@ -118,14 +155,14 @@ namespace {
 
 // Distinct curves of a string and how many modules share each.
 std::vector<std::pair<const CurvaModulo*, int>>
-Distintas(std::span<const std::shared_ptr<const CurvaModulo>> modulos) {
+Distintas(std::span<const CurvaModulo* const> modulos) {
     std::vector<std::pair<const CurvaModulo*, int>> distintas;
-    for (const auto& m : modulos) {
+    for (const CurvaModulo* m : modulos) {
         TOLVEA_AFIRMAR(m != nullptr);
         const auto it = std::find_if(distintas.begin(), distintas.end(),
-                                     [&](const auto& d) { return d.first == m.get(); });
+                                     [&](const auto& d) { return d.first == m; });
         if (it == distintas.end()) {
-            distintas.emplace_back(m.get(), 1);
+            distintas.emplace_back(m, 1);
         } else {
             ++it->second;
         }
@@ -143,11 +180,21 @@ double Suma(const std::vector<std::pair<const CurvaModulo*, int>>& distintas, do
 
 } // namespace
 
-double TensionEnSerie(std::span<const std::shared_ptr<const CurvaModulo>> modulos, double i) {
+double TensionEnSerie(std::span<const CurvaModulo* const> modulos, double i) {
     return Suma(Distintas(modulos), i);
 }
 
-PuntoPotencia MppEnSerie(std::span<const std::shared_ptr<const CurvaModulo>> modulos) {
+std::vector<const CurvaModulo*>
+Punteros(std::span<const std::shared_ptr<const CurvaModulo>> modulos) {
+    std::vector<const CurvaModulo*> p;
+    p.reserve(modulos.size());
+    for (const auto& m : modulos) {
+        p.push_back(m.get());
+    }
+    return p;
+}
+
+PuntoPotencia MppEnSerie(std::span<const CurvaModulo* const> modulos) {
     const auto distintas = Distintas(modulos);
     std::vector<double> rodillas;
     double maxima = 0.0;

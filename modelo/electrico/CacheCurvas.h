@@ -33,7 +33,8 @@ public:
     std::shared_ptr<const CurvaModulo> CurvaUniforme(double irradiancia, double tc_C);
 
     // The global maximum power point of the modules in series (their order does not matter).
-    PuntoPotencia MppCadena(std::span<const std::shared_ptr<const CurvaModulo>> modulos);
+    // The curves must come from this cache and stay alive.
+    PuntoPotencia MppCadena(std::span<const CurvaModulo* const> modulos);
 
     // Forgets every curve and string point; done on its own past kMaxCurvasGuardadas curves, so
     // that a long period does not grow the memory without end.
@@ -60,17 +61,24 @@ private:
     std::vector<GrupoBypass> grupos_;
     std::unordered_map<std::vector<std::int64_t>, std::shared_ptr<const CurvaModulo>, Hash> curvas_;
     std::unordered_map<std::vector<std::int64_t>, PuntoPotencia, Hash> cadenas_;
-    std::vector<double> redondeadas_;
-    std::vector<std::int64_t> clave_;
+    std::vector<double> redondeadas_, uniformes_;
+    std::vector<std::int64_t> clave_, niveles_;
+    // The last uniform curve asked for: most modules of an instant ask for the same.
+    std::vector<std::int64_t> claveUniforme_;
+    std::shared_ptr<const CurvaModulo> ultimaUniforme_;
     std::int64_t curvasResueltas_ = 0, curvasReutilizadas_ = 0;
     std::int64_t cadenasResueltas_ = 0, cadenasReutilizadas_ = 0;
 };
 
 // The global maximum power point of modules in series, solved without any cache: the sum of
 // their voltages at each current, each distinct curve evaluated once per current.
-PuntoPotencia MppEnSerie(std::span<const std::shared_ptr<const CurvaModulo>> modulos);
+PuntoPotencia MppEnSerie(std::span<const CurvaModulo* const> modulos);
 
 // The string's voltage at current i: the sum of its modules'.
-double TensionEnSerie(std::span<const std::shared_ptr<const CurvaModulo>> modulos, double i);
+double TensionEnSerie(std::span<const CurvaModulo* const> modulos, double i);
+
+// The bare curves of shared ones, for the two above.
+std::vector<const CurvaModulo*>
+Punteros(std::span<const std::shared_ptr<const CurvaModulo>> modulos);
 
 } // namespace modelo

@@ -3,6 +3,7 @@
 #include "modelo/electrico/CurvaModulo.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -44,7 +45,9 @@ CurvaModulo::CurvaModulo(const ModeloDiodo& modelo, const std::vector<GrupoBypas
             grupo.ramas.push_back(std::move(rama));
             ilMinimas.push_back(ilMinima);
         }
+        // Every group with as many branches: Tension shares the cell voltages between them.
         TOLVEA_AFIRMAR(!grupo.ramas.empty());
+        TOLVEA_AFIRMAR(grupos_.empty() || grupos_[0].ramas.size() == grupo.ramas.size());
         porRamas = static_cast<double>(grupo.ramas.size());
         double suma = 0.0;
         for (std::size_t r = 0; r < grupo.ramas.size(); ++r) {
@@ -142,9 +145,35 @@ double CurvaModulo::TensionGrupo(const Grupo& grupo, double i) const {
 }
 
 double CurvaModulo::Tension(double i) const {
+    // Most modules have one or two lights on their cells, shared by all their groups: each
+    // light's cell voltage is found once for the branch current of groups whose branches carry
+    // equal shares.
+    constexpr std::size_t kMaxNiveles = 8;
+    if (niveles_.size() > kMaxNiveles || grupos_.empty()) {
+        double v = 0.0;
+        for (const Grupo& g : grupos_) {
+            v += TensionGrupo(g, i);
+        }
+        return v;
+    }
+    std::array<double, kMaxNiveles> celula;
+    std::array<bool, kMaxNiveles> hecha{};
     double v = 0.0;
     for (const Grupo& g : grupos_) {
-        v += TensionGrupo(g, i);
+        if (g.ramas.size() > 1 && !g.ramasIguales) {
+            v += TensionGrupo(g, i);
+            continue;
+        }
+        const double corriente = i / static_cast<double>(g.ramas.size());
+        double vg = 0.0;
+        for (const Tramo& t : g.ramas[0]) {
+            if (!hecha[t.nivel]) {
+                celula[t.nivel] = TensionDiodo(niveles_[t.nivel], corriente).v;
+                hecha[t.nivel] = true;
+            }
+            vg += t.celulas * celula[t.nivel];
+        }
+        v += std::max(vg, -tensionBypass_);
     }
     return v;
 }

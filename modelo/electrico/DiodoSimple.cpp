@@ -205,8 +205,21 @@ ParametrosDiodo ParametrosCelula(const ModeloDiodo& modelo, const ParametrosDiod
 }
 
 double LogOmegaWright(double x) {
+    if (x > 1.0) {
+        // ω + ln ω = x by Fritsch, Shafer and Crowley's iteration (Comm. ACM 16, 1973), quartic
+        // in its error: from the asymptotic ω ≈ x − ln x + ln x / x one step is enough far out,
+        // two nearer the origin.
+        const double lx = std::log(x);
+        double w = x - lx + lx / x;
+        for (int i = x > 40.0 ? 1 : 2; i > 0; --i) {
+            const double r = x - w - std::log(w);
+            const double u = (1.0 + w) * (1.0 + w + 2.0 / 3.0 * r);
+            w *= 1.0 + r / (1.0 + w) * (u - 0.5 * r) / (u - r);
+        }
+        return std::log(w);
+    }
     // exp(y) + y = x, convex and increasing in y: Newton from above never overshoots.
-    double y = x > 1.0 ? std::log(x) : x;
+    double y = x;
     for (int i = 0; i < 60; ++i) {
         const double e = std::exp(y);
         const double paso = (e + y - x) / (e + 1.0);

@@ -10,8 +10,8 @@ namespace modelo {
 
 namespace {
 
-constexpr int kPuntosUniformes = 96;
-constexpr int kPuntosRodilla = 12;
+constexpr int kPuntosUniformes = 48;
+constexpr int kPuntosRodilla = 8;
 // Just past a knee the weakest cells are driven into reverse within a few percent of the
 // current; below it the curve is smooth.
 constexpr double kAnchoRodilla = 0.15;

@@ -36,7 +36,7 @@ double MaximoPorBarrido(const Curvas& curvas) {
     double mejor = 0.0;
     for (int k = 0; k <= 20000; ++k) {
         const double i = maxima * k / 20000.0;
-        mejor = std::max(mejor, i * TensionEnSerie(curvas, i));
+        mejor = std::max(mejor, i * TensionEnSerie(Punteros(curvas), i));
     }
     return mejor;
 }
@@ -53,7 +53,7 @@ TEST_P(PorModulo, SinSombraLaCadenaSumaSusModulos) {
     const auto curva = cache.CurvaUniforme(800.0, 40.0);
     EXPECT_NEAR(curva->Mpp().potencia, MaximoPorBarrido({curva}), 1e-5 * curva->Mpp().potencia);
     const Curvas cadena(20, curva);
-    EXPECT_NEAR(cache.MppCadena(cadena).potencia, 20.0 * curva->Mpp().potencia, 1e-9);
+    EXPECT_NEAR(cache.MppCadena(Punteros(cadena)).potencia, 20.0 * curva->Mpp().potencia, 1e-9);
     // Modules of slightly different heat in one string still sum within a hair.
     Curvas mezcla;
     double suma = 0.0;
@@ -61,7 +61,7 @@ TEST_P(PorModulo, SinSombraLaCadenaSumaSusModulos) {
         mezcla.push_back(cache.CurvaUniforme(800.0, 38.0 + 0.2 * k));
         suma += mezcla.back()->Mpp().potencia;
     }
-    const double p = MppEnSerie(mezcla).potencia;
+    const double p = MppEnSerie(Punteros(mezcla)).potencia;
     EXPECT_LE(p, suma + 1e-6);
     EXPECT_GT(p, 0.9995 * suma);
 }
@@ -111,7 +111,7 @@ TEST_P(PorModulo, UnaCelulaEnCadenaDeVeinte) {
     Curvas cadena(20, lleno);
     cadena[7] = cache.Curva(celulas, 25.0);
     const double sin = 20.0 * lleno->Mpp().potencia;
-    const double perdida = 1.0 - cache.MppCadena(cadena).potencia / sin;
+    const double perdida = 1.0 - cache.MppCadena(Punteros(cadena)).potencia / sin;
     EXPECT_GT(perdida, 0.015);
     EXPECT_LT(perdida, 0.019);
     const double media = 1000.0 * (1.0 - 3.0 / M().NumeroCelulas());
@@ -121,7 +121,7 @@ TEST_P(PorModulo, UnaCelulaEnCadenaDeVeinte) {
         grupoMedio[c] = media;
     }
     cadena[7] = cache.Curva(grupoMedio, 25.0);
-    EXPECT_LT(1.0 - cache.MppCadena(cadena).potencia / sin, 0.3 * perdida);
+    EXPECT_LT(1.0 - cache.MppCadena(Punteros(cadena)).potencia / sin, 0.3 * perdida);
 }
 
 INSTANTIATE_TEST_SUITE_P(Curvas, PorModulo, testing::Range(0, 4));
@@ -185,10 +185,10 @@ TEST_P(VariosMaximos, ElGlobalComoUnBarridoDenso) {
         cadena.push_back(cache.Curva(celulas, 45.0));
     }
     const double barrido = MaximoPorBarrido(cadena);
-    const PuntoPotencia p = MppEnSerie(cadena);
+    const PuntoPotencia p = MppEnSerie(Punteros(cadena));
     EXPECT_GE(p.potencia, barrido - 1e-6);
     EXPECT_LT(p.potencia, barrido * (1.0 + 2e-4));
-    EXPECT_NEAR(p.potencia, p.corriente * TensionEnSerie(cadena, p.corriente), 1e-9);
+    EXPECT_NEAR(p.potencia, p.corriente * TensionEnSerie(Punteros(cadena), p.corriente), 1e-9);
 }
 
 std::vector<double> Repetir(std::vector<double> v, int veces) {
@@ -253,7 +253,7 @@ TEST(Curvas, PuntoIndependienteDeUnaCadena) {
                 v += std::max(vg, -0.5);
             }
         }
-        EXPECT_NEAR(TensionEnSerie(cadena, i), v, 1e-6 * (1.0 + std::abs(v))) << i;
+        EXPECT_NEAR(TensionEnSerie(Punteros(cadena), i), v, 1e-6 * (1.0 + std::abs(v))) << i;
     }
 }
 
