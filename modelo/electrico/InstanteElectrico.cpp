@@ -30,6 +30,8 @@ ResultadoInstante ResolverInstante(CacheCurvas& cache, const ReparticionCadenas&
     const double tolerancia = cache.Configuracion().pasoIrradiancia;
     for (std::size_t k = 0; k < modulos.size(); ++k) {
         const EntradaModulo& m = modulos[k];
+        TOLVEA_AFIRMAR(m.celulas.size() ==
+                       static_cast<std::size_t>(cache.ModuloDatos().NumeroCelulas()));
         guardadas.push_back(cache.CurvaUniforme(m.sinSombra, m.temperatura));
         sinSombra[k] = guardadas.back().get();
         tocado[k] = Tocado(m, tolerancia);

@@ -2,6 +2,7 @@
 // per module, string, slope and roof.
 #include "modelo/electrico/Cadenas.h"
 #include "modelo/electrico/EnergiaElectrica.h"
+#include "modelo/electrico/InstanteElectrico.h"
 #include "tests/modelo/electrico/ModulosPrueba.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,43 @@ TEST(Cadenas, UnaCadenaPorModuloYVertienteVacia) {
     const auto r = FormarCadenas(v, 1);
     EXPECT_EQ(static_cast<int>(r.cadenas.size()), v[0].numPaneles);
     EXPECT_EQ(r.modulosPorVertiente[1], 0);
+}
+
+// The whole path on two slopes without shade: every string gives the sum of its modules' own
+// points, every slope and the roof the sum of their modules', and the yield per kWp follows.
+TEST(EnergiaElectrica, TejadoSinSombra) {
+    const auto v = DosVertientes();
+    const ModuloFV& m = prueba::ModuloGenerico("Genérico 60 células 300 W");
+    const auto ajuste = AjustarDeSoto(m);
+    ASSERT_TRUE(ajuste.Correcto());
+    CacheCurvas cache(m, *ajuste);
+    const auto rep = FormarCadenas(v, 8);
+    const int n = v[0].numPaneles + v[1].numPaneles;
+    EnergiaElectrica e(rep, m.pmpp);
+    double esperada = 0.0;
+    for (const double s : {300.0, 700.0, 950.0}) {
+        const std::vector<double> celulas(m.NumeroCelulas(), s);
+        const std::vector<EntradaModulo> entrada(n, {celulas, s, 0.2 * s, 35.0});
+        const auto r = ResolverInstante(cache, rep, entrada);
+        for (const auto& c : r.cadenas) {
+            EXPECT_FALSE(c.tocada);
+            EXPECT_NEAR(c.PerdidaTotal(), 0.0, 1e-9);
+            EXPECT_NEAR(c.PerdidaPorCadenas(), 0.0, 1e-9);
+        }
+        e.Sumar(r, 0.25);
+        esperada += 0.25 / 1000.0 * n * cache.CurvaUniforme(s, 35.0)->Mpp().potencia;
+    }
+    EXPECT_NEAR(e.Total().conSombra, esperada, 1e-9 * esperada);
+    EXPECT_NEAR(e.Total().sinSombra, esperada, 1e-9 * esperada);
+    EXPECT_NEAR(e.Vertientes()[0].conSombra + e.Vertientes()[1].conSombra, esperada,
+                1e-9 * esperada);
+    EXPECT_NEAR(e.KwhPorKwpTotal(), esperada / (n * m.pmpp / 1000.0), 1e-9);
+    EXPECT_NEAR(e.KwhPorKwpVertiente(1), e.KwhPorKwpTotal(), 1e-9);
+    double modulos = 0.0;
+    for (const auto& em : e.Modulos()) {
+        modulos += em.enCadena;
+    }
+    EXPECT_NEAR(modulos, esperada, 1e-6 * esperada);
 }
 
 // Two instants summed by hand: power × hours in kWh, and kWh/kWp from the modules' rating.
