@@ -99,8 +99,9 @@ std::shared_ptr<const CurvaModulo> CacheCurvas::Curva(std::span<const double> ir
     for (std::size_t c = 0; c < irradiancias.size(); ++c) {
         redondeadas_[c] = static_cast<double>(nivel(irradiancias[c])) * pasoS;
     }
-    auto curva = std::make_shared<const CurvaModulo>(
-        modelo_, grupos_, redondeadas_, static_cast<double>(binT) * pasoT, config_.tensionBypass);
+    auto curva = std::make_shared<const CurvaModulo>(modelo_, grupos_, redondeadas_,
+                                                     static_cast<double>(binT) * pasoT,
+                                                     config_.tensionBypass, ++ultimaIdentidad_);
     if (config_.reutilizar) {
         curvas_.emplace(clave_, curva);
         if (uniforme) {
@@ -133,11 +134,15 @@ PuntoPotencia CacheCurvas::MppCadena(std::span<const CurvaModulo* const> modulos
         ++cadenasResueltas_;
         return MppEnSerie(modulos);
     }
-    // The cache holds every curve it handed out, so their addresses name them until Vaciar.
+    // Curves are named by their numbers, never reused, so a key outlives nothing it names.
     std::vector<std::int64_t> clave;
     clave.reserve(modulos.size());
     for (const CurvaModulo* p : modulos) {
-        clave.push_back(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(p)));
+        if (p->Identidad() == 0) {
+            ++cadenasResueltas_;
+            return MppEnSerie(modulos);
+        }
+        clave.push_back(static_cast<std::int64_t>(p->Identidad()));
     }
     std::sort(clave.begin(), clave.end());
     const auto it = cadenas_.find(clave);

@@ -33,7 +33,7 @@ public:
     std::shared_ptr<const CurvaModulo> CurvaUniforme(double irradiancia, double tc_C);
 
     // The global maximum power point of the modules in series (their order does not matter).
-    // The curves must come from this cache and stay alive.
+    // A string with a curve of no cache is solved and not kept.
     PuntoPotencia MppCadena(std::span<const CurvaModulo* const> modulos);
 
     // Forgets every curve and string point; done on its own past kMaxCurvasGuardadas curves, so
@@ -68,6 +68,7 @@ private:
     std::shared_ptr<const CurvaModulo> ultimaUniforme_;
     std::int64_t curvasResueltas_ = 0, curvasReutilizadas_ = 0;
     std::int64_t cadenasResueltas_ = 0, cadenasReutilizadas_ = 0;
+    std::uint64_t ultimaIdentidad_ = 0;
 };
 
 // The global maximum power point of modules in series, solved without any cache: the sum of

@@ -12,8 +12,9 @@
 namespace modelo {
 
 CurvaModulo::CurvaModulo(const ModeloDiodo& modelo, const std::vector<GrupoBypass>& grupos,
-                         std::span<const double> irradiancias, double tc_C, double tensionBypass)
-    : tensionBypass_(tensionBypass) {
+                         std::span<const double> irradiancias, double tc_C, double tensionBypass,
+                         std::uint64_t identidad)
+    : tensionBypass_(tensionBypass), identidad_(identidad) {
     std::map<double, int> indices;
     const auto nivel = [&](double s) {
         const auto [it, nuevo] = indices.try_emplace(s, static_cast<int>(niveles_.size()));

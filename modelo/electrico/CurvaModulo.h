@@ -3,6 +3,7 @@
 // each group held at −tensionBypass at worst by its diode, the groups in series.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -19,9 +20,11 @@ class CurvaModulo {
 public:
     // `irradiancias`: the effective irradiance on every cell (W/m², after shade), in the order
     // of DisposicionCelulas; tc_C the cells' temperature. The module's grupos from GruposBypass.
+    // `identidad` names the curve for the strings' cache (CacheCurvas numbers its curves from 1
+    // and never reuses a number); 0 for a curve of no cache.
     CurvaModulo(const ModeloDiodo& modelo, const std::vector<GrupoBypass>& grupos,
                 std::span<const double> irradiancias, double tc_C,
-                double tensionBypass = kTensionBypass);
+                double tensionBypass = kTensionBypass, std::uint64_t identidad = 0);
 
     // The module's voltage at current i ≥ 0.
     double Tension(double i) const;
@@ -32,6 +35,7 @@ public:
     double CorrienteMaxima() const { return corrienteMaxima_; }
     // The module's own maximum power point, as if it had an MPPT of its own.
     const PuntoPotencia& Mpp() const { return mpp_; }
+    std::uint64_t Identidad() const { return identidad_; }
 
 private:
     struct Tramo {
@@ -53,6 +57,7 @@ private:
     double corrienteMaxima_ = 0.0;
     double tensionBypass_ = kTensionBypass;
     PuntoPotencia mpp_;
+    std::uint64_t identidad_ = 0;
 };
 
 } // namespace modelo
