@@ -19,6 +19,17 @@ std::size_t CacheCurvas::Hash::operator()(const std::vector<std::int64_t>& clave
     return static_cast<std::size_t>(h);
 }
 
+namespace {
+
+// Cells are never colder than −100 °C nor hotter than 150 °C; a temperature that is not a number
+// is none: the standard 25 °C.
+std::int64_t TramoTemperatura(double tc_C, double paso) {
+    const double t = std::isfinite(tc_C) ? std::clamp(tc_C, -100.0, 150.0) : 25.0;
+    return std::llround(t / paso);
+}
+
+} // namespace
+
 CacheCurvas::CacheCurvas(const ModuloFV& modulo, const ModeloDiodo& modelo,
                          ConfiguracionCurvas config)
     : modulo_(modulo), modelo_(modelo), config_(config), grupos_(GruposBypass(modulo)) {
@@ -36,7 +47,7 @@ std::shared_ptr<const CurvaModulo> CacheCurvas::Curva(std::span<const double> ir
                                                       double tc_C) {
     TOLVEA_AFIRMAR(irradiancias.size() == static_cast<std::size_t>(modulo_.NumeroCelulas()));
     const double pasoS = config_.pasoIrradiancia, pasoT = config_.pasoTemperatura;
-    const std::int64_t binT = std::llround(tc_C / pasoT);
+    const std::int64_t binT = TramoTemperatura(tc_C, pasoT);
     // Non-negative: the cast rounds half up as floor(x + ½) would.
     const auto nivel = [pasoS](double s) {
         return static_cast<std::int64_t>((std::isfinite(s) ? std::max(s, 0.0) : 0.0) / pasoS + 0.5);
@@ -116,7 +127,7 @@ std::shared_ptr<const CurvaModulo> CacheCurvas::CurvaUniforme(double irradiancia
     if (config_.reutilizar && ultimaUniforme_) {
         const double s = std::isfinite(irradiancia) ? std::max(irradiancia, 0.0) : 0.0;
         const auto nivel = static_cast<std::int64_t>(s / config_.pasoIrradiancia + 0.5);
-        if (claveUniforme_[0] == std::llround(tc_C / config_.pasoTemperatura) &&
+        if (claveUniforme_[0] == TramoTemperatura(tc_C, config_.pasoTemperatura) &&
             claveUniforme_[1] == nivel) {
             ++curvasReutilizadas_;
             return ultimaUniforme_;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -349,6 +350,23 @@ INSTANTIATE_TEST_SUITE_P(
                    [](int k, PuntoPanel p) { return p.v < 0.3 ? 100.0 + 80.0 * k : 900.0; }},
         CasoEscena{"mitad_de_la_cadena", [](int k, PuntoPanel) { return k < 5 ? 100.0 : 900.0; }}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+// Values no sensor gives: darkness for a light that is not a number or is negative, 25 °C for a
+// temperature that is not one, and the cells' range for the rest.
+TEST(Curvas, ValoresImposiblesNoRompenNada) {
+    const ModuloFV& m = prueba::ModuloGenerico("Genérico 60 células 300 W");
+    CacheCurvas cache = NuevaCache(m);
+    std::vector<double> celulas(m.NumeroCelulas(), 800.0);
+    celulas[3] = std::nan("");
+    celulas[4] = -50.0;
+    celulas[5] = std::numeric_limits<double>::infinity();
+    std::vector<double> oscuras(m.NumeroCelulas(), 800.0);
+    oscuras[3] = oscuras[4] = oscuras[5] = 0.0;
+    EXPECT_EQ(cache.Curva(celulas, 30.0), cache.Curva(oscuras, 30.0));
+    EXPECT_EQ(cache.CurvaUniforme(800.0, std::nan("")), cache.CurvaUniforme(800.0, 25.0));
+    EXPECT_EQ(cache.CurvaUniforme(800.0, 1e300), cache.CurvaUniforme(800.0, 150.0));
+    EXPECT_GT(cache.CurvaUniforme(800.0, -1e300)->Mpp().potencia, 0.0);
+}
 
 // The same pattern and temperature bin is never solved twice; with the cache off every request
 // is solved, to the same powers.
