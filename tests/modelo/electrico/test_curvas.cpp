@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,46 @@ INSTANTIATE_TEST_SUITE_P(
         CasoVariosMaximos{"medias_escalera", "Genérico 144 medias células 540 W",
                           Repetir({0, 300, 600, -1}, 5)}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+// Random shade on strings of 12, of full and of half cells (a fixed seed, the engine's raw numbers
+// alone, so that every platform draws the same): a few cells of a few modules, each at its own
+// light, and the search's maximum never below a scan of 6000 currents, nor above it by more than
+// the scan's step can hide.
+TEST(Curvas, SombraAlAzarContraBarrido) {
+    for (const char* nombre : {"Genérico 60 células 300 W", "Genérico 144 medias células 540 W"}) {
+        const ModuloFV& m = prueba::ModuloGenerico(nombre);
+        CacheCurvas cache = NuevaCache(m);
+        std::mt19937 azar(20240621);
+        const auto uniforme = [&](double a, double b) {
+            return a + (b - a) * static_cast<double>(azar()) / 4294967296.0;
+        };
+        for (int cadena = 0; cadena < 16; ++cadena) {
+            Curvas curvas;
+            for (int k = 0; k < 12; ++k) {
+                std::vector<double> celulas(m.NumeroCelulas(), 950.0);
+                if (azar() % 3 == 0) {
+                    for (unsigned n = azar() % 8; n > 0; --n) {
+                        celulas[azar() % m.NumeroCelulas()] = std::round(uniforme(0.0, 900.0));
+                    }
+                }
+                curvas.push_back(cache.Curva(celulas, 50.0));
+            }
+            const auto p = Punteros(curvas);
+            double maxima = 0.0;
+            for (const auto* c : p) {
+                maxima = std::max(maxima, c->CorrienteMaxima());
+            }
+            double barrido = 0.0;
+            for (int k = 0; k <= 6000; ++k) {
+                const double i = maxima * k / 6000.0;
+                barrido = std::max(barrido, i * TensionEnSerie(p, i));
+            }
+            const double hallada = MppEnSerie(p).potencia;
+            EXPECT_GE(hallada, barrido - 1e-6) << nombre << " " << cadena;
+            EXPECT_LT(hallada, barrido * 1.002) << nombre << " " << cadena;
+        }
+    }
+}
 
 // One point of a shaded string solved apart: every cell's voltage by bisection on its own
 // single-diode equation, each group clamped at −0.5 V by its diode, all summed.
