@@ -1,4 +1,5 @@
-// Electrical speed: the 100 m × 40 m hall's modules in strings of 20, under the row shadows of
+// Electrical speed: the 100 m × 40 m hall's modules (of 60 full cells, or of 144 half cells) in
+// strings of 20, under the row shadows of
 // the 15th of every month every 15 minutes, solved with the curve cache; against the beam-only
 // shading of the same instants, and against the same solves with the cache off.
 #include "modelo/electrico/Cadenas.h"
@@ -22,14 +23,22 @@ namespace {
 
 using namespace modelo;
 
-// The catalogue's 60-cell module, as the data file gives it.
-ModuloFV Modulo60() {
+// The catalogue's 60-cell module (0) and its 144 half-cell one (1), as the data file gives them.
+ModuloFV ModuloGenerico(int cual) {
     ModuloFV m;
-    m.nombre = "Genérico 60 células 300 W";
-    m.pmpp = 300, m.vmpp = 32.6, m.impp = 9.2, m.voc = 39.8, m.isc = 9.75;
-    m.coefPmpp = -0.39, m.coefVoc = -0.3, m.coefIsc = 0.05;
-    m.celulasSerie = 60, m.columnas = 6, m.filas = 10, m.diodos = 3;
-    m.largo = 1.65, m.ancho = 0.992;
+    if (cual == 0) {
+        m.nombre = "Genérico 60 células 300 W";
+        m.pmpp = 300, m.vmpp = 32.6, m.impp = 9.2, m.voc = 39.8, m.isc = 9.75;
+        m.coefPmpp = -0.39, m.coefVoc = -0.3, m.coefIsc = 0.05;
+        m.celulasSerie = 60, m.columnas = 6, m.filas = 10, m.diodos = 3;
+        m.largo = 1.65, m.ancho = 0.992;
+    } else {
+        m.nombre = "Genérico 144 medias células 540 W";
+        m.pmpp = 540, m.vmpp = 41.6, m.impp = 12.98, m.voc = 49.6, m.isc = 13.85;
+        m.coefPmpp = -0.35, m.coefVoc = -0.27, m.coefIsc = 0.048;
+        m.celulasSerie = 72, m.columnas = 6, m.filas = 24, m.tipoCelula = TipoCelula::Media;
+        m.diodos = 3, m.largo = 2.256, m.ancho = 1.133;
+    }
     return m;
 }
 
@@ -59,11 +68,15 @@ void Iluminar(const ModuloFV& m, const std::array<CVertiente, 2>& vertientes,
         const bool v = vertical[static_cast<int>(p) < vertientes[0].numPaneles ? 0 : 1];
         const bool iluminado = sombras[p].estado == EstadoPanel::Iluminado;
         const double haz = iluminado ? directa : 0.0;
+        // An unshaded panel gives no cells: the shading knows it has none in shade.
         auto& c = luz.celulas[p];
-        c.resize(m.NumeroCelulas());
-        for (int k = 0; k < m.NumeroCelulas(); ++k) {
-            const bool sombra = CentroCelula(m, v, k).v < sombras[p].fraccion;
-            c[k] = difusa + (sombra ? 0.0 : haz);
+        c.clear();
+        if (haz > 0.0 && sombras[p].fraccion > 0.0) {
+            c.resize(m.NumeroCelulas());
+            for (int k = 0; k < m.NumeroCelulas(); ++k) {
+                const bool sombra = CentroCelula(m, v, k).v < sombras[p].fraccion;
+                c[k] = difusa + (sombra ? 0.0 : haz);
+            }
         }
         const double plano = difusa + haz;
         luz.entrada[p] = {c, plano, difusa, TemperaturaFaiman(15.0, plano, 2.0)};
@@ -78,7 +91,7 @@ void BM_CadenasNaveGrande(benchmark::State& estado) {
     e.AplicarNave(nave);
     e.AplicarPaneles(e.Paneles());
     const CGeometriaSombreado g = e.GeometriaSombreado();
-    const ModuloFV m = Modulo60();
+    const ModuloFV m = ModuloGenerico(static_cast<int>(estado.range(0)));
     const auto ajuste = AjustarDeSoto(m);
     if (!ajuste) {
         estado.SkipWithError(ajuste.Mensaje().c_str());
@@ -145,6 +158,11 @@ void BM_CadenasNaveGrande(benchmark::State& estado) {
     estado.counters["(sombra+electrico)/sombra"] = (tSombra + tCache) / tSombra;
     estado.counters["sin_cache/con_cache"] = tCruda / tCacheMuestra;
 }
-BENCHMARK(BM_CadenasNaveGrande)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CadenasNaveGrande)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace

@@ -28,6 +28,14 @@ std::int64_t TramoTemperatura(double tc_C, double paso) {
     return std::llround(t / paso);
 }
 
+// The rounded step of a light: darkness for one that is not a finite number or is negative, and
+// no more than a hundred suns. Non-negative, so the cast rounds half up as floor(x + ½) would.
+std::int64_t NivelIrradiancia(double s, double inversoPaso) {
+    constexpr double kMaxima = 100'000.0; // W/m²
+    const double acotada = std::isfinite(s) ? std::clamp(s, 0.0, kMaxima) : 0.0;
+    return static_cast<std::int64_t>(acotada * inversoPaso + 0.5);
+}
+
 } // namespace
 
 CacheCurvas::CacheCurvas(const ModuloFV& modulo, const ModeloDiodo& modelo,
@@ -48,10 +56,8 @@ std::shared_ptr<const CurvaModulo> CacheCurvas::Curva(std::span<const double> ir
     TOLVEA_AFIRMAR(irradiancias.size() == static_cast<std::size_t>(modulo_.NumeroCelulas()));
     const double pasoS = config_.pasoIrradiancia, pasoT = config_.pasoTemperatura;
     const std::int64_t binT = TramoTemperatura(tc_C, pasoT);
-    // Non-negative: the cast rounds half up as floor(x + ½) would.
-    const auto nivel = [pasoS](double s) {
-        return static_cast<std::int64_t>((std::isfinite(s) ? std::max(s, 0.0) : 0.0) / pasoS + 0.5);
-    };
+    const double inverso = 1.0 / pasoS;
+    const auto nivel = [inverso](double s) { return NivelIrradiancia(s, inverso); };
     clave_.clear();
     clave_.push_back(binT);
     const std::int64_t primero = nivel(irradiancias[0]);
@@ -125,8 +131,7 @@ std::shared_ptr<const CurvaModulo> CacheCurvas::Curva(std::span<const double> ir
 std::shared_ptr<const CurvaModulo> CacheCurvas::CurvaUniforme(double irradiancia, double tc_C) {
     // The key Curva would build, without going through the cells, for the common case.
     if (config_.reutilizar && ultimaUniforme_) {
-        const double s = std::isfinite(irradiancia) ? std::max(irradiancia, 0.0) : 0.0;
-        const auto nivel = static_cast<std::int64_t>(s / config_.pasoIrradiancia + 0.5);
+        const auto nivel = NivelIrradiancia(irradiancia, 1.0 / config_.pasoIrradiancia);
         if (claveUniforme_[0] == TramoTemperatura(tc_C, config_.pasoTemperatura) &&
             claveUniforme_[1] == nivel) {
             ++curvasReutilizadas_;

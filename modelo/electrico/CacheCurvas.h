@@ -28,9 +28,9 @@ public:
     CacheCurvas(const ModuloFV& modulo, const ModeloDiodo& modelo, ConfiguracionCurvas config = {});
 
     // The curve of a module whose cells receive `irradiancias` (W/m², DisposicionCelulas' order,
-    // one per cell of the module) at cell temperature tc_C. A light that is not a number or is
-    // negative is darkness; the temperature is held within −100 … 150 °C, and 25 °C when it is
-    // not a number.
+    // one per cell of the module) at cell temperature tc_C. A light that is not a finite number
+    // or is negative is darkness, and none is above 100 000 W/m²; the temperature is held within
+    // −100 … 150 °C, and 25 °C when it is not a number.
     std::shared_ptr<const CurvaModulo> Curva(std::span<const double> irradiancias, double tc_C);
     // The same with every cell at one irradiance.
     std::shared_ptr<const CurvaModulo> CurvaUniforme(double irradiancia, double tc_C);

@@ -10,9 +10,12 @@ namespace modelo {
 
 namespace {
 
+// Some cell below the unshaded light by more than the tolerance; a light that is not a number is
+// darkness to the cache, and so below too.
 bool Tocado(const EntradaModulo& m, double tolerancia) {
+    const double umbral = m.sinSombra - tolerancia;
     return std::any_of(m.celulas.begin(), m.celulas.end(),
-                       [&](double s) { return s < m.sinSombra - tolerancia; });
+                       [umbral](double s) { return !(s >= umbral); });
 }
 
 } // namespace
@@ -30,8 +33,9 @@ ResultadoInstante ResolverInstante(CacheCurvas& cache, const ReparticionCadenas&
     const double tolerancia = cache.Configuracion().pasoIrradiancia;
     for (std::size_t k = 0; k < modulos.size(); ++k) {
         const EntradaModulo& m = modulos[k];
-        TOLVEA_AFIRMAR(m.celulas.size() ==
-                       static_cast<std::size_t>(cache.ModuloDatos().NumeroCelulas()));
+        TOLVEA_AFIRMAR(m.celulas.empty() ||
+                       m.celulas.size() ==
+                           static_cast<std::size_t>(cache.ModuloDatos().NumeroCelulas()));
         guardadas.push_back(cache.CurvaUniforme(m.sinSombra, m.temperatura));
         sinSombra[k] = guardadas.back().get();
         tocado[k] = Tocado(m, tolerancia);

@@ -13,9 +13,11 @@ namespace modelo {
 
 // What one module receives at the instant.
 struct EntradaModulo {
-    std::span<const double> celulas; // W/m² on each cell after shade, DisposicionCelulas' order
-    double sinSombra = 0.0;          // W/m² on every cell were nothing to shade it
-    double difusa = 0.0;             // W/m² with its beam blocked: the diffuse and reflected part
+    // W/m² on each cell after shade, DisposicionCelulas' order; empty for a module nothing
+    // shades (every cell at sinSombra), which spares the look at each cell.
+    std::span<const double> celulas;
+    double sinSombra = 0.0; // W/m² on every cell were nothing to shade it
+    double difusa = 0.0;    // W/m² with its beam blocked: the diffuse and reflected part
     double temperatura = kTemperaturaSinClima_C; // °C, the cells', shade or no shade
 };
 

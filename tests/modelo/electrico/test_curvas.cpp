@@ -407,6 +407,7 @@ TEST(Curvas, ValoresImposiblesNoRompenNada) {
     EXPECT_EQ(cache.CurvaUniforme(800.0, std::nan("")), cache.CurvaUniforme(800.0, 25.0));
     EXPECT_EQ(cache.CurvaUniforme(800.0, 1e300), cache.CurvaUniforme(800.0, 150.0));
     EXPECT_GT(cache.CurvaUniforme(800.0, -1e300)->Mpp().potencia, 0.0);
+    EXPECT_EQ(cache.CurvaUniforme(1e300, 25.0), cache.CurvaUniforme(100'000.0, 25.0));
 }
 
 // The same pattern and temperature bin is never solved twice; with the cache off every request
@@ -444,6 +445,14 @@ TEST(Curvas, CacheNoResuelveDosVecesLoMismo) {
     EXPECT_GT(cruda.CurvasResueltas(), 40);
     EXPECT_DOUBLE_EQ(r3.cadenas[0].conSombra.potencia, r1.cadenas[0].conSombra.potencia);
     EXPECT_DOUBLE_EQ(r3.cadenas[0].porCadenas, r1.cadenas[0].porCadenas);
+    // A module nothing shades may come without its cells: the same results.
+    std::vector<EntradaModulo> sinCeldas = entrada;
+    for (int k : {0, 1, 2, 19}) {
+        sinCeldas[k].celulas = {};
+    }
+    const auto r4 = ResolverInstante(cache, rep, sinCeldas);
+    EXPECT_EQ(r4.cadenas[0].conSombra.potencia, r1.cadenas[0].conSombra.potencia);
+    EXPECT_EQ(r4.modulos[0].enCadena, r1.modulos[0].enCadena);
     // Three of the twenty lose a group each.
     EXPECT_NEAR(r1.cadenas[0].PerdidaTotal() / r1.cadenas[0].sinSombra, 3.0 / 60.0, 0.01);
 }
