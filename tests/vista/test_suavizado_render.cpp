@@ -1,5 +1,6 @@
-// Smooth edges: the PNG that "--render" writes blends its samples at the edges, and only there;
-// the canvas takes the samples the GL gives.
+// Smooth edges: the PNG that "--render" writes blends the two sides of its edges, and only there,
+// as much as multisampling would, as the renderer smooths for any caller; the canvas takes the
+// samples the GL gives.
 #include "lineaordenes/ModoRender.h"
 
 #include "tests/comun/AyudasPrueba.h"
@@ -141,6 +142,28 @@ TEST_F(SuavizadoRender, LosBordesDelPngMezclanSusDosLados) {
     EXPECT_GT(suaves, 300) << "Imagen en " << png_;
     EXPECT_GT(suaves, 4 * planos) << planos << " en el fotograma de una muestra; imagen en "
                                   << png_;
+}
+
+// However this GL smooths (the filter where samples are dear), the PNG blends at least as many
+// edge pixels as the same frame multisampled, where the GL gives samples at all.
+TEST_F(SuavizadoRender, TantosBordesMezcladosComoConMuestras) {
+    modelo::CEscenario leido(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
+    ASSERT_EQ(modelo::AbrirEscenario(leido, esc_), modelo::ResultadoFichero::Correcto);
+    std::string error;
+    vista::CRenderizador renderizador;
+    ASSERT_TRUE(renderizador.Inicializar(error)) << error;
+    const auto lienzo = vista::CLienzo::Crear(kAncho, kAlto, error, vista::kMuestrasSuavizado);
+    ASSERT_TRUE(lienzo) << error;
+    if (lienzo->Muestras() == 0) {
+        GTEST_SKIP() << "este OpenGL no da muestras";
+    }
+    renderizador.DibujarEscena(leido.buffers, leido.camara, leido.sol, kAncho, kAlto,
+                               lienzo->Framebuffer());
+    glFinish();
+    const int conMuestras = PixelesIntermedios(DesdeLienzo(*lienzo));
+    renderizador.Liberar();
+    EXPECT_GT(conMuestras, 300);
+    EXPECT_GE(PixelesIntermedios(suave_), conMuestras) << "imagen en " << png_;
 }
 
 // "--render" smooths as the renderer does for any caller that asks (the window too), and a
