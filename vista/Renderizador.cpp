@@ -1,6 +1,7 @@
 // The shadow-mapped frame: the sun's depth map (kept while the sun and the arrays stay), then
 // one camera pass whose shader lights each fragment fully where the map says the sun reaches
-// and dimly elsewhere, the panels of a colour mode flat in their scale colour.
+// and dimly elsewhere, the panels of a colour mode flat in their scale colour; with smooth edges,
+// drawn into a framebuffer of its own and resolved, or filtered, into the caller's.
 #include "vista/Renderizador.h"
 
 #include "modelo/geometria/Angulos.h"

@@ -1,6 +1,7 @@
 // CRenderizador: the shadow-mapped frame drawn from the render arrays and the two viewpoints,
 // into whatever framebuffer the caller names (a widget's or an offscreen one), with the panels
-// in the sun's shadows or coloured by one value each, and the compass over it.
+// in the sun's shadows or coloured by one value each, and the compass over it; edges smoothed as
+// the GL allows when asked.
 #pragma once
 
 #include "modelo/edificio/BuffersRender.h"
