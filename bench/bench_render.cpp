@@ -1,7 +1,7 @@
 // Frames per second of the shadow-mapped frame at 1280 × 800 on this machine's GL (headless,
 // EGL), in full and while orbiting, against one plain lit pass drawing the same triangles in the
-// same context; one step of the time slider; and the frame with smooth edges (multisampled and
-// resolved) against the frame of one sample a pixel.
+// same context; one step of the time slider; and the frame with smooth edges, as this GL smooths
+// them, against the plain frame.
 #include "modelo/escenario/Escenario.h"
 #include "modelo/sombreado/Sombreado.h"
 #include "vista/ContextoEgl.h"
@@ -45,7 +45,7 @@ public:
     }
     std::unique_ptr<vista::CContextoEgl> contexto;
     std::unique_ptr<vista::CLienzo> lienzo; // one sample a pixel
-    std::unique_ptr<vista::CLienzo> suave; // the samples the window asks for, where the GL has them
+    std::unique_ptr<vista::CLienzo> suave;  // multisampled as far as the GL allows, for comparison
     vista::CRenderizador renderizador;
 };
 
@@ -262,25 +262,29 @@ void BM_PasoDeslizador(benchmark::State& state) {
     state.counters["paso_entre_pasada"] = pasos / pasada;
 }
 
-// Smooth edges: the frame into the multisampled canvas and resolved, as the window does each
-// frame, against the same frame of one sample a pixel, the two taken in turn. Arguments: the
-// large hall, and orbiting (the shadow map kept, so the camera pass is all the cost) or the sun
-// moving (the map drawn anew each frame). Counters: "suavizado_entre_plano", the target at most
-// 1.3, and the samples the GL gave.
+// Smooth edges: the frame as the window and "--render" draw it, smoothed in the way this GL
+// was given (ElegirSuavizado), against the same frame plain, and for comparison the frame into a
+// multisampled canvas resolved; the three taken in turn, so that the machine's load weighs on
+// them alike. Arguments: the large hall, and orbiting (the shadow map kept, so the camera pass
+// is all the cost) or the sun moving (the map drawn anew each frame). Counters:
+// "suavizado_entre_plano", the target at most 1.3; "muestras_entre_plano", the multisampled
+// frame; "metodo" (1 samples, 2 the filter) and the samples the GL gave the canvas.
 void BM_FotogramaSuavizado(benchmark::State& state) {
     Gl& gl = ElGl();
     const auto e = Escenario(state.range(0) != 0);
     const bool orbita = state.range(1) != 0;
     double paso = 1e-6;
-    const auto dibujar = [&](const vista::CLienzo& lienzo) {
+    const auto dibujar = [&](const vista::CLienzo& lienzo, bool suave) {
         if (orbita) {
             e->camara.azimut += 0.5;
         } else {
             e->sol.azimut += paso;
             paso = -paso;
         }
+        vista::OpcionesFotograma opciones;
+        opciones.bordesSuaves = suave;
         gl.renderizador.DibujarEscena(e->buffers, e->camara, e->sol, kAncho, kAlto,
-                                      lienzo.Framebuffer());
+                                      lienzo.Framebuffer(), opciones);
         lienzo.Resolver();
         glFinish();
     };
@@ -289,18 +293,23 @@ void BM_FotogramaSuavizado(benchmark::State& state) {
         hacer();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
     };
-    dibujar(*gl.suave);
-    dibujar(*gl.lienzo);
+    dibujar(*gl.lienzo, true);
+    dibujar(*gl.lienzo, false);
+    dibujar(*gl.suave, false);
     double suave = 0.0;
     double plano = 0.0;
+    double muestras = 0.0;
     for (auto _ : state) {
-        const double t = segundos([&] { dibujar(*gl.suave); });
+        const double t = segundos([&] { dibujar(*gl.lienzo, true); });
         state.SetIterationTime(t);
         suave += t;
-        plano += segundos([&] { dibujar(*gl.lienzo); });
+        plano += segundos([&] { dibujar(*gl.lienzo, false); });
+        muestras += segundos([&] { dibujar(*gl.suave, false); });
     }
     Contadores(state, *e);
     state.counters["suavizado_entre_plano"] = suave / plano;
+    state.counters["muestras_entre_plano"] = muestras / plano;
+    state.counters["metodo"] = static_cast<double>(gl.renderizador.SuavizadoDelGl().metodo);
     state.counters["muestras"] = gl.suave->Muestras();
 }
 

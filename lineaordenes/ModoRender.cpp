@@ -217,14 +217,17 @@ EstadoSalida EjecutarModoRender(std::span<const std::string_view> argumentos,
         Error("no hay OpenGL sin pantalla en este equipo: " + error);
         return EstadoSalida::Fallo;
     }
-    std::unique_ptr<vista::CLienzo> lienzo = vista::CLienzo::Crear(ancho, alto, error);
+    // Plain: the renderer smooths the edges itself, as in the window.
+    std::unique_ptr<vista::CLienzo> lienzo = vista::CLienzo::Crear(ancho, alto, error, 0);
     vista::CRenderizador renderizador;
     if (!lienzo || !renderizador.Inicializar(error)) {
         Error(error);
         return EstadoSalida::Fallo;
     }
+    vista::OpcionesFotograma opciones;
+    opciones.bordesSuaves = true;
     renderizador.DibujarEscena(escenario.buffers, escenario.camara, escenario.sol, ancho, alto,
-                               lienzo->Framebuffer());
+                               lienzo->Framebuffer(), opciones);
     glFinish();
     std::vector<std::uint8_t> pixeles = lienzo->LeerColor();
     // The canvas goes before the PNG is made, so that the two are never held at once.

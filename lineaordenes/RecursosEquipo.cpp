@@ -162,10 +162,11 @@ HilosElegidos ElegirHilos(unsigned pedidos, unsigned nucleos, std::optional<std:
 }
 
 std::uint64_t BytesRender(int ancho, int alto) {
-    // Colour and depth on the canvas (4 + 4), the colour read back (4), the PNG of it (at most
-    // about as much, and its buffer growing), less what is freed before the PNG is made; and
-    // the renderer's own space.
-    constexpr std::uint64_t kPorPixel = 16;
+    // Colour and depth on the canvas (4 + 4), the renderer's own frame with smooth edges (4 + 4
+    // where filtered; samples live in the GL's own memory), the colour read back (4), the PNG of
+    // it (at most about as much, and its buffer growing), less what is freed before the PNG is
+    // made; and the renderer's own space.
+    constexpr std::uint64_t kPorPixel = 24;
     constexpr std::uint64_t kFijo = 160u << 20;
     return kFijo + kPorPixel * static_cast<std::uint64_t>(std::max(ancho, 0)) *
                        static_cast<std::uint64_t>(std::max(alto, 0));

@@ -2,16 +2,14 @@
 // GL allows it, for drawing the frame without a window and reading it back.
 #pragma once
 
+#include "vista/Suavizado.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace vista {
-
-// Samples a pixel of the frame asks for, in the window and offscreen: smooth edges at a cost
-// the render benchmark measures. The GL may give fewer, or none.
-inline constexpr int kMuestrasSuavizado = 4;
 
 class CLienzo {
 private:

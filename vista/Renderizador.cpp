@@ -1,6 +1,7 @@
 // The shadow-mapped frame: the sun's depth map (kept while the sun and the arrays stay), then
 // one camera pass whose shader lights each fragment fully where the map says the sun reaches
-// and dimly elsewhere, the panels of a colour mode flat in their scale colour.
+// and dimly elsewhere, the panels of a colour mode flat in their scale colour; with smooth edges,
+// drawn into a framebuffer of its own and resolved, or filtered, into the caller's.
 #include "vista/Renderizador.h"
 
 #include "modelo/geometria/Angulos.h"
@@ -88,6 +89,49 @@ void main() {
     }
     float d = luz > 0.5 ? difusaPlena : difusaTenue;
     gl_FragColor = vec4(clamp(color * (ambiente + d * difusa), 0.0, 1.0), 1.0);
+}
+)";
+
+// The edge filter over the finished frame, drawn as one quad over the whole of it. A pixel
+// whose four neighbours span more than a share of the brightest is mixed with the neighbour
+// across the edge, the more the less it is like the four: the step of a slanted edge takes a
+// good share of the other side, a pixel along a straight edge little. A pixel of a surface
+// with like neighbours keeps its colour.
+constexpr const char* kFiltroVertices = R"(#version 120
+void main() {
+    gl_Position = gl_Vertex;
+}
+)";
+
+constexpr const char* kFiltroFragmentos = R"(#version 120
+uniform sampler2D imagen;
+uniform vec2 pixel; // one pixel in texture coordinates
+float Luma(vec3 c) {
+    return dot(c, vec3(0.299, 0.587, 0.114));
+}
+void main() {
+    vec2 uv = gl_FragCoord.xy * pixel;
+    vec3 m = texture2D(imagen, uv).rgb;
+    vec3 n = texture2D(imagen, uv + vec2(0.0, pixel.y)).rgb;
+    vec3 s = texture2D(imagen, uv - vec2(0.0, pixel.y)).rgb;
+    vec3 e = texture2D(imagen, uv + vec2(pixel.x, 0.0)).rgb;
+    vec3 o = texture2D(imagen, uv - vec2(pixel.x, 0.0)).rgb;
+    float lm = Luma(m);
+    float ln = Luma(n);
+    float ls = Luma(s);
+    float le = Luma(e);
+    float lo = Luma(o);
+    float minimo = min(lm, min(min(ln, ls), min(le, lo)));
+    float maximo = max(lm, max(max(ln, ls), max(le, lo)));
+    float rango = maximo - minimo;
+    // Across the edge: up or down where the luma bends more that way than sideways.
+    bool horizontal = abs(ln + ls - 2.0 * lm) >= abs(le + lo - 2.0 * lm);
+    vec3 otro = horizontal ? (abs(ln - lm) >= abs(ls - lm) ? n : s)
+                           : (abs(le - lm) >= abs(lo - lm) ? e : o);
+    float diferencia = clamp(abs(0.25 * (ln + ls + le + lo) - lm) / max(rango, 1e-4), 0.0, 1.0);
+    float mezcla = rango < max(1.0 / 24.0, 0.125 * maximo)
+                       ? 0.0 : 0.375 * smoothstep(0.0, 1.0, diferencia);
+    gl_FragColor = vec4(mix(m, otro, mezcla), 1.0);
 }
 )";
 
@@ -278,13 +322,13 @@ std::string Compilar(GLenum tipo, const char* fuente, GLuint& sombreador) {
     return registro[0] != '\0' ? registro : "sin detalles";
 }
 
-// The camera pass's program; 0, with the reason in `error`, when the GL refuses it.
-GLuint CrearPrograma(std::string& error) {
+// A program of the two stages; 0, with the reason in `error`, when the GL refuses it.
+GLuint CrearPrograma(const char* fuenteVertices, const char* fuenteFragmentos, std::string& error) {
     GLuint vertices = 0;
     GLuint fragmentos = 0;
-    error = Compilar(GL_VERTEX_SHADER, kSombreadorVertices, vertices);
+    error = Compilar(GL_VERTEX_SHADER, fuenteVertices, vertices);
     if (error.empty()) {
-        error = Compilar(GL_FRAGMENT_SHADER, kSombreadorFragmentos, fragmentos);
+        error = Compilar(GL_FRAGMENT_SHADER, fuenteFragmentos, fragmentos);
     }
     GLuint programa = 0;
     if (error.empty()) {
@@ -349,13 +393,25 @@ bool CRenderizador::Inicializar(std::string& error) {
         return false;
     }
     std::string registro;
-    programa = CrearPrograma(registro);
+    programa = CrearPrograma(kSombreadorVertices, kSombreadorFragmentos, registro);
     if (programa == 0) {
         error = "No se pueden preparar los sombreadores de la vista: " + registro;
         Liberar();
         return false;
     }
     glGenBuffers(static_cast<GLsizei>(buffersGl.size()), buffersGl.data());
+
+    GLint muestras = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &muestras);
+    const auto* nombre = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    suavizado = ElegirSuavizado(nombre != nullptr ? nombre : "", static_cast<int>(muestras));
+    if (suavizado.metodo == MetodoSuavizado::Filtro) {
+        // Without the filter the edges stay as drawn: the frame itself does not need it.
+        programaFiltro = CrearPrograma(kFiltroVertices, kFiltroFragmentos, registro);
+        if (programaFiltro == 0) {
+            suavizado = {};
+        }
+    }
     return true;
 }
 
@@ -372,6 +428,12 @@ void CRenderizador::Liberar() {
     if (buffersGl[0] != 0) {
         glDeleteBuffers(static_cast<GLsizei>(buffersGl.size()), buffersGl.data());
     }
+    if (programaFiltro != 0) {
+        glDeleteProgram(programaFiltro);
+    }
+    LiberarIntermedio();
+    programaFiltro = 0;
+    suavizado = {};
     tamanoMapa = 0;
     framebufferSombra = 0;
     texturaProfundidad = 0;
@@ -445,6 +507,112 @@ void CRenderizador::SubirColores(const OpcionesFotograma& opciones, int primerPa
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     coloresValidos = true;
     claveColores = {subidas, opciones.modo, opciones.numPaneles, valores};
+}
+
+void CRenderizador::LiberarIntermedio() {
+    if (intermedio.framebuffer != 0) {
+        glDeleteFramebuffers(1, &intermedio.framebuffer);
+    }
+    if (intermedio.profundidad != 0) {
+        glDeleteRenderbuffers(1, &intermedio.profundidad);
+    }
+    if (intermedio.color != 0) {
+        if (suavizado.metodo == MetodoSuavizado::Muestras) {
+            glDeleteRenderbuffers(1, &intermedio.color);
+        } else {
+            glDeleteTextures(1, &intermedio.color);
+        }
+    }
+    intermedio = {};
+}
+
+bool CRenderizador::PrepararIntermedio(int ancho, int alto) {
+    if (suavizado.metodo == MetodoSuavizado::Ninguno) {
+        return false;
+    }
+    if (intermedio.ancho == ancho && intermedio.alto == alto) {
+        return !intermedio.fallido;
+    }
+    LiberarIntermedio();
+    intermedio.ancho = ancho;
+    intermedio.alto = alto;
+    GLint renderbufferPrevio = 0;
+    GLint texturaPrevia = 0;
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbufferPrevio);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texturaPrevia);
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    const bool muestras = suavizado.metodo == MetodoSuavizado::Muestras;
+    glGenFramebuffers(1, &intermedio.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, intermedio.framebuffer);
+    if (muestras) {
+        glGenRenderbuffers(1, &intermedio.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, intermedio.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, suavizado.muestras, GL_RGBA8, ancho,
+                                         alto);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  intermedio.color);
+    } else {
+        // Read texel by texel: each pixel's own value, and the border's beyond the frame.
+        glGenTextures(1, &intermedio.color);
+        glBindTexture(GL_TEXTURE_2D, intermedio.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ancho, alto, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               intermedio.color, 0);
+    }
+    glGenRenderbuffers(1, &intermedio.profundidad);
+    glBindRenderbuffer(GL_RENDERBUFFER, intermedio.profundidad);
+    if (muestras) {
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, suavizado.muestras, GL_DEPTH_COMPONENT24,
+                                         ancho, alto);
+    } else {
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, ancho, alto);
+    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              intermedio.profundidad);
+    const bool completo = glGetError() == GL_NO_ERROR &&
+                          glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(renderbufferPrevio));
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texturaPrevia));
+    if (!completo) {
+        LiberarIntermedio();
+        intermedio.ancho = ancho;
+        intermedio.alto = alto;
+        intermedio.fallido = true;
+    }
+    return completo;
+}
+
+void CRenderizador::Presentar(unsigned destino, int ancho, int alto) const {
+    if (suavizado.metodo == MetodoSuavizado::Muestras) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, intermedio.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destino);
+        glBlitFramebuffer(0, 0, ancho, alto, 0, 0, ancho, alto, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, destino);
+    glViewport(0, 0, ancho, alto);
+    // The compass before it blends: each pixel written as the filter gives it.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(programaFiltro);
+    glUniform1i(Uniforme(programaFiltro, "imagen"), 0);
+    glUniform2f(Uniforme(programaFiltro, "pixel"), 1.0f / static_cast<float>(ancho),
+                1.0f / static_cast<float>(alto));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, intermedio.color);
+    glBegin(GL_QUADS);
+    glVertex2f(-1.0f, -1.0f);
+    glVertex2f(1.0f, -1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glVertex2f(-1.0f, 1.0f);
+    glEnd();
+    glUseProgram(0);
 }
 
 void CRenderizador::DibujarTriangulos(int primero, int cuantos) const {
@@ -567,7 +735,8 @@ MatricesFotograma CRenderizador::DibujarEscena(const modelo::CBuffersRender& buf
     matrices.vistaSol = vistaSol;
 
     // The camera pass: lit where the fragment is not farther from the sun than the map says.
-    glBindFramebuffer(GL_FRAMEBUFFER, destino);
+    const bool suave = opciones.bordesSuaves && PrepararIntermedio(ancho, alto);
+    glBindFramebuffer(GL_FRAMEBUFFER, suave ? intermedio.framebuffer : destino);
     glViewport(0, 0, ancho, alto);
     glClearColor(kCielo[0], kCielo[1], kCielo[2], kCielo[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -647,6 +816,9 @@ MatricesFotograma CRenderizador::DibujarEscena(const modelo::CBuffersRender& buf
     }
     if (opciones.brujula) {
         DibujarBrujula(ancho, alto, camara.azimut, sol);
+    }
+    if (suave) {
+        Presentar(destino, ancho, alto);
     }
     return matrices;
 }

@@ -1,6 +1,7 @@
 // CRenderizador: the shadow-mapped frame drawn from the render arrays and the two viewpoints,
 // into whatever framebuffer the caller names (a widget's or an offscreen one), with the panels
-// in the sun's shadows or coloured by one value each, and the compass over it.
+// in the sun's shadows or coloured by one value each, and the compass over it; edges smoothed as
+// the GL allows when asked.
 #pragma once
 
 #include "modelo/edificio/BuffersRender.h"
@@ -8,6 +9,7 @@
 #include "modelo/geometria/Observador.h"
 #include "vista/CamaraVista.h"
 #include "vista/ModoColor.h"
+#include "vista/Suavizado.h"
 
 #include <array>
 #include <cstdint>
@@ -40,6 +42,9 @@ struct OpcionesFotograma {
     bool brujula = true;
     // Parallel projection (see EjesCamara::ortografica) instead of the perspective.
     bool ortografica = false;
+    // Smooth edges, as this GL allows (CRenderizador::SuavizadoDelGl): the window and the
+    // offscreen render ask for them; a frame judged pixel by pixel against rays does not.
+    bool bordesSuaves = false;
 };
 
 // The outline of the selected panel.
@@ -63,10 +68,16 @@ public:
     int TamanoMapa() const { return tamanoMapa; }
     // How many times the shadow map was drawn: a frame where only the camera moved reuses it.
     std::uint64_t MapasDibujados() const { return mapasDibujados; }
+    // How a frame with bordesSuaves is smoothed on this GL (ElegirSuavizado); known after
+    // Inicializar.
+    const Suavizado& SuavizadoDelGl() const { return suavizado; }
 
     // Draws one frame of the arrays seen from `camara` and lit from `sol` into framebuffer
     // `destino` of ancho × alto pixels, and gives the matrices it used. The GL state is left as
-    // it was found, with `destino` bound. Draws nothing before Inicializar succeeds.
+    // it was found, with `destino` bound. Draws nothing before Inicializar succeeds. With
+    // bordesSuaves the frame is drawn into a framebuffer of the renderer's own and only its
+    // colour comes to `destino` (resolved, or through the edge filter): the depth there is not
+    // the frame's. Where that framebuffer cannot be had, the frame is drawn plain.
     MatricesFotograma DibujarEscena(const modelo::CBuffersRender& buffers,
                                     const modelo::CObservador& camara,
                                     const modelo::CObservador& sol, int ancho, int alto,
@@ -96,6 +107,12 @@ private:
     // The depth seen from the sun, into the map, when the sun or the arrays changed.
     void DibujarMapa(const modelo::CBuffersRender& buffers, const modelo::CObservador& sol);
     void DibujarTriangulos(int primero, int cuantos) const;
+    // The smoothed frame's own framebuffer of ancho × alto, made when the size changes; false
+    // when the GL cannot complete it.
+    bool PrepararIntermedio(int ancho, int alto);
+    void LiberarIntermedio();
+    // Its colour into `destino`: the samples resolved, or the filter run over it.
+    void Presentar(unsigned destino, int ancho, int alto) const;
 
     int tamanoMapa = 0;
     int ladoMapa = 0; // of the map's corner that the last sun's view filled
@@ -122,6 +139,19 @@ private:
 
     bool coloresValidos = false;
     ClaveColores claveColores;
+
+    Suavizado suavizado;
+    unsigned programaFiltro = 0;
+    // Multisampled colour, or a texture the filter reads; depth of as many samples.
+    struct Intermedio {
+        unsigned framebuffer = 0;
+        unsigned color = 0;
+        unsigned profundidad = 0;
+        int ancho = 0;
+        int alto = 0;
+        bool fallido = false; // at that size: not tried again until the size changes
+    };
+    Intermedio intermedio;
 };
 
 } // namespace vista

@@ -7,7 +7,6 @@
 #include "modelo/texto/SeisDecimales.h"
 #include "vista/CamaraVista.h"
 #include "vista/LeyendaColores.h"
-#include "vista/Lienzo.h"
 #include "vista/SituacionEscenario.h"
 
 #include <QColor>
@@ -112,12 +111,9 @@ CTolveaPanelesView::CTolveaPanelesView(QWidget* parent)
       escala_(new CBarraEscala(this)) {
     escala_->setObjectName(QStringLiteral("barraEscala"));
     escala_->hide();
-    // Smooth edges: the widget's own framebuffer multisampled, resolved by Qt before it is
-    // shown or grabbed; a GL without multisampled framebuffers gets a plain one. The window's
-    // surface and the probe ask for none, so that no GL is refused for lack of them.
-    QSurfaceFormat formato = FormatoSuperficie();
-    formato.setSamples(vista::kMuestrasSuavizado);
-    setFormat(formato);
+    // Smooth edges come from the renderer, as in "--render": the widget's own framebuffer is
+    // plain, so that no GL is refused for lack of samples and none are drawn twice.
+    setFormat(FormatoSuperficie());
     // Every frame covers the whole view: nothing underneath needs painting first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     // ultimoPunto follows the mouse also between drags.
@@ -302,6 +298,7 @@ void CTolveaPanelesView::paintGL() {
         opciones.numPaneles = NumPaneles();
         opciones.panelSeleccionado = panelSeleccionado_;
         opciones.ortografica = ortografica_;
+        opciones.bordesSuaves = true;
         matrices_ = renderizador_.DibujarEscena(escenario_->buffers, escenario_->camara,
                                                 escenario_->sol, anchoVentana_, altoVentana_,
                                                 defaultFramebufferObject(), opciones);

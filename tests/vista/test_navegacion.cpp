@@ -7,9 +7,12 @@
 #include "modelo/sombreado/GeometriaSombreado.h"
 #include "modelo/texto/SeisDecimales.h"
 #include "tests/comun/AyudasPrueba.h"
+#include "tests/vista/bordes_intermedios.h"
 #include "vista/Brujula.h"
 #include "vista/CamaraVista.h"
 #include "vista/LeyendaColores.h"
+#include "vista/Lienzo.h"
+#include "vista/Renderizador.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -124,6 +127,7 @@ private slots:
     void repintado_data();
     void repintado();
     void redimensionar();
+    void bordesSuavesComoFueraDePantalla();
 
 private:
     void Ejecutar(const Gesto& gesto);
@@ -997,6 +1001,70 @@ void PruebaNavegacion::capturarImagenEsLoQueSeVe() {
         }
     }
     QVERIFY2(rojos > 20, qPrintable(QString::number(rojos)));
+}
+
+// The window smooths its edges by the renderer's one rule, as "--render" does: its frame is the
+// one drawn offscreen with smooth edges in its own context, and blends far more edge pixels
+// than the plain one.
+void PruebaNavegacion::bordesSuavesComoFueraDePantalla() {
+    QVERIFY(PonerManana(*escenario_));
+    QCOMPARE(escenario_->AplicarPaneles(escenario_->Paneles()),
+             modelo::ResultadoDistribucion::Correcta);
+    vista_->Prestar(escenario_.get());
+    vista_->AjustarVista();
+    const QImage ventana = vista_->grabFramebuffer().convertToFormat(QImage::Format_RGB888);
+    const int ancho = ventana.width();
+    const int alto = ventana.height();
+
+    vista_->makeCurrent();
+    vista::CRenderizador renderizador;
+    std::string error;
+    QVERIFY2(renderizador.Inicializar(error), error.c_str());
+    const auto lienzo = vista::CLienzo::Crear(ancho, alto, error, 0);
+    QVERIFY2(lienzo, error.c_str());
+    vista::OpcionesFotograma opciones;
+    opciones.numPaneles =
+        escenario_->vertientes[0].numPaneles + escenario_->vertientes[1].numPaneles;
+    // Rows from the bottom up, as the GL reads them, turned to the picture's.
+    const auto dibujar = [&](bool suaves) {
+        opciones.bordesSuaves = suaves;
+        renderizador.DibujarEscena(escenario_->buffers, escenario_->camara, escenario_->sol, ancho,
+                                   alto, lienzo->Framebuffer(), opciones);
+        const std::vector<std::uint8_t> rgba = lienzo->LeerColor();
+        QImage imagen(ancho, alto, QImage::Format_RGB888);
+        for (int y = 0; y < alto; ++y) {
+            for (int x = 0; x < ancho; ++x) {
+                const std::uint8_t* p =
+                    &rgba[4 * (static_cast<std::size_t>(alto - 1 - y) * ancho + x)];
+                imagen.setPixel(x, y, qRgb(p[0], p[1], p[2]));
+            }
+        }
+        return imagen;
+    };
+    const QImage suave = dibujar(true);
+    const QImage plano = dibujar(false);
+    renderizador.Liberar();
+    vista_->doneCurrent();
+
+    int distintos = 0;
+    for (int y = 0; y < alto; ++y) {
+        for (int x = 0; x < ancho; ++x) {
+            const QColor p(ventana.pixel(x, y));
+            const QColor q(suave.pixel(x, y));
+            distintos += std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                                   std::abs(p.blue() - q.blue())}) > 2;
+        }
+    }
+    QCOMPARE(distintos, 0);
+    const auto intermedios = [](const QImage& i) {
+        return prueba::PixelesIntermedios(i.width(), i.height(), [&](int x, int y) {
+            return i.constScanLine(y) + 3 * static_cast<std::size_t>(x);
+        });
+    };
+    const int enVentana = intermedios(ventana);
+    const int enPlano = intermedios(plano);
+    QVERIFY2(enVentana > 4 * enPlano,
+             qPrintable(QString("%1 frente a %2").arg(enVentana).arg(enPlano)));
 }
 
 QTEST_MAIN(PruebaNavegacion)

@@ -317,17 +317,24 @@ TEST_F(Frame, DejaElEstadoGlComoLoEncontroYElDestinoEnlazado) {
     glBindFramebuffer(GL_FRAMEBUFFER, otro->Framebuffer());
     const std::vector<double> antes = EstadoGl();
 
-    renderizador->DibujarEscena(escenario->buffers, escenario->camara, escenario->sol, 200, 100,
-                                destino->Framebuffer());
+    // Plain, and with smooth edges: drawn elsewhere first, then resolved or filtered into it.
+    for (const bool suaves : {false, true}) {
+        SCOPED_TRACE(suaves ? "bordes suaves" : "sin suavizar");
+        glBindFramebuffer(GL_FRAMEBUFFER, otro->Framebuffer());
+        vista::OpcionesFotograma opciones;
+        opciones.bordesSuaves = suaves;
+        renderizador->DibujarEscena(escenario->buffers, escenario->camara, escenario->sol, 200, 100,
+                                    destino->Framebuffer(), opciones);
 
-    EXPECT_EQ(EstadoGl(), antes);
-    GLint dibujo = 0;
-    GLint lectura = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &dibujo);
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &lectura);
-    EXPECT_EQ(static_cast<unsigned>(dibujo), destino->Framebuffer());
-    EXPECT_EQ(static_cast<unsigned>(lectura), destino->Framebuffer());
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_EQ(EstadoGl(), antes);
+        GLint dibujo = 0;
+        GLint lectura = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &dibujo);
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &lectura);
+        EXPECT_EQ(static_cast<unsigned>(dibujo), destino->Framebuffer());
+        EXPECT_EQ(static_cast<unsigned>(lectura), destino->Framebuffer());
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_BLEND);

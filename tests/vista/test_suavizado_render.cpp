@@ -1,8 +1,10 @@
-// Smooth edges: the PNG that "--render" writes blends its samples at the edges, and only there;
-// the canvas takes the samples the GL gives.
+// Smooth edges: the PNG that "--render" writes blends the two sides of its edges, and only there,
+// as much as multisampling would, as the renderer smooths for any caller; the canvas takes the
+// samples the GL gives.
 #include "lineaordenes/ModoRender.h"
 
 #include "tests/comun/AyudasPrueba.h"
+#include "tests/vista/bordes_intermedios.h"
 
 #include "modelo/escenario/Escenario.h"
 #include "modelo/ficheros/FicheroEscenario.h"
@@ -72,28 +74,8 @@ Imagen DesdeLienzo(const vista::CLienzo& lienzo) {
     return i;
 }
 
-// Pixels strictly between two neighbours across them (left and right, or above and below) that
-// differ by at least 48 levels in one channel: more than 12 levels from either there. A frame of
-// one sample a pixel takes one side of an edge or the other.
 int PixelesIntermedios(const Imagen& i) {
-    int cuenta = 0;
-    for (int y = 1; y + 1 < i.alto; ++y) {
-        for (int x = 1; x + 1 < i.ancho; ++x) {
-            const std::uint8_t* p = i.Pixel(x, y);
-            const std::uint8_t* pares[2][2] = {{i.Pixel(x - 1, y), i.Pixel(x + 1, y)},
-                                               {i.Pixel(x, y - 1), i.Pixel(x, y + 1)}};
-            bool intermedio = false;
-            for (const auto& par : pares) {
-                for (int c = 0; c < 3 && !intermedio; ++c) {
-                    const int a = std::min(par[0][c], par[1][c]);
-                    const int b = std::max(par[0][c], par[1][c]);
-                    intermedio = b - a >= 48 && p[c] > a + 12 && p[c] < b - 12;
-                }
-            }
-            cuenta += intermedio;
-        }
-    }
-    return cuenta;
+    return prueba::PixelesIntermedios(i.ancho, i.alto, [&](int x, int y) { return i.Pixel(x, y); });
 }
 
 // The default hall with its panels, seen closer than the framing so that rows of panels cross
@@ -115,7 +97,8 @@ protected:
         // Each case runs in a process of its own, maybe beside the other: files of its own.
         const std::string base =
             Carpeta() + "/" + testing::UnitTest::GetInstance()->current_test_info()->name();
-        const std::string esc = base + ".esc";
+        esc_ = base + ".esc";
+        const std::string& esc = esc_;
         ASSERT_EQ(modelo::GuardarEscenario(escenario, esc), modelo::ResultadoFichero::Correcto);
         png_ = base + ".png";
         std::filesystem::remove(png_);
@@ -145,6 +128,7 @@ protected:
     }
 
     std::unique_ptr<vista::CContextoEgl> contexto_;
+    std::string esc_;
     std::string png_;
     Imagen suave_;
     Imagen plano_;
@@ -158,6 +142,56 @@ TEST_F(SuavizadoRender, LosBordesDelPngMezclanSusDosLados) {
     EXPECT_GT(suaves, 300) << "Imagen en " << png_;
     EXPECT_GT(suaves, 4 * planos) << planos << " en el fotograma de una muestra; imagen en "
                                   << png_;
+}
+
+// However this GL smooths (the filter where samples are dear), the PNG blends at least as many
+// edge pixels as the same frame multisampled, where the GL gives samples at all.
+TEST_F(SuavizadoRender, TantosBordesMezcladosComoConMuestras) {
+    modelo::CEscenario leido(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
+    ASSERT_EQ(modelo::AbrirEscenario(leido, esc_), modelo::ResultadoFichero::Correcto);
+    std::string error;
+    vista::CRenderizador renderizador;
+    ASSERT_TRUE(renderizador.Inicializar(error)) << error;
+    const auto lienzo = vista::CLienzo::Crear(kAncho, kAlto, error, vista::kMuestrasSuavizado);
+    ASSERT_TRUE(lienzo) << error;
+    if (lienzo->Muestras() == 0) {
+        GTEST_SKIP() << "este OpenGL no da muestras";
+    }
+    renderizador.DibujarEscena(leido.buffers, leido.camara, leido.sol, kAncho, kAlto,
+                               lienzo->Framebuffer());
+    glFinish();
+    const int conMuestras = PixelesIntermedios(DesdeLienzo(*lienzo));
+    renderizador.Liberar();
+    EXPECT_GT(conMuestras, 300);
+    EXPECT_GE(PixelesIntermedios(suave_), conMuestras) << "imagen en " << png_;
+}
+
+// "--render" smooths as the renderer does for any caller that asks (the window too), and a
+// frame of another size drawn in between leaves the next one as it was.
+TEST_F(SuavizadoRender, ElRenderizadorSuavizaComoElPngTrasOtroTamano) {
+    modelo::CEscenario leido(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
+    ASSERT_EQ(modelo::AbrirEscenario(leido, esc_), modelo::ResultadoFichero::Correcto);
+    std::string error;
+    vista::CRenderizador renderizador;
+    ASSERT_TRUE(renderizador.Inicializar(error)) << error;
+    EXPECT_NE(renderizador.SuavizadoDelGl().metodo, vista::MetodoSuavizado::Ninguno);
+    vista::OpcionesFotograma opciones;
+    opciones.bordesSuaves = true;
+    const auto dibujar = [&](int ancho, int alto) {
+        const auto lienzo = vista::CLienzo::Crear(ancho, alto, error, 0);
+        EXPECT_TRUE(lienzo) << error;
+        renderizador.DibujarEscena(leido.buffers, leido.camara, leido.sol, ancho, alto,
+                                   lienzo->Framebuffer(), opciones);
+        glFinish();
+        return DesdeLienzo(*lienzo);
+    };
+    const Imagen primero = dibujar(kAncho, kAlto);
+    const Imagen otro = dibujar(kAlto, kAncho / 2);
+    const Imagen segundo = dibujar(kAncho, kAlto);
+    renderizador.Liberar();
+    EXPECT_EQ(otro.ancho, kAlto);
+    EXPECT_TRUE(primero.rgb == suave_.rgb) << "imagen en " << png_;
+    EXPECT_TRUE(segundo.rgb == primero.rgb);
 }
 
 // Inside a surface, lit or in shadow, the samples agree: the frame is the one of one sample.
