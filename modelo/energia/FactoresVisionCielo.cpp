@@ -32,8 +32,22 @@ struct SumasPanel {
 
 } // namespace
 
-bool TrasHorizonte(const PerfilHorizonte& horizonte, double azimut, double elevacion) {
-    return !horizonte.Plano() && elevacion <= horizonte.Elevacion(azimut);
+std::optional<VisionCielo> MediaPorArea(const CGeometriaSombreado& geometria,
+                                        const std::vector<VisionCielo>& factores, int vertiente) {
+    double area = 0.0, cielo = 0.0, banda = 0.0;
+    for (int i = 0; i < geometria.NumPaneles() && i < static_cast<int>(factores.size()); ++i) {
+        if (vertiente >= 0 && geometria.VertienteDe(i) != vertiente) {
+            continue;
+        }
+        const double a = geometria.paneles[static_cast<std::size_t>(i)].Area();
+        area += a;
+        cielo += a * factores[static_cast<std::size_t>(i)].cielo;
+        banda += a * factores[static_cast<std::size_t>(i)].bandaHorizonte;
+    }
+    if (!(area > 0.0)) {
+        return std::nullopt;
+    }
+    return VisionCielo{cielo / area, banda / area};
 }
 
 FactoresVisionCielo CalcularFactoresVisionCielo(const CGeometriaSombreado& geometria,

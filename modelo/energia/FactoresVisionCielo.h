@@ -7,6 +7,7 @@
 #include "modelo/sombreado/GeometriaSombreado.h"
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 namespace modelo {
@@ -39,7 +40,9 @@ FactoresVisionCielo CalcularFactoresVisionCielo(const CGeometriaSombreado& geome
                                                 const PerfilHorizonte& horizonte,
                                                 const OpcionesVisionCielo& opciones = {});
 
-// Whether a direction of the sky lies behind the far horizon: at or below its elevation there.
-bool TrasHorizonte(const PerfilHorizonte& horizonte, double azimut, double elevacion);
+// The area-weighted mean of the factors over the panels of one slope (0 right, 1 left), or of
+// both with -1; nothing where there is no panel area.
+std::optional<VisionCielo> MediaPorArea(const CGeometriaSombreado& geometria,
+                                        const std::vector<VisionCielo>& factores, int vertiente);
 
 } // namespace modelo
