@@ -15,6 +15,7 @@ class CPanelSombras;
 class CSombrasEscenario;
 class CTolveaPanelesDoc;
 class CTolveaPanelesView;
+class CVisionCieloEscenario;
 class QActionGroup;
 class QToolBar;
 
@@ -36,6 +37,7 @@ public:
     CTolveaPanelesView* vista() const { return vista_; }
     QToolBar* barraHerramientas() const { return barra_; }
     CSombrasEscenario* sombras() const { return sombras_; }
+    CVisionCieloEscenario* visionCielo() const { return visionCielo_; }
     CPanelHora* panelHora() const { return panelHora_; }
     CPanelSombras* panelSombras() const { return panelSombras_; }
     CExportaciones* exportaciones() const { return exportaciones_; }
@@ -70,6 +72,7 @@ private:
     CTolveaPanelesDoc* documento_; // children of the window
     CComandos* comandos_;
     CSombrasEscenario* sombras_;
+    CVisionCieloEscenario* visionCielo_;
     CTolveaPanelesView* vista_ = nullptr;
     QToolBar* barra_;
     CPanelHora* panelHora_ = nullptr;
