@@ -290,16 +290,19 @@ TEST_P(VisionCieloRayos, ComoElTrazadoDeRayos) {
     OpcionesVisionCielo o;
     o.direcciones = 4000;
     const FactoresVisionCielo f = CalcularFactoresVisionCielo(g, PerfilHorizonte{}, o);
-    double menor = 1.0, mayor = 0.0, perdidoMayor = 0.0;
+    double menor = 1.0, mayor = 0.0, perdidoMayor = 0.0, peorDiferencia = 0.0;
     const int paso = std::max(1, g.NumPaneles() / 7);
     for (int i = 0; i < g.NumPaneles(); i += paso) {
         const double rayos = VisionPorRayos(g, i, 4, 1500);
-        EXPECT_NEAR(f.paneles[static_cast<std::size_t>(i)].cielo, rayos, 0.01) << "panel " << i;
+        EXPECT_NEAR(f.paneles[static_cast<std::size_t>(i)].cielo, rayos, 0.005) << "panel " << i;
+        peorDiferencia = std::max(peorDiferencia,
+                                  std::fabs(f.paneles[static_cast<std::size_t>(i)].cielo - rayos));
         menor = std::min(menor, rayos);
         mayor = std::max(mayor, rayos);
         const double solo = (1.0 + g.paneles[static_cast<std::size_t>(i)].normal[2]) / 2.0;
         perdidoMayor = std::max(perdidoMayor, solo - rayos);
     }
+    std::cout << c.nombre << ": |dome - rays| at most " << peorDiferencia << "\n";
     // Neighbours do take sky: the panels differ, and some see less than alone.
     EXPECT_GT(mayor - menor, 0.005);
     EXPECT_GT(perdidoMayor, 0.01);
