@@ -140,6 +140,7 @@ private slots:
     void climaRechazadoOAlejado_data();
     void climaRechazadoOAlejado();
     void visionDelCieloEnSegundoPlano();
+    void horizonteEnElPeriodo();
 
 private:
     CTolveaPanelesDoc& Doc() const { return *marco_->documento(); }
@@ -1325,6 +1326,25 @@ void PruebaAnalisis::visionDelCieloEnSegundoPlano() {
         Sombras().geometria(), Escenario().horizonte, modelo::OpcionesVisionCielo{});
     QCOMPARE(vision.ValoresColor().size(), nuevos.paneles.size());
     QCOMPARE(*vision.FactorDe(0), nuevos.paneles[0]);
+}
+
+// The period's sun behind the horizon gives no beam; another horizon makes the result stale.
+void PruebaAnalisis::horizonteEnElPeriodo() {
+    Preparar(40.4, {2009, 12, 21}, {2009, 12, 21, 9, 30, 0});
+    CalcularPeriodo(TipoPeriodo::Dia, 60);
+    QVERIFY(Sombras().resultado()->perdidas.instantesConSol > 5);
+    QVERIFY(!Sombras().Desactualizado());
+    // 30° over the southern half: the winter sun never clears it.
+    const auto sierra =
+        modelo::PerfilHorizonte::Crear({{-100.0, 0.0}, {-90.0, 30.0}, {90.0, 30.0}, {100.0, 0.0}});
+    QVERIFY(sierra.Correcto());
+    Doc().AplicarHorizonte(*sierra);
+    QVERIFY(Sombras().Desactualizado());
+    CalcularPeriodo(TipoPeriodo::Dia, 60);
+    QCOMPARE(Sombras().resultado()->perdidas.instantesConSol, std::size_t{0});
+    QVERIFY(!Sombras().Desactualizado());
+    Doc().historial().undo();
+    QVERIFY(Sombras().Desactualizado());
 }
 
 QTEST_MAIN(PruebaAnalisis)
