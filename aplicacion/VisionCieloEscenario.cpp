@@ -53,7 +53,8 @@ CVisionCieloEscenario::~CVisionCieloEscenario() {
 
 void CVisionCieloEscenario::Atender(CVisionCieloEscenario* dueno, Compartido& c) {
     // One thread is left to the window and the instant's shading.
-    const unsigned hilos = std::max(1u, std::thread::hardware_concurrency() - 1);
+    const unsigned nucleos = std::thread::hardware_concurrency();
+    const unsigned hilos = nucleos > 1 ? nucleos - 1 : 1;
     std::unique_lock<std::mutex> cerrojo(c.mutex);
     for (;;) {
         c.cambio.wait(cerrojo, [&] { return c.salir || c.pendiente; });
