@@ -18,7 +18,8 @@ PerfilHorizonte Horizonte(std::vector<PuntoHorizonte> puntos) {
 }
 
 // 30° over the whole southern half: the winter solstice's sun at 40.4° N, 26° at noon and
-// never far from the south, stays behind it all day; at the equinox it clears it around midday only.
+// never far from the south, stays behind it all day; at the equinox it clears it around midday
+// only.
 TEST_F(TejadoConPaneles, UnHorizonteQueTapaElSolDeInvierno) {
     const PerfilHorizonte sierra =
         Horizonte({{-100.0, 0.0}, {-90.0, 30.0}, {90.0, 30.0}, {100.0, 0.0}});
