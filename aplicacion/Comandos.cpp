@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUndoStack>
 
 namespace {
 
@@ -220,11 +221,29 @@ void CComandos::OnEditarFechaHora() {
     dialogo.hora = escenario.hora;
     dialogo.lugar = escenario.lugar;
     dialogo.ocurrencia = escenario.ocurrencia;
+    dialogo.horizonte = escenario.horizonte;
     if (dialogo.exec() != QDialog::Accepted) {
         return;
     }
+    // Moment and horizon together are one step of the history.
+    QUndoStack& historial = documento_.historial();
+    const int pasos = historial.count();
+    const bool otroHorizonte = dialogo.horizonte != escenario.horizonte;
+    if (otroHorizonte) {
+        historial.beginMacro(QStringLiteral("Fecha y hora"));
+    }
     const std::string error = documento_.AplicarMomento(
         dialogo.latitud, dialogo.fecha, dialogo.hora, dialogo.lugar, dialogo.ocurrencia);
+    if (error.empty() && otroHorizonte) {
+        documento_.AplicarHorizonte(dialogo.horizonte);
+    }
+    if (otroHorizonte) {
+        historial.endMacro();
+        // A refused moment leaves an empty step behind: it is taken away again.
+        if (!error.empty() && historial.count() > pasos) {
+            historial.undo();
+        }
+    }
     if (!error.empty()) {
         MostrarMensaje(ventana_, QString::fromStdString(error));
     }

@@ -47,6 +47,14 @@ struct EstadoNotas {
     void PonerEn(modelo::CEscenario& escenario) const { escenario.notas = notas; }
 };
 
+// What "Horizonte" changes: the far horizon alone; nothing is rebuilt.
+struct EstadoHorizonte {
+    modelo::PerfilHorizonte horizonte;
+
+    static EstadoHorizonte De(const modelo::CEscenario& escenario) { return {escenario.horizonte}; }
+    void PonerEn(modelo::CEscenario& escenario) const { escenario.horizonte = horizonte; }
+};
+
 // Merges the time moves that follow one another into one step.
 inline constexpr int kIdMoverHora = 1;
 

@@ -14,6 +14,7 @@
 #include "aplicacion/PanelSombras.h"
 #include "aplicacion/SombrasEscenario.h"
 #include "aplicacion/TolveaPanelesDoc.h"
+#include "aplicacion/VisionCieloEscenario.h"
 #include "modelo/sol/Sol.h"
 #include "vista/TolveaPanelesView.h"
 
@@ -120,6 +121,7 @@ constexpr ModoMenu kModos[] = {
     {"accionColorSombras", "Sombras", vista::ModoColor::Sombras},
     {"accionColorFraccion", "Fracción sombreada", vista::ModoColor::FraccionInstante},
     {"accionColorPerdida", "Pérdida en el periodo", vista::ModoColor::PerdidaPeriodo},
+    {"accionColorVisionCielo", "Factor de visión del cielo", vista::ModoColor::VisionCielo},
 };
 
 // Undoing or redoing "Nave" or "Paneles" rebuilds the scene: the busy cue meanwhile, as for the
@@ -172,6 +174,7 @@ CMainFrame::CMainFrame(modelo::Reloj reloj, QWidget* parent)
     : QMainWindow(parent), documento_(new CTolveaPanelesDoc(std::move(reloj), this)),
       comandos_(new CComandos(*documento_, this)),
       sombras_(new CSombrasEscenario(*documento_, this)),
+      visionCielo_(new CVisionCieloEscenario(*documento_, this)),
       barra_(new QToolBar(QStringLiteral("Estándar"), this)) {
     // What the caption says until the view's first paint gives it the program's name.
     setWindowTitle(QStringLiteral("Sin título - TolveaPaneles"));
@@ -285,6 +288,7 @@ CMainFrame::CMainFrame(modelo::Reloj reloj, QWidget* parent)
     statusBar()->setObjectName(QStringLiteral("barraEstado"));
     connect(sombras_, &CSombrasEscenario::InstanteCambiado, this, &CMainFrame::ActualizarColores);
     connect(sombras_, &CSombrasEscenario::PeriodoCambiado, this, &CMainFrame::ActualizarColores);
+    connect(visionCielo_, &CVisionCieloEscenario::Cambiado, this, &CMainFrame::ActualizarColores);
     // The colours of the panels that were are no colours of the new ones.
     connect(sombras_, &CSombrasEscenario::GeometriaCambiada, this, [this] {
         SeleccionarPanel(-1);
@@ -312,6 +316,7 @@ CMainFrame::~CMainFrame() {
     // then, when this window is no longer a CMainFrame.
     documento_->disconnect();
     sombras_->disconnect();
+    visionCielo_->disconnect();
 }
 
 void CMainFrame::CrearVer(QMenu* ver) {
@@ -339,6 +344,7 @@ void CMainFrame::CrearVer(QMenu* ver) {
     panelHora_ = new CPanelHora(*documento_, this);
     addDockWidget(Qt::BottomDockWidgetArea, panelHora_);
     panelSombras_ = new CPanelSombras(*sombras_, this);
+    panelSombras_->PonerVisionCielo(visionCielo_);
     addDockWidget(Qt::RightDockWidgetArea, panelSombras_);
     // The slopes are named by where they face: the hall's orientation names them.
     const auto nombrarVertientes = [this] {
@@ -441,7 +447,9 @@ void CMainFrame::PonerModoColor(vista::ModoColor modo) {
 
 void CMainFrame::ActualizarColores() {
     if (vista_ != nullptr) {
-        vista_->MostrarColores(modoColor_, sombras_->ValoresColor(modoColor_));
+        vista_->MostrarColores(modoColor_, modoColor_ == vista::ModoColor::VisionCielo
+                                               ? visionCielo_->ValoresColor()
+                                               : sombras_->ValoresColor(modoColor_));
     }
 }
 

@@ -16,6 +16,7 @@ class CPanelSombras;
 class CSombrasEscenario;
 class CTolveaPanelesDoc;
 class CTolveaPanelesView;
+class CVisionCieloEscenario;
 class QActionGroup;
 class QToolBar;
 
@@ -37,6 +38,7 @@ public:
     CTolveaPanelesView* vista() const { return vista_; }
     QToolBar* barraHerramientas() const { return barra_; }
     CSombrasEscenario* sombras() const { return sombras_; }
+    CVisionCieloEscenario* visionCielo() const { return visionCielo_; }
     CPanelHora* panelHora() const { return panelHora_; }
     CPanelSombras* panelSombras() const { return panelSombras_; }
     CExportaciones* exportaciones() const { return exportaciones_; }
@@ -72,6 +74,7 @@ private:
     CTolveaPanelesDoc* documento_; // children of the window
     CComandos* comandos_;
     CSombrasEscenario* sombras_;
+    CVisionCieloEscenario* visionCielo_;
     CTolveaPanelesView* vista_ = nullptr;
     QToolBar* barra_;
     CPanelHora* panelHora_ = nullptr;

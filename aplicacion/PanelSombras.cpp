@@ -4,6 +4,7 @@
 #include "aplicacion/ClimaCargado.h"
 #include "aplicacion/MapaCalor.h"
 #include "aplicacion/SombrasEscenario.h"
+#include "aplicacion/VisionCieloEscenario.h"
 #include "modelo/clima/MuestrasClima.h"
 #include "modelo/edificio/Orientaciones.h"
 
@@ -358,6 +359,17 @@ void CPanelSombras::ActualizarPeriodo() {
     ActualizarPanel();
 }
 
+void CPanelSombras::PonerVisionCielo(const CVisionCieloEscenario* vision) {
+    if (vision_ != nullptr) {
+        disconnect(vision_, nullptr, this, nullptr);
+    }
+    vision_ = vision;
+    if (vision_ != nullptr) {
+        connect(vision_, &CVisionCieloEscenario::Cambiado, this, &CPanelSombras::ActualizarPanel);
+    }
+    ActualizarPanel();
+}
+
 void CPanelSombras::MostrarPanel(int panel) {
     panel_ = panel >= 0 && panel < sombras_.geometria().NumPaneles() ? panel : -1;
     ActualizarPanel();
@@ -380,9 +392,20 @@ void CPanelSombras::ActualizarPanel() {
     if (sombras_.CalculandoInstante()) {
         ahora += QStringLiteral(" (calculando…)");
     }
-    QString texto =
-        QStringLiteral("%1\nEn sombra ahora: %2\nPérdida en el periodo: %3")
-            .arg(NombrarPanel(sombras_.UbicarPanel(panel_), nave_), ahora, Porcentaje(perdida));
+    // The sky it sees hangs on the geometry alone: between the instant and the period.
+    QString cielo;
+    if (vision_ != nullptr) {
+        const modelo::VisionCielo* v = vision_->FactorDe(panel_);
+        const QLocale local;
+        cielo = v != nullptr ? QStringLiteral("\nFactor de visión del cielo: %1 (banda del "
+                                              "horizonte: %2)")
+                                   .arg(local.toString(v->cielo, 'f', 3),
+                                        local.toString(v->bandaHorizonte, 'f', 3))
+                             : QStringLiteral("\nFactor de visión del cielo: calculando…");
+    }
+    QString texto = QStringLiteral("%1\nEn sombra ahora: %2%3\nPérdida en el periodo: %4")
+                        .arg(NombrarPanel(sombras_.UbicarPanel(panel_), nave_), ahora, cielo,
+                             Porcentaje(perdida));
     if (const modelo::Irradiacion* irradiacion = sombras_.IrradiacionPanel(panel_)) {
         texto += QStringLiteral("\nDirecta perdida: %1").arg(Irradiacion(irradiacion));
     }

@@ -16,6 +16,7 @@ struct Irradiacion;
 struct PanelEnTejado;
 } // namespace modelo
 class CSombrasEscenario;
+class CVisionCieloEscenario;
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -31,6 +32,9 @@ public:
 
     // How every fraction and loss is written: "12,34 %", or "—" when there is none.
     static QString Porcentaje(std::optional<double> valor);
+
+    // The sky view factors the picked panel shows, and follows; null for none.
+    void PonerVisionCielo(const CVisionCieloEscenario* vision);
 
     // The panel whose numbers are shown, in the shading geometry's order; -1 for none.
     void MostrarPanel(int panel);
@@ -84,4 +88,5 @@ private:
     QLabel* datosPanel_;
     int panel_ = -1;
     modelo::CNave nave_;
+    const CVisionCieloEscenario* vision_ = nullptr;
 };

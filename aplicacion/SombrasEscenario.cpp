@@ -244,7 +244,8 @@ bool CSombrasEscenario::Desactualizado() const {
 
 bool CSombrasEscenario::Desactualizado(const ResultadoPeriodo& r) const {
     const modelo::CEscenario& e = documento_.escenario();
-    if (r.generacion != e.buffers.generacion || r.latitud != e.latitud || r.clima != clima_) {
+    if (r.generacion != e.buffers.generacion || r.latitud != e.latitud || r.clima != clima_ ||
+        r.horizonte != e.horizonte) {
         return true;
     }
     if (!clima_) {
@@ -297,6 +298,7 @@ void CSombrasEscenario::CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinuto
     peticion->periodo = {tipo, e.fecha.anio, e.fecha.mes, e.fecha.dia, pasoMinutos};
     peticion->latitud = e.latitud;
     peticion->generacion = e.buffers.generacion;
+    peticion->horizonte = e.horizonte;
     peticion->clima = clima_;
     const modelo::CondicionesSpa lugar = CondicionesDelPeriodo(e, clima_.get());
     peticion->longitud = lugar.longitud;
@@ -319,6 +321,7 @@ void CSombrasEscenario::CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinuto
                             : modelo::MuestrasPeriodo(peticion->periodo, peticion->latitud);
         modelo::OpcionesPerdidas opciones;
         opciones.cancelar = &trabajo->cancelar;
+        opciones.horizonte = &peticion->horizonte;
         opciones.progreso = [this, id](std::size_t hechos, std::size_t total) {
             QMetaObject::invokeMethod(
                 this, [this, id, hechos, total] { AlAvanzar(id, hechos, total); },

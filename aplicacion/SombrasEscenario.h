@@ -3,6 +3,7 @@
 // worker threads while the window goes on.
 #pragma once
 
+#include "modelo/entorno/PerfilHorizonte.h"
 #include "modelo/geometria/Observador.h"
 #include "modelo/sol/PeriodoSimulacion.h"
 #include "modelo/sombreado/GeometriaSombreado.h"
@@ -39,7 +40,8 @@ struct IrradiacionPerdida;
 struct ResultadoPeriodo {
     modelo::PeriodoSimulacion periodo; // its date is the scenario's date when it started
     double latitud = 0.0;
-    std::uint64_t generacion = 0; // of the render arrays: the scene it saw
+    std::uint64_t generacion = 0;      // of the render arrays: the scene it saw
+    modelo::PerfilHorizonte horizonte; // the sun behind it gave no beam
     // With a weather file: the file, the place the sun was taken at, and the beam lost.
     std::shared_ptr<const ClimaCargado> clima;
     double longitud = 0.0;  // degrees, east positive
@@ -122,7 +124,8 @@ public:
     // The last complete result, or null; none while a computation runs, and none after "Nuevo"
     // or "Abrir", which also stop a computation under way.
     const ResultadoPeriodo* resultado() const { return resultado_.get(); }
-    // The result no longer describes the scenario: another scene, latitude or date of its period;
+    // The result no longer describes the scenario: another scene, horizon, latitude or date of
+    // its period;
     // with a weather file, another file or place instead of the date.
     bool Desactualizado() const;
 

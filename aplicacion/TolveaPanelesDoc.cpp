@@ -128,6 +128,16 @@ std::string CTolveaPanelesDoc::AplicarNotas(const std::string& notas) {
     return {};
 }
 
+void CTolveaPanelesDoc::AplicarHorizonte(const modelo::PerfilHorizonte& horizonte) {
+    if (horizonte == escenario_.horizonte) {
+        return;
+    }
+    EstadoHorizonte antes = EstadoHorizonte::De(escenario_);
+    escenario_.horizonte = horizonte;
+    Registrar(QStringLiteral("Horizonte"), std::move(antes), EstadoHorizonte::De(escenario_),
+              kHorizonte);
+}
+
 template <class Estado>
 void CTolveaPanelesDoc::Registrar(const QString& texto, Estado antes, Estado despues,
                                   Cambios cambios, int id) {

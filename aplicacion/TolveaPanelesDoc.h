@@ -26,7 +26,8 @@ public:
         kCamara = 4,
         kEncuadrar = 8,
         kOtroEscenario = 16,
-        kNotas = 32, // the notes alone: nothing is seen or computed from them
+        kNotas = 32,     // the notes alone: nothing is seen or computed from them
+        kHorizonte = 64, // the far horizon: it hides sun and sky
     };
     Q_DECLARE_FLAGS(Cambios, Cambio)
 
@@ -77,6 +78,10 @@ public:
     // changed; the same notes are no step and mark nothing. Notes that cannot be
     // (NotasEscenario.h) change nothing: the message for the user, empty when applied.
     std::string AplicarNotas(const std::string& notas);
+
+    // "Horizonte" (in "Fecha y hora"): the scenario's new far horizon, a step of the undo
+    // history; the same horizon is no step and marks nothing.
+    void AplicarHorizonte(const modelo::PerfilHorizonte& horizonte);
 
     // Undo and redo of the edits; emptied by "&Nuevo" and "&Abrir...". An undo puts the
     // scenario back exactly as it was before the edit, camera aside.

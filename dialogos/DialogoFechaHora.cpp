@@ -3,22 +3,31 @@
 #include "dialogos/DialogoFechaHora.h"
 
 #include "dialogos/TecleoPorCifras.h"
+#include "modelo/entorno/FicheroHorizonte.h"
+#include "modelo/texto/SeisDecimales.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
+#include <QFile>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -56,6 +65,17 @@ const DescripcionCampo kCampoElevacion{QStringLiteral("Elevación"), kMetros};
 const QString kCampoHuso = QStringLiteral("Huso horario");
 const QString kCampoFecha = QStringLiteral("Fecha");
 const QString kCampoHora = QStringLiteral("Hora");
+const QString kCampoHorizonte = QStringLiteral("Horizonte");
+const Rango kRangoAzimut{-180.0, 180.0};
+const Rango kRangoElevacionHorizonte{0.0, 90.0};
+
+// "Azimut (punto 3 del horizonte)", as the refusals name a cell.
+DescripcionCampo CampoDelPunto(int columna, int fila) {
+    return {QStringLiteral("%1 (punto %2 del horizonte)")
+                .arg(columna == 0 ? QStringLiteral("Azimut") : QStringLiteral("Elevación"))
+                .arg(fila + 1),
+            kGrados};
+}
 
 } // namespace
 
@@ -142,6 +162,60 @@ CDialogoFechaHora::CDialogoFechaHora(QWidget* parent)
     segundaVez_->setToolTip(QStringLiteral("Al retrasar el reloj en otoño esta hora se vive dos "
                                            "veces; sin marcar, la primera"));
     rejillaLugar->addWidget(segundaVez_, 4, 0, 1, 3);
+
+    // The far horizon: azimuth (0 south, 90 west) and elevation, a point a row.
+    auto* rotuloHorizonte = new QLabel(kCampoHorizonte, grupo);
+    rejillaLugar->addWidget(rotuloHorizonte, 5, 0, 1, 3);
+    horizonte_ = new QTableWidget(0, 2, grupo);
+    horizonte_->setObjectName(QStringLiteral("horizonte"));
+    horizonte_->setHorizontalHeaderLabels(
+        {QStringLiteral("Azimut (°)"), QStringLiteral("Elevación (°)")});
+    horizonte_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    horizonte_->setToolTip(QStringLiteral("El horizonte lejano: azimut de −180° a 180° (0 al "
+                                          "sur, 90 al oeste, −90 al este) y su elevación, de 0° "
+                                          "a 90°; sin filas, plano"));
+    horizonte_->setMinimumHeight(120);
+    rotuloHorizonte->setBuddy(horizonte_);
+    rejillaLugar->addWidget(horizonte_, 6, 0, 1, 3);
+    agregarPunto_ = new QPushButton(QStringLiteral("Añadir punto"), grupo);
+    agregarPunto_->setObjectName(QStringLiteral("agregarPuntoHorizonte"));
+    quitarPunto_ = new QPushButton(QStringLiteral("Quitar punto"), grupo);
+    quitarPunto_->setObjectName(QStringLiteral("quitarPuntoHorizonte"));
+    leerHorizonte_ = new QPushButton(QStringLiteral("Leer de PVGIS..."), grupo);
+    leerHorizonte_->setObjectName(QStringLiteral("leerHorizonte"));
+    leerHorizonte_->setToolTip(
+        QStringLiteral("Lee el CSV de la herramienta de horizonte de PVGIS en la tabla"));
+    auto* botonesHorizonte = new QHBoxLayout;
+    botonesHorizonte->addWidget(agregarPunto_);
+    botonesHorizonte->addWidget(quitarPunto_);
+    botonesHorizonte->addWidget(leerHorizonte_);
+    botonesHorizonte->addStretch();
+    rejillaLugar->addLayout(botonesHorizonte, 7, 0, 1, 3);
+    connect(agregarPunto_, &QPushButton::clicked, this, [this] {
+        const int fila = horizonte_->rowCount();
+        horizonte_->insertRow(fila);
+        horizonte_->setItem(fila, 0, new QTableWidgetItem);
+        horizonte_->setItem(fila, 1, new QTableWidgetItem);
+        horizonte_->setCurrentCell(fila, 0);
+        horizonte_->editItem(horizonte_->item(fila, 0));
+    });
+    connect(quitarPunto_, &QPushButton::clicked, this, [this] {
+        const int fila = horizonte_->currentRow();
+        if (fila >= 0) {
+            horizonte_->removeRow(fila);
+        }
+    });
+    connect(leerHorizonte_, &QPushButton::clicked, this, [this] {
+        const QString ruta = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Leer horizonte de PVGIS"), QString(),
+            QStringLiteral("Horizonte de PVGIS (*.csv *.txt);;Todos los ficheros (*)"));
+        if (ruta.isEmpty()) {
+            return;
+        }
+        if (const QString error = LeerFicheroHorizonte(ruta); !error.isEmpty()) {
+            QMessageBox::warning(this, windowTitle(), error);
+        }
+    });
     raiz->addWidget(grupo);
     raiz->addLayout(CrearBotones());
 
@@ -165,6 +239,65 @@ void CDialogoFechaHora::MostrarOtros() {
     (oficial ? horaOficial_ : horaSolar_)->setChecked(true);
     segundaVez_->setChecked(ocurrencia == modelo::Ocurrencia::Segunda);
     ActualizarSegundaVez();
+    MostrarHorizonte(horizonte);
+}
+
+void CDialogoFechaHora::MostrarHorizonte(const modelo::PerfilHorizonte& perfil) {
+    horizonte_->setRowCount(0);
+    for (const modelo::PuntoHorizonte& p : perfil.Puntos()) {
+        const int fila = horizonte_->rowCount();
+        horizonte_->insertRow(fila);
+        horizonte_->setItem(fila, 0, new QTableWidgetItem(FormatearNumero(p.azimut)));
+        horizonte_->setItem(fila, 1, new QTableWidgetItem(FormatearNumero(p.elevacion)));
+    }
+}
+
+QString CDialogoFechaHora::LeerFicheroHorizonte(const QString& ruta) {
+    const modelo::Resultado<modelo::PerfilHorizonte> leido =
+        modelo::AbrirHorizonte(QFile::encodeName(ruta).toStdString());
+    if (!leido) {
+        return Texto(leido.Mensaje());
+    }
+    MostrarHorizonte(*leido);
+    return {};
+}
+
+CDialogoFechaHora::LecturaHorizonte CDialogoFechaHora::LeerHorizonte() const {
+    std::vector<modelo::PuntoHorizonte> puntos;
+    const auto fallo = [this](QString mensaje) {
+        return LecturaHorizonte{{}, FalloValidacion{horizonte_, std::move(mensaje)}};
+    };
+    for (int fila = 0; fila < horizonte_->rowCount(); ++fila) {
+        std::array<QString, 2> textos;
+        for (int columna = 0; columna < 2; ++columna) {
+            const QTableWidgetItem* celda = horizonte_->item(fila, columna);
+            textos[static_cast<std::size_t>(columna)] =
+                celda != nullptr ? celda->text().trimmed() : QString();
+        }
+        if (textos[0].isEmpty() && textos[1].isEmpty()) {
+            continue; // a row added and left empty
+        }
+        std::array<double, 2> valores{};
+        for (int columna = 0; columna < 2; ++columna) {
+            const DescripcionCampo campo = CampoDelPunto(columna, fila);
+            const Rango rango = columna == 0 ? kRangoAzimut : kRangoElevacionHorizonte;
+            const QString& texto = textos[static_cast<std::size_t>(columna)];
+            if (texto.isEmpty()) {
+                return fallo(TextoRechazo(campo.nombre, QStringLiteral("falta el valor.")));
+            }
+            if (QString error = ErrorDeNumero(texto, campo, rango); !error.isEmpty()) {
+                return fallo(std::move(error));
+            }
+            valores[static_cast<std::size_t>(columna)] =
+                modelo::RedondearComoFichero(LeerNumero(texto).value_or(0.0));
+        }
+        puntos.push_back({valores[0], valores[1]});
+    }
+    modelo::Resultado<modelo::PerfilHorizonte> perfil = modelo::PerfilHorizonte::Crear(puntos);
+    if (!perfil) {
+        return fallo(TextoRechazo(kCampoHorizonte, Texto(perfil.Mensaje())));
+    }
+    return {std::move(perfil).Valor(), std::nullopt};
 }
 
 void CDialogoFechaHora::GuardarOtros() {
@@ -178,6 +311,7 @@ void CDialogoFechaHora::GuardarOtros() {
     hora.segundo = momento.second();
     lugar = LeerLugar().lugar;
     ocurrencia = OcurrenciaElegida();
+    horizonte = LeerHorizonte().horizonte;
 }
 
 modelo::FechaHora CDialogoFechaHora::MomentoTecleado() const {
@@ -250,6 +384,9 @@ std::optional<FalloValidacion> CDialogoFechaHora::ValidarConjunto() const {
     const LecturaLugar leido = LeerLugar();
     if (leido.fallo) {
         return leido.fallo;
+    }
+    if (LecturaHorizonte h = LeerHorizonte(); h.fallo) {
+        return h.fallo;
     }
     const modelo::FechaHora momento = MomentoTecleado();
     if (leido.lugar && leido.lugar->modo == modelo::ModoHora::Oficial) {

@@ -4,6 +4,7 @@
 
 #include "dialogos/DialogoEdicion.h"
 
+#include "modelo/entorno/PerfilHorizonte.h"
 #include "modelo/sol/FechaHora.h"
 #include "modelo/sol/HusoHorario.h"
 #include "modelo/sol/Lugar.h"
@@ -13,7 +14,9 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QPushButton;
 class QRadioButton;
+class QTableWidget;
 class QTimeEdit;
 
 class CDialogoFechaHora : public CDialogoEdicion {
@@ -29,6 +32,13 @@ public:
     // place have.
     std::optional<modelo::Lugar> lugar;
     modelo::Ocurrencia ocurrencia = modelo::Ocurrencia::Primera;
+    // The far horizon typed in the "Lugar" group's table, one azimuth and elevation a row;
+    // flat without rows.
+    modelo::PerfilHorizonte horizonte;
+
+    // Fills the table from a PVGIS horizon file; the reader's message when it is refused, and
+    // the table stays as it was. Empty when read.
+    QString LeerFicheroHorizonte(const QString& ruta);
 
 protected:
     void MostrarOtros() override;
@@ -43,6 +53,13 @@ private:
         std::optional<FalloValidacion> fallo;
     };
     LecturaLugar LeerLugar() const;
+    struct LecturaHorizonte {
+        modelo::PerfilHorizonte horizonte;
+        std::optional<FalloValidacion> fallo;
+    };
+    // The table's rows, those left wholly empty passed over.
+    LecturaHorizonte LeerHorizonte() const;
+    void MostrarHorizonte(const modelo::PerfilHorizonte& perfil);
     modelo::FechaHora MomentoTecleado() const;
     modelo::Ocurrencia OcurrenciaElegida() const;
     // The choice of the second occurrence only for a time the zone's clock shows twice.
@@ -57,4 +74,8 @@ private:
     QRadioButton* horaSolar_;
     QRadioButton* horaOficial_;
     QCheckBox* segundaVez_;
+    QTableWidget* horizonte_;
+    QPushButton* agregarPunto_;
+    QPushButton* quitarPunto_;
+    QPushButton* leerHorizonte_;
 };

@@ -5,6 +5,8 @@
 
 #include "modelo/clima/FicheroClima.h"
 #include "modelo/clima/MuestrasClima.h"
+#include "modelo/energia/FactoresVisionCielo.h"
+#include "modelo/entorno/FicheroHorizonte.h"
 #include "modelo/escenario/Escenario.h"
 #include "modelo/ficheros/EscrituraSegura.h"
 #include "modelo/ficheros/FicheroEscenario.h"
@@ -63,6 +65,15 @@ típico (cada mes de un año distinto, como el TMY de PVGIS) se lee como un solo
 año. --periodo dia toma los registros del mes y el día de --fecha, sea cual
 sea el año del fichero; --periodo anio, todos. Un fichero a más de 1° del
 escenario se avisa, y se usa.
+
+El horizonte lejano es el que guarda el escenario (su línea "Horizonte") o el
+del fichero de --horizonte: en un periodo, un sol tras él no da luz directa,
+como uno bajo el suelo, y no cuenta entre los instantes con sol. En un instante
+y en un periodo se escribe el factor de visión del cielo de cada vertiente y
+del total (media por área de los paneles): la parte del hemisferio delante de
+cada panel, pesada por el coseno, que ni la escena ni el horizonte tapan, y la
+parte que queda de la banda del horizonte (elevaciones de 0° a 6,5°), con el
+sombreado exacto sobre un domo de --direcciones-cielo direcciones.
 
 CSV por paneles: separado por comas, con cabecera, punto decimal, seis
 decimales. Una fila por panel, primero la vertiente derecha y luego la
@@ -231,6 +242,33 @@ EstadoSalida MuestrasDeClima(const OpcionesModoSombras& o, const CEscenario& esc
     return EstadoSalida::Correcto;
 }
 
+// The sky view factors of every panel, their mean by area per slope and in total on the
+// standard output; false when Ctrl+C stopped them.
+bool ImprimirVisionCielo(const OpcionesModoSombras& o, const CEscenario& escenario,
+                         const CGeometriaSombreado& g, unsigned hilos) {
+    FactoresVisionCielo factores;
+    {
+        const CapturaInterrupcion captura;
+        OpcionesVisionCielo opciones;
+        opciones.direcciones = o.direccionesCielo;
+        opciones.hilos = hilos;
+        opciones.cancelar = &gDetener;
+        factores = CalcularFactoresVisionCielo(g, escenario.horizonte, opciones);
+    }
+    if (factores.interrumpido) {
+        return false;
+    }
+    const char* nombres[] = {"vertiente derecha", "vertiente izquierda", "total"};
+    for (int v = 0; v < 3; ++v) {
+        const std::optional<VisionCielo> media = MediaPorArea(g, factores.paneles, v < 2 ? v : -1);
+        if (media) {
+            std::printf("Factor de visión del cielo, %s: %.6f; banda del horizonte: %.6f\n",
+                        nombres[v], media->cielo, media->bandaHorizonte);
+        }
+    }
+    return true;
+}
+
 void ImprimirIrradiacion(const char* nombre, const Irradiacion& i) {
     std::printf("%s: %.3f kWh/m², %.3f kWh\n", nombre, i.kwhM2, i.kwh);
 }
@@ -241,6 +279,14 @@ EstadoSalida Instante(const OpcionesModoSombras& o, const CEscenario& escenario,
     const std::vector<SombraPanel> sombras = CalcularSombreado(g, sol.azimut, sol.elevacion);
     if (!SolSobreHorizonte(sol.elevacion)) {
         std::printf("El sol está en el horizonte o por debajo: no hay luz directa.\n");
+    } else if (TrasHorizonte(escenario.horizonte, sol.azimut, sol.elevacion)) {
+        std::printf("El sol está tras el horizonte lejano: no da luz directa.\n");
+    }
+    const HilosElegidos hilos = ElegirHilos(o.hilos, NucleosDisponibles(), MemoriaDisponible(),
+                                            BytesPorHiloSombras(g.paneles.size()));
+    if (!ImprimirVisionCielo(o, escenario, g, hilos.hilos)) {
+        std::fprintf(stderr, "Interrumpido: no se ha escrito ningún resultado.\n");
+        return EstadoSalida::Interrumpido;
     }
     return Escribir(o.salida, CsvSombreadoInstante(escenario, g, sombras)) ? EstadoSalida::Correcto
                                                                            : EstadoSalida::Fallo;
@@ -255,6 +301,12 @@ EstadoSalida Periodo(const OpcionesModoSombras& o, const CEscenario& escenario,
     }
     const PerdidasSombra& perdidas = calculado.perdidas;
     std::printf("%zu instantes, %zu con sol.\n", perdidas.instantes, perdidas.instantesConSol);
+    const HilosElegidos hilos = ElegirHilos(o.hilos, NucleosDisponibles(), MemoriaDisponible(),
+                                            BytesPorHiloSombras(g.paneles.size()));
+    if (!ImprimirVisionCielo(o, escenario, g, hilos.hilos)) {
+        std::fprintf(stderr, "Interrumpido: no se ha escrito ningún resultado.\n");
+        return EstadoSalida::Interrumpido;
+    }
     ImprimirPerdida("Pérdida por sombras, vertiente derecha", perdidas.vertientes[0]);
     ImprimirPerdida("Pérdida por sombras, vertiente izquierda", perdidas.vertientes[1]);
     ImprimirPerdida("Pérdida por sombras, total", perdidas.total);
@@ -310,6 +362,15 @@ EstadoSalida PrepararEscenarioSombras(const OpcionesModoSombras& o, CEscenario& 
             return EstadoSalida::Fallo;
         }
     }
+    if (o.horizonte) {
+        Resultado<PerfilHorizonte> leido = AbrirHorizonte(*o.horizonte);
+        if (!leido) {
+            std::fprintf(stderr, "Fichero de horizonte \"%s\" rechazado: %s\n",
+                         o.horizonte->string().c_str(), leido.Mensaje().c_str());
+            return EstadoSalida::Fallo;
+        }
+        escenario.horizonte = std::move(leido).Valor();
+    }
     lugarPropio = escenario.lugar;
     const Resultado<PosicionSolar> situado = SituarSolDeOpciones(escenario, o.sol);
     if (!situado) {
@@ -351,6 +412,7 @@ EstadoSalida CalcularPeriodoSombras(const OpcionesModoSombras& o, const CEscenar
         opciones.hilos = hilos.hilos;
         opciones.cancelar = &gDetener;
         opciones.progreso = std::ref(avance);
+        opciones.horizonte = &escenario.horizonte;
         perdidas = CalcularPerdidasSombra(g, muestras, opciones);
     }
     if (perdidas.interrumpido) {
@@ -403,6 +465,10 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
     if (const auto clima = linea.Valor<std::string>(IdOpcion::Clima)) {
         o.clima = std::filesystem::path(*clima);
     }
+    if (const auto horizonte = linea.Valor<std::string>(IdOpcion::Horizonte)) {
+        o.horizonte = std::filesystem::path(*horizonte);
+    }
+    o.direccionesCielo = linea.Valor<int>(IdOpcion::DireccionesCielo).value_or(o.direccionesCielo);
     o.ayuda = linea.Tiene(IdOpcion::Ayuda);
     o.version = linea.Tiene(IdOpcion::Version);
     if (o.ayuda || o.version) {
@@ -427,9 +493,11 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
         } else if (s.desde.value_or(10.0) > s.hasta.value_or(14.0)) {
             r.error = "--desde debe ser anterior o igual a --hasta.";
         } else if (o.periodo || o.sol.hora || linea.Tiene(IdOpcion::Paso) || o.tabla || o.clima ||
-                   linea.Tiene(IdOpcion::Salida)) {
+                   linea.Tiene(IdOpcion::Salida) || o.horizonte ||
+                   linea.Tiene(IdOpcion::DireccionesCielo)) {
             r.error = "--separacion-sin-sombra no vale con --periodo, --hora, --paso, --clima, "
-                      "--salida ni --tabla: escribe sus líneas y ningún CSV.";
+                      "--horizonte, --direcciones-cielo, --salida ni --tabla: escribe sus líneas "
+                      "y ningún CSV.";
         }
         o.separacion = s;
         return r;

@@ -26,7 +26,10 @@ struct OpcionesModoSombras {
     std::optional<modelo::TipoPeriodo> periodo; // none: one instant
     int pasoMinutos = 15;
     std::optional<std::filesystem::path> clima; // a weather file whose beam weights the period
-    unsigned hilos = 0;                         // 0: as many as the hardware runs at once
+    // A PVGIS horizon file in place of the scenario's own horizon.
+    std::optional<std::filesystem::path> horizonte;
+    int direccionesCielo = 1000; // of the sky dome of the sky view factors
+    unsigned hilos = 0;          // 0: as many as the hardware runs at once
     std::filesystem::path salida = "sombras.csv";
     std::optional<std::filesystem::path> tabla; // none: beside salida, "-tabla" added to its name
     // Instead of the shading, the separation free of shadow of one slope; no CSV is written.

@@ -1,6 +1,7 @@
 // The options of "--render" and "--sombras", their reading and their help, all from one table.
 #include "lineaordenes/TablaOpciones.h"
 
+#include "modelo/energia/DomoCielo.h"
 #include "modelo/sol/LecturaFechaHora.h"
 #include "modelo/sol/Lugar.h"
 #include "modelo/sol/PeriodoSimulacion.h"
@@ -86,6 +87,17 @@ const Opcion kOpciones[] = {
      "cada hora en lugar del cielo despejado, y se da también la irradiación directa perdida en "
      "kWh/m² y kWh. Sólo con --periodo dia (los registros de ese día del fichero) o anio (todos "
      "ellos)."},
+    {IdOpcion::Horizonte, kPeriodo, "--horizonte", "", TipoValor::Ruta, std::nullopt, "FICHERO",
+     "Horizonte lejano del CSV de la herramienta de horizonte de PVGIS (columnas \"A\" y "
+     "\"H_hor\", azimut 0 al sur, 90 al oeste), en lugar del que guarde el escenario: en un "
+     "periodo, el sol tras él no da luz directa, y tapa su parte del cielo de cada panel."},
+    {IdOpcion::DireccionesCielo, kSombras, "--direcciones-cielo", "", TipoValor::Entero,
+     Rango{static_cast<double>(modelo::kDireccionesCieloPorDefecto),
+           static_cast<double>(modelo::kDireccionesCieloMaximas)},
+     "N",
+     "Direcciones del domo del cielo, {rango}, de igual ángulo sólido, con que se calcula el "
+     "factor de visión del cielo de cada panel (un número impar se toma como el par siguiente). "
+     "Por defecto, 1000."},
     {IdOpcion::Hilos, kPeriodo, "--hilos", "", TipoValor::Entero, Rango{1.0, 256.0}, "N",
      "Hilos de cálculo, {rango}. Por defecto, tantos como núcleos. Nunca más que los núcleos "
      "disponibles ni que los que caben en la memoria libre: si se reducen, se avisa. El "

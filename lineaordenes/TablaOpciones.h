@@ -36,6 +36,8 @@ enum class IdOpcion {
     Periodo,
     Paso,
     Clima,
+    Horizonte,
+    DireccionesCielo,
     Hilos,
     Salida,
     Tabla,

@@ -61,6 +61,10 @@ void CLeyendaColores::Mostrar(vista::ModoColor modo, bool conValores,
         titulo_ = QStringLiteral("Pérdida en el periodo");
         textoGris_ = QStringLiteral("Sin datos");
         break;
+    case vista::ModoColor::VisionCielo:
+        titulo_ = QStringLiteral("Factor de visión del cielo");
+        textoGris_ = conValores ? QStringLiteral("Calculando…") : QStringLiteral("Sin datos");
+        break;
     }
     resize(sizeHint());
     show();

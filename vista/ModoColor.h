@@ -7,6 +7,7 @@ enum class ModoColor {
     Sombras,          // the shadow-mapped frame: lit where the sun reaches, dim elsewhere
     FraccionInstante, // each panel's exact shaded fraction at the instant
     PerdidaPeriodo,   // each panel's loss over the analysed period
+    VisionCielo,      // each panel's sky view factor under the scene and the horizon
 };
 
 } // namespace vista

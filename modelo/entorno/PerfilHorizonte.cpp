@@ -62,4 +62,8 @@ double PerfilHorizonte::Elevacion(double azimut) const {
     return antes.elevacion + t * (despues.elevacion - antes.elevacion);
 }
 
+bool TrasHorizonte(const PerfilHorizonte& horizonte, double azimut, double elevacion) {
+    return !horizonte.Plano() && elevacion <= horizonte.Elevacion(azimut);
+}
+
 } // namespace modelo

@@ -40,4 +40,9 @@ private:
     std::vector<PuntoHorizonte> puntos_;
 };
 
+// Whether a direction (degrees: the sun's azimuth, an elevation above the level) lies behind the
+// far horizon: at or below its elevation there. Never with a flat horizon, which leaves the
+// ground's own rule (SolSobreHorizonte) alone.
+bool TrasHorizonte(const PerfilHorizonte& horizonte, double azimut, double elevacion);
+
 } // namespace modelo

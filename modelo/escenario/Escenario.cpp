@@ -49,6 +49,7 @@ void CEscenario::Nuevo(const FechaHora& nuevaFecha, const FechaHora& nuevaHora) 
     fecha = nuevaFecha;
     hora = nuevaHora;
     lugar.reset();
+    horizonte = PerfilHorizonte{};
     ocurrencia = Ocurrencia::Primera;
     tieneMomento = true;
     saltoDeLineaFinal = false;

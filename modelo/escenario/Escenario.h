@@ -6,6 +6,7 @@
 #include "modelo/edificio/Escena.h"
 #include "modelo/edificio/Nave.h"
 #include "modelo/edificio/Vertiente.h"
+#include "modelo/entorno/PerfilHorizonte.h"
 #include "modelo/escenario/DefinicionPaneles.h"
 #include "modelo/escenario/MomentoEscenario.h"
 #include "modelo/escenario/NotasEscenario.h"
@@ -66,6 +67,9 @@ public:
     // "Notas": the user's free text, UTF-8 of at most kMaximoBytesNotas (NotasEscenario.h);
     // empty for none. Nothing is computed from it.
     std::string notas;
+    // "Horizonte": the far horizon of the place, flat when it has no point; it hides the sun
+    // and the sky behind it.
+    PerfilHorizonte horizonte;
 
     // The default scenario at the given moment: the caller reads the clock, if at all.
     CEscenario(const FechaHora& fecha, const FechaHora& hora);

@@ -5,6 +5,7 @@
 #include "modelo/base/Afirmacion.h"
 #include "modelo/escenario/ValidacionEscenario.h"
 #include "modelo/ficheros/EscrituraSegura.h"
+#include "modelo/ficheros/LineaHorizonte.h"
 #include "modelo/ficheros/LineaNotas.h"
 #include "modelo/ficheros/LineasClave.h"
 #include "modelo/ficheros/LineasMomento.h"
@@ -251,6 +252,7 @@ InformeFichero Fallo(ResultadoFichero tipo, std::string motivo, int linea = 0) {
 // What the keyed lines hold, apart from the scenario until the whole file is accepted.
 struct LineasLeidas {
     std::string notas;
+    PerfilHorizonte horizonte;
 };
 
 struct ClaveConocida {
@@ -271,12 +273,23 @@ constexpr auto kClaves = std::to_array<ClaveConocida>({
          }
          return notas.Mensaje();
      }},
+    {kClaveHorizonte, false,
+     [](std::string_view valor, LineasLeidas& leidas) {
+         Resultado<PerfilHorizonte> horizonte = LeerValorHorizonte(valor);
+         if (horizonte) {
+             leidas.horizonte = std::move(horizonte).Valor();
+         }
+         return horizonte.Mensaje();
+     }},
 });
 
 std::vector<LineaClave> LineasDelEscenario(const CEscenario& escenario) {
     std::vector<LineaClave> lineas;
     if (!escenario.notas.empty()) {
         lineas.push_back({kClaveNotas, EscaparNotas(escenario.notas)});
+    }
+    if (!escenario.horizonte.Plano()) {
+        lineas.push_back({kClaveHorizonte, EscribirValorHorizonte(escenario.horizonte)});
     }
     return lineas;
 }
@@ -423,6 +436,7 @@ InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto) {
                                                    : texto.size() >= 2 && texto.back() == '\n' &&
                                                          !EsBlanco(texto[texto.size() - 2]);
     escenario.notas = std::move(claves.leidas.notas);
+    escenario.horizonte = std::move(claves.leidas.horizonte);
     return {};
 }
 

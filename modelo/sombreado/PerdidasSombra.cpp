@@ -65,7 +65,10 @@ PerdidasSombra CalcularPerdidasSombra(const CGeometriaSombreado& geometria,
 
     std::vector<std::size_t> conSol;
     for (std::size_t k = 0; k < muestras.size(); ++k) {
-        if (muestras[k].sol.elevacion > 0.0) {
+        const PosicionSolar& sol = muestras[k].sol;
+        if (sol.elevacion > 0.0 &&
+            !(opciones.horizonte &&
+              TrasHorizonte(*opciones.horizonte, sol.azimut, sol.elevacion))) {
             conSol.push_back(k);
         }
     }

@@ -2,6 +2,7 @@
 // by month and hour, computed on several threads with the same result for any number of them.
 #pragma once
 
+#include "modelo/entorno/PerfilHorizonte.h"
 #include "modelo/sol/PeriodoSimulacion.h"
 #include "modelo/sombreado/GeometriaSombreado.h"
 
@@ -40,13 +41,16 @@ struct PerdidasSombra {
     BalanceSombra total;
     // All panels together by month (1 to 12 at 0 to 11) and hour bin (the floor of the hour).
     std::array<std::array<BalanceSombra, kHorasTabla>, kMesesTabla> tabla;
-    std::size_t instantes = 0;       // of the period
-    std::size_t instantesConSol = 0; // with the sun above the horizon: the ones computed
-    bool interrumpido = false;       // stopped by the flag: the sums are partial
+    std::size_t instantes = 0; // of the period
+    // With the sun above the horizon (the ground's and the far one's): the ones computed.
+    std::size_t instantesConSol = 0;
+    bool interrumpido = false; // stopped by the flag: the sums are partial
 };
 
 struct OpcionesPerdidas {
     unsigned hilos = 0; // 0: as many as the hardware runs at once
+    // The far horizon: a sun behind it gives no beam, as one below the ground. None: flat.
+    const PerfilHorizonte* horizonte = nullptr;
     // Checked between sun positions; once true the computation stops and says so.
     const std::atomic<bool>* cancelar = nullptr;
     // Called on the calling thread with the instants done and the instants to do (those with the

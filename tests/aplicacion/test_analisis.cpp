@@ -14,7 +14,9 @@
 #include "aplicacion/PanelSombras.h"
 #include "aplicacion/SombrasEscenario.h"
 #include "aplicacion/TolveaPanelesDoc.h"
+#include "aplicacion/VisionCieloEscenario.h"
 #include "modelo/clima/MuestrasClima.h"
+#include "modelo/energia/FactoresVisionCielo.h"
 #include "modelo/ficheros/FicheroEscenario.h"
 #include "modelo/ficheros/InformeSombras.h"
 #include "modelo/sol/Lugar.h"
@@ -137,6 +139,8 @@ private slots:
     void periodoConClimaSinLugar();
     void climaRechazadoOAlejado_data();
     void climaRechazadoOAlejado();
+    void visionDelCieloEnSegundoPlano();
+    void horizonteEnElPeriodo();
 
 private:
     CTolveaPanelesDoc& Doc() const { return *marco_->documento(); }
@@ -1269,6 +1273,78 @@ void PruebaAnalisis::climaRechazadoOAlejado() {
     if (!contenido.isEmpty()) {
         QVERIFY2(detalle.startsWith(QStringLiteral("Línea 108:")), qPrintable(detalle));
     }
+}
+
+// The sky view factors follow the geometry and the horizon on their own worker: the model's
+// numbers, in the colour mode and in the picked panel; a new layout or horizon replaces them.
+void PruebaAnalisis::visionDelCieloEnSegundoPlano() {
+    Preparar(40.4, {2009, 12, 21}, {2009, 12, 21, 9, 30, 0});
+    CVisionCieloEscenario& vision = *marco_->visionCielo();
+    vision.Esperar();
+    QVERIFY(!vision.Calculando());
+    const modelo::FactoresVisionCielo esperados = modelo::CalcularFactoresVisionCielo(
+        Sombras().geometria(), Escenario().horizonte, modelo::OpcionesVisionCielo{});
+    QCOMPARE(static_cast<int>(esperados.paneles.size()), 216);
+    const std::vector<double> colores = vision.ValoresColor();
+    QCOMPARE(colores.size(), esperados.paneles.size());
+    for (std::size_t k = 0; k < colores.size(); ++k) {
+        QCOMPARE(colores[k], esperados.paneles[k].cielo);
+        QCOMPARE(*vision.FactorDe(static_cast<int>(k)), esperados.paneles[k]);
+    }
+    CPanelSombras* panel = marco_->panelSombras();
+    panel->MostrarPanel(7);
+    QVERIFY2(Texto(panel, "datosPanel")
+                 .contains(QStringLiteral("Factor de visión del cielo: %1")
+                               .arg(QLocale().toString(esperados.paneles[7].cielo, 'f', 3))),
+             qPrintable(Texto(panel, "datosPanel")));
+
+    // A horizon all round: asked for at once, the older factors gone until the new ones come.
+    const auto sierra = modelo::PerfilHorizonte::Crear({{-90.0, 15.0}, {90.0, 15.0}});
+    QVERIFY(sierra.Correcto());
+    Doc().AplicarHorizonte(*sierra);
+    QVERIFY(vision.Calculando());
+    QVERIFY(vision.FactorDe(7) == nullptr);
+    vision.Esperar();
+    QVERIFY(vision.FactorDe(7)->cielo < esperados.paneles[7].cielo);
+    QCOMPARE(vision.FactorDe(7)->bandaHorizonte, 0.0);
+    QVERIFY(Doc().Modificado());
+    Doc().historial().undo();
+    vision.Esperar();
+    QCOMPARE(*vision.FactorDe(7), esperados.paneles[7]);
+
+    // Many layouts in a row: only the last one's factors are taken in.
+    for (double ancho : {0.8, 0.9, 1.1}) {
+        modelo::DefinicionPaneles otros = Escenario().Paneles();
+        otros.anchoPanel = ancho;
+        QCOMPARE(Doc().AplicarPaneles(otros), modelo::ResultadoDistribucion::Correcta);
+    }
+    QVERIFY(vision.Calculando());
+    QVERIFY(vision.FactorDe(0) == nullptr);
+    QVERIFY(std::isnan(vision.ValoresColor().front()));
+    vision.Esperar();
+    const modelo::FactoresVisionCielo nuevos = modelo::CalcularFactoresVisionCielo(
+        Sombras().geometria(), Escenario().horizonte, modelo::OpcionesVisionCielo{});
+    QCOMPARE(vision.ValoresColor().size(), nuevos.paneles.size());
+    QCOMPARE(*vision.FactorDe(0), nuevos.paneles[0]);
+}
+
+// The period's sun behind the horizon gives no beam; another horizon makes the result stale.
+void PruebaAnalisis::horizonteEnElPeriodo() {
+    Preparar(40.4, {2009, 12, 21}, {2009, 12, 21, 9, 30, 0});
+    CalcularPeriodo(TipoPeriodo::Dia, 60);
+    QVERIFY(Sombras().resultado()->perdidas.instantesConSol > 5);
+    QVERIFY(!Sombras().Desactualizado());
+    // 30° over the southern half: the winter sun never clears it.
+    const auto sierra =
+        modelo::PerfilHorizonte::Crear({{-100.0, 0.0}, {-90.0, 30.0}, {90.0, 30.0}, {100.0, 0.0}});
+    QVERIFY(sierra.Correcto());
+    Doc().AplicarHorizonte(*sierra);
+    QVERIFY(Sombras().Desactualizado());
+    CalcularPeriodo(TipoPeriodo::Dia, 60);
+    QCOMPARE(Sombras().resultado()->perdidas.instantesConSol, std::size_t{0});
+    QVERIFY(!Sombras().Desactualizado());
+    Doc().historial().undo();
+    QVERIFY(Sombras().Desactualizado());
 }
 
 QTEST_MAIN(PruebaAnalisis)

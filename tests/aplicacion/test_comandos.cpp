@@ -31,11 +31,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QUndoStack>
 
 #include <cmath>
 #include <cstdint>
@@ -238,6 +240,7 @@ private slots:
     void fechaHoraMueveSoloElSol();
     void fechaHoraConLugar();
     void sinLugarSigueSinLugar();
+    void horizonteConElMomentoEsUnPaso();
     void reabiertoConservaElSol_data();
     void reabiertoConservaElSol();
     void sinAceptarNadaCambia_data();
@@ -429,6 +432,49 @@ void PruebaComandos::fechaHoraConLugar() {
     // 15:00 of summer time is about 12:45 of solar time at Madrid: the sun not far past south.
     QVERIFY(e.sol.azimut > 0.0 && e.sol.azimut < 30.0);
     QVERIFY(Modificado());
+}
+
+// "Fecha y hora" with another time and a horizon typed: one step of the history, undone whole;
+// the horizon alone is a step too.
+void PruebaComandos::horizonteConElMomentoEsUnPaso() {
+    const auto conHorizonte = [](std::initializer_list<std::pair<const char*, const char*>> filas,
+                                 int hora) {
+        return Paso([filas, hora](QWidget& dialogo) {
+            dialogo.findChild<QTimeEdit*>(QStringLiteral("hora"))->setTime(QTime(hora, 0, 0));
+            auto* tabla = dialogo.findChild<QTableWidget*>(QStringLiteral("horizonte"));
+            tabla->setRowCount(0);
+            for (const auto& [azimut, elevacion] : filas) {
+                const int fila = tabla->rowCount();
+                tabla->insertRow(fila);
+                tabla->setItem(fila, 0, new QTableWidgetItem(QString::fromUtf8(azimut)));
+                tabla->setItem(fila, 1, new QTableWidgetItem(QString::fromUtf8(elevacion)));
+            }
+            Teclear({})(dialogo);
+        });
+    };
+    QUndoStack& historial = marco_->documento()->historial();
+    const int pasos = historial.count();
+    const modelo::FechaHora hora = Escenario().hora;
+    QCOMPARE(Ejecutar("accionFechaHora", {conHorizonte({{"-90", "5"}, {"90", "8,5"}}, 7)}),
+             QStringList({"Fecha y hora"}));
+    QCOMPARE(Escenario().horizonte.Puntos().size(), std::size_t{2});
+    QCOMPARE(Escenario().horizonte.Puntos()[1].elevacion, 8.5);
+    QCOMPARE(Escenario().hora.hora, 7);
+    QCOMPARE(historial.count(), pasos + 1);
+    QVERIFY(Modificado());
+    historial.undo();
+    QVERIFY(Escenario().horizonte.Plano());
+    QCOMPARE(Escenario().hora.hora, hora.hora);
+    QVERIFY(!Modificado());
+    historial.redo();
+    QCOMPARE(Escenario().horizonte.Puntos().size(), std::size_t{2});
+    // The horizon alone, at the time it has.
+    QCOMPARE(Ejecutar("accionFechaHora", {conHorizonte({{"0", "3"}}, 7)}),
+             QStringList({"Fecha y hora"}));
+    QCOMPARE(historial.count(), pasos + 2);
+    QCOMPARE(Escenario().horizonte.Puntos().size(), std::size_t{1});
+    historial.undo();
+    QCOMPARE(Escenario().horizonte.Puntos().size(), std::size_t{2});
 }
 
 void PruebaComandos::sinLugarSigueSinLugar() {

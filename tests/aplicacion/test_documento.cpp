@@ -213,6 +213,9 @@ void PruebaDocumento::abrirYGuardarByteAByte_data() {
     QTest::newRow("del programa, notas sin momento") << "programa_con_notas.esc" << false;
     QTest::newRow("del programa, momento y notas") << "programa_con_momento_y_notas.esc" << true;
     QTest::newRow("a mano, lugar y notas") << "a_mano_con_lugar_y_notas.esc" << true;
+    QTest::newRow("del programa, notas y horizonte") << "programa_con_horizonte.esc" << true;
+    QTest::newRow("del programa, horizonte sin momento")
+        << "programa_con_horizonte_sin_momento.esc" << false;
 }
 
 // After a scenario with a place and a moment of its own, as a user would come to the file.

@@ -134,8 +134,9 @@ void PruebaVentanaPrincipal::menus() {
     QCOMPARE(Entradas(*menus[1]), QStringList({"&Deshacer", "&Rehacer", "-", "Nave", "Paneles",
                                                "Fecha y hora", "&Notas..."}));
     QCOMPARE(Entradas(*menus[2]),
-             QStringList({"Sombras", "Fracción sombreada", "Pérdida en el periodo", "-",
-                          "Ajustar vista", "&Vista", "-", "Panel «Hora»", "Panel «Sombras»"}));
+             QStringList({"Sombras", "Fracción sombreada", "Pérdida en el periodo",
+                          "Factor de visión del cielo", "-", "Ajustar vista", "&Vista", "-",
+                          "Panel «Hora»", "Panel «Sombras»"}));
     QCOMPARE(Entradas(*menus[2]->findChild<QMenu*>(QStringLiteral("menuVista"))),
              QStringList({"&Perspectiva", "-", "P&lanta", "Fachada &derecha", "Fachada &izquierda",
                           "Hastial i&nicial", "Hastial &final", "Desde el &sol"}));

@@ -72,6 +72,7 @@ struct InstantaneaEscenario {
     bool tieneMomento = true;
     bool saltoDeLineaFinal = false;
     std::string notas;
+    modelo::PerfilHorizonte horizonte;
 };
 
 inline void AnadirVista(std::vector<double>& v, const modelo::CObservador& o) {
@@ -111,6 +112,7 @@ inline InstantaneaEscenario Instantanea(const modelo::CEscenario& e) {
     i.tieneMomento = e.tieneMomento;
     i.saltoDeLineaFinal = e.saltoDeLineaFinal;
     i.notas = e.notas;
+    i.horizonte = e.horizonte;
     return i;
 }
 
@@ -146,6 +148,7 @@ inline std::string DiferenciaEscenario(const InstantaneaEscenario& antes,
         {antes.tieneMomento == despues.tieneMomento, "whether it has a moment changed"},
         {antes.saltoDeLineaFinal == despues.saltoDeLineaFinal, "the file's last line end changed"},
         {antes.notas == despues.notas, "the notes changed"},
+        {antes.horizonte == despues.horizonte, "the horizon changed"},
     };
     for (const auto& [igual, texto] : comprobaciones) {
         if (!igual) {

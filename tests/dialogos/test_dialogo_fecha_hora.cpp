@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -26,6 +27,7 @@ Q_DECLARE_METATYPE(QDateTimeEdit::Section)
 Q_DECLARE_METATYPE(std::function<void(QDialog&)>)
 Q_DECLARE_METATYPE(std::optional<modelo::Lugar>)
 Q_DECLARE_METATYPE(modelo::Ocurrencia)
+Q_DECLARE_METATYPE(modelo::PerfilHorizonte)
 
 namespace {
 
@@ -93,6 +95,9 @@ private slots:
     void lugarIdaYVuelta();
     void lugarTecleado_data();
     void lugarTecleado();
+    void horizonteTecleado_data();
+    void horizonteTecleado();
+    void horizonteDePvgis();
     void buscarHuso_data();
     void buscarHuso();
     void horarioDeVerano_data();
@@ -103,9 +108,11 @@ void PruebaDialogoFechaHora::controles() {
     CDialogoFechaHora dialogo;
     QCOMPARE(dialogo.windowTitle(), QStringLiteral("Fecha y hora"));
     QCOMPARE(dialogo.latitud, 40.0);
-    QCOMPARE(OrdenTabulacion(dialogo),
-             QStringList({"latitud", "fecha", "hora", "longitud", "huso", "textoHuso", "elevacion",
-                          "horaSolar", "horaOficial", "segundaVez", "ok", "cancel"}));
+    QCOMPARE(
+        OrdenTabulacion(dialogo),
+        QStringList({"latitud", "fecha", "hora", "longitud", "huso", "textoHuso", "elevacion",
+                     "horaSolar", "horaOficial", "segundaVez", "horizonte", "agregarPuntoHorizonte",
+                     "quitarPuntoHorizonte", "leerHorizonte", "ok", "cancel"}));
     QVERIFY(dialogo.findChild<QPushButton*>("ok")->isDefault());
 
     QLineEdit* latitud = Edit(dialogo, "latitud");
@@ -721,6 +728,92 @@ void PruebaDialogoFechaHora::horarioDeVerano() {
     QCOMPARE(dialogo.lugar->modo, oficial ? modelo::ModoHora::Oficial : modelo::ModoHora::Solar);
     QCOMPARE(dialogo.ocurrencia, ocurrencia);
     QCOMPARE(modelo::MomentoDe(dialogo.fecha, dialogo.hora), tecleado);
+}
+
+using FilasHorizonte = QList<QPair<QString, QString>>;
+
+void PruebaDialogoFechaHora::horizonteTecleado_data() {
+    QTest::addColumn<FilasHorizonte>("filas");
+    QTest::addColumn<QString>("mensaje"); // empty: accepted
+    QTest::addColumn<modelo::PerfilHorizonte>("horizonte");
+    const auto perfil = [](std::vector<modelo::PuntoHorizonte> p) {
+        return modelo::PerfilHorizonte::Crear(std::move(p)).Valor();
+    };
+    QTest::newRow("sin filas: plano") << FilasHorizonte{} << "" << modelo::PerfilHorizonte{};
+    QTest::newRow("filas vacías: plano")
+        << FilasHorizonte{{"", " "}} << "" << modelo::PerfilHorizonte{};
+    QTest::newRow("dos puntos con coma")
+        << FilasHorizonte{{"-90", "2,5"}, {"", ""}, {"45.25", "10"}} << ""
+        << perfil({{-90.0, 2.5}, {45.25, 10.0}});
+    QTest::newRow("falta la elevación")
+        << FilasHorizonte{{"0", "1"}, {"10", ""}}
+        << "Elevación (punto 2 del horizonte): falta el valor." << modelo::PerfilHorizonte{};
+    QTest::newRow("azimut fuera")
+        << FilasHorizonte{{"200", "1"}}
+        << "Azimut (punto 1 del horizonte): introduzca un número entre -180° y 180°."
+        << modelo::PerfilHorizonte{};
+    QTest::newRow("elevación con letras")
+        << FilasHorizonte{{"0", "alto"}}
+        << "Elevación (punto 1 del horizonte): introduzca un número entre 0° y 90°."
+        << modelo::PerfilHorizonte{};
+    QTest::newRow("azimuts que no crecen")
+        << FilasHorizonte{{"10", "1"}, {"5", "1"}}
+        << "Horizonte: el punto 2 del horizonte no sigue al anterior: los azimuts deben crecer."
+        << modelo::PerfilHorizonte{};
+}
+
+// The table's rows read into the horizon, or refused naming the point and its column; a
+// refusal leaves the horizon as it was, and the focus on the table.
+void PruebaDialogoFechaHora::horizonteTecleado() {
+    QFETCH(FilasHorizonte, filas);
+    QFETCH(QString, mensaje);
+    QFETCH(modelo::PerfilHorizonte, horizonte);
+    CDialogoFechaHora dialogo;
+    dialogo.fecha = Momento(2024, 6, 21, 0, 0, 0);
+    dialogo.hora = Momento(2024, 6, 21, 12, 0, 0);
+    const modelo::PerfilHorizonte antes = modelo::PerfilHorizonte::Crear({{3.0, 3.0}}).Valor();
+    dialogo.horizonte = antes;
+    dialogo.show();
+    dialogo.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialogo));
+    auto* tabla = dialogo.findChild<QTableWidget*>(QStringLiteral("horizonte"));
+    QVERIFY(tabla != nullptr);
+    QCOMPARE(tabla->rowCount(), 1);
+    QCOMPARE(tabla->item(0, 0)->text(), QStringLiteral("3"));
+    tabla->setRowCount(0);
+    for (const auto& [azimut, elevacion] : filas) {
+        QTest::mouseClick(dialogo.findChild<QPushButton*>(QStringLiteral("agregarPuntoHorizonte")),
+                          Qt::LeftButton);
+        const int fila = tabla->rowCount() - 1;
+        tabla->item(fila, 0)->setText(azimut);
+        tabla->item(fila, 1)->setText(elevacion);
+    }
+    QCOMPARE(PulsarOk(dialogo), mensaje);
+    if (mensaje.isEmpty()) {
+        QCOMPARE(dialogo.result(), int(QDialog::Accepted));
+        QVERIFY(dialogo.horizonte == horizonte);
+        return;
+    }
+    QVERIFY(dialogo.isVisible());
+    QVERIFY(dialogo.horizonte == antes);
+    QCOMPARE(dialogo.focusWidget(), static_cast<QWidget*>(tabla));
+}
+
+// A PVGIS file fills the table; a bad one is explained with its line and changes nothing.
+void PruebaDialogoFechaHora::horizonteDePvgis() {
+    CDialogoFechaHora dialogo;
+    dialogo.show();
+    auto* tabla = dialogo.findChild<QTableWidget*>(QStringLiteral("horizonte"));
+    const QString carpeta = QStringLiteral(TOLVEA_FICHEROS_MODELO);
+    QCOMPARE(dialogo.LeerFicheroHorizonte(carpeta + "/horizonte_pvgis.csv"), QString());
+    QCOMPARE(tabla->rowCount(), 48);
+    QCOMPARE(tabla->item(24, 0)->text(), QStringLiteral("0"));
+    QCOMPARE(tabla->item(24, 1)->text(), QStringLiteral("5.5"));
+    const QString error = dialogo.LeerFicheroHorizonte(carpeta + "/basura.esc");
+    QVERIFY2(error.contains(QStringLiteral("Línea 1: ")), qPrintable(error));
+    QCOMPARE(tabla->rowCount(), 48);
+    QCOMPARE(PulsarOk(dialogo), QString());
+    QCOMPARE(dialogo.horizonte.Puntos().size(), std::size_t{48});
 }
 
 QTEST_MAIN(PruebaDialogoFechaHora)

@@ -117,6 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
                        {"--separacion-sin-sombra", "derecha", "--salida", "a.csv"},
                        false},
         CasoArgumentos{"VentanaSinSeparacion", {"--elevacion-minima", "15"}, false},
+        CasoArgumentos{"Horizonte", {"--periodo", "dia", "--horizonte", "h.csv"}, true},
+        CasoArgumentos{"HorizonteEnUnInstante", {"--horizonte=h.csv"}, true},
+        CasoArgumentos{"DireccionesCielo", {"--direcciones-cielo", "4001"}, true},
+        CasoArgumentos{"DireccionesCieloPocas", {"--direcciones-cielo", "999"}, false},
+        CasoArgumentos{"SeparacionConHorizonte",
+                       {"--separacion-sin-sombra", "derecha", "--horizonte", "h.csv"},
+                       false},
         CasoArgumentos{"ElevacionMinimaFuera",
                        {"--separacion-sin-sombra", "derecha", "--elevacion-minima", "91"},
                        false}),
@@ -1173,6 +1180,52 @@ TEST_F(EjecucionSombras, UnaVentanaSinSolDaEstado2) {
     EXPECT_EQ(c.estado, 2);
     EXPECT_NE(c.errores.find("El sol no está sobre el horizonte"), std::string::npos) << c.errores;
     EXPECT_TRUE(c.salida.empty()) << c.salida;
+}
+
+// The far horizon of a PVGIS file: the winter's low sun behind it gives no beam, the sky view
+// factors are written, and a file that is no horizon is refused with its line.
+TEST_F(EjecucionSombras, ElHorizonteQuitaSolYCielo) {
+    const std::string horizonte = std::string(TOLVEA_FICHEROS_CLIMA) + "/horizonte_pvgis.csv";
+    const std::vector<std::string> dia = {"--periodo", "dia", "--fecha",  "2009-12-21",
+                                          "--paso",    "15",  "--salida", Ruta("d.csv")};
+    const Capturada sin = EjecutarCapturando(dia);
+    ASSERT_EQ(sin.estado, 0) << sin.errores;
+    std::vector<std::string> conHorizonte = dia;
+    conHorizonte.insert(conHorizonte.end(), {"--horizonte", horizonte});
+    const Capturada con = EjecutarCapturando(conHorizonte);
+    ASSERT_EQ(con.estado, 0) << con.errores;
+    const auto conSol = [](const std::string& salida) {
+        const std::size_t p = salida.find(" con sol.");
+        const std::size_t q = salida.rfind(' ', p - 1);
+        return std::stoi(salida.substr(q + 1, p - q - 1));
+    };
+    EXPECT_LT(conSol(con.salida), conSol(sin.salida));
+    const auto cielo = [](const std::string& salida) {
+        const std::string clave = "Factor de visión del cielo, total: ";
+        const std::size_t p = salida.find(clave);
+        EXPECT_NE(p, std::string::npos) << salida;
+        return p == std::string::npos ? 0.0 : std::stod(salida.substr(p + clave.size()));
+    };
+    EXPECT_GT(cielo(sin.salida), 0.6);
+    EXPECT_LT(cielo(con.salida), cielo(sin.salida));
+    // The instant says the sun is there, but behind the horizon; the dome can be finer.
+    const Capturada instante =
+        EjecutarCapturando({"--fecha", "2009-12-21", "--hora", "07:40", "--horizonte", horizonte,
+                            "--direcciones-cielo", "2000", "--salida", Ruta("i.csv")});
+    ASSERT_EQ(instante.estado, 0) << instante.errores;
+    EXPECT_NE(instante.salida.find("tras el horizonte lejano"), std::string::npos)
+        << instante.salida;
+    EXPECT_NE(instante.salida.find("banda del horizonte: "), std::string::npos);
+
+    std::ofstream(Ruta("malo.csv")) << "A\tH_hor\n0\t1\n10\tdos\n";
+    std::vector<std::string> malo = dia;
+    malo.insert(malo.end(), {"--horizonte", Ruta("malo.csv")});
+    std::filesystem::remove(Ruta("d.csv"));
+    std::filesystem::remove(Ruta("d-tabla.csv"));
+    const Capturada rechazo = EjecutarCapturando(malo);
+    EXPECT_EQ(rechazo.estado, 1);
+    EXPECT_NE(rechazo.errores.find("Línea 3: "), std::string::npos) << rechazo.errores;
+    EXPECT_FALSE(std::filesystem::exists(Ruta("d.csv")));
 }
 
 } // namespace

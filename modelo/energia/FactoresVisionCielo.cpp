@@ -1,0 +1,162 @@
+// Threads over the dome's directions; per-panel sums in fixed point, so that no order of adding
+// changes a bit.
+#include "modelo/energia/FactoresVisionCielo.h"
+
+#include "modelo/sombreado/Sombreado.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <thread>
+
+namespace modelo {
+
+namespace {
+
+// Each term, (1 − f) · cos θ, lies in [0, 1]; with 2^42 units to 1 a sum over the largest dome
+// (under 2^20 directions) stays below 2^62, and the sums are exact in any order.
+constexpr double kUnidadesFijas = 4398046511104.0; // 2^42
+
+std::uint64_t AFijo(double x) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(x * kUnidadesFijas + 0.5));
+}
+
+// Closer to a panel's plane than this the projection along the direction loses its digits; the
+// cosine it would weigh is as small.
+constexpr double kCosenoRasante = 1e-9;
+
+struct SumasPanel {
+    std::uint64_t cielo = 0;
+    std::uint64_t banda = 0;
+};
+
+} // namespace
+
+std::optional<VisionCielo> MediaPorArea(const CGeometriaSombreado& geometria,
+                                        const std::vector<VisionCielo>& factores, int vertiente) {
+    double area = 0.0, cielo = 0.0, banda = 0.0;
+    for (int i = 0; i < geometria.NumPaneles() && i < static_cast<int>(factores.size()); ++i) {
+        if (vertiente >= 0 && geometria.VertienteDe(i) != vertiente) {
+            continue;
+        }
+        const double a = geometria.paneles[static_cast<std::size_t>(i)].Area();
+        area += a;
+        cielo += a * factores[static_cast<std::size_t>(i)].cielo;
+        banda += a * factores[static_cast<std::size_t>(i)].bandaHorizonte;
+    }
+    if (!(area > 0.0)) {
+        return std::nullopt;
+    }
+    return VisionCielo{cielo / area, banda / area};
+}
+
+FactoresVisionCielo CalcularFactoresVisionCielo(const CGeometriaSombreado& geometria,
+                                                const PerfilHorizonte& horizonte,
+                                                const OpcionesVisionCielo& opciones) {
+    const DomoCielo domo = CrearDomoCielo(opciones.direcciones);
+    const std::size_t n = geometria.paneles.size();
+    FactoresVisionCielo r;
+    r.direcciones = static_cast<int>(domo.direcciones.size());
+    r.paneles.assign(n, VisionCielo{});
+
+    // Only the directions the far horizon leaves open go to the shading.
+    std::vector<std::size_t> abiertas;
+    for (std::size_t k = 0; k < domo.direcciones.size(); ++k) {
+        const DireccionCielo& d = domo.direcciones[k];
+        if (!TrasHorizonte(horizonte, d.azimut, d.elevacion)) {
+            abiertas.push_back(k);
+        }
+    }
+    const std::size_t total = abiertas.size();
+    unsigned hilos = opciones.hilos != 0 ? opciones.hilos : std::thread::hardware_concurrency();
+    hilos =
+        static_cast<unsigned>(std::clamp<std::size_t>(hilos, 1, std::max<std::size_t>(total, 1)));
+
+    std::vector<Vector3> normales(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const PanelSombreado& p = geometria.paneles[i];
+        normales[i] = p.Degenerado() ? Vector3{} : p.normal;
+    }
+
+    std::vector<std::vector<SumasPanel>> sumasHilo(hilos, std::vector<SumasPanel>(n));
+    std::atomic<std::size_t> siguiente{0};
+    std::atomic<std::size_t> hechos{0};
+    const auto trabajar = [&](std::vector<SumasPanel>& sumas) {
+        CSombreado sombreado;
+        std::vector<SombraPanel> sombras;
+        for (;;) {
+            if (opciones.cancelar && opciones.cancelar->load(std::memory_order_relaxed)) {
+                break;
+            }
+            const std::size_t k = siguiente.fetch_add(1);
+            if (k >= total) {
+                break;
+            }
+            const DireccionCielo& d = domo.direcciones[abiertas[k]];
+            const Vector3& s = d.haciaCielo;
+            const bool enBanda = d.elevacion < kBandaHorizonteGrados;
+            sombreado.Calcular(geometria, s, sombras);
+            for (std::size_t i = 0; i < n; ++i) {
+                if (sombras[i].estado != EstadoPanel::Iluminado) {
+                    continue; // behind the panel's plane
+                }
+                const Vector3& m = normales[i];
+                const double coseno = m[0] * s[0] + m[1] * s[1] + m[2] * s[2];
+                const double f = sombras[i].fraccion;
+                if (!(coseno > kCosenoRasante) || !std::isfinite(f)) {
+                    continue;
+                }
+                const std::uint64_t termino = AFijo((1.0 - std::clamp(f, 0.0, 1.0)) * coseno);
+                sumas[i].cielo += termino;
+                if (enBanda) {
+                    sumas[i].banda += termino;
+                }
+            }
+            hechos.fetch_add(1, std::memory_order_relaxed);
+        }
+    };
+    {
+        std::vector<std::jthread> trabajadores;
+        trabajadores.reserve(hilos);
+        for (unsigned h = 0; h < hilos; ++h) {
+            trabajadores.emplace_back(trabajar, std::ref(sumasHilo[h]));
+        }
+    }
+    r.interrumpido = hechos.load() < total;
+
+    // The band unhidden, in front of each panel: the scene and the horizon play no part.
+    std::vector<Vector3> banda;
+    for (const DireccionCielo& d : domo.direcciones) {
+        if (d.elevacion < kBandaHorizonteGrados) {
+            banda.push_back(d.haciaCielo);
+        }
+    }
+    const double porDireccion = 2.0 / static_cast<double>(domo.direcciones.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t cielo = 0, bandaVista = 0;
+        for (const std::vector<SumasPanel>& sumas : sumasHilo) {
+            cielo += sumas[i].cielo;
+            bandaVista += sumas[i].banda;
+        }
+        std::uint64_t bandaEntera = 0;
+        for (const Vector3& s : banda) {
+            const Vector3& m = normales[i];
+            const double coseno = m[0] * s[0] + m[1] * s[1] + m[2] * s[2];
+            if (coseno > kCosenoRasante) {
+                bandaEntera += AFijo(coseno);
+            }
+        }
+        VisionCielo& v = r.paneles[i];
+        v.cielo = static_cast<double>(cielo) / kUnidadesFijas * porDireccion;
+        v.bandaHorizonte =
+            bandaEntera > 0
+                ? std::min(1.0, static_cast<double>(bandaVista) / static_cast<double>(bandaEntera))
+                : 1.0;
+        if (geometria.paneles[i].Degenerado()) {
+            v = {0.0, 1.0};
+        }
+    }
+    return r;
+}
+
+} // namespace modelo
