@@ -3,6 +3,9 @@
 #include "aplicacion/TolveaPanelesDoc.h"
 
 #include "aplicacion/HistorialEdiciones.h"
+#include "aplicacion/MensajesDistribucion.h"
+#include "modelo/base/Afirmacion.h"
+#include "modelo/texto/SeisDecimales.h"
 
 #include <QFile>
 
@@ -13,6 +16,15 @@ namespace {
 constexpr CTolveaPanelesDoc::Cambios kTodo = CTolveaPanelesDoc::kEscena | CTolveaPanelesDoc::kSol |
                                              CTolveaPanelesDoc::kCamara |
                                              CTolveaPanelesDoc::kOtroEscenario;
+
+// Every value of an obstacle as the file would give it back, so that what is saved is what is
+// used. The mesh's own vertices are the file's and stay as they are.
+void RedondearComoFichero(modelo::CObstaculo& o) {
+    for (double* v : {&o.x, &o.y, &o.rotacion, &o.largo, &o.ancho, &o.alto, &o.diametro, &o.grosor,
+                      &o.copa.diametro, &o.copa.alto, &o.holgura}) {
+        *v = modelo::RedondearComoFichero(*v);
+    }
+}
 
 std::filesystem::path RutaLocal(const QString& ruta) {
     return std::filesystem::path(QFile::encodeName(ruta).toStdString());
@@ -125,6 +137,64 @@ std::string CTolveaPanelesDoc::AplicarNotas(const std::string& notas) {
     EstadoNotas antes = EstadoNotas::De(escenario_);
     escenario_.notas = notas;
     Registrar(QStringLiteral("Notas"), std::move(antes), EstadoNotas::De(escenario_), kNotas);
+    return {};
+}
+
+std::string CTolveaPanelesDoc::AnadirObstaculo(const modelo::CObstaculo& obstaculo) {
+    std::vector<modelo::CObstaculo> lista = escenario_.obstaculos;
+    lista.push_back(obstaculo);
+    return AplicarObstaculos(QStringLiteral("Añadir obstáculo"), std::move(lista));
+}
+
+std::string CTolveaPanelesDoc::CambiarObstaculo(int indice, const modelo::CObstaculo& obstaculo) {
+    TOLVEA_AFIRMAR(indice >= 0 && indice < static_cast<int>(escenario_.obstaculos.size()));
+    std::vector<modelo::CObstaculo> lista = escenario_.obstaculos;
+    lista[static_cast<std::size_t>(indice)] = obstaculo;
+    return AplicarObstaculos(QStringLiteral("Obstáculo"), std::move(lista));
+}
+
+std::string CTolveaPanelesDoc::DuplicarObstaculo(int indice) {
+    TOLVEA_AFIRMAR(indice >= 0 && indice < static_cast<int>(escenario_.obstaculos.size()));
+    std::vector<modelo::CObstaculo> lista = escenario_.obstaculos;
+    modelo::CObstaculo copia = lista[static_cast<std::size_t>(indice)];
+    std::string nombre = copia.nombre + " (copia)";
+    if (nombre.size() <= modelo::kMaximoBytesNombreObstaculo) {
+        copia.nombre = std::move(nombre);
+    }
+    lista.insert(lista.begin() + indice + 1, std::move(copia));
+    return AplicarObstaculos(QStringLiteral("Duplicar obstáculo"), std::move(lista));
+}
+
+std::string CTolveaPanelesDoc::QuitarObstaculo(int indice) {
+    TOLVEA_AFIRMAR(indice >= 0 && indice < static_cast<int>(escenario_.obstaculos.size()));
+    std::vector<modelo::CObstaculo> lista = escenario_.obstaculos;
+    lista.erase(lista.begin() + indice);
+    return AplicarObstaculos(QStringLiteral("Quitar obstáculo"), std::move(lista));
+}
+
+std::string CTolveaPanelesDoc::AplicarObstaculos(const QString& texto,
+                                                 std::vector<modelo::CObstaculo> lista) {
+    for (modelo::CObstaculo& o : lista) {
+        RedondearComoFichero(o);
+        if (const std::optional<modelo::ObstaculoRechazado> r = modelo::ValidarObstaculo(o)) {
+            return r->Mensaje();
+        }
+    }
+    if (lista == escenario_.obstaculos) {
+        return {};
+    }
+    EstadoObstaculos antes = EstadoObstaculos::De(escenario_);
+    escenario_.obstaculos = std::move(lista);
+    const modelo::ResultadoDistribucion r = escenario_.RedistribuirPaneles();
+    if (r != modelo::ResultadoDistribucion::Correcta) {
+        // Nothing was rebuilt yet: the list and the layouts back are the scenario as it was.
+        escenario_.obstaculos = std::move(antes.obstaculos);
+        escenario_.vertientes = antes.vertientes;
+        return TextoDistribucionRechazada(r).toStdString();
+    }
+    escenario_.ReconstruirEscena();
+    escenario_.RellenarBuffers();
+    Registrar(texto, std::move(antes), EstadoObstaculos::De(escenario_), kEscena);
     return {};
 }
 

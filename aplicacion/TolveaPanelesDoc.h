@@ -12,6 +12,9 @@
 #include <QString>
 #include <QUndoStack>
 
+#include <string>
+#include <vector>
+
 class CTolveaPanelesDoc : public QObject {
     Q_OBJECT
 
@@ -76,6 +79,22 @@ public:
     // (NotasEscenario.h) change nothing: the message for the user, empty when applied.
     std::string AplicarNotas(const std::string& notas);
 
+    // The obstacle edits ("Obstáculos" dock), each one step of the undo history that lays the
+    // slopes out again round what stands on them and rebuilds the scene. An obstacle the model
+    // refuses (modelo::ValidarObstaculo, values taken at the file's six decimals) or a layout
+    // that cannot be made changes nothing: the message for the user, empty when applied. An
+    // edit that leaves the list as it was is no step and marks nothing.
+    //
+    // At the end of the list.
+    std::string AnadirObstaculo(const modelo::CObstaculo& obstaculo);
+    // Obstacle `indice` (0 … size − 1) replaced.
+    std::string CambiarObstaculo(int indice, const modelo::CObstaculo& obstaculo);
+    // A copy of obstacle `indice` right after it, where it stands, named "… (copia)" where the
+    // name has room for it.
+    std::string DuplicarObstaculo(int indice);
+    // Obstacle `indice` taken out.
+    std::string QuitarObstaculo(int indice);
+
     // Undo and redo of the edits; emptied by "&Nuevo" and "&Abrir...". An undo puts the
     // scenario back exactly as it was before the edit, camera aside.
     QUndoStack& historial() { return historial_; }
@@ -87,6 +106,9 @@ signals:
 
 private:
     // After an accepted edit, the states before and after it.
+    // The list `lista` in place of the scenario's, as the obstacle edits above.
+    std::string AplicarObstaculos(const QString& texto, std::vector<modelo::CObstaculo> lista);
+
     template <class Estado>
     void Registrar(const QString& texto, Estado antes, Estado despues, Cambios cambios,
                    int id = -1);

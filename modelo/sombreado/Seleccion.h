@@ -10,6 +10,7 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <span>
 
 namespace modelo {
 
@@ -34,6 +35,10 @@ struct TrianguloTocado {
     int triangulo = -1; // index into the arrays; -1 for none
     double distancia = std::numeric_limits<double>::infinity(); // in units of |direccion|
 };
+
+// The same over any triangles, 9 doubles each.
+TrianguloTocado PrimerTriangulo(std::span<const double> vertices, const Vector3& origen,
+                                const Vector3& direccion);
 
 // The triangle of `buffers` that the ray from `origen` along `direccion` meets nearest in front
 // of its origin, from either face. Points in the arrays' coordinates (world less centro).
