@@ -11,6 +11,7 @@
 class CComandos;
 class CExportaciones;
 class CPanelHora;
+class CPanelObstaculos;
 class CPanelSombras;
 class CSombrasEscenario;
 class CTolveaPanelesDoc;
@@ -38,6 +39,7 @@ public:
     CSombrasEscenario* sombras() const { return sombras_; }
     CPanelHora* panelHora() const { return panelHora_; }
     CPanelSombras* panelSombras() const { return panelSombras_; }
+    CPanelObstaculos* panelObstaculos() const { return panelObstaculos_; }
     CExportaciones* exportaciones() const { return exportaciones_; }
 
     // What the panels' colours show ("Ver" menu and its toolbar toggle).
@@ -58,7 +60,7 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    // The "Ver" menu, its toolbar and the two docks.
+    // The "Ver" menu, its toolbar and the docks.
     void CrearVer(QMenu* ver);
     // "Ver > Vista" and its keys, Ctrl+0 to Ctrl+6.
     void CrearVistas(QMenu* vistas);
@@ -74,6 +76,7 @@ private:
     QToolBar* barra_;
     CPanelHora* panelHora_ = nullptr;
     CPanelSombras* panelSombras_ = nullptr;
+    CPanelObstaculos* panelObstaculos_ = nullptr;
     CExportaciones* exportaciones_ = nullptr;
     QActionGroup* modos_ = nullptr;
     QAction* mapaColor_ = nullptr;
