@@ -5,7 +5,6 @@
 #include "aplicacion/HistorialEdiciones.h"
 #include "aplicacion/MensajesDistribucion.h"
 #include "modelo/base/Afirmacion.h"
-#include "modelo/texto/SeisDecimales.h"
 
 #include <QFile>
 
@@ -16,15 +15,6 @@ namespace {
 constexpr CTolveaPanelesDoc::Cambios kTodo = CTolveaPanelesDoc::kEscena | CTolveaPanelesDoc::kSol |
                                              CTolveaPanelesDoc::kCamara |
                                              CTolveaPanelesDoc::kOtroEscenario;
-
-// Every value of an obstacle as the file would give it back, so that what is saved is what is
-// used. The mesh's own vertices are the file's and stay as they are.
-void RedondearComoFichero(modelo::CObstaculo& o) {
-    for (double* v : {&o.x, &o.y, &o.rotacion, &o.largo, &o.ancho, &o.alto, &o.diametro, &o.grosor,
-                      &o.copa.diametro, &o.copa.alto, &o.holgura}) {
-        *v = modelo::RedondearComoFichero(*v);
-    }
-}
 
 std::filesystem::path RutaLocal(const QString& ruta) {
     return std::filesystem::path(QFile::encodeName(ruta).toStdString());
@@ -174,8 +164,9 @@ std::string CTolveaPanelesDoc::QuitarObstaculo(int indice) {
 
 std::string CTolveaPanelesDoc::AplicarObstaculos(const QString& texto,
                                                  std::vector<modelo::CObstaculo> lista) {
+    // As the scenario will hold them, so that a value the file keeps the same is no change.
     for (modelo::CObstaculo& o : lista) {
-        RedondearComoFichero(o);
+        modelo::RedondearComoFichero(o);
         if (const std::optional<modelo::ObstaculoRechazado> r = modelo::ValidarObstaculo(o)) {
             return r->Mensaje();
         }
@@ -184,16 +175,10 @@ std::string CTolveaPanelesDoc::AplicarObstaculos(const QString& texto,
         return {};
     }
     EstadoObstaculos antes = EstadoObstaculos::De(escenario_);
-    escenario_.obstaculos = std::move(lista);
-    const modelo::ResultadoDistribucion r = escenario_.RedistribuirPaneles();
+    const modelo::ResultadoDistribucion r = escenario_.AplicarObstaculos(std::move(lista));
     if (r != modelo::ResultadoDistribucion::Correcta) {
-        // Nothing was rebuilt yet: the list and the layouts back are the scenario as it was.
-        escenario_.obstaculos = std::move(antes.obstaculos);
-        escenario_.vertientes = antes.vertientes;
         return TextoDistribucionRechazada(r).toStdString();
     }
-    escenario_.ReconstruirEscena();
-    escenario_.RellenarBuffers();
     Registrar(texto, std::move(antes), EstadoObstaculos::De(escenario_), kEscena);
     return {};
 }

@@ -3,7 +3,7 @@
 #include "dialogos/DialogoObstaculo.h"
 
 #include "modelo/edificio/Orientaciones.h"
-#include "modelo/texto/SeisDecimales.h"
+#include "modelo/escenario/ValidacionEscenario.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -205,7 +205,7 @@ modelo::CObstaculo CDialogoObstaculo::Leido() const {
     o.nombre = nombre_->text().toStdString();
     const auto leer = [](const QLineEdit* edit, double& valor) {
         if (edit != nullptr) {
-            valor = modelo::RedondearComoFichero(ValorDe(edit));
+            valor = ValorDe(edit);
         }
     };
     leer(x_, o.x);
@@ -229,6 +229,8 @@ modelo::CObstaculo CDialogoObstaculo::Leido() const {
         o.bordes = {bordes_[0]->isChecked(), bordes_[1]->isChecked(), bordes_[2]->isChecked(),
                     bordes_[3]->isChecked()};
     }
+    // As the scenario will hold it.
+    modelo::RedondearComoFichero(o);
     return o;
 }
 
