@@ -2,7 +2,6 @@
 #include "modelo/escenario/SeleccionObstaculos.h"
 
 #include "modelo/base/Afirmacion.h"
-#include "modelo/entorno/GeometriaObstaculo.h"
 #include "modelo/sombreado/Seleccion.h"
 
 #include <cmath>
@@ -12,10 +11,12 @@ namespace modelo {
 
 std::vector<double> TriangulosObstaculo(const CEscenario& escenario, int indice) {
     TOLVEA_AFIRMAR(indice >= 0 && indice < static_cast<int>(escenario.obstaculos.size()));
-    const CMalla malla =
-        MallaObstaculo(escenario.obstaculos[static_cast<std::size_t>(indice)], escenario.nave);
-    // The obstacles stand in the hall's frame: they turn with it.
-    const CColocacion colocacion = escenario.escena->ColocacionDe(kCuerpoNave);
+    // The scene's own body, placed as the arrays place it: the same corners to the last bit.
+    const CEscena& escena = *escenario.escena;
+    TOLVEA_AFIRMAR(escena.numObstaculos() == static_cast<int>(escenario.obstaculos.size()));
+    const int cuerpo = kPrimerObstaculo + indice;
+    const CMalla& malla = escena.mallas[static_cast<std::size_t>(escena.mallaCuerpo[cuerpo])];
+    const CColocacion colocacion = escena.ColocacionDe(cuerpo);
     const Vector3& centro = escenario.buffers.centro;
     std::vector<double> v;
     v.reserve(9 * malla.caras.size());

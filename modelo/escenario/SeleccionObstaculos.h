@@ -10,9 +10,9 @@
 
 namespace modelo {
 
-// The triangles of obstacle `indice` (0 … obstaculos.size() − 1) of `escenario`, 9 doubles each,
-// placed with the hall and less the render arrays' centro, as the frame draws the scene. None
-// for a mesh not loaded.
+// The triangles of obstacle `indice` (0 … obstaculos.size() − 1) of `escenario`, 9 doubles each:
+// its body of the scene, placed with the hall and less the render arrays' centro, as the arrays
+// hold it. None for a mesh not loaded.
 std::vector<double> TriangulosObstaculo(const CEscenario& escenario, int indice);
 
 struct ObstaculoTocado {
