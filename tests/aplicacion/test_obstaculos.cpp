@@ -8,6 +8,7 @@
 #include "aplicacion/PanelObstaculos.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "modelo/edificio/Orientaciones.h"
+#include "modelo/ficheros/FicheroEscenario.h"
 #include "tests/aplicacion/Guion.h"
 #include "tests/comun/AyudasPrueba.h"
 
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -83,21 +85,24 @@ Operacion Quitar(int i) {
     return [i](CTolveaPanelesDoc& d) { Esperar(d.QuitarObstaculo(i)); };
 }
 
-// The list and everything else the scenario holds; the scene object and the arrays' fill count
-// are left out, since putting a state back builds them anew.
+// The file text, the list and everything else the scenario holds; the scene object and the
+// arrays' fill count are left out, since putting a state back builds them anew.
 struct Estado {
+    std::string texto;
     std::vector<CObstaculo> obstaculos;
     prueba::InstantaneaEscenario todo;
 };
 
 Estado Tomar(const CTolveaPanelesDoc& d) {
-    Estado e{d.escenario().obstaculos, prueba::Instantanea(d.escenario())};
+    Estado e{modelo::TextoEscenario(d.escenario()), d.escenario().obstaculos,
+             prueba::Instantanea(d.escenario())};
     e.todo.escena = nullptr;
     e.todo.generacion = 0;
     return e;
 }
 
 void Comparar(const Estado& esperado, const Estado& obtenido) {
+    QCOMPARE(QString::fromStdString(obtenido.texto), QString::fromStdString(esperado.texto));
     QCOMPARE(obtenido.obstaculos.size(), esperado.obstaculos.size());
     QVERIFY(obtenido.obstaculos == esperado.obstaculos);
     QCOMPARE(prueba::DiferenciaEscenario(esperado.todo, obtenido.todo), std::string());
@@ -180,6 +185,7 @@ private slots:
     void dondeSigueALaNave();
     void nuevoVaciaLaLista();
     void duplicadoConNombreLargo();
+    void listaTrasAbrir();
 
 private:
     CTolveaPanelesDoc& Documento() { return *marco_->documento(); }
@@ -476,6 +482,33 @@ void PruebaObstaculos::duplicadoConNombreLargo() {
     Esperar(Documento().DuplicarObstaculo(0));
     QCOMPARE(Documento().escenario().obstaculos.size(), std::size_t{2});
     QVERIFY(Documento().escenario().obstaculos[1] == largo);
+}
+
+void PruebaObstaculos::listaTrasAbrir() {
+    QTemporaryDir carpeta;
+    QVERIFY(carpeta.isValid());
+    const QString ruta = carpeta.filePath(QStringLiteral("con obstáculos.esc"));
+    CTolveaPanelesDoc& d = Documento();
+    CObstaculo izquierda = Caja("Lucernario", 10.0, 2.0, 0.5);
+    izquierda.apoyo = modelo::ApoyoObstaculo::VertienteIzquierda;
+    for (const CObstaculo& o : {izquierda, Arbol(), Peto()}) {
+        Esperar(d.AnadirObstaculo(o));
+    }
+    const QStringList filas = Filas(*marco_);
+    QCOMPARE(d.Guardar(ruta), modelo::ResultadoFichero::Correcto);
+    d.Nuevo();
+    QVERIFY(Filas(*marco_).isEmpty());
+    QCOMPARE(d.Abrir(ruta), modelo::ResultadoFichero::Correcto);
+    // What the file holds, as it held it, and no step to undo.
+    QCOMPARE(Filas(*marco_), filas);
+    QCOMPARE(Panel().seleccionado(), -1);
+    QCOMPARE(d.historial().count(), 0);
+    // Its obstacles are edited as any other.
+    Panel().Seleccionar(1);
+    QCOMPARE(Ejecutar([this] { Panel().Editar(); }, {Teclear({{"alto", "4"}})}),
+             QStringList({"Obstáculo: Árbol"}));
+    QCOMPARE(d.escenario().obstaculos[1].alto, 4.0);
+    QVERIFY(d.Modificado());
 }
 
 QTEST_MAIN(PruebaObstaculos)
