@@ -215,13 +215,16 @@ void CPanelObstaculos::Anadir(TipoObstaculo tipo) {
     const modelo::CEscenario& escenario = documento_.escenario();
     CDialogoObstaculo dialogo(Nuevo(tipo, escenario.obstaculos, escenario.nave), escenario.nave,
                               window());
-    if (dialogo.exec() != QDialog::Accepted) {
-        return;
+    if (dialogo.exec() == QDialog::Accepted) {
+        Incorporar(dialogo.obstaculo());
     }
+}
+
+void CPanelObstaculos::Incorporar(const modelo::CObstaculo& obstaculo) {
     std::string error;
     {
         const CIndicadorOcupado ocupado(window(), kReconstruyendo);
-        error = documento_.AnadirObstaculo(dialogo.obstaculo());
+        error = documento_.AnadirObstaculo(obstaculo);
     }
     if (error.empty()) {
         Seleccionar(static_cast<int>(documento_.escenario().obstaculos.size()) - 1);

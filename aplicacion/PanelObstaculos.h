@@ -59,6 +59,9 @@ private:
     void Actualizar(int cambios);
     void ActualizarBotones();
     void Avisar(const std::string& error);
+    // A new obstacle, as the dialog of its kind gave it, into the list, selected; a refusal is
+    // told.
+    void Incorporar(const modelo::CObstaculo& obstaculo);
 
     CTolveaPanelesDoc& documento_;
     QTreeWidget* lista_;

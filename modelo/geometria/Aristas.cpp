@@ -5,7 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <utility>
 
 namespace modelo {
@@ -19,12 +19,27 @@ Clave ClaveDe(const Vector3& p) {
     return {std::llround(p[0] * 1e6), std::llround(p[1] * 1e6), std::llround(p[2] * 1e6)};
 }
 
+struct HashAristas {
+    std::size_t operator()(const std::pair<Clave, Clave>& a) const {
+        std::size_t h = 0;
+        for (const Clave& c : {a.first, a.second}) {
+            for (const std::int64_t v : c) {
+                h = (h ^ static_cast<std::size_t>(v)) * 0x100000001b3ULL;
+            }
+        }
+        return h;
+    }
+};
+
 } // namespace
 
 std::vector<Arista> AristasDe(std::span<const double> vertices) {
     std::vector<Arista> aristas;
-    std::map<std::pair<Clave, Clave>, std::size_t> indice;
     const std::size_t n = vertices.size() / 9;
+    // A large imported mesh is outlined when selected: hashed, not sorted.
+    std::unordered_map<std::pair<Clave, Clave>, std::size_t, HashAristas> indice;
+    indice.reserve(3 * n);
+    aristas.reserve(3 * n / 2 + 3);
     for (std::size_t t = 0; t < n; ++t) {
         const double* e = &vertices[9 * t];
         const std::array<Vector3, 3> p{Vector3{e[0], e[1], e[2]}, Vector3{e[3], e[4], e[5]},
