@@ -355,7 +355,6 @@ void CMainFrame::CrearVer(QMenu* ver) {
     nombrarVertientes();
     // Behind "Sombras", which stays in front as before.
     panelObstaculos_ = new CPanelObstaculos(*documento_, this);
-    addDockWidget(Qt::RightDockWidgetArea, panelObstaculos_);
     tabifyDockWidget(panelSombras_, panelObstaculos_);
     panelSombras_->raise();
     // The list's row is the obstacle outlined; a click on one in the view selects its row.
@@ -364,6 +363,17 @@ void CMainFrame::CrearVer(QMenu* ver) {
                 &CTolveaPanelesView::SeleccionarObstaculo);
         connect(vista_, &CTolveaPanelesView::ObstaculoPulsado, panelObstaculos_,
                 &CPanelObstaculos::Seleccionar);
+        // What was clicked is told in its dock: that one to the front of their tabs.
+        connect(vista_, &CTolveaPanelesView::ObstaculoPulsado, panelObstaculos_, [this](int o) {
+            if (o >= 0) {
+                panelObstaculos_->raise();
+            }
+        });
+        connect(vista_, &CTolveaPanelesView::PanelPulsado, panelSombras_, [this](int p) {
+            if (p >= 0) {
+                panelSombras_->raise();
+            }
+        });
     }
     ver->addSeparator();
     for (QDockWidget* panel :

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStringList>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -76,6 +77,13 @@ CPanelObstaculos::CPanelObstaculos(CTolveaPanelesDoc& documento, QWidget* parent
     connect(duplicar_, &QPushButton::clicked, this, &CPanelObstaculos::Duplicar);
     connect(quitar_, &QPushButton::clicked, this, &CPanelObstaculos::Quitar);
     connect(lista_, &QTreeWidget::itemDoubleClicked, this, [this] { Editar(); });
+    // The keys of a list: Enter edits the row, Delete removes it.
+    auto* editarTecla =
+        new QShortcut(QKeySequence(Qt::Key_Return), lista_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(editarTecla, &QShortcut::activated, this, &CPanelObstaculos::Editar);
+    auto* quitarTecla =
+        new QShortcut(QKeySequence::Delete, lista_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(quitarTecla, &QShortcut::activated, this, &CPanelObstaculos::Quitar);
     connect(lista_, &QTreeWidget::itemSelectionChanged, this, [this] {
         ActualizarBotones();
         const int actual = seleccionado();

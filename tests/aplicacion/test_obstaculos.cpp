@@ -186,6 +186,7 @@ private slots:
     void nuevoVaciaLaLista();
     void duplicadoConNombreLargo();
     void listaTrasAbrir();
+    void teclasDeLaLista();
 
 private:
     CTolveaPanelesDoc& Documento() { return *marco_->documento(); }
@@ -509,6 +510,28 @@ void PruebaObstaculos::listaTrasAbrir() {
              QStringList({"Obstáculo: Árbol"}));
     QCOMPARE(d.escenario().obstaculos[1].alto, 4.0);
     QVERIFY(d.Modificado());
+}
+
+void PruebaObstaculos::teclasDeLaLista() {
+    Esperar(Documento().AnadirObstaculo(Arbol()));
+    Esperar(Documento().AnadirObstaculo(Peto()));
+    auto* lista = Panel().findChild<QTreeWidget*>(QStringLiteral("listaObstaculos"));
+    Panel().show();
+    Panel().raise();
+    QTRY_VERIFY(lista->isVisible());
+    lista->setFocus();
+    Panel().Seleccionar(0);
+    // Enter edits the row, Delete removes it.
+    QCOMPARE(Ejecutar([lista] { QTest::keyClick(lista, Qt::Key_Return); },
+                      {Teclear({{"altoCopa", "8"}})}),
+             QStringList({"Obstáculo: Árbol"}));
+    QCOMPARE(Documento().escenario().obstaculos[0].copa.alto, 8.0);
+    // The window again active once the dialog is gone, as the window manager would make it.
+    marco_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(marco_.get()));
+    lista->setFocus();
+    QTest::keyClick(lista, Qt::Key_Delete);
+    QCOMPARE(Filas(*marco_), QStringList({"Peto | Peto | Bordes: alero derecho, hastial x = 0"}));
 }
 
 QTEST_MAIN(PruebaObstaculos)

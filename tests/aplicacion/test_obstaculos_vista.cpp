@@ -123,6 +123,11 @@ Contorno ContarContorno(CTolveaPanelesView& vista, const QRectF& caja) {
     return c;
 }
 
+// Whether a dock shows: the one in front of a tab, not one behind it.
+bool AlFrente(const QWidget& panel) {
+    return panel.isVisible() && !panel.visibleRegion().isEmpty();
+}
+
 } // namespace
 
 class PruebaObstaculosVista : public QObject {
@@ -168,6 +173,9 @@ void PruebaObstaculosVista::DesdeArriba() {
 }
 
 void PruebaObstaculosVista::clicEligeElObstaculo() {
+    // "Sombras" in front, as the window starts.
+    QVERIFY(AlFrente(*marco_->panelSombras()));
+    QVERIFY(!AlFrente(*marco_->panelObstaculos()));
     QCOMPARE(QString::fromStdString(Documento().AnadirObstaculo(Silo())), QString());
     DesdeArriba();
     QSignalSpy pulsados(&Vista(), &CTolveaPanelesView::ObstaculoPulsado);
@@ -176,6 +184,9 @@ void PruebaObstaculosVista::clicEligeElObstaculo() {
     Clic(cima);
     QCOMPARE(pulsados.count(), 1);
     QCOMPARE(pulsados.takeFirst().at(0).toInt(), 0);
+    // Its dock comes to the front of the tab it shares with "Sombras".
+    QTRY_VERIFY(AlFrente(*marco_->panelObstaculos()));
+    QVERIFY(!AlFrente(*marco_->panelSombras()));
     QCOMPARE(marco_->panelObstaculos()->seleccionado(), 0);
     QCOMPARE(Vista().ObstaculoSeleccionado(), 0);
 
