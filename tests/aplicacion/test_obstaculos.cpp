@@ -13,6 +13,8 @@
 #include "tests/comun/AyudasPrueba.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -22,6 +24,7 @@
 #include <QTreeWidget>
 #include <QUndoStack>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -187,6 +190,7 @@ private slots:
     void duplicadoConNombreLargo();
     void listaTrasAbrir();
     void teclasDeLaLista();
+    void ficheroDelPrograma();
 
 private:
     CTolveaPanelesDoc& Documento() { return *marco_->documento(); }
@@ -532,6 +536,63 @@ void PruebaObstaculos::teclasDeLaLista() {
     lista->setFocus();
     QTest::keyClick(lista, Qt::Key_Delete);
     QCOMPARE(Filas(*marco_), QStringList({"Peto | Peto | Bordes: alero derecho, hastial x = 0"}));
+}
+
+// A file the program wrote with every kind: the dock lists it as it stands; each edit of the
+// dock, undone, gives the same bytes back.
+void PruebaObstaculos::ficheroDelPrograma() {
+    const QString fixture = QStringLiteral(TOLVEA_FICHEROS_PRUEBA "/programa_con_obstaculos.esc");
+    QFile original(fixture);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    QCOMPARE(Documento().Abrir(fixture), modelo::ResultadoFichero::Correcto);
+    const modelo::CNave& nave = Documento().escenario().nave;
+    const QString derecha = QString::fromStdString(modelo::NombreVertiente(nave, 0));
+    QCOMPARE(Filas(*marco_),
+             QStringList({"Chimenea «norte» \\ 2 | Caja | " + derecha,
+                          "Peto | Peto | Bordes: alero derecho, hastial x = 0, hastial x = largo",
+                          "Silo | Cilindro | Suelo", "Encina | Árbol | Suelo",
+                          "Ciprés | Árbol | Suelo", "Climatizador | Malla | " + derecha}));
+
+    const std::vector<std::function<void()>> ediciones{
+        [this] {
+            Panel().Seleccionar(0);
+            QCOMPARE(Ejecutar([this] { Panel().Editar(); },
+                              {Teclear({{"posicionX", "9"}, {"holgura", "1"}})}),
+                     QStringList({"Obstáculo: Caja"}));
+        },
+        [this] {
+            Panel().Seleccionar(1);
+            Panel().Duplicar();
+        },
+        [this] {
+            Panel().Seleccionar(3);
+            Panel().Quitar();
+        },
+        [this] {
+            QAction* cilindro = Panel()
+                                    .findChild<QToolButton*>(QStringLiteral("anadirObstaculo"))
+                                    ->menu()
+                                    ->actions()
+                                    .at(2);
+            QCOMPARE(Ejecutar([cilindro] { cilindro->trigger(); }, {Teclear({})}),
+                     QStringList({"Obstáculo: Cilindro"}));
+        },
+    };
+    for (const auto& editar : ediciones) {
+        const int pasos = Documento().historial().count();
+        editar();
+        QCOMPARE(Documento().historial().count(), pasos + 1);
+    }
+    while (Documento().historial().canUndo()) {
+        Deshacer();
+    }
+    QVERIFY(!Documento().Modificado());
+    // The mesh's file is named from the scenario's folder, as it came.
+    const std::filesystem::path carpeta =
+        QFile::encodeName(QFileInfo(fixture).absolutePath()).toStdString();
+    QCOMPARE(QString::fromStdString(modelo::TextoEscenario(Documento().escenario(), carpeta)),
+             QString::fromUtf8(bytes));
 }
 
 QTEST_MAIN(PruebaObstaculos)
