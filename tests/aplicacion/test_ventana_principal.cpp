@@ -132,10 +132,10 @@ void PruebaVentanaPrincipal::menus() {
                           "Exportar &imagen...", "Exportar &sombras...", "-", "&Salir"}));
     QCOMPARE(Entradas(*menus[1]), QStringList({"&Deshacer", "&Rehacer", "-", "Nave", "Paneles",
                                                "Fecha y hora", "&Notas...", "&Obstáculos..."}));
-    QCOMPARE(Entradas(*menus[2]),
-             QStringList({"Sombras", "Fracción sombreada", "Pérdida en el periodo", "-",
-                          "Ajustar vista", "&Vista", "-", "Panel «Hora»", "Panel «Sombras»",
-                          "Panel «Obstáculos»"}));
+    QCOMPARE(
+        Entradas(*menus[2]),
+        QStringList({"Sombras", "Fracción sombreada", "Pérdida en el periodo", "-", "Ajustar vista",
+                     "&Vista", "-", "Panel «Hora»", "Panel «Sombras»", "Panel «Obstáculos»"}));
     QCOMPARE(Entradas(*menus[2]->findChild<QMenu*>(QStringLiteral("menuVista"))),
              QStringList({"&Perspectiva", "-", "P&lanta", "Fachada &derecha", "Fachada &izquierda",
                           "Hastial i&nicial", "Hastial &final", "Desde el &sol"}));
