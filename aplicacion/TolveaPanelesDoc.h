@@ -43,9 +43,9 @@ public:
     modelo::CEscenario& escenarioPrestado() { return escenario_; }
 
     // Whether the scenario changed since it was created, opened or saved: an accepted "Nave",
-    // "Paneles", "Fecha y hora" or "Notas" that changes anything changes it, and undoing or redoing
-    // back to the saved state makes it unchanged again. Orbiting and zooming do not (a save still
-    // stores the camera as it stands).
+    // "Paneles", "Fecha y hora", "Notas" or obstacle edit that changes anything changes it, and
+    // undoing or redoing back to the saved state makes it unchanged again. Orbiting and zooming
+    // do not (a save still stores the camera as it stands).
     bool Modificado() const { return !historial_.isClean(); }
     // The file last opened or saved; empty for a new scenario.
     const QString& Ruta() const { return ruta_; }
