@@ -116,9 +116,18 @@ CDialogoObstaculo::CDialogoObstaculo(const modelo::CObstaculo& obstaculo, const 
         break;
     }
     case TipoObstaculo::Arbol: {
-        // The trunk's rows, then the crown's in a group of their own.
-        diametro_ = numerica(CampoObstaculo::Diametro, kMetros, "diametro", obstaculo_.diametro);
-        alto_ = numerica(CampoObstaculo::Alto, kMetros, "alto", obstaculo_.alto);
+        // The trunk's rows and the crown's, each in a group of its own.
+        auto* tronco = new QGroupBox(QStringLiteral("Tronco"), this);
+        auto* capaTronco = new QGridLayout(tronco);
+        diametro_ =
+            AgregarFilaNumerica(tronco, capaTronco, 0, NombreCampo(CampoObstaculo::Diametro),
+                                kMetros, QStringLiteral("diametro"));
+        AgregarCampo(diametro_, obstaculo_.diametro,
+                     {NombreCampo(CampoObstaculo::Diametro), kMetros});
+        alto_ = AgregarFilaNumerica(tronco, capaTronco, 1, NombreCampo(CampoObstaculo::Alto),
+                                    kMetros, QStringLiteral("alto"));
+        AgregarCampo(alto_, obstaculo_.alto, {NombreCampo(CampoObstaculo::Alto), kMetros});
+        raiz->addWidget(tronco);
         auto* grupo = new QGroupBox(QStringLiteral("Copa"), this);
         auto* capa = new QGridLayout(grupo);
         formaCopa_ = new QComboBox(grupo);
