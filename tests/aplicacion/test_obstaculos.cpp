@@ -552,7 +552,7 @@ void PruebaObstaculos::ficheroDelPrograma() {
              QStringList({"Chimenea «norte» \\ 2 | Caja | " + derecha,
                           "Peto | Peto | Bordes: alero derecho, hastial x = 0, hastial x = largo",
                           "Silo | Cilindro | Suelo", "Encina | Árbol | Suelo",
-                          "Ciprés | Árbol | Suelo", "Climatizador | Malla | " + derecha}));
+                          "Ciprés | Árbol | Suelo", "Climatizador | Malla | Suelo"}));
 
     const std::vector<std::function<void()>> ediciones{
         [this] {
