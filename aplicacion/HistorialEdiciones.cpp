@@ -33,3 +33,15 @@ bool EstadoSol::SoloCambiaLaHora(const EstadoSol& otro) const {
     return latitud == otro.latitud && momento.fecha == otro.momento.fecha &&
            momento.lugar == otro.momento.lugar;
 }
+
+EstadoObstaculos EstadoObstaculos::De(const modelo::CEscenario& escenario) {
+    return {escenario.obstaculos, escenario.vertientes};
+}
+
+void EstadoObstaculos::PonerEn(modelo::CEscenario& escenario) const {
+    // The layouts come back as they were made, round the obstacles they were made with.
+    escenario.obstaculos = obstaculos;
+    escenario.vertientes = vertientes;
+    escenario.ReconstruirEscena();
+    escenario.RellenarBuffers();
+}

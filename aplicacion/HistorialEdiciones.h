@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 // What "Nave" and "Paneles" change: the hall and its slopes, laid out. Putting it back rebuilds
 // the scene and its arrays; camera and sun stay where they are, as after the edit itself.
@@ -53,6 +54,16 @@ struct EstadoHorizonte {
 
     static EstadoHorizonte De(const modelo::CEscenario& escenario) { return {escenario.horizonte}; }
     void PonerEn(modelo::CEscenario& escenario) const { escenario.horizonte = horizonte; }
+};
+
+// What the obstacle edits change: the list, and the slopes, whose layouts keep clear of what
+// stands on them. Putting it back rebuilds the scene and its arrays, as for the hall.
+struct EstadoObstaculos {
+    std::vector<modelo::CObstaculo> obstaculos;
+    std::array<modelo::CVertiente, 2> vertientes;
+
+    static EstadoObstaculos De(const modelo::CEscenario& escenario);
+    void PonerEn(modelo::CEscenario& escenario) const;
 };
 
 // Merges the time moves that follow one another into one step.

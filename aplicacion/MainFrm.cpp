@@ -11,6 +11,7 @@
 #include "aplicacion/InformePdf.h"
 #include "aplicacion/MenuRecientes.h"
 #include "aplicacion/PanelHora.h"
+#include "aplicacion/PanelObstaculos.h"
 #include "aplicacion/PanelSombras.h"
 #include "aplicacion/SombrasEscenario.h"
 #include "aplicacion/TolveaPanelesDoc.h"
@@ -124,8 +125,9 @@ constexpr ModoMenu kModos[] = {
     {"accionColorVisionCielo", "Factor de visión del cielo", vista::ModoColor::VisionCielo},
 };
 
-// Undoing or redoing "Nave" or "Paneles" rebuilds the scene: the busy cue meanwhile, as for the
-// edit itself. `paso` is QUndoStack::undo or redo, `cual` the step it would take.
+// Undoing or redoing "Nave", "Paneles" or an obstacle edit rebuilds the scene: the busy cue
+// meanwhile, as for the edit itself. `paso` is QUndoStack::undo or redo, `cual` the step it would
+// take.
 void ConAvisoDeReconstruccion(QAction* accion, QUndoStack& historial, QWidget* ventana,
                               void (QUndoStack::*paso)(), int (*cual)(const QUndoStack&)) {
     // Taking the stack's own connection over; where it is not there, it stays as it is.
@@ -134,7 +136,9 @@ void ConAvisoDeReconstruccion(QAction* accion, QUndoStack& historial, QWidget* v
     }
     QObject::connect(accion, &QAction::triggered, ventana, [&historial, ventana, paso, cual] {
         std::optional<CIndicadorOcupado> ocupado;
-        if (dynamic_cast<const CEdicion<EstadoGeometria>*>(historial.command(cual(historial)))) {
+        const QUndoCommand* siguiente = historial.command(cual(historial));
+        if (dynamic_cast<const CEdicion<EstadoGeometria>*>(siguiente) != nullptr ||
+            dynamic_cast<const CEdicion<EstadoObstaculos>*>(siguiente) != nullptr) {
             ocupado.emplace(ventana, QStringLiteral("Reconstruyendo la escena…"));
         }
         (historial.*paso)();
@@ -284,6 +288,15 @@ CMainFrame::CMainFrame(modelo::Reloj reloj, QWidget* parent)
     acercaDe->setObjectName(QStringLiteral("accionAcercaDe"));
 
     CrearVer(ver);
+    // Menu only, as "Notas...": the dock holds the obstacle commands.
+    QAction* obstaculos = editar->addAction(QStringLiteral("&Obstáculos..."), this, [this] {
+        panelObstaculos_->show();
+        panelObstaculos_->raise();
+        panelObstaculos_->widget()->setFocus(Qt::OtherFocusReason);
+    });
+    obstaculos->setObjectName(QStringLiteral("accionObstaculos"));
+    obstaculos->setStatusTip(
+        QStringLiteral("Muestra la lista de obstáculos: añadir, editar, duplicar, quitar"));
     // The status line also carries the busy cue of long rebuilds.
     statusBar()->setObjectName(QStringLiteral("barraEstado"));
     connect(sombras_, &CSombrasEscenario::InstanteCambiado, this, &CMainFrame::ActualizarColores);
@@ -352,9 +365,32 @@ void CMainFrame::CrearVer(QMenu* ver) {
     };
     connect(documento_, &CTolveaPanelesDoc::Cambiado, panelSombras_, nombrarVertientes);
     nombrarVertientes();
+    // Behind "Sombras", which stays in front as before.
+    panelObstaculos_ = new CPanelObstaculos(*documento_, this);
+    tabifyDockWidget(panelSombras_, panelObstaculos_);
+    panelSombras_->raise();
+    // The list's row is the obstacle outlined; a click on one in the view selects its row.
+    if (vista_ != nullptr) {
+        connect(panelObstaculos_, &CPanelObstaculos::SeleccionCambiada, vista_,
+                &CTolveaPanelesView::SeleccionarObstaculo);
+        connect(vista_, &CTolveaPanelesView::ObstaculoPulsado, panelObstaculos_,
+                &CPanelObstaculos::Seleccionar);
+        // What was clicked is told in its dock: that one to the front of their tabs.
+        connect(vista_, &CTolveaPanelesView::ObstaculoPulsado, panelObstaculos_, [this](int o) {
+            if (o >= 0) {
+                panelObstaculos_->raise();
+            }
+        });
+        connect(vista_, &CTolveaPanelesView::PanelPulsado, panelSombras_, [this](int p) {
+            if (p >= 0) {
+                panelSombras_->raise();
+            }
+        });
+    }
     ver->addSeparator();
     for (QDockWidget* panel :
-         {static_cast<QDockWidget*>(panelHora_), static_cast<QDockWidget*>(panelSombras_)}) {
+         {static_cast<QDockWidget*>(panelHora_), static_cast<QDockWidget*>(panelSombras_),
+          static_cast<QDockWidget*>(panelObstaculos_)}) {
         QAction* mostrar = panel->toggleViewAction();
         mostrar->setText(QStringLiteral("Panel «%1»").arg(panel->windowTitle()));
         ver->addAction(mostrar);

@@ -12,6 +12,7 @@ class CComandos;
 class CExportaciones;
 class CInformePdf;
 class CPanelHora;
+class CPanelObstaculos;
 class CPanelSombras;
 class CSombrasEscenario;
 class CTolveaPanelesDoc;
@@ -41,6 +42,7 @@ public:
     CVisionCieloEscenario* visionCielo() const { return visionCielo_; }
     CPanelHora* panelHora() const { return panelHora_; }
     CPanelSombras* panelSombras() const { return panelSombras_; }
+    CPanelObstaculos* panelObstaculos() const { return panelObstaculos_; }
     CExportaciones* exportaciones() const { return exportaciones_; }
     CInformePdf* informePdf() const { return informePdf_; }
 
@@ -62,7 +64,7 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    // The "Ver" menu, its toolbar and the two docks.
+    // The "Ver" menu, its toolbar and the docks.
     void CrearVer(QMenu* ver);
     // "Ver > Vista" and its keys, Ctrl+0 to Ctrl+6.
     void CrearVistas(QMenu* vistas);
@@ -79,6 +81,7 @@ private:
     QToolBar* barra_;
     CPanelHora* panelHora_ = nullptr;
     CPanelSombras* panelSombras_ = nullptr;
+    CPanelObstaculos* panelObstaculos_ = nullptr;
     CExportaciones* exportaciones_ = nullptr;
     CInformePdf* informePdf_ = nullptr;
     QActionGroup* modos_ = nullptr;

@@ -3,6 +3,8 @@
 #include "aplicacion/TolveaPanelesDoc.h"
 
 #include "aplicacion/HistorialEdiciones.h"
+#include "aplicacion/MensajesDistribucion.h"
+#include "modelo/base/Afirmacion.h"
 
 #include <QFile>
 
@@ -136,6 +138,59 @@ void CTolveaPanelesDoc::AplicarHorizonte(const modelo::PerfilHorizonte& horizont
     escenario_.horizonte = horizonte;
     Registrar(QStringLiteral("Horizonte"), std::move(antes), EstadoHorizonte::De(escenario_),
               kHorizonte);
+}
+
+std::string CTolveaPanelesDoc::AnadirObstaculo(const modelo::CObstaculo& obstaculo) {
+    std::vector<modelo::CObstaculo> lista = escenario_.obstaculos;
+    lista.push_back(obstaculo);
+    return AplicarObstaculos(QStringLiteral("Añadir obstáculo"), std::move(lista));
+}
+
+std::string CTolveaPanelesDoc::CambiarObstaculo(int indice, const modelo::CObstaculo& obstaculo) {
+    TOLVEA_AFIRMAR(indice >= 0 && indice < static_cast<int>(escenario_.obstaculos.size()));
+    std::vector<modelo::CObstaculo> lista = escenario_.obstaculos;
+    lista[static_cast<std::size_t>(indice)] = obstaculo;
+    return AplicarObstaculos(QStringLiteral("Obstáculo"), std::move(lista));
+}
+
+std::string CTolveaPanelesDoc::DuplicarObstaculo(int indice) {
+    TOLVEA_AFIRMAR(indice >= 0 && indice < static_cast<int>(escenario_.obstaculos.size()));
+    std::vector<modelo::CObstaculo> lista = escenario_.obstaculos;
+    modelo::CObstaculo copia = lista[static_cast<std::size_t>(indice)];
+    std::string nombre = copia.nombre + " (copia)";
+    if (nombre.size() <= modelo::kMaximoBytesNombreObstaculo) {
+        copia.nombre = std::move(nombre);
+    }
+    lista.insert(lista.begin() + indice + 1, std::move(copia));
+    return AplicarObstaculos(QStringLiteral("Duplicar obstáculo"), std::move(lista));
+}
+
+std::string CTolveaPanelesDoc::QuitarObstaculo(int indice) {
+    TOLVEA_AFIRMAR(indice >= 0 && indice < static_cast<int>(escenario_.obstaculos.size()));
+    std::vector<modelo::CObstaculo> lista = escenario_.obstaculos;
+    lista.erase(lista.begin() + indice);
+    return AplicarObstaculos(QStringLiteral("Quitar obstáculo"), std::move(lista));
+}
+
+std::string CTolveaPanelesDoc::AplicarObstaculos(const QString& texto,
+                                                 std::vector<modelo::CObstaculo> lista) {
+    // As the scenario will hold them, so that a value the file keeps the same is no change.
+    for (modelo::CObstaculo& o : lista) {
+        modelo::RedondearComoFichero(o);
+        if (const std::optional<modelo::ObstaculoRechazado> r = modelo::ValidarObstaculo(o)) {
+            return r->Mensaje();
+        }
+    }
+    if (lista == escenario_.obstaculos) {
+        return {};
+    }
+    EstadoObstaculos antes = EstadoObstaculos::De(escenario_);
+    const modelo::ResultadoDistribucion r = escenario_.AplicarObstaculos(std::move(lista));
+    if (r != modelo::ResultadoDistribucion::Correcta) {
+        return TextoDistribucionRechazada(r).toStdString();
+    }
+    Registrar(texto, std::move(antes), EstadoObstaculos::De(escenario_), kEscena);
+    return {};
 }
 
 template <class Estado>

@@ -12,6 +12,9 @@
 #include <QString>
 #include <QUndoStack>
 
+#include <string>
+#include <vector>
+
 class CTolveaPanelesDoc : public QObject {
     Q_OBJECT
 
@@ -41,9 +44,9 @@ public:
     modelo::CEscenario& escenarioPrestado() { return escenario_; }
 
     // Whether the scenario changed since it was created, opened or saved: an accepted "Nave",
-    // "Paneles", "Fecha y hora" or "Notas" that changes anything changes it, and undoing or redoing
-    // back to the saved state makes it unchanged again. Orbiting and zooming do not (a save still
-    // stores the camera as it stands).
+    // "Paneles", "Fecha y hora", "Notas" or obstacle edit that changes anything changes it, and
+    // undoing or redoing back to the saved state makes it unchanged again. Orbiting and zooming
+    // do not (a save still stores the camera as it stands).
     bool Modificado() const { return !historial_.isClean(); }
     // The file last opened or saved; empty for a new scenario.
     const QString& Ruta() const { return ruta_; }
@@ -82,6 +85,21 @@ public:
     // "Horizonte" (in "Fecha y hora"): the scenario's new far horizon, a step of the undo
     // history; the same horizon is no step and marks nothing.
     void AplicarHorizonte(const modelo::PerfilHorizonte& horizonte);
+    // The obstacle edits ("Obstáculos" dock), each one step of the undo history that lays the
+    // slopes out again round what stands on them and rebuilds the scene. An obstacle the model
+    // refuses (modelo::ValidarObstaculo, values taken at the file's six decimals) or a layout
+    // that cannot be made changes nothing: the message for the user, empty when applied. An
+    // edit that leaves the list as it was is no step and marks nothing.
+    //
+    // At the end of the list.
+    std::string AnadirObstaculo(const modelo::CObstaculo& obstaculo);
+    // Obstacle `indice` (0 … size − 1) replaced.
+    std::string CambiarObstaculo(int indice, const modelo::CObstaculo& obstaculo);
+    // A copy of obstacle `indice` right after it, where it stands, named "… (copia)" where the
+    // name has room for it.
+    std::string DuplicarObstaculo(int indice);
+    // Obstacle `indice` taken out.
+    std::string QuitarObstaculo(int indice);
 
     // Undo and redo of the edits; emptied by "&Nuevo" and "&Abrir...". An undo puts the
     // scenario back exactly as it was before the edit, camera aside.
@@ -94,6 +112,9 @@ signals:
 
 private:
     // After an accepted edit, the states before and after it.
+    // The list `lista` in place of the scenario's, as the obstacle edits above.
+    std::string AplicarObstaculos(const QString& texto, std::vector<modelo::CObstaculo> lista);
+
     template <class Estado>
     void Registrar(const QString& texto, Estado antes, Estado despues, Cambios cambios,
                    int id = -1);

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace vista {
 
@@ -811,6 +812,20 @@ MatricesFotograma CRenderizador::DibujarEscena(const modelo::CBuffersRender& buf
         glBegin(GL_LINE_LOOP);
         for (const double* e : esquinas) {
             glVertex3dv(e);
+        }
+        glEnd();
+    }
+    if (opciones.contorno != nullptr && !opciones.contorno->empty()) {
+        std::vector<double> segmentos;
+        modelo::SegmentosContorno(
+            *opciones.contorno, kAnguloContornoGrados, ejes.ojo,
+            ejes.ortografica ? std::optional<Vector3>(ejes.atras) : std::nullopt, segmentos);
+        glDisable(GL_DEPTH_TEST);
+        glLineWidth(kAnchoContorno);
+        glColor3fv(kColorSeleccion.data());
+        glBegin(GL_LINES);
+        for (std::size_t i = 0; i + 2 < segmentos.size(); i += 3) {
+            glVertex3dv(&segmentos[i]);
         }
         glEnd();
     }

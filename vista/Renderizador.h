@@ -5,6 +5,7 @@
 #pragma once
 
 #include "modelo/edificio/BuffersRender.h"
+#include "modelo/geometria/Aristas.h"
 #include "modelo/geometria/Matriz.h"
 #include "modelo/geometria/Observador.h"
 #include "vista/CamaraVista.h"
@@ -38,6 +39,9 @@ struct OpcionesFotograma {
     // The panels close the arrays, two triangles each, in the order of the values.
     int numPaneles = 0;
     int panelSeleccionado = -1; // outlined; -1 for none
+    // The edges of the selected obstacle, in the arrays' coordinates: its sharp and open edges
+    // and its silhouette from this camera are drawn over the frame in the selection colour.
+    const std::vector<modelo::Arista>* contorno = nullptr;
     // The compass in the lower right corner: north and the sun's bearing.
     bool brujula = true;
     // Parallel projection (see EjesCamara::ortografica) instead of the perspective.
@@ -47,8 +51,11 @@ struct OpcionesFotograma {
     bool bordesSuaves = false;
 };
 
-// The outline of the selected panel.
+// The outline of the selected panel or obstacle.
 inline constexpr std::array<float, 3> kColorSeleccion{1.0f, 0.0f, 1.0f};
+// Faces of an obstacle meeting at more than this are edges of its outline from anywhere: a
+// box's edges, a cylinder's rims, not the facets of a round side.
+inline constexpr double kAnguloContornoGrados = 30.0;
 
 class CRenderizador {
 public:

@@ -2,6 +2,7 @@
 // image that holds them, mouse navigation and picking.
 #include "vista/TolveaPanelesView.h"
 
+#include "modelo/escenario/SeleccionObstaculos.h"
 #include "modelo/geometria/Angulos.h"
 #include "modelo/sombreado/Seleccion.h"
 #include "modelo/texto/SeisDecimales.h"
@@ -130,6 +131,8 @@ void CTolveaPanelesView::Prestar(modelo::CEscenario* escenario) {
     escenario_ = escenario;
     objetivo_ = {0.0, 0.0, 0.0};
     panelSeleccionado_ = -1;
+    obstaculoSeleccionado_ = -1;
+    obstaculoAristas_ = -1;
     Repintar();
 }
 
@@ -142,6 +145,28 @@ void CTolveaPanelesView::MostrarColores(vista::ModoColor modo, std::vector<doubl
 void CTolveaPanelesView::SeleccionarPanel(int panel) {
     panelSeleccionado_ = panel >= 0 ? panel : -1;
     Repintar();
+}
+
+void CTolveaPanelesView::SeleccionarObstaculo(int obstaculo) {
+    obstaculoSeleccionado_ = obstaculo >= 0 ? obstaculo : -1;
+    Repintar();
+}
+
+const std::vector<modelo::Arista>* CTolveaPanelesView::ContornoObstaculo() {
+    if (escenario_ == nullptr || obstaculoSeleccionado_ < 0 ||
+        obstaculoSeleccionado_ >= static_cast<int>(escenario_->obstaculos.size())) {
+        return nullptr;
+    }
+    const modelo::CBuffersRender& buffers = escenario_->buffers;
+    if (obstaculoAristas_ != obstaculoSeleccionado_ || buffersAristas_ != &buffers ||
+        generacionAristas_ != buffers.generacion) {
+        aristasObstaculo_ =
+            modelo::AristasDe(modelo::TriangulosObstaculo(*escenario_, obstaculoSeleccionado_));
+        obstaculoAristas_ = obstaculoSeleccionado_;
+        buffersAristas_ = &buffers;
+        generacionAristas_ = buffers.generacion;
+    }
+    return &aristasObstaculo_;
 }
 
 int CTolveaPanelesView::NumPaneles() const {
@@ -297,6 +322,7 @@ void CTolveaPanelesView::paintGL() {
         opciones.valores = &valores_;
         opciones.numPaneles = NumPaneles();
         opciones.panelSeleccionado = panelSeleccionado_;
+        opciones.contorno = ContornoObstaculo();
         opciones.ortografica = ortografica_;
         opciones.bordesSuaves = true;
         matrices_ = renderizador_.DibujarEscena(escenario_->buffers, escenario_->camara,
@@ -379,21 +405,32 @@ void CTolveaPanelesView::mouseReleaseEvent(QMouseEvent* evento) {
     releaseMouse();
     modoRaton_ = kNinguno;
     if (clic && escenario_ != nullptr) {
-        panelSeleccionado_ = PanelEn(evento->position());
+        const Elegido elegido = ElegidoEn(evento->position());
+        panelSeleccionado_ = elegido.panel;
+        obstaculoSeleccionado_ = elegido.obstaculo;
         emit PanelPulsado(panelSeleccionado_);
+        emit ObstaculoPulsado(obstaculoSeleccionado_);
     }
     Repintar();
 }
 
-int CTolveaPanelesView::PanelEn(const QPointF& punto) const {
+CTolveaPanelesView::Elegido CTolveaPanelesView::ElegidoEn(const QPointF& punto) const {
     if (escenario_ == nullptr || width() <= 0 || height() <= 0) {
-        return -1;
+        return {};
     }
     // Through the middle of the pixel under the mouse, with the frame's own camera.
     const vista::Rayo rayo =
         vista::RayoPorPunto(vista::EjesDe(escenario_->camara, objetivo_, ortografica_),
                             punto.x() + 0.5, punto.y() + 0.5, width(), height());
-    return modelo::PanelTocado(escenario_->GeometriaSombreado(), rayo.origen, rayo.direccion);
+    const modelo::ObstaculoTocado obstaculo =
+        modelo::PrimerObstaculo(*escenario_, rayo.origen, rayo.direccion);
+    if (obstaculo.obstaculo >= 0 &&
+        modelo::ObstaculoDelante(
+            obstaculo,
+            modelo::PrimerTriangulo(escenario_->buffers, rayo.origen, rayo.direccion).distancia)) {
+        return {-1, obstaculo.obstaculo};
+    }
+    return {modelo::PanelTocado(escenario_->GeometriaSombreado(), rayo.origen, rayo.direccion), -1};
 }
 
 void CTolveaPanelesView::mouseMoveEvent(QMouseEvent* evento) {

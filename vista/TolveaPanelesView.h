@@ -59,6 +59,10 @@ public:
     // The panel outlined in the frame; -1 for none.
     void SeleccionarPanel(int panel);
     int PanelSeleccionado() const { return panelSeleccionado_; }
+    // The obstacle of the lent scenario outlined in the frame (its edges and its silhouette,
+    // over everything); -1 for none. Kept while the scene is rebuilt, as long as it is there.
+    void SeleccionarObstaculo(int obstaculo);
+    int ObstaculoSeleccionado() const { return obstaculoSeleccionado_; }
 
     // The whole scene in view: the pan undone and the camera at the distance where the scene's
     // sphere fits the window, no farther than the wheel goes. Its angles stay.
@@ -97,6 +101,9 @@ signals:
     void CamaraMovida();
     // A left click without drag: the panel under it, now selected, or -1 where there is none.
     void PanelPulsado(int panel);
+    // The same click: the obstacle under it, now selected, or -1 where there is none. An
+    // obstacle in front of a panel is picked, the panel not; PanelPulsado then says -1.
+    void ObstaculoPulsado(int obstaculo);
 
 protected:
     void initializeGL() override;
@@ -119,8 +126,15 @@ private:
     // The situation line in the lower left corner, the legend in the upper right one.
     void ColocarRotulos();
     int NumPaneles() const;
-    // The panel under a point of the widget, -1 for none.
-    int PanelEn(const QPointF& punto) const;
+    // What lies under a point of the widget: the panel, or the obstacle in front of it; -1
+    // for none.
+    struct Elegido {
+        int panel = -1;
+        int obstaculo = -1;
+    };
+    Elegido ElegidoEn(const QPointF& punto) const;
+    // The selected obstacle's edges, for the arrays as they stand.
+    const std::vector<modelo::Arista>* ContornoObstaculo();
     void Desplazar(const QPoint& delta);
     // The overlays the view shows, painted over `imagen` where they stand.
     void PintarRotulos(QImage& imagen) const;
@@ -146,6 +160,12 @@ private:
     vista::ModoColor modo_ = vista::ModoColor::Sombras;
     std::vector<double> valores_;
     int panelSeleccionado_ = -1;
+    int obstaculoSeleccionado_ = -1;
+    // Its edges, and the fill of the arrays they were taken for.
+    std::vector<modelo::Arista> aristasObstaculo_;
+    const modelo::CBuffersRender* buffersAristas_ = nullptr;
+    std::uint64_t generacionAristas_ = 0;
+    int obstaculoAristas_ = -1;
     modelo::Vector3 objetivo_{0.0, 0.0, 0.0};
     // The arrays' box, and the fill of the arrays it was measured on.
     vista::Caja caja_;

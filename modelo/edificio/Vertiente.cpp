@@ -130,6 +130,21 @@ bool Finitos(std::initializer_list<double> valores) {
 } // namespace
 
 ResultadoDistribucion CVertiente::CalcularDistribucion(double largo, double anchoVertiente) {
+    return CalcularDistribucion(largo, anchoVertiente, 0, {});
+}
+
+ResultadoDistribucion
+CVertiente::CalcularDistribucion(double largo, double anchoVertiente, int vertiente,
+                                 const std::vector<HuellaObstaculo>& huellas) {
+    const ResultadoDistribucion r = DistribuirSinDejarFuera(largo, anchoVertiente);
+    if (r == ResultadoDistribucion::Correcta && (retranqueos.Alguno() || !huellas.empty())) {
+        DejarFuera(largo, anchoVertiente, vertiente, huellas);
+    }
+    return r;
+}
+
+ResultadoDistribucion CVertiente::DistribuirSinDejarFuera(double largo, double anchoVertiente) {
+    omitidos = {};
     numPaneles = 0;
     numFilas = 0;
     inicioFilas.clear();
@@ -200,6 +215,193 @@ ResultadoDistribucion CVertiente::CalcularDistribucion(double largo, double anch
     numPaneles = static_cast<int>(k);
     numFilas = static_cast<int>(inicioFilas.size());
     return ResultadoDistribucion::Correcta;
+}
+
+namespace {
+
+using Punto2 = std::array<double, 2>;
+
+// Whether the convex polygons a and b (counter-clockwise or clockwise) share more than a
+// boundary: no edge of either separates them.
+bool SeSolapan(const std::vector<Punto2>& a, const std::vector<Punto2>& b) {
+    const auto separa = [](const std::vector<Punto2>& p, const std::vector<Punto2>& q) {
+        const std::size_t n = p.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const Punto2& u = p[i];
+            const Punto2& w = p[(i + 1) % n];
+            const double nx = w[1] - u[1];
+            const double ny = u[0] - w[0];
+            double pMin = 1e300, pMax = -1e300, qMin = 1e300, qMax = -1e300;
+            for (const Punto2& v : p) {
+                const double d = nx * v[0] + ny * v[1];
+                pMin = std::min(pMin, d);
+                pMax = std::max(pMax, d);
+            }
+            for (const Punto2& v : q) {
+                const double d = nx * v[0] + ny * v[1];
+                qMin = std::min(qMin, d);
+                qMax = std::max(qMax, d);
+            }
+            if (pMax <= qMin || qMax <= pMin) {
+                return true;
+            }
+        }
+        return false;
+    };
+    return !separa(a, b) && !separa(b, a);
+}
+
+double DistanciaCuadradaPuntoSegmento(const Punto2& p, const Punto2& a, const Punto2& b) {
+    const double dx = b[0] - a[0];
+    const double dy = b[1] - a[1];
+    const double l2 = dx * dx + dy * dy;
+    double t = l2 > 0.0 ? ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / l2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double ex = p[0] - (a[0] + t * dx);
+    const double ey = p[1] - (a[1] + t * dy);
+    return ex * ex + ey * ey; // squared: only compared
+}
+
+// Between convex polygons that do not overlap: the least squared distance of a corner of either
+// to an edge of the other.
+double DistanciaCuadrada(const std::vector<Punto2>& a, const std::vector<Punto2>& b) {
+    double d = 1e300;
+    for (const auto& [p, q] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        const std::size_t n = q->size();
+        for (const Punto2& v : *p) {
+            for (std::size_t i = 0; i < n; ++i) {
+                d = std::min(d, DistanciaCuadradaPuntoSegmento(v, (*q)[i], (*q)[(i + 1) % n]));
+            }
+        }
+    }
+    return d;
+}
+
+// Whether a panel's footprint comes within the footprint's clearance of an obstacle's: it
+// overlaps it, or (with a clearance) stands nearer than the clearance.
+bool Toca(const std::vector<Punto2>& panel, const HuellaObstaculo& h) {
+    if (h.contorno.empty()) {
+        return false;
+    }
+    if (h.contorno.size() >= 3 && SeSolapan(panel, h.contorno)) {
+        return true;
+    }
+    return h.holgura > 0.0 && DistanciaCuadrada(panel, h.contorno) < h.holgura * h.holgura;
+}
+
+} // namespace
+
+void CVertiente::DejarFuera(double largo, double anchoVertiente, int vertiente,
+                            const std::vector<HuellaObstaculo>& huellas) {
+    // The slope after the setbacks, in layout coordinates: the right slope's eave is at y = 0,
+    // the left one's at y = anchoVertiente.
+    const bool derecha = vertiente == 0;
+    const double x0 = retranqueos.hastialOrigen;
+    const double x1 = largo - retranqueos.hastialFinal;
+    const double y0 = derecha ? retranqueos.alero : retranqueos.cumbrera;
+    const double y1 = anchoVertiente - (derecha ? retranqueos.cumbrera : retranqueos.alero);
+    const bool conRetranqueos = retranqueos.Alguno();
+    // The corners' heights over the roof are dropped: a tilted panel stands over its footprint.
+    const double a = GradosARadianes(DentroDeUnaVuelta(orientacion));
+    const double b = GradosARadianes(DentroDeUnaVuelta(inclinacion));
+    const Punto2 ancho{anchoPanel * std::cos(a), anchoPanel * std::sin(a)};
+    const Punto2 alto{-altoPanel * std::sin(a) * std::cos(b),
+                      altoPanel * std::cos(a) * std::cos(b)};
+    // Each footprint's box grown by its clearance: a panel whose box stays clear of it is
+    // nowhere near, which spares the polygon tests for almost every panel of a large roof.
+    struct Caja {
+        double x0, y0, x1, y1;
+    };
+    std::vector<Caja> cajas;
+    cajas.reserve(huellas.size());
+    for (const HuellaObstaculo& h : huellas) {
+        Caja c{1e300, 1e300, -1e300, -1e300};
+        for (const Punto2& q : h.contorno) {
+            c = {std::min(c.x0, q[0]), std::min(c.y0, q[1]), std::max(c.x1, q[0]),
+                 std::max(c.y1, q[1])};
+        }
+        const double m = std::max(h.holgura, 0.0);
+        cajas.push_back({c.x0 - m, c.y0 - m, c.x1 + m, c.y1 + m});
+    }
+    // The boxes by strips along the eave, so that a panel looks at those of its strip only.
+    const int numTiras =
+        huellas.empty() ? 1 : static_cast<int>(std::min<std::size_t>(256, 4 * huellas.size()));
+    const double anchoTira = largo > 0.0 ? largo / numTiras : 1.0;
+    const auto tira = [&](double x) {
+        const double t = std::floor(x / anchoTira);
+        return static_cast<int>(std::clamp(t, 0.0, static_cast<double>(numTiras - 1)));
+    };
+    std::vector<std::vector<int>> enTira(static_cast<std::size_t>(numTiras));
+    for (std::size_t h = 0; h < cajas.size(); ++h) {
+        if (!(cajas[h].x0 <= cajas[h].x1)) {
+            continue; // no corner
+        }
+        for (int t = tira(cajas[h].x0); t <= tira(cajas[h].x1); ++t) {
+            enTira[static_cast<std::size_t>(t)].push_back(static_cast<int>(h));
+        }
+    }
+    std::vector<int> inicios;
+    std::size_t filaDelUltimo = 0;
+    std::size_t k = 0;
+    std::size_t fila = 0;
+    std::vector<Punto2> huella(4);
+    for (int i = 0; i < numPaneles; ++i) {
+        const bool empiezaFila = fila < inicioFilas.size() && inicioFilas[fila] == i;
+        if (empiezaFila) {
+            ++fila;
+        }
+        const double px = posicionX[i];
+        const double py = posicionY[i];
+        huella[0] = {px, py};
+        huella[1] = {px + ancho[0], py + ancho[1]};
+        huella[2] = {px + ancho[0] + alto[0], py + ancho[1] + alto[1]};
+        huella[3] = {px + alto[0], py + alto[1]};
+        bool fuera = false;
+        if (conRetranqueos) {
+            for (const Punto2& q : huella) {
+                fuera = fuera || q[0] < x0 || q[0] > x1 || q[1] < y0 || q[1] > y1;
+            }
+            if (fuera) {
+                ++omitidos.porRetranqueo;
+                continue;
+            }
+        }
+        Caja panel{1e300, 1e300, -1e300, -1e300};
+        for (const Punto2& q : huella) {
+            panel = {std::min(panel.x0, q[0]), std::min(panel.y0, q[1]), std::max(panel.x1, q[0]),
+                     std::max(panel.y1, q[1])};
+        }
+        // A box in several strips the panel spans is tested more than once: harmless.
+        for (int t = tira(panel.x0); t <= tira(panel.x1) && !fuera; ++t) {
+            for (const int h : enTira[static_cast<std::size_t>(t)]) {
+                const Caja& c = cajas[static_cast<std::size_t>(h)];
+                if (panel.x1 < c.x0 || panel.x0 > c.x1 || panel.y1 < c.y0 || panel.y0 > c.y1) {
+                    continue;
+                }
+                if (Toca(huella, huellas[static_cast<std::size_t>(h)])) {
+                    fuera = true;
+                    break;
+                }
+            }
+        }
+        if (fuera) {
+            ++omitidos.porObstaculo;
+            continue;
+        }
+        // The first panel kept since the row began starts a row of the new layout.
+        if (inicios.empty() || fila != filaDelUltimo) {
+            inicios.push_back(static_cast<int>(k));
+            filaDelUltimo = fila;
+        }
+        posicionX[k] = px;
+        posicionY[k] = py;
+        ++k;
+    }
+    posicionX.resize(k);
+    posicionY.resize(k);
+    numPaneles = static_cast<int>(k);
+    inicioFilas = std::move(inicios);
+    numFilas = static_cast<int>(inicioFilas.size());
 }
 
 bool CVertiente::FilasSeCruzan() const {

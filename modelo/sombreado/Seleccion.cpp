@@ -78,10 +78,12 @@ int PanelTocado(const CGeometriaSombreado& geometria, const Vector3& origen,
             tocado = i;
         }
     }
-    for (const TrianguloSombreado& tri : geometria.nave) {
-        const double t = HastaTriangulo(tri.esquinas, origen, direccion);
-        if (t > 0.0 && t < masCerca) {
-            return -1;
+    for (const auto* cuerpo : {&geometria.nave, &geometria.obstaculos}) {
+        for (const TrianguloSombreado& tri : *cuerpo) {
+            const double t = HastaTriangulo(tri.esquinas, origen, direccion);
+            if (t > 0.0 && t < masCerca) {
+                return -1;
+            }
         }
     }
     return tocado;
@@ -115,8 +117,12 @@ bool RayoObstruido(const CGeometriaSombreado& geometria, const Vector3& origen,
 
 TrianguloTocado PrimerTriangulo(const CBuffersRender& buffers, const Vector3& origen,
                                 const Vector3& direccion) {
+    return PrimerTriangulo(std::span<const double>(buffers.bufferVertices), origen, direccion);
+}
+
+TrianguloTocado PrimerTriangulo(std::span<const double> v, const Vector3& origen,
+                                const Vector3& direccion) {
     TrianguloTocado tocado;
-    const std::vector<double>& v = buffers.bufferVertices;
     const int n = static_cast<int>(v.size() / 9);
     for (int i = 0; i < n; ++i) {
         const double* e = &v[9 * static_cast<std::size_t>(i)];

@@ -10,6 +10,7 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <span>
 
 namespace modelo {
 
@@ -26,7 +27,8 @@ PanelEnTejado UbicarPanel(const std::array<CVertiente, 2>& vertientes,
 
 // The panel of `geometria` whose rectangle the ray from `origen` along `direccion` (any length)
 // meets nearest in front of its origin, from either face; -1 when it meets none, or when one
-// of the hall's triangles comes first. Points in the geometry's coordinates (world less centro).
+// of the hall's or the obstacles' triangles comes first. Points in the geometry's coordinates
+// (world less centro).
 int PanelTocado(const CGeometriaSombreado& geometria, const Vector3& origen,
                 const Vector3& direccion);
 
@@ -40,6 +42,10 @@ struct TrianguloTocado {
     int triangulo = -1; // index into the arrays; -1 for none
     double distancia = std::numeric_limits<double>::infinity(); // in units of |direccion|
 };
+
+// The same over any triangles, 9 doubles each.
+TrianguloTocado PrimerTriangulo(std::span<const double> vertices, const Vector3& origen,
+                                const Vector3& direccion);
 
 // The triangle of `buffers` that the ray from `origen` along `direccion` meets nearest in front
 // of its origin, from either face. Points in the arrays' coordinates (world less centro).

@@ -35,7 +35,7 @@ constexpr std::size_t kFilasSinIndice = 64;
 constexpr double kMismoPaso = 1e-12;
 
 int IndicePanel(const FilaPaneles& f, int m) {
-    return f.primero + m * f.salto;
+    return f.Panel(m);
 }
 
 // The corners of panel m of a row, or where it would stand when the row has no such panel.
@@ -205,8 +205,15 @@ bool FilasValidas(const CGeometriaSombreado& g) {
     std::vector<char> cubierto(g.paneles.size(), 0);
     for (const FilaPaneles& f : g.filas) {
         if (f.numero < 1 || f.salto < 1 || f.primero < 0 ||
-            f.primero + (f.numero - 1) * f.salto >= g.NumPaneles()) {
+            (f.indices.empty() ? f.primero + (f.numero - 1) * f.salto >= g.NumPaneles()
+                               : static_cast<int>(f.indices.size()) != f.numero ||
+                                     f.indices.front() != f.primero)) {
             return false;
+        }
+        for (const int i : f.indices) {
+            if (i < 0 || i >= g.NumPaneles()) {
+                return false;
+            }
         }
         for (const CaraDelante& c : f.carasDelante) {
             if (c.cara < 0 || c.cara >= static_cast<int>(g.nave.size())) {
@@ -221,7 +228,7 @@ bool FilasValidas(const CGeometriaSombreado& g) {
         }
         const PanelSombreado& p0 = g.paneles[f.primero];
         for (int k = 0; k < f.numero; ++k) {
-            const int i = f.primero + k * f.salto;
+            const int i = f.Panel(k);
             if (cubierto[i] || g.VertienteDe(i) != g.VertienteDe(f.primero) ||
                 !cabe(p0, g.paneles[i], f.paso, k, f.desviacion, f.desviacionEjes,
                       f.desviacionLados)) {
@@ -230,7 +237,7 @@ bool FilasValidas(const CGeometriaSombreado& g) {
             cubierto[i] = 1;
             if (repetida >= 0) {
                 const FilaPaneles& r = g.filas[repetida];
-                if (!cabe(g.paneles[r.primero + k * r.salto], g.paneles[i], f.repite.traslado, 1.0,
+                if (!cabe(g.paneles[r.Panel(k)], g.paneles[i], f.repite.traslado, 1.0,
                           f.repite.desviacion, f.repite.desviacionEjes, f.repite.desviacionLados)) {
                     return false;
                 }
@@ -298,6 +305,11 @@ struct CSombreado::Trabajo {
     bool carasPreparadas = false;         // the next two, once a row needs them
     std::vector<CaraAlSol> naveDeCara;    // the hall's triangles facing the sun
     std::vector<ProyeccionSol> vistaNave; // every triangle of the hall seen along the sun
+    // The obstacles' triangles facing the sun, seen along it, and an index of their boxes.
+    std::vector<CaraAlSol> obstaculosDeCara;
+    std::vector<ProyeccionSol> vistaObstaculos; // in the order of obstaculosDeCara
+    std::vector<Caja2D> cajasObstaculos;
+    CIndiceEspacial indiceObstaculos;
 
     // Per receiving row: its shared shadows from the rows that step like it, by the offset
     // from the receiving panel to the casting one, and the faces of the hall that may reach it.
@@ -344,6 +356,8 @@ struct CSombreado::Trabajo {
         int desde, hasta; // panels of the row, from its first
     };
     std::vector<Fija> fijas;
+    const PanelSombreado* primeroFila = nullptr; // of the row being prepared
+    const PanelSombreado* ultimoFila = nullptr;
 
     // The cells asked for, and where each panel's go; none for the panels alone.
     const CeldasEscena* celdas = nullptr;
@@ -368,6 +382,8 @@ struct CSombreado::Trabajo {
     }
     void PrepararVistas(const CGeometriaSombreado& g, const Vector3& s);
     void PrepararCaras(const CGeometriaSombreado& g, const Vector3& s);
+    void AnadirCara(const TrianguloSombreado& cara, const CaraAlSol& alSol,
+                    const ProyeccionSol& vista, const Vector3& s, int fila);
     bool PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila, bool repetir);
     double ErrorArea(const Referencia& ref) const;
     const Vista* VistaRepetible(const FilaPaneles& r, const FilaPaneles& c) const;
@@ -461,7 +477,40 @@ void CSombreado::Trabajo::PrepararCaras(const CGeometriaSombreado& g, const Vect
             vistaNave[k] = ProyectarHaciaSol(g.nave[k].esquinas, marco);
         }
     }
+    // The obstacles are closed bodies, or cast with both sides: the same holds of them.
+    obstaculosDeCara.clear();
+    vistaObstaculos.clear();
+    cajasObstaculos.clear();
+    for (int k = 0; k < static_cast<int>(g.obstaculos.size()); ++k) {
+        if (ProductoEscalar(g.obstaculos[k].normal, s) > 0.0) {
+            obstaculosDeCara.push_back(PrepararCara(g.obstaculos[k], k, s));
+            vistaObstaculos.push_back(ProyectarHaciaSol(g.obstaculos[k].esquinas, marco));
+            cajasObstaculos.push_back(vistaObstaculos.back().caja);
+        }
+    }
+    indiceObstaculos.Construir(cajasObstaculos);
     carasPreparadas = true;
+}
+
+// A caster's face: the panels of row `fila` whose rays towards the sun may meet it.
+void CSombreado::Trabajo::AnadirCara(const TrianguloSombreado& cara, const CaraAlSol& alSol,
+                                     const ProyeccionSol& vista, const Vector3& s, int fila) {
+    const FilaPaneles& r = filas[fila];
+    const PanelSombreado& primero = *primeroFila;
+    const PanelSombreado& ultimo = *ultimoFila;
+    if (FueraDelPlano(cara, primero, r.desviacion) && FueraDelPlano(cara, ultimo, r.desviacion)) {
+        return; // the row stands outside the face's plane, and the sun beyond it
+    }
+    Pasos pasos = PasosEnLinea(vistaPrimero[fila], vista, Escalar(PasoHaciaSol(r.paso), -1.0), 0.0);
+    AlcanceCara(cara, alSol, s, primero, r, pasos);
+    if (pasos.Vacio()) {
+        return;
+    }
+    Fija fija{cara.esquinas.data(), 3, 0, 0};
+    PasosEnteros(pasos, 0, r.numero - 1, fija.desde, fija.hasta);
+    if (fija.desde <= fija.hasta) {
+        fijas.push_back(fija);
+    }
 }
 
 // The receiving row's reference is its middle panel; any other panel k sees the shared shadow
@@ -538,35 +587,33 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
     }
     actual.fila = fila;
 
+    // In front of a roof face that the sun stands in front of, the hall casts nothing.
+    bool sinNave = false;
     for (const CaraDelante& c : r.carasDelante) {
         if (ProductoEscalar(g.nave[c.cara].normal, s) > c.umbral) {
-            return true; // in front of a face that the sun stands in front of: nothing to cast
+            sinNave = true;
+            break;
         }
+    }
+    if (sinNave && g.obstaculos.empty()) {
+        return true;
     }
     if (!carasPreparadas) {
         PrepararCaras(g, s);
     }
-    // The hall's faces: for each, the panels of the row whose rays towards the sun may meet it.
-    const PanelSombreado& primero = g.paneles[r.primero];
-    const PanelSombreado& ultimo = g.paneles[IndicePanel(r, r.numero - 1)];
-    for (const CaraAlSol& alSol : naveDeCara) {
-        const int t = alSol.triangulo;
-        const TrianguloSombreado& cara = g.nave[t];
-        if (FueraDelPlano(cara, primero, r.desviacion) &&
-            FueraDelPlano(cara, ultimo, r.desviacion)) {
-            continue; // the row stands outside the face's plane, and the sun beyond it
-        }
-        Pasos pasos = PasosEnLinea(vistaPrimero[fila], vistaNave[t], Escalar(pasoR, -1.0), 0.0);
-        AlcanceCara(cara, alSol, s, primero, r, pasos);
-        if (pasos.Vacio()) {
-            continue;
-        }
-        Fija fija{cara.esquinas.data(), 3, 0, 0};
-        PasosEnteros(pasos, 0, r.numero - 1, fija.desde, fija.hasta);
-        if (fija.desde <= fija.hasta) {
-            fijas.push_back(fija);
+    // The casters' faces: for each, the panels of the row whose rays towards the sun may meet it.
+    primeroFila = &g.paneles[r.primero];
+    ultimoFila = &g.paneles[IndicePanel(r, r.numero - 1)];
+    if (!sinNave) {
+        for (const CaraAlSol& alSol : naveDeCara) {
+            AnadirCara(g.nave[alSol.triangulo], alSol, vistaNave[alSol.triangulo], s, fila);
         }
     }
+    // Only the obstacles' faces whose view overlaps the row's can reach one of its panels.
+    indiceObstaculos.Recorrer(yo.caja, [&](int m) {
+        const CaraAlSol& alSol = obstaculosDeCara[m];
+        AnadirCara(g.obstaculos[alSol.triangulo], alSol, vistaObstaculos[m], s, fila);
+    });
     return true;
 }
 

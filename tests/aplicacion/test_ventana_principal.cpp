@@ -132,11 +132,11 @@ void PruebaVentanaPrincipal::menus() {
                           "Exportar &imagen...", "Exportar &sombras...", "Informe &PDF...", "-",
                           "&Salir"}));
     QCOMPARE(Entradas(*menus[1]), QStringList({"&Deshacer", "&Rehacer", "-", "Nave", "Paneles",
-                                               "Fecha y hora", "&Notas..."}));
+                                               "Fecha y hora", "&Notas...", "&Obstáculos..."}));
     QCOMPARE(Entradas(*menus[2]),
              QStringList({"Sombras", "Fracción sombreada", "Pérdida en el periodo",
                           "Factor de visión del cielo", "-", "Ajustar vista", "&Vista", "-",
-                          "Panel «Hora»", "Panel «Sombras»"}));
+                          "Panel «Hora»", "Panel «Sombras»", "Panel «Obstáculos»"}));
     QCOMPARE(Entradas(*menus[2]->findChild<QMenu*>(QStringLiteral("menuVista"))),
              QStringList({"&Perspectiva", "-", "P&lanta", "Fachada &derecha", "Fachada &izquierda",
                           "Hastial i&nicial", "Hastial &final", "Desde el &sol"}));

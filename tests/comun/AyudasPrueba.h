@@ -73,6 +73,7 @@ struct InstantaneaEscenario {
     bool saltoDeLineaFinal = false;
     std::string notas;
     modelo::PerfilHorizonte horizonte;
+    std::vector<modelo::CObstaculo> obstaculos;
 };
 
 inline void AnadirVista(std::vector<double>& v, const modelo::CObservador& o) {
@@ -85,9 +86,13 @@ inline InstantaneaEscenario Instantanea(const modelo::CEscenario& e) {
     const modelo::CNave& n = e.nave;
     i.valores = {n.alto, n.ancho, n.largo, n.inclinacionTejado, n.orientacion};
     for (const modelo::CVertiente& v : e.vertientes) {
-        i.valores.insert(i.valores.end(), {v.orientacion, v.inclinacion, v.anchoPanel, v.altoPanel,
-                                           v.separacionPaneles, v.separacionFilas, v.inicio});
-        i.cuentas.insert(i.cuentas.end(), {v.numPaneles, v.numFilas});
+        i.valores.insert(i.valores.end(),
+                         {v.orientacion, v.inclinacion, v.anchoPanel, v.altoPanel,
+                          v.separacionPaneles, v.separacionFilas, v.inicio, v.retranqueos.alero,
+                          v.retranqueos.cumbrera, v.retranqueos.hastialOrigen,
+                          v.retranqueos.hastialFinal});
+        i.cuentas.insert(i.cuentas.end(), {v.numPaneles, v.numFilas, v.omitidos.porRetranqueo,
+                                           v.omitidos.porObstaculo});
         i.posiciones.insert(i.posiciones.end(), v.posicionX.begin(), v.posicionX.end());
         i.posiciones.insert(i.posiciones.end(), v.posicionY.begin(), v.posicionY.end());
     }
@@ -113,6 +118,7 @@ inline InstantaneaEscenario Instantanea(const modelo::CEscenario& e) {
     i.saltoDeLineaFinal = e.saltoDeLineaFinal;
     i.notas = e.notas;
     i.horizonte = e.horizonte;
+    i.obstaculos = e.obstaculos;
     return i;
 }
 
@@ -149,6 +155,7 @@ inline std::string DiferenciaEscenario(const InstantaneaEscenario& antes,
         {antes.saltoDeLineaFinal == despues.saltoDeLineaFinal, "the file's last line end changed"},
         {antes.notas == despues.notas, "the notes changed"},
         {antes.horizonte == despues.horizonte, "the horizon changed"},
+        {antes.obstaculos == despues.obstaculos, "the obstacles changed"},
     };
     for (const auto& [igual, texto] : comprobaciones) {
         if (!igual) {
