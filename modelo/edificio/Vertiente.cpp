@@ -130,7 +130,7 @@ bool Finitos(std::initializer_list<double> valores) {
 } // namespace
 
 ResultadoDistribucion CVertiente::CalcularDistribucion(double largo, double anchoVertiente) {
-    return CalcularDistribucion(largo, anchoVertiente, 0, {});
+    return DistribuirSinDejarFuera(largo, anchoVertiente);
 }
 
 ResultadoDistribucion

@@ -100,6 +100,8 @@ public:
     // - Zero length or width: no panels (Correcta). Negative or non-finite values, a row
     //   separation ≤ 0 and a slot ≤ 0 give no panels and say why.
     // - More than kMaxFilas rows or kMaxPanelesPorVertiente panels: refused, no panels.
+    // Every slot of the whole slope: `retranqueos` are not read (the next overload keeps them),
+    // and `omitidos` is none.
     ResultadoDistribucion CalcularDistribucion(double largo, double anchoVertiente);
     // The same, leaving out of their rows (not shifting) the panels that would stand out of the
     // slope after `retranqueos` (when it has Alguno) or come closer than an obstacle's clearance

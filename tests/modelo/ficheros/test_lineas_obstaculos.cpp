@@ -81,6 +81,29 @@ TEST(LineasObstaculos, ElFicheroDelProgramaVuelveByteAByte) {
     EXPECT_EQ(e.escena->numObstaculos(), 6);
 }
 
+// Without notes, moment or setbacks the obstacles' lines are the first keyed ones, on line 14.
+TEST(LineasObstaculos, SinNotasLaPrimeraLineaDeObstaculoEsLa14) {
+    CEscenario e(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
+    CObstaculo silo;
+    silo.nombre = "Silo";
+    silo.tipo = TipoObstaculo::Cilindro;
+    silo.x = -4.0;
+    ASSERT_EQ(e.AplicarObstaculos({silo, silo}), ResultadoDistribucion::Correcta);
+    e.tieneMomento = false;
+    const std::string texto = TextoEscenario(e);
+    std::size_t inicio = 0;
+    for (int linea = 1; linea < 14; ++linea) {
+        inicio = texto.find('\n', inicio) + 1;
+    }
+    EXPECT_EQ(texto.substr(inicio, texto.find('\n', inicio) - inicio),
+              "Obstaculo\tCilindro\tSilo\t0.000000\tSuelo\t-4.000000\t0.000000\t0.000000\t"
+              "1.000000\t1.000000");
+    CEscenario leido(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
+    ASSERT_EQ(LeerEscenario(leido, texto), ResultadoFichero::Correcto);
+    EXPECT_EQ(leido.obstaculos, e.obstaculos);
+    EXPECT_EQ(TextoEscenario(leido), texto);
+}
+
 TEST(LineasObstaculos, SinLineasNoQuedaNingunObstaculo) {
     CEscenario e(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
     ASSERT_EQ(LeerEscenario(e, Contenido(Fixture("programa_con_obstaculos.esc"))),

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace modelo {
@@ -237,6 +239,57 @@ TEST(SombraObstaculos, UnaCajaEnElSueloContraSusPlanos) {
         }
     }
     EXPECT_GT(sombreados, 10);
+}
+
+} // namespace
+} // namespace modelo
+
+namespace modelo {
+namespace {
+
+// Boxes on a long roof leave gaps in its rows: the lines across the rows go on through them,
+// one per run of each slot, and the row-sharing engine still gives the reference's fractions.
+TEST(SombraObstaculos, LasLineasSiguenPorLosHuecosYDanLoMismoQueLaReferencia) {
+    CEscenario e(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
+    CNave nave;
+    nave.largo = 60.0;
+    nave.ancho = 30.0;
+    nave.alto = 7.0;
+    ASSERT_EQ(e.AplicarNave(nave), ResultadoDistribucion::Correcta);
+    ASSERT_EQ(e.AplicarPaneles(e.Paneles()), ResultadoDistribucion::Correcta);
+    std::vector<CObstaculo> lista;
+    for (int k = 0; k < 6; ++k) {
+        CObstaculo caja = Obstaculo("Equipo", TipoObstaculo::Caja,
+                                    k % 2 == 0 ? ApoyoObstaculo::VertienteDerecha
+                                               : ApoyoObstaculo::VertienteIzquierda,
+                                    5.0 + 9.0 * k, k % 3 == 0 ? 4.0 : 10.0);
+        caja.largo = 1.2;
+        caja.ancho = 1.2;
+        caja.alto = 1.5;
+        caja.rotacion = 15.0 * k;
+        caja.holgura = 0.5;
+        lista.push_back(caja);
+    }
+    ASSERT_EQ(e.AplicarObstaculos(lista), ResultadoDistribucion::Correcta);
+    const CGeometriaSombreado g = e.GeometriaSombreado();
+    const auto conHuecos = std::count_if(g.filas.begin(), g.filas.end(),
+                                         [](const FilaPaneles& f) { return !f.indices.empty(); });
+    EXPECT_GT(conHuecos, 0);
+    for (const auto& [azimut, elevacion] : {std::pair{-75.0, 8.0}, std::pair{-20.0, 25.0},
+                                            std::pair{30.0, 50.0}, std::pair{95.0, 12.0}}) {
+        const std::vector<SombraPanel> filas = CalcularSombreado(g, azimut, elevacion);
+        std::vector<SombraPanel> referencia;
+        CSombreadoGeneral general;
+        general.Calcular(g, DireccionHaciaSol(azimut, elevacion), referencia);
+        int sombreados = 0;
+        for (int k = 0; k < g.NumPaneles(); ++k) {
+            ASSERT_NEAR(filas[k].fraccion, referencia[k].fraccion, 1e-7)
+                << "panel " << k << " sol " << azimut << " " << elevacion;
+            EXPECT_EQ(filas[k].estado, referencia[k].estado);
+            sombreados += filas[k].fraccion > 0.0 && filas[k].fraccion < 1.0;
+        }
+        EXPECT_GT(sombreados, 0);
+    }
 }
 
 } // namespace
