@@ -2,6 +2,7 @@
 // window system is touched, so that a wrong line or a missing display is said plainly.
 #include "aplicacion/Aplicacion.h"
 #include "lineaordenes/ArgumentosEscritorio.h"
+#include "lineaordenes/ModoExportar.h"
 #include "lineaordenes/ModoRender.h"
 #include "lineaordenes/ModoSombras.h"
 #include "lineaordenes/RecursosEquipo.h"
@@ -25,6 +26,12 @@ int main(int argc, char** argv) {
     }
     if (modo == "--sombras") {
         return static_cast<int>(EjecutarModoSombras(resto, modelo::FechaHora::Ahora));
+    }
+    if (modo == "--dxf") {
+        return static_cast<int>(EjecutarModoDxf(resto, modelo::FechaHora::Ahora));
+    }
+    if (modo == "--obj") {
+        return static_cast<int>(EjecutarModoObj(resto, modelo::FechaHora::Ahora));
     }
     const ArgumentosEscritorio escritorio = LeerArgumentosEscritorio(argumentos);
     if (const std::optional<EstadoSalida> fin =
