@@ -15,7 +15,7 @@ namespace modelo {
 // Bodies of a scene built from the parameters; the slopes' panels are children of the hall.
 enum Cuerpo : int { kCuerpoNave = 0, kCuerpoVertienteDerecha = 1, kCuerpoVertienteIzquierda = 2 };
 // Colour numbers of the colour table.
-enum ColorEscena : int { kColorPared = 0, kColorTejado = 1, kColorPanel = 2 };
+enum ColorEscena : int { kColorPared = 0, kColorTejado = 1, kColorPanel = 2, kColorObstaculo = 3 };
 
 using Color = std::array<float, 3>; // red, green, blue
 

@@ -1,6 +1,7 @@
 // CVertiente: one roof slope's panels and rows, and the layout that places them.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,38 @@ inline constexpr int kMaxPanelesPorVertiente = 500'000;
 // Rows cost time even when empty: four million keep both passes well under a second.
 inline constexpr double kMaxFilas = 4'000'000.0;
 
+// m, that the panels keep from each edge of the slope: the eave, the ridge and the gables x = 0
+// and x = largo. A slope without any keeps the layout as it always was (see CalcularDistribucion).
+struct Retranqueos {
+    double alero = 0.0;
+    double cumbrera = 0.0;
+    double hastialOrigen = 0.0; // gable x = 0
+    double hastialFinal = 0.0;  // gable x = largo
+
+    bool Alguno() const {
+        return alero != 0.0 || cumbrera != 0.0 || hastialOrigen != 0.0 || hastialFinal != 0.0;
+    }
+    friend bool operator==(const Retranqueos&, const Retranqueos&) = default;
+};
+
+// What an obstacle on the slope takes from the layout: its footprint, a convex polygon in the
+// slope's layout coordinates (those of posicionX, posicionY), counter-clockwise, and the
+// clearance, m, that panels keep from it.
+struct HuellaObstaculo {
+    std::vector<std::array<double, 2>> contorno;
+    double holgura = 0.0;
+};
+
+// How many panels of the slots a layout found it left out, and why: standing out of the slope
+// after the setbacks (counted first), or within an obstacle's footprint plus its clearance.
+struct PanelesOmitidos {
+    int porRetranqueo = 0;
+    int porObstaculo = 0;
+
+    int Total() const { return porRetranqueo + porObstaculo; }
+    friend bool operator==(const PanelesOmitidos&, const PanelesOmitidos&) = default;
+};
+
 class CVertiente {
 public:
     std::vector<double> posicionX;  // anchor along the eave, from the gable x = 0
@@ -50,6 +83,9 @@ public:
     int numFilas = 0;   // rows of the last layout that hold at least one panel
     // Index of the first panel of each of those rows, increasing; numFilas entries.
     std::vector<int> inicioFilas;
+    Retranqueos retranqueos;
+    // Of the last layout: the slots left out (they hold no panel, and number none).
+    PanelesOmitidos omitidos;
 
     // Lays straight rows across the slope rectangle 0 ≤ x ≤ largo, 0 ≤ y ≤ anchoVertiente,
     // starting from the corner (0, anchoVertiente), and fills each row with centred slots of
@@ -65,6 +101,13 @@ public:
     //   separation ≤ 0 and a slot ≤ 0 give no panels and say why.
     // - More than kMaxFilas rows or kMaxPanelesPorVertiente panels: refused, no panels.
     ResultadoDistribucion CalcularDistribucion(double largo, double anchoVertiente);
+    // The same, leaving out of their rows (not shifting) the panels that would stand out of the
+    // slope after `retranqueos` (when it has Alguno) or come closer than an obstacle's clearance
+    // to its footprint (or overlap it), both on the roof (a panel's corners with their height
+    // over the roof dropped). Those that stay keep their order and are numbered along their rows
+    // from 1; rows left empty are no rows. `omitidos` says how many went and why.
+    ResultadoDistribucion CalcularDistribucion(double largo, double anchoVertiente,
+                                               const std::vector<HuellaObstaculo>& huellas);
 
     // Whether the panels of neighbouring rows would cut through each other. Every panel of a
     // slope is one rectangle moved over the roof, so those of two rows S = separacionFilas apart

@@ -6,6 +6,7 @@
 #include "modelo/edificio/Escena.h"
 #include "modelo/edificio/Nave.h"
 #include "modelo/edificio/Vertiente.h"
+#include "modelo/entorno/Obstaculo.h"
 #include "modelo/escenario/DefinicionPaneles.h"
 #include "modelo/escenario/MomentoEscenario.h"
 #include "modelo/escenario/NotasEscenario.h"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace modelo {
 
@@ -66,6 +68,9 @@ public:
     // "Notas": the user's free text, UTF-8 of at most kMaximoBytesNotas (NotasEscenario.h);
     // empty for none. Nothing is computed from it.
     std::string notas;
+    // What stands on and around the hall, in the order the user added it; each slope's setbacks
+    // are its vertientes[i].retranqueos.
+    std::vector<CObstaculo> obstaculos;
 
     // The default scenario at the given moment: the caller reads the clock, if at all.
     CEscenario(const FechaHora& fecha, const FechaHora& hora);
