@@ -6,6 +6,7 @@
 #include "lineaordenes/ModoRender.h"
 #include "lineaordenes/ModoSombras.h"
 #include "lineaordenes/RecursosEquipo.h"
+#include "modelo/ficheros/LecturaObj.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     using namespace lineaordenes;
     // In the window too a save past `ulimit -f` is refused with its reason, not a silent death.
     IgnorarLimiteTamano();
+    // Every mode and the window read the mesh obstacles' OBJ files through the one reader.
+    modelo::InstalarLectorObj();
     const std::vector<std::string_view> argumentos(argv + std::min(argc, 1), argv + argc);
     const std::string_view modo = argumentos.empty() ? std::string_view() : argumentos.front();
     const auto resto = std::span(argumentos).subspan(std::min<std::size_t>(argumentos.size(), 1));

@@ -1,6 +1,7 @@
 // Writing the scene's meshes, placed in the world, as OBJ groups, and their colours as MTL.
 #include "modelo/ficheros/EscenaObj.h"
 
+#include "modelo/entorno/GeometriaObstaculo.h"
 #include "modelo/ficheros/EscrituraSegura.h"
 #include "modelo/geometria/Colocacion.h"
 
@@ -16,6 +17,8 @@ namespace fs = std::filesystem;
 constexpr std::array<int, 2> kCuerpos{kCuerpoVertienteDerecha, kCuerpoVertienteIzquierda};
 constexpr const char* kMaterialPared = "pared";
 constexpr const char* kMaterialTejado = "tejado";
+// When the scene's colour table has no colour of its own for them.
+constexpr Color kColorObstaculosPorDefecto{0.55f, 0.45f, 0.35f};
 
 void Numero(std::string& s, double x, int decimales) {
     char texto[64];
@@ -131,6 +134,35 @@ std::string TextoEscenaObj(const CEscenario& escenario, std::string_view nombreM
             Cara(s, cara, primero);
         }
     }
+    // Every obstacle placed as the shading sees it, one after another in the one group.
+    const CColocacion colocacionNave = escena.ColocacionDe(kCuerpoNave);
+    bool grupo = false;
+    for (std::size_t i = 0; i < escenario.obstaculos.size(); ++i) {
+        const CMalla malla = MallaObstaculo(escenario.obstaculos[i], escenario.nave);
+        if (malla.caras.empty()) {
+            continue;
+        }
+        s += "# ";
+        Entero(s, static_cast<long long>(i) + 1);
+        s += ": ";
+        // One line whatever the name holds.
+        for (const char c : escenario.obstaculos[i].nombre) {
+            s += c == '\n' || c == '\r' ? ' ' : c;
+        }
+        s += '\n';
+        const long long primero = Vertices(s, malla, colocacionNave, siguiente);
+        if (!grupo) {
+            s += "g ";
+            s += kGrupoObstaculos;
+            s += "\nusemtl ";
+            s += kGrupoObstaculos;
+            s += '\n';
+            grupo = true;
+        }
+        for (const auto& cara : malla.caras) {
+            Cara(s, cara, primero);
+        }
+    }
     return s;
 }
 
@@ -141,6 +173,12 @@ std::string TextoMaterialesObj(const CEscenario& escenario) {
     Material(s, kMaterialTejado, colores[kColorTejado]);
     for (const char* grupo : kGruposPaneles) {
         Material(s, grupo, colores[kColorPanel]);
+    }
+    if (!escenario.obstaculos.empty()) {
+        Material(s, kGrupoObstaculos,
+                 colores.size() > static_cast<std::size_t>(kColorObstaculo)
+                     ? colores[kColorObstaculo]
+                     : kColorObstaculosPorDefecto);
     }
     return s;
 }

@@ -2,6 +2,8 @@
 // reading and splitting of the polygons, then the unit and the axes.
 #include "modelo/ficheros/LecturaObj.h"
 
+#include "modelo/entorno/LectorMallas.h"
+
 #include <tiny_obj_loader.h>
 
 #include <fcntl.h>
@@ -125,8 +127,8 @@ Recuento Comprobar(std::string_view texto) {
     return r;
 }
 
-Vector3 AMetrosZArriba(double x, double y, double z, double escala, EjesObj ejes) {
-    if (ejes == EjesObj::YArriba) {
+Vector3 AMetrosZArriba(double x, double y, double z, double escala, EjeVerticalMalla ejes) {
+    if (ejes == EjeVerticalMalla::Y) {
         return {escala * x, -escala * z, escala * y};
     }
     return {escala * x, escala * y, escala * z};
@@ -134,19 +136,19 @@ Vector3 AMetrosZArriba(double x, double y, double z, double escala, EjesObj ejes
 
 } // namespace
 
-double MetrosPorUnidad(UnidadObj unidad) {
+double MetrosPorUnidad(UnidadMalla unidad) {
     switch (unidad) {
-    case UnidadObj::Metros:
+    case UnidadMalla::Metro:
         break;
-    case UnidadObj::Centimetros:
+    case UnidadMalla::Centimetro:
         return 0.01;
-    case UnidadObj::Milimetros:
+    case UnidadMalla::Milimetro:
         return 0.001;
     }
     return 1.0;
 }
 
-Resultado<CMalla> LeerMallaObj(std::string_view texto, UnidadObj unidad, EjesObj ejes) {
+Resultado<CMalla> LeerMallaObj(std::string_view texto, UnidadMalla unidad, EjeVerticalMalla ejes) {
     if (texto.size() > kMaximoBytesObj) {
         return Resultado<CMalla>::Error("es demasiado grande (más de " +
                                         std::to_string(kMaximoBytesObj / (1024 * 1024)) + " MiB).");
@@ -204,7 +206,8 @@ Resultado<CMalla> LeerMallaObj(std::string_view texto, UnidadObj unidad, EjesObj
     return malla;
 }
 
-Resultado<CMalla> AbrirMallaObj(const std::filesystem::path& ruta, UnidadObj unidad, EjesObj ejes) {
+Resultado<CMalla> AbrirMallaObj(const std::filesystem::path& ruta, UnidadMalla unidad,
+                                EjeVerticalMalla ejes) {
     const std::string nombre = "«" + ruta.string() + "»: ";
     const auto fallo = [&](const std::string& motivo) {
         return Resultado<CMalla>::Error(nombre + motivo);
@@ -263,6 +266,14 @@ Resultado<CMalla> AbrirMallaObj(const std::filesystem::path& ruta, UnidadObj uni
         return fallo(malla.Mensaje());
     }
     return malla;
+}
+
+Resultado<CMalla> LeerFicheroMallaObj(const std::string& ruta) {
+    return AbrirMallaObj(ruta, UnidadMalla::Metro, EjeVerticalMalla::Z);
+}
+
+void InstalarLectorObj() {
+    InstalarLectorMalla(&LeerFicheroMallaObj);
 }
 
 } // namespace modelo

@@ -2,19 +2,20 @@
 #pragma once
 
 #include "modelo/base/Resultado.h"
+#include "modelo/entorno/Obstaculo.h"
 #include "modelo/geometria/Malla.h"
 
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace modelo {
 
-// The length one unit of the file stands for.
-enum class UnidadObj { Metros, Centimetros, Milimetros };
-// Which of the file's axes is up: z (CAD tools, this program's own export) or y (most modelling
-// tools). A y-up file is turned a quarter turn about x: (x, y, z) → (x, −z, y).
-enum class EjesObj { ZArriba, YArriba };
+// The unit (UnidadMalla) is the length one unit of the file stands for; the up axis
+// (EjeVerticalMalla) is z for CAD tools and this program's own export, y for most modelling
+// tools: a y-up file is turned a quarter turn about x, (x, y, z) → (x, −z, y), as a mesh
+// obstacle is (GeometriaObstaculo.h).
 
 // A file larger than this, or of more triangles once its polygons are split, is refused before
 // any mesh is built: a chimney or a neighbouring building needs far fewer, and the shading of
@@ -24,7 +25,7 @@ inline constexpr int kMaximoTriangulosObj = 1'000'000;
 // Coordinates beyond this (in metres, once the unit is applied) are no building.
 inline constexpr double kMaximaCoordenadaObj = 1.0e6;
 
-double MetrosPorUnidad(UnidadObj unidad);
+double MetrosPorUnidad(UnidadMalla unidad);
 
 // The file's faces as triangles (a polygon of n corners gives n − 2), their corners as the file
 // lists them, scaled to metres and turned to z up; each triangle's normal computed. Only `v`
@@ -32,10 +33,17 @@ double MetrosPorUnidad(UnidadObj unidad);
 // other file (.mtl) is read. Refused, with the line: a vertex without three finite numbers, a
 // face of fewer than three corners or with an index of no vertex; and a file without faces or
 // past the limits above.
-Resultado<CMalla> LeerMallaObj(std::string_view texto, UnidadObj unidad, EjesObj ejes);
+Resultado<CMalla> LeerMallaObj(std::string_view texto, UnidadMalla unidad, EjeVerticalMalla ejes);
 
 // Opens only a regular file (never blocks on a FIFO or reads a device) of at most
 // kMaximoBytesObj, and reads it as LeerMallaObj does. The message names the file.
-Resultado<CMalla> AbrirMallaObj(const std::filesystem::path& ruta, UnidadObj unidad, EjesObj ejes);
+Resultado<CMalla> AbrirMallaObj(const std::filesystem::path& ruta, UnidadMalla unidad,
+                                EjeVerticalMalla ejes);
+
+// The reader of the mesh obstacles' files (LectorMallas.h): AbrirMallaObj in the file's own
+// units and axes, which the obstacle then applies.
+Resultado<CMalla> LeerFicheroMallaObj(const std::string& ruta);
+// Makes it the reader every mesh obstacle is loaded through; the program does so at start.
+void InstalarLectorObj();
 
 } // namespace modelo

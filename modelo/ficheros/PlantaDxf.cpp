@@ -1,6 +1,7 @@
 // The roof plan written by dxflib: tables, the slopes' outlines, the panels and their numbers.
 #include "modelo/ficheros/PlantaDxf.h"
 
+#include "modelo/entorno/GeometriaObstaculo.h"
 #include "modelo/ficheros/EscrituraSegura.h"
 #include "modelo/geometria/Colocacion.h"
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <memory>
 #include <numbers>
+#include <span>
 #include <vector>
 
 namespace modelo {
@@ -36,6 +38,9 @@ constexpr int kColorContorno = 7;
 constexpr int kColorPaneles = 5;
 constexpr int kColorNumeros = 8;
 constexpr int kColorNorte = 1;
+constexpr int kColorObstaculos = 30;
+// m, of an obstacle's name.
+constexpr double kAlturaNombre = 0.3;
 
 // A private file that is gone when this goes, whatever happened in between.
 class FicheroTemporal {
@@ -95,13 +100,43 @@ Punto2 Planta(const Vector3& p) {
     return {p[0], p[1]};
 }
 
-void Poligono(DL_Dxf& dxf, DL_WriterA& dw, const std::array<Punto2, 4>& esquinas,
+void Poligono(DL_Dxf& dxf, DL_WriterA& dw, std::span<const Punto2> esquinas,
               const DL_Attributes& capa) {
-    dxf.writePolyline(dw, DL_PolylineData(4, 0, 0, DL_CLOSED_PLINE), capa);
+    dxf.writePolyline(dw, DL_PolylineData(static_cast<int>(esquinas.size()), 0, 0, DL_CLOSED_PLINE),
+                      capa);
     for (const Punto2& p : esquinas) {
         dxf.writeVertex(dw, DL_VertexData(p[0], p[1], 0.0, 0.0));
     }
     dxf.writePolylineEnd(dw);
+}
+
+// The convex hull, counter-clockwise, of the points (Andrew's monotone chain); fewer than three
+// corners when they span no area.
+std::vector<Punto2> Envolvente(std::vector<Punto2> p) {
+    std::sort(p.begin(), p.end());
+    p.erase(std::unique(p.begin(), p.end()), p.end());
+    if (p.size() < 3) {
+        return p;
+    }
+    const auto giro = [](const Punto2& o, const Punto2& a, const Punto2& b) {
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+    };
+    std::vector<Punto2> h(2 * p.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && giro(h[k - 2], h[k - 1], p[i]) <= 0) {
+            --k;
+        }
+        h[k++] = p[i];
+    }
+    for (std::size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && giro(h[k - 2], h[k - 1], p[i - 1]) <= 0) {
+            --k;
+        }
+        h[k++] = p[i - 1];
+    }
+    h.resize(k - 1);
+    return h;
 }
 
 double Distancia(const Punto2& a, const Punto2& b) {
@@ -209,6 +244,48 @@ void Entidades(DL_Dxf& dxf, DL_WriterA& dw, const CEscenario& escenario) {
                   std::to_string(puesto->fila) + "-" + std::to_string(puesto->numero), capaNumeros);
         }
     }
+    // Each obstacle's plan: a parapet's stretches as the slopes see them, any other body the
+    // convex hull of its triangles seen from above; its name at the middle.
+    const DL_Attributes capaObstaculos = EnCapa(kCapaObstaculos);
+    for (const CObstaculo& o : escenario.obstaculos) {
+        std::vector<std::vector<Punto2>> huellas;
+        if (o.tipo == TipoObstaculo::Peto) {
+            for (int v = 0; v < 2; ++v) {
+                for (const HuellaObstaculo& h : HuellasEnVertiente({o}, escenario.nave, v)) {
+                    std::vector<Punto2> plano;
+                    for (const auto& [x, y] : h.contorno) {
+                        plano.push_back(
+                            Planta(nave.Punto(PuntoEnVertiente(escenario.nave, v, x, y))));
+                    }
+                    huellas.push_back(Envolvente(std::move(plano)));
+                }
+            }
+        } else {
+            const CMalla malla = MallaObstaculo(o, escenario.nave);
+            std::vector<Punto2> plano;
+            plano.reserve(malla.vertices.size());
+            for (const Vector3& p : malla.vertices) {
+                plano.push_back(Planta(nave.Punto(p)));
+            }
+            huellas.push_back(Envolvente(std::move(plano)));
+        }
+        Punto2 centro{0.0, 0.0};
+        int esquinas = 0;
+        for (const std::vector<Punto2>& h : huellas) {
+            if (h.size() < 3) {
+                continue;
+            }
+            Poligono(dxf, dw, h, capaObstaculos);
+            for (const Punto2& q : h) {
+                centro = {centro[0] + q[0], centro[1] + q[1]};
+                ++esquinas;
+            }
+        }
+        if (esquinas > 0 && o.tipo != TipoObstaculo::Peto) {
+            Texto(dxf, dw, {centro[0] / esquinas, centro[1] / esquinas}, kAlturaNombre, {0.0, 0.0},
+                  {1.0, 0.0}, o.nombre, capaObstaculos);
+        }
+    }
     // North is −x: an arrow a tenth of the hall's width long, before its northern end.
     const double largo = std::max(1.0, (maxY - minY) / 10);
     const Punto2 base{minX - largo, minY};
@@ -239,6 +316,7 @@ Resultado<std::string> TextoPlantaDxf(const CEscenario& escenario) {
             capas.emplace_back(kCapasPaneles[v], kColorPaneles);
             capas.emplace_back(kCapasNumeros[v], kColorNumeros);
         }
+        capas.emplace_back(kCapaObstaculos, kColorObstaculos);
         capas.emplace_back(kCapaNorte, kColorNorte);
         Tablas(dxf, *dw, capas);
         dw->sectionEntities();

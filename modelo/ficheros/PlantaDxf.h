@@ -17,6 +17,10 @@ inline constexpr std::array<const char*, 2> kCapasVertiente{"VERTIENTE_DERECHA",
                                                             "VERTIENTE_IZQUIERDA"};
 inline constexpr std::array<const char*, 2> kCapasPaneles{"PANELES_DERECHA", "PANELES_IZQUIERDA"};
 inline constexpr std::array<const char*, 2> kCapasNumeros{"NUMEROS_DERECHA", "NUMEROS_IZQUIERDA"};
+// Each obstacle's footprint seen from above as a closed LWPOLYLINE (a parapet's, one per stretch
+// along an edge of a slope; any other obstacle's, the convex hull of its body), and its name as
+// a TEXT at its middle (not a parapet's).
+inline constexpr const char* kCapaObstaculos = "OBSTACULOS";
 // A line from beside the hall towards north, and an "N" at its tip.
 inline constexpr const char* kCapaNorte = "NORTE";
 

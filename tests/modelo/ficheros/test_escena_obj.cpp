@@ -2,9 +2,12 @@
 // to the file's six decimals; every group has its material in the .mtl; no locale changes it.
 #include "modelo/ficheros/EscenaObj.h"
 
+#include "modelo/entorno/GeometriaObstaculo.h"
+#include "modelo/entorno/LectorMallas.h"
 #include "modelo/ficheros/LecturaObj.h"
 #include "modelo/geometria/Colocacion.h"
 
+#include "tests/comun/CarpetaPrueba.h"
 #include "tests/comun/ConfiguracionRegional.h"
 #include "tests/comun/EscenariosPrueba.h"
 
@@ -23,8 +26,10 @@ using Triangulo = std::array<modelo::Vector3, 3>;
 // Half a unit of the sixth decimal, and the rounding of the sum.
 constexpr double kPrecisionFichero = 5.1e-7;
 
-// Every triangle of the scene in the world, in the order the export writes the bodies.
-std::vector<Triangulo> TriangulosEscena(const modelo::CEscena& escena) {
+// Every triangle of the scene in the world, in the order the export writes the bodies: the hall,
+// both slopes' panels, the obstacles.
+std::vector<Triangulo> TriangulosEscena(const modelo::CEscenario& escenario) {
+    const modelo::CEscena& escena = *escenario.escena;
     std::vector<Triangulo> t;
     const modelo::CMalla& nave = escena.mallas[escena.mallaCuerpo[modelo::kCuerpoNave]];
     const modelo::CColocacion cn = escena.ColocacionDe(modelo::kCuerpoNave);
@@ -45,6 +50,13 @@ std::vector<Triangulo> TriangulosEscena(const modelo::CEscena& escena) {
             t.push_back({c.Punto(m.vertices[a]), c.Punto(m.vertices[b]), c.Punto(m.vertices[d])});
         }
     }
+    for (const modelo::CObstaculo& o : escenario.obstaculos) {
+        const modelo::CMalla m = modelo::MallaObstaculo(o, escenario.nave);
+        for (const auto& [a, b, d] : m.caras) {
+            t.push_back(
+                {cn.Punto(m.vertices[a]), cn.Punto(m.vertices[b]), cn.Punto(m.vertices[d])});
+        }
+    }
     return t;
 }
 
@@ -61,29 +73,81 @@ protected:
         izquierda.inclinacion = 5.0;
         escenario =
             std::make_unique<modelo::CEscenario>(prueba::EscenarioCon(nave, derecha, izquierda));
+        // A chimney on the right slope and a tree beside the hall.
+        modelo::CObstaculo chimenea;
+        chimenea.nombre = "Chimenea";
+        chimenea.apoyo = modelo::ApoyoObstaculo::VertienteDerecha;
+        chimenea.x = 7.3;
+        chimenea.y = 2.1;
+        chimenea.rotacion = 10.0;
+        chimenea.alto = 2.5;
+        modelo::CObstaculo arbol;
+        arbol.nombre = "Encina";
+        arbol.tipo = modelo::TipoObstaculo::Arbol;
+        arbol.x = -6.0;
+        arbol.y = 4.0;
+        arbol.alto = 2.0;
+        arbol.diametro = 0.4;
+        escenario->obstaculos = {chimenea, arbol};
+    }
+
+    // The triangles of `malla` as the file lists them.
+    static std::vector<Triangulo> Triangulos(const modelo::CMalla& malla) {
+        std::vector<Triangulo> t;
+        for (const auto& [a, b, c] : malla.caras) {
+            t.push_back({malla.vertices[a], malla.vertices[b], malla.vertices[c]});
+        }
+        return t;
+    }
+
+    static double PeorDiferencia(const std::vector<Triangulo>& a, const std::vector<Triangulo>& b) {
+        EXPECT_EQ(a.size(), b.size());
+        double peor = 0.0;
+        for (std::size_t f = 0; f < std::min(a.size(), b.size()); ++f) {
+            for (int k = 0; k < 3; ++k) {
+                for (int c = 0; c < 3; ++c) {
+                    peor = std::max(peor, std::fabs(a[f][k][c] - b[f][k][c]));
+                }
+            }
+        }
+        return peor;
     }
 
     std::unique_ptr<modelo::CEscenario> escenario;
 };
 
 TEST_F(EscenaObj, IdaYVueltaLosMismosTriangulos) {
-    const std::vector<Triangulo> esperados = TriangulosEscena(*escenario->escena);
+    const std::vector<Triangulo> esperados = TriangulosEscena(*escenario);
     ASSERT_GT(esperados.size(), 100u);
     const modelo::Resultado<modelo::CMalla> leida =
-        modelo::LeerMallaObj(modelo::TextoEscenaObj(*escenario, "e.mtl"), modelo::UnidadObj::Metros,
-                             modelo::EjesObj::ZArriba);
+        modelo::LeerMallaObj(modelo::TextoEscenaObj(*escenario, "e.mtl"),
+                             modelo::UnidadMalla::Metro, modelo::EjeVerticalMalla::Z);
     ASSERT_TRUE(leida) << leida.Mensaje();
-    ASSERT_EQ(static_cast<std::size_t>(leida->numCaras()), esperados.size());
-    double peor = 0.0;
-    for (std::size_t f = 0; f < esperados.size(); ++f) {
-        for (int k = 0; k < 3; ++k) {
-            const modelo::Vector3& p = leida->vertices[leida->caras[f][k]];
-            for (int c = 0; c < 3; ++c) {
-                peor = std::max(peor, std::fabs(p[c] - esperados[f][k][c]));
-            }
-        }
-    }
-    EXPECT_LE(peor, kPrecisionFichero);
+    EXPECT_LE(PeorDiferencia(Triangulos(*leida), esperados), kPrecisionFichero);
+}
+
+// The file exported, read back as a mesh obstacle through the installed reader and standing at
+// the origin of a hall turned 0°: the obstacle's triangles are the scene's.
+TEST_F(EscenaObj, IdaYVueltaComoObstaculo) {
+    modelo::CNave recta = escenario->nave;
+    recta.orientacion = 0.0;
+    ASSERT_EQ(escenario->AplicarNave(recta), modelo::ResultadoDistribucion::Correcta);
+    const prueba::CarpetaPrueba carpeta;
+    ASSERT_EQ(modelo::EscribirEscenaObj(*escenario, carpeta / "nave.obj"), "");
+    const modelo::LectorMalla antes = modelo::LectorMallaInstalado();
+    modelo::InstalarLectorObj();
+    modelo::CObstaculo importada;
+    importada.tipo = modelo::TipoObstaculo::Malla;
+    importada.fichero = "nave.obj";
+    std::vector<modelo::CObstaculo> obstaculos{importada};
+    const std::vector<modelo::MallaNoCargada> fallos =
+        modelo::CargarMallasObstaculos(obstaculos, carpeta.Ruta().string());
+    modelo::InstalarLectorMalla(antes);
+    ASSERT_TRUE(fallos.empty()) << fallos.front().motivo;
+    ASSERT_TRUE(obstaculos[0].malla);
+    EXPECT_LE(PeorDiferencia(Triangulos(modelo::MallaObstaculo(obstaculos[0], recta)),
+                             TriangulosEscena(*escenario)),
+              kPrecisionFichero);
 }
 
 // What a modelling tool gives back in centimetres and y up is the same scene.
@@ -102,9 +166,9 @@ TEST_F(EscenaObj, UnidadesYEjesDeOtraHerramienta) {
         }
     }
     const auto metros =
-        modelo::LeerMallaObj(obj, modelo::UnidadObj::Metros, modelo::EjesObj::ZArriba);
-    const auto cm =
-        modelo::LeerMallaObj(otra.str(), modelo::UnidadObj::Centimetros, modelo::EjesObj::YArriba);
+        modelo::LeerMallaObj(obj, modelo::UnidadMalla::Metro, modelo::EjeVerticalMalla::Z);
+    const auto cm = modelo::LeerMallaObj(otra.str(), modelo::UnidadMalla::Centimetro,
+                                         modelo::EjeVerticalMalla::Y);
     ASSERT_TRUE(metros);
     ASSERT_TRUE(cm) << cm.Mensaje();
     ASSERT_EQ(metros->numVertices(), cm->numVertices());
@@ -129,9 +193,10 @@ TEST_F(EscenaObj, GruposConSusMateriales) {
             usados.insert(linea.substr(7));
         }
     }
-    EXPECT_EQ(grupos, (std::set<std::string>{"nave", "paneles_derecha", "paneles_izquierda"}));
-    EXPECT_EQ(usados,
-              (std::set<std::string>{"pared", "tejado", "paneles_derecha", "paneles_izquierda"}));
+    EXPECT_EQ(grupos, (std::set<std::string>{"nave", "paneles_derecha", "paneles_izquierda",
+                                             "obstaculos"}));
+    EXPECT_EQ(usados, (std::set<std::string>{"pared", "tejado", "paneles_derecha",
+                                             "paneles_izquierda", "obstaculos"}));
     for (const std::string& m : usados) {
         EXPECT_NE(mtl.find("newmtl " + m + "\n"), std::string::npos) << m;
     }
@@ -146,7 +211,7 @@ TEST_F(EscenaObj, NoDependeDeLaConfiguracionRegional) {
     }
     EXPECT_EQ(modelo::TextoEscenaObj(*escenario, "e.mtl"), obj);
     EXPECT_EQ(modelo::TextoMaterialesObj(*escenario), mtl);
-    EXPECT_TRUE(modelo::LeerMallaObj(obj, modelo::UnidadObj::Metros, modelo::EjesObj::ZArriba));
+    EXPECT_TRUE(modelo::LeerMallaObj(obj, modelo::UnidadMalla::Metro, modelo::EjeVerticalMalla::Z));
 }
 
 TEST(RutaMateriales, ElMismoNombreConMtl) {

@@ -16,8 +16,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using modelo::EjesObj;
-using modelo::UnidadObj;
+using modelo::EjeVerticalMalla;
+using modelo::UnidadMalla;
 
 constexpr const char* kCuadrado = "v 0 0 0\nv 2 0 0\nv 2 1 0\nv 0 1 0\nf 1 2 3 4\n";
 
@@ -34,7 +34,7 @@ TEST(LecturaObj, PoligonosEnTriangulos) {
                         "f 5//1 6//1 7//1 8//1 9//1\n"
                         "f -3 -2 -1\n";
     const modelo::Resultado<modelo::CMalla> m =
-        modelo::LeerMallaObj(texto, UnidadObj::Metros, EjesObj::ZArriba);
+        modelo::LeerMallaObj(texto, UnidadMalla::Metro, EjeVerticalMalla::Z);
     ASSERT_TRUE(m) << m.Mensaje();
     EXPECT_EQ(m->numVertices(), 9);
     EXPECT_EQ(m->numCaras(), 2 + 3 + 1);
@@ -47,8 +47,8 @@ TEST(LecturaObj, PoligonosEnTriangulos) {
 
 struct CasoUnidad {
     const char* nombre;
-    UnidadObj unidad;
-    EjesObj ejes;
+    UnidadMalla unidad;
+    EjeVerticalMalla ejes;
     modelo::Vector3 esquina; // where the file's (2, 1, 0) lands
 };
 void PrintTo(const CasoUnidad& c, std::ostream* os) {
@@ -66,20 +66,20 @@ TEST_P(UnidadesYEjes, EnMetrosYZArriba) {
     }
     // A square in the file's xy plane faces the file's +z: up, or towards −y once y was up.
     const modelo::Vector3 n = m->normales[0];
-    EXPECT_NEAR(n[2], c.ejes == EjesObj::ZArriba ? 1.0 : 0.0, 1e-12);
-    EXPECT_NEAR(n[1], c.ejes == EjesObj::ZArriba ? 0.0 : -1.0, 1e-12);
+    EXPECT_NEAR(n[2], c.ejes == EjeVerticalMalla::Z ? 1.0 : 0.0, 1e-12);
+    EXPECT_NEAR(n[1], c.ejes == EjeVerticalMalla::Z ? 0.0 : -1.0, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     LecturaObj, UnidadesYEjes,
     testing::Values(
-        CasoUnidad{"Metros", UnidadObj::Metros, EjesObj::ZArriba, {2, 1, 0}},
-        CasoUnidad{"Centimetros", UnidadObj::Centimetros, EjesObj::ZArriba, {0.02, 0.01, 0}},
-        CasoUnidad{"Milimetros", UnidadObj::Milimetros, EjesObj::ZArriba, {0.002, 0.001, 0}},
+        CasoUnidad{"Metros", UnidadMalla::Metro, EjeVerticalMalla::Z, {2, 1, 0}},
+        CasoUnidad{"Centimetros", UnidadMalla::Centimetro, EjeVerticalMalla::Z, {0.02, 0.01, 0}},
+        CasoUnidad{"Milimetros", UnidadMalla::Milimetro, EjeVerticalMalla::Z, {0.002, 0.001, 0}},
         // y up: the file's y is the height, its z points back towards −y.
-        CasoUnidad{"YArriba", UnidadObj::Metros, EjesObj::YArriba, {2, 0, 1}},
+        CasoUnidad{"YArriba", UnidadMalla::Metro, EjeVerticalMalla::Y, {2, 0, 1}},
         CasoUnidad{
-            "YArribaMilimetros", UnidadObj::Milimetros, EjesObj::YArriba, {0.002, 0, 0.001}}),
+            "YArribaMilimetros", UnidadMalla::Milimetro, EjeVerticalMalla::Y, {0.002, 0, 0.001}}),
     [](const testing::TestParamInfo<CasoUnidad>& info) { return std::string(info.param.nombre); });
 
 struct CasoMalo {
@@ -94,7 +94,7 @@ void PrintTo(const CasoMalo& c, std::ostream* os) {
 class ObjMalo : public testing::TestWithParam<CasoMalo> {};
 
 TEST_P(ObjMalo, RechazadoConSuMotivo) {
-    const auto m = modelo::LeerMallaObj(GetParam().texto, UnidadObj::Metros, EjesObj::ZArriba);
+    const auto m = modelo::LeerMallaObj(GetParam().texto, UnidadMalla::Metro, EjeVerticalMalla::Z);
     ASSERT_FALSE(m);
     EXPECT_NE(m.Mensaje().find(GetParam().motivo), std::string::npos) << m.Mensaje();
 }
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LecturaObj, ElLimiteDeTriangulosSeAdmite) {
     const auto m = modelo::LeerMallaObj(MuchosTriangulos(modelo::kMaximoTriangulosObj),
-                                        UnidadObj::Metros, EjesObj::ZArriba);
+                                        UnidadMalla::Metro, EjeVerticalMalla::Z);
     ASSERT_TRUE(m) << m.Mensaje();
     EXPECT_EQ(m->numCaras(), modelo::kMaximoTriangulosObj);
 }
@@ -144,7 +144,7 @@ TEST(LecturaObj, ElLimiteDeTriangulosSeAdmite) {
 // A far vertex in millimetres is near in metres: the limit is on the metres.
 TEST(LecturaObj, ElLimiteDeDistanciaEnMetros) {
     EXPECT_TRUE(modelo::LeerMallaObj("v 0 0 0\nv 2e6 0 0\nv 0 1 0\nf 1 2 3\n",
-                                     UnidadObj::Milimetros, EjesObj::ZArriba));
+                                     UnidadMalla::Milimetro, EjeVerticalMalla::Z));
 }
 
 struct CasoFichero {
@@ -161,7 +161,7 @@ class FicheroObjImposible : public testing::TestWithParam<CasoFichero> {};
 TEST_P(FicheroObjImposible, RechazadoNombrandoElFichero) {
     const prueba::CarpetaPrueba carpeta;
     const fs::path ruta = GetParam().preparar(carpeta.Ruta());
-    const auto m = modelo::AbrirMallaObj(ruta, UnidadObj::Metros, EjesObj::ZArriba);
+    const auto m = modelo::AbrirMallaObj(ruta, UnidadMalla::Metro, EjeVerticalMalla::Z);
     ASSERT_FALSE(m);
     EXPECT_EQ(m.Mensaje().rfind("«" + ruta.string() + "»: ", 0), 0u) << m.Mensaje();
     EXPECT_NE(m.Mensaje().find(GetParam().motivo), std::string::npos) << m.Mensaje();
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LecturaObj, AbreUnFicheroNormal) {
     const prueba::CarpetaPrueba carpeta;
     prueba::Escribir(carpeta / "c.obj", kCuadrado);
-    const auto m = modelo::AbrirMallaObj(carpeta / "c.obj", UnidadObj::Metros, EjesObj::ZArriba);
+    const auto m = modelo::AbrirMallaObj(carpeta / "c.obj", UnidadMalla::Metro, EjeVerticalMalla::Z);
     ASSERT_TRUE(m) << m.Mensaje();
     EXPECT_EQ(m->numCaras(), 2);
 }

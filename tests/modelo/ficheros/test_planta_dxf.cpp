@@ -240,3 +240,65 @@ TEST_F(PlantaDxf, ElNorteHaciaMenosX) {
 }
 
 } // namespace
+
+namespace {
+
+// A box on the ground, turned, and a parapet round the roof: the box's footprint is its
+// rectangle turned twice (its own turn, then the hall's), the parapet's stretches lie on the
+// roof's plan, and the box is named.
+TEST_F(PlantaDxf, LasHuellasDeLosObstaculos) {
+    modelo::CEscenario e = prueba::EscenarioCon(nave, derecha, izquierda);
+    modelo::CObstaculo caja;
+    caja.nombre = "Silo cuadrado";
+    caja.x = 30.0;
+    caja.y = -8.0;
+    caja.rotacion = 20.0;
+    caja.largo = 4.0;
+    caja.ancho = 2.0;
+    caja.alto = 9.0;
+    modelo::CObstaculo peto;
+    peto.nombre = "Peto";
+    peto.tipo = modelo::TipoObstaculo::Peto;
+    peto.alto = 0.8;
+    peto.grosor = 0.25;
+    e.obstaculos = {caja, peto};
+    const Lector l = Leer(*modelo::TextoPlantaDxf(e));
+    EXPECT_TRUE(l.capas.count("OBSTACULOS"));
+
+    const double o = nave.orientacion * std::numbers::pi / 180.0;
+    const double g = caja.rotacion * std::numbers::pi / 180.0;
+    std::vector<Punto2> esperada;
+    for (const auto& [a, b] :
+         {std::pair{1, 1}, std::pair{-1, 1}, std::pair{-1, -1}, std::pair{1, -1}}) {
+        const double lx = a * caja.largo / 2;
+        const double ly = b * caja.ancho / 2;
+        esperada.push_back(EnPlanta(caja.x + lx * std::cos(g) - ly * std::sin(g),
+                                    caja.y + lx * std::sin(g) + ly * std::cos(g), 0, 0, o));
+    }
+    std::vector<const Polilinea*> huellas;
+    for (const Polilinea& pl : l.polilineas) {
+        if (pl.capa == "OBSTACULOS") {
+            EXPECT_TRUE(pl.cerrada);
+            huellas.push_back(&pl);
+        }
+    }
+    ASSERT_GE(huellas.size(), 2u);
+    EXPECT_TRUE(MismoPoligono(huellas.front()->vertices, esperada));
+    // The parapet's stretches stand on the roof: within its plan, the hall's rectangle.
+    for (std::size_t k = 1; k < huellas.size(); ++k) {
+        for (const Punto2& q : huellas[k]->vertices) {
+            const double x = q[0] * std::cos(o) + q[1] * std::sin(o);
+            const double y = -q[0] * std::sin(o) + q[1] * std::cos(o);
+            EXPECT_GE(x, -kMilimetro);
+            EXPECT_LE(x, nave.largo + kMilimetro);
+            EXPECT_GE(y, -kMilimetro);
+            EXPECT_LE(y, nave.ancho + kMilimetro);
+        }
+    }
+    const auto nombre = std::find_if(l.textos.begin(), l.textos.end(),
+                                     [](const Texto& t) { return t.capa == "OBSTACULOS"; });
+    ASSERT_NE(nombre, l.textos.end());
+    EXPECT_EQ(nombre->texto, "Silo cuadrado");
+}
+
+} // namespace
