@@ -46,6 +46,20 @@ Vector3 CentroDeEsquinas(const CEscena& escena, std::size_t esquinas) {
     return Escalar(total, 1.0 / static_cast<double>(esquinas));
 }
 
+// The hall, the obstacles, then the slopes' panels: the panels' triangles end the arrays.
+std::vector<int> OrdenCuerpos(const CEscena& escena) {
+    std::vector<int> orden{kCuerpoNave};
+    for (int i = kPrimerObstaculo; i < escena.numCuerpos(); ++i) {
+        orden.push_back(i);
+    }
+    for (const int i : {kCuerpoVertienteDerecha, kCuerpoVertienteIzquierda}) {
+        if (i < escena.numCuerpos()) {
+            orden.push_back(i);
+        }
+    }
+    return orden;
+}
+
 } // namespace
 
 void CBuffersRender::RellenarBuffers(const CEscena& escena) {
@@ -62,7 +76,11 @@ void CBuffersRender::RellenarBuffers(const CEscena& escena) {
     centro = CentroDeEsquinas(escena, 3 * triangulos);
     double radio2 = 0.0;
     std::size_t j = 0;
-    for (int i = 0; i < escena.numCuerpos(); ++i) {
+    trianguloObstaculo.clear();
+    for (const int i : OrdenCuerpos(escena)) {
+        if (i >= kPrimerObstaculo) {
+            trianguloObstaculo.push_back(static_cast<int>(j / 3));
+        }
         const CMalla& malla = escena.mallas[escena.mallaCuerpo[i]];
         const CColocacion colocacion = escena.ColocacionDe(i);
         for (std::size_t k = 0; k < malla.caras.size(); ++k) {
@@ -80,6 +98,10 @@ void CBuffersRender::RellenarBuffers(const CEscena& escena) {
                 ++j;
             }
         }
+    }
+    if (escena.numCuerpos() > kPrimerObstaculo) {
+        trianguloObstaculo.push_back(trianguloObstaculo.back() +
+                                     escena.mallas[escena.mallaCuerpo.back()].numCaras());
     }
     radio = std::sqrt(radio2);
 }

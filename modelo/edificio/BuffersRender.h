@@ -18,14 +18,19 @@ public:
     std::vector<std::uint32_t> bufferIndices; // 0, 1, 2, ..., 3T − 1
     Vector3 centro{0.0, 0.0, 0.0}; // mean of the placed corners: add back for world coordinates
     double radio = 0.0;            // largest corner distance from centro
+    // The first triangle of each obstacle's body, in the scene's order, then one past the last
+    // obstacle's; empty without obstacles.
+    std::vector<int> trianguloObstaculo;
     // Counts the fills, so that a GL copy of the arrays knows when it is stale.
     std::uint64_t generacion = 0;
 
     int numTriangulos() const { return static_cast<int>(bufferIndices.size() / 3); }
 
-    // Bodies in order, each corner placed in the world as the scene places it and shifted so
-    // that centro, the plain mean of the corners, is the origin; radio measured on the way. One
-    // pass over the arrays, whose blocks are kept when the scene has as many triangles as before.
+    // The hall, the obstacles in order, then the panels of both slopes (the panels' triangles
+    // end the arrays, as the renderer and the picking read them), each corner placed in the world
+    // as the scene places it and shifted so that centro, the plain mean of the corners, is the
+    // origin; radio measured on the way. One pass over the arrays, whose blocks are kept when the
+    // scene has as many triangles as before.
     void RellenarBuffers(const CEscena& escena);
 };
 

@@ -121,7 +121,8 @@ CEscena::CEscena(const CNave& nave, const std::array<CVertiente, 2>& vertientes,
                  std::vector<CMalla> bloques)
     : transformaciones(3), mallas(std::move(bloques)), colores{{0.75f, 0.75f, 0.75f},
                                                                {1.0f, 0.0f, 0.0f},
-                                                               {0.0f, 0.0f, 1.0f}},
+                                                               {0.0f, 0.0f, 1.0f},
+                                                               {0.62f, 0.58f, 0.52f}},
       mallaCuerpo{0, 1, 2}, padreCuerpo{-1, 0, 0} {
     const double p = GradosARadianes(nave.inclinacionTejado);
     const double o = GradosARadianes(nave.orientacion);
@@ -141,6 +142,14 @@ CEscena::CEscena(const CNave& nave, const std::array<CVertiente, 2>& vertientes,
     // The left slope's frame has y = 0 on its eave and the ridge at y = −S.
     MallaPaneles(vertientes[1], -(nave.ancho / (2.0 * std::cos(p))),
                  mallas[kCuerpoVertienteIzquierda]);
+}
+
+void CEscena::AnadirObstaculo(CMalla malla, bool cerrado) {
+    transformaciones.emplace_back();
+    mallaCuerpo.push_back(numMallas());
+    padreCuerpo.push_back(kCuerpoNave);
+    mallas.push_back(std::move(malla));
+    obstaculoCerrado.push_back(cerrado);
 }
 
 CColocacion CEscena::ColocacionDe(int cuerpo) const {

@@ -13,7 +13,12 @@
 namespace modelo {
 
 // Bodies of a scene built from the parameters; the slopes' panels are children of the hall.
-enum Cuerpo : int { kCuerpoNave = 0, kCuerpoVertienteDerecha = 1, kCuerpoVertienteIzquierda = 2 };
+enum Cuerpo : int {
+    kCuerpoNave = 0,
+    kCuerpoVertienteDerecha = 1,
+    kCuerpoVertienteIzquierda = 2,
+    kPrimerObstaculo = 3, // then one body for each obstacle, in the scenario's order
+};
 // Colour numbers of the colour table.
 enum ColorEscena : int { kColorPared = 0, kColorTejado = 1, kColorPanel = 2, kColorObstaculo = 3 };
 
@@ -26,12 +31,20 @@ public:
     std::vector<Color> colores;
     std::vector<int> mallaCuerpo; // mesh of body i
     std::vector<int> padreCuerpo; // body applied after body i's own placement, or -1
+    // Bodies from kPrimerObstaculo on are obstacles, children of the hall; whether each, in
+    // order, is a closed outward body (otherwise its triangles cast with both sides).
+    std::vector<bool> obstaculoCerrado;
 
     // The slopes are the right one ("Vertiente Derecha") first, then the left one, as the
     // layout left them. `bloques`, the meshes of a scene that is going, lend their storage to
     // the new meshes: their contents are not read.
     CEscena(const CNave& nave, const std::array<CVertiente, 2>& vertientes,
             std::vector<CMalla> bloques = {});
+
+    // A body for an obstacle's mesh in the hall's frame (before its orientation), after those
+    // there are; its faces' colours as the mesh gives them.
+    void AnadirObstaculo(CMalla malla, bool cerrado);
+    int numObstaculos() const { return static_cast<int>(obstaculoCerrado.size()); }
 
     int numCuerpos() const { return static_cast<int>(transformaciones.size()); }
     int numMallas() const { return static_cast<int>(mallas.size()); }

@@ -130,6 +130,21 @@ bool Finitos(std::initializer_list<double> valores) {
 } // namespace
 
 ResultadoDistribucion CVertiente::CalcularDistribucion(double largo, double anchoVertiente) {
+    return CalcularDistribucion(largo, anchoVertiente, 0, {});
+}
+
+ResultadoDistribucion
+CVertiente::CalcularDistribucion(double largo, double anchoVertiente, int vertiente,
+                                 const std::vector<HuellaObstaculo>& huellas) {
+    const ResultadoDistribucion r = DistribuirSinDejarFuera(largo, anchoVertiente);
+    if (r == ResultadoDistribucion::Correcta && (retranqueos.Alguno() || !huellas.empty())) {
+        DejarFuera(largo, anchoVertiente, vertiente, huellas);
+    }
+    return r;
+}
+
+ResultadoDistribucion CVertiente::DistribuirSinDejarFuera(double largo, double anchoVertiente) {
+    omitidos = {};
     numPaneles = 0;
     numFilas = 0;
     inicioFilas.clear();
@@ -200,6 +215,146 @@ ResultadoDistribucion CVertiente::CalcularDistribucion(double largo, double anch
     numPaneles = static_cast<int>(k);
     numFilas = static_cast<int>(inicioFilas.size());
     return ResultadoDistribucion::Correcta;
+}
+
+namespace {
+
+using Punto2 = std::array<double, 2>;
+
+// Whether the convex polygons a and b (counter-clockwise or clockwise) share more than a
+// boundary: no edge of either separates them.
+bool SeSolapan(const std::vector<Punto2>& a, const std::vector<Punto2>& b) {
+    const auto separa = [](const std::vector<Punto2>& p, const std::vector<Punto2>& q) {
+        const std::size_t n = p.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const Punto2& u = p[i];
+            const Punto2& w = p[(i + 1) % n];
+            const double nx = w[1] - u[1];
+            const double ny = u[0] - w[0];
+            double pMin = 1e300, pMax = -1e300, qMin = 1e300, qMax = -1e300;
+            for (const Punto2& v : p) {
+                const double d = nx * v[0] + ny * v[1];
+                pMin = std::min(pMin, d);
+                pMax = std::max(pMax, d);
+            }
+            for (const Punto2& v : q) {
+                const double d = nx * v[0] + ny * v[1];
+                qMin = std::min(qMin, d);
+                qMax = std::max(qMax, d);
+            }
+            if (pMax <= qMin || qMax <= pMin) {
+                return true;
+            }
+        }
+        return false;
+    };
+    return !separa(a, b) && !separa(b, a);
+}
+
+double DistanciaPuntoSegmento(const Punto2& p, const Punto2& a, const Punto2& b) {
+    const double dx = b[0] - a[0];
+    const double dy = b[1] - a[1];
+    const double l2 = dx * dx + dy * dy;
+    double t = l2 > 0.0 ? ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / l2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p[0] - (a[0] + t * dx), p[1] - (a[1] + t * dy));
+}
+
+// Between convex polygons that do not overlap: the least distance of a corner of either to an
+// edge of the other.
+double Distancia(const std::vector<Punto2>& a, const std::vector<Punto2>& b) {
+    double d = 1e300;
+    for (const auto& [p, q] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        const std::size_t n = q->size();
+        for (const Punto2& v : *p) {
+            for (std::size_t i = 0; i < n; ++i) {
+                d = std::min(d, DistanciaPuntoSegmento(v, (*q)[i], (*q)[(i + 1) % n]));
+            }
+        }
+    }
+    return d;
+}
+
+// Whether a panel's footprint comes within the footprint's clearance of an obstacle's: it
+// overlaps it, or (with a clearance) stands nearer than the clearance.
+bool Toca(const std::vector<Punto2>& panel, const HuellaObstaculo& h) {
+    if (h.contorno.empty()) {
+        return false;
+    }
+    if (h.contorno.size() >= 3 && SeSolapan(panel, h.contorno)) {
+        return true;
+    }
+    return h.holgura > 0.0 && Distancia(panel, h.contorno) < h.holgura;
+}
+
+} // namespace
+
+void CVertiente::DejarFuera(double largo, double anchoVertiente, int vertiente,
+                            const std::vector<HuellaObstaculo>& huellas) {
+    // The slope after the setbacks, in layout coordinates: the right slope's eave is at y = 0,
+    // the left one's at y = anchoVertiente.
+    const bool derecha = vertiente == 0;
+    const double x0 = retranqueos.hastialOrigen;
+    const double x1 = largo - retranqueos.hastialFinal;
+    const double y0 = derecha ? retranqueos.alero : retranqueos.cumbrera;
+    const double y1 = anchoVertiente - (derecha ? retranqueos.cumbrera : retranqueos.alero);
+    const bool conRetranqueos = retranqueos.Alguno();
+    // The corners' heights over the roof are dropped: a tilted panel stands over its footprint.
+    const double a = GradosARadianes(DentroDeUnaVuelta(orientacion));
+    const double b = GradosARadianes(DentroDeUnaVuelta(inclinacion));
+    const Punto2 ancho{anchoPanel * std::cos(a), anchoPanel * std::sin(a)};
+    const Punto2 alto{-altoPanel * std::sin(a) * std::cos(b),
+                      altoPanel * std::cos(a) * std::cos(b)};
+    std::vector<int> inicios;
+    std::size_t filaDelUltimo = 0;
+    std::size_t k = 0;
+    std::size_t fila = 0;
+    std::vector<Punto2> huella(4);
+    for (int i = 0; i < numPaneles; ++i) {
+        const bool empiezaFila = fila < inicioFilas.size() && inicioFilas[fila] == i;
+        if (empiezaFila) {
+            ++fila;
+        }
+        const double px = posicionX[i];
+        const double py = posicionY[i];
+        huella[0] = {px, py};
+        huella[1] = {px + ancho[0], py + ancho[1]};
+        huella[2] = {px + ancho[0] + alto[0], py + ancho[1] + alto[1]};
+        huella[3] = {px + alto[0], py + alto[1]};
+        bool fuera = false;
+        if (conRetranqueos) {
+            for (const Punto2& q : huella) {
+                fuera = fuera || q[0] < x0 || q[0] > x1 || q[1] < y0 || q[1] > y1;
+            }
+            if (fuera) {
+                ++omitidos.porRetranqueo;
+                continue;
+            }
+        }
+        for (const HuellaObstaculo& h : huellas) {
+            if (Toca(huella, h)) {
+                fuera = true;
+                break;
+            }
+        }
+        if (fuera) {
+            ++omitidos.porObstaculo;
+            continue;
+        }
+        // The first panel kept since the row began starts a row of the new layout.
+        if (inicios.empty() || fila != filaDelUltimo) {
+            inicios.push_back(static_cast<int>(k));
+            filaDelUltimo = fila;
+        }
+        posicionX[k] = px;
+        posicionY[k] = py;
+        ++k;
+    }
+    posicionX.resize(k);
+    posicionY.resize(k);
+    numPaneles = static_cast<int>(k);
+    inicioFilas = std::move(inicios);
+    numFilas = static_cast<int>(inicioFilas.size());
 }
 
 bool CVertiente::FilasSeCruzan() const {

@@ -106,7 +106,9 @@ public:
     // to its footprint (or overlap it), both on the roof (a panel's corners with their height
     // over the roof dropped). Those that stay keep their order and are numbered along their rows
     // from 1; rows left empty are no rows. `omitidos` says how many went and why.
-    ResultadoDistribucion CalcularDistribucion(double largo, double anchoVertiente,
+    // `vertiente` (0 right, 1 left) says which end of y is the eave: y = 0 on the right slope,
+    // y = anchoVertiente on the left one.
+    ResultadoDistribucion CalcularDistribucion(double largo, double anchoVertiente, int vertiente,
                                                const std::vector<HuellaObstaculo>& huellas);
 
     // Whether the panels of neighbouring rows would cut through each other. Every panel of a
@@ -120,6 +122,11 @@ public:
     // The row and place of panel `indice` of the last layout; nothing for an index outside
     // 0 … numPaneles − 1, or for panels whose rows no layout recorded.
     std::optional<PuestoEnFila> LocalizarPanel(int indice) const;
+
+private:
+    ResultadoDistribucion DistribuirSinDejarFuera(double largo, double anchoVertiente);
+    void DejarFuera(double largo, double anchoVertiente, int vertiente,
+                    const std::vector<HuellaObstaculo>& huellas);
 };
 
 } // namespace modelo

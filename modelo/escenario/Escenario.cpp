@@ -3,6 +3,7 @@
 
 #include "modelo/base/Afirmacion.h"
 
+#include "modelo/entorno/GeometriaObstaculo.h"
 #include "modelo/escenario/ValidacionEscenario.h"
 #include "modelo/sol/Sol.h"
 #include "modelo/texto/SeisDecimales.h"
@@ -13,16 +14,18 @@ namespace modelo {
 
 namespace {
 
-// Lays out each slope with the hall's length and slope length; the first refusal, if any.
+// Lays out each slope with the hall's length and slope length, keeping clear of the obstacles
+// on it; the first refusal, if any. A slope whose panels were all left out still carries them.
 ResultadoDistribucion Distribuir(std::array<CVertiente, 2>& vertientes, const CNave& nave,
-                                 bool soloConPaneles) {
+                                 const std::vector<CObstaculo>& obstaculos, bool soloConPaneles) {
     ResultadoDistribucion primera = ResultadoDistribucion::Correcta;
-    for (CVertiente& v : vertientes) {
-        if (soloConPaneles && v.numPaneles == 0) {
+    for (int i = 0; i < 2; ++i) {
+        CVertiente& v = vertientes[i];
+        if (soloConPaneles && v.numPaneles == 0 && v.omitidos.Total() == 0) {
             continue;
         }
-        const ResultadoDistribucion r =
-            v.CalcularDistribucion(nave.largo, nave.LongitudVertiente());
+        const ResultadoDistribucion r = v.CalcularDistribucion(
+            nave.largo, nave.LongitudVertiente(), i, HuellasEnVertiente(obstaculos, nave, i));
         if (primera == ResultadoDistribucion::Correcta) {
             primera = r;
         }
@@ -40,6 +43,7 @@ void CEscenario::Nuevo(const FechaHora& nuevaFecha, const FechaHora& nuevaHora) 
     escena.reset();
     nave = CNave{};
     vertientes = {CVertiente{}, CVertiente{}};
+    obstaculos.clear();
     ReconstruirEscena();
     camara = CObservador{};
     camara.azimut = -45.0;
@@ -59,7 +63,7 @@ void CEscenario::Nuevo(const FechaHora& nuevaFecha, const FechaHora& nuevaHora) 
 }
 
 ResultadoDistribucion CEscenario::RedistribuirPaneles() {
-    return Distribuir(vertientes, nave, true);
+    return Distribuir(vertientes, nave, obstaculos, true);
 }
 
 void CEscenario::ReconstruirEscena() {
@@ -71,6 +75,9 @@ void CEscenario::ReconstruirEscena() {
     }
     escena.reset();
     escena = std::make_unique<CEscena>(nave, vertientes, std::move(bloques));
+    for (const CObstaculo& o : obstaculos) {
+        escena->AnadirObstaculo(MallaObstaculo(o, nave), ObstaculoCerrado(o));
+    }
 }
 
 void CEscenario::SituarSol() {
@@ -105,7 +112,7 @@ ResultadoDistribucion CEscenario::AplicarNave(const CNave& pedida) {
         return ResultadoDistribucion::ValorImposible;
     }
     std::array<CVertiente, 2> distribuidas = vertientes;
-    const ResultadoDistribucion r = Distribuir(distribuidas, nueva, true);
+    const ResultadoDistribucion r = Distribuir(distribuidas, nueva, obstaculos, true);
     if (r != ResultadoDistribucion::Correcta) {
         return r;
     }
@@ -144,7 +151,7 @@ ResultadoDistribucion CEscenario::AplicarPaneles(const DefinicionPaneles& nuevos
     if (ValidarVertientes(distribuidas)) {
         return ResultadoDistribucion::ValorImposible;
     }
-    const ResultadoDistribucion r = Distribuir(distribuidas, nave, false);
+    const ResultadoDistribucion r = Distribuir(distribuidas, nave, obstaculos, false);
     if (r != ResultadoDistribucion::Correcta) {
         return r;
     }
@@ -194,11 +201,74 @@ bool CEscenario::AplicarFechaHora(double nuevaLatitud, const FechaHora& nuevaFec
     return AplicarMomento(nuevaLatitud, nuevaFecha, nuevaHora, lugar, ocurrencia).empty();
 }
 
+std::vector<HuellaObstaculo> CEscenario::Huellas(int vertiente) const {
+    return HuellasEnVertiente(obstaculos, nave, vertiente);
+}
+
+ResultadoDistribucion CEscenario::AplicarObstaculos(std::vector<CObstaculo> nuevos) {
+    for (CObstaculo& o : nuevos) {
+        RedondearComoFichero(o);
+        if (ValidarObstaculo(o)) {
+            return ResultadoDistribucion::ValorImposible;
+        }
+    }
+    std::array<CVertiente, 2> distribuidas = vertientes;
+    const ResultadoDistribucion r = Distribuir(distribuidas, nave, nuevos, true);
+    if (r != ResultadoDistribucion::Correcta) {
+        return r;
+    }
+    vertientes = std::move(distribuidas);
+    obstaculos = std::move(nuevos);
+    Reconstruir();
+    return r;
+}
+
+ResultadoDistribucion CEscenario::AplicarRetranqueos(const std::array<Retranqueos, 2>& nuevos) {
+    std::array<CVertiente, 2> distribuidas = vertientes;
+    for (int i = 0; i < 2; ++i) {
+        distribuidas[i].retranqueos = nuevos[i];
+        RedondearComoFichero(distribuidas[i]);
+        if (ValidarRetranqueos(distribuidas[i].retranqueos, i)) {
+            return ResultadoDistribucion::ValorImposible;
+        }
+    }
+    const ResultadoDistribucion r = Distribuir(distribuidas, nave, obstaculos, true);
+    if (r != ResultadoDistribucion::Correcta) {
+        return r;
+    }
+    vertientes = std::move(distribuidas);
+    Reconstruir();
+    return r;
+}
+
 ResultadoCarga CEscenario::Cargar(const CNave& nuevaNave,
                                   const std::array<CVertiente, 2>& nuevasVertientes,
                                   const CObservador& nuevaCamara, const CObservador& nuevoSol,
                                   double nuevaLatitud,
                                   const std::optional<MomentoEscenario>& momento) {
+    return Cargar(nuevaNave, nuevasVertientes, nuevaCamara, nuevoSol, nuevaLatitud, momento, {});
+}
+
+ResultadoCarga CEscenario::Cargar(const CNave& nuevaNave,
+                                  const std::array<CVertiente, 2>& nuevasVertientes,
+                                  const CObservador& nuevaCamara, const CObservador& nuevoSol,
+                                  double nuevaLatitud,
+                                  const std::optional<MomentoEscenario>& momento,
+                                  std::vector<CObstaculo> nuevosObstaculos) {
+    for (const CObstaculo& o : nuevosObstaculos) {
+        if (auto malo = ValidarObstaculo(o)) {
+            ResultadoCarga r{ResultadoDistribucion::ValorImposible, std::nullopt, {}, {}};
+            r.obstaculoRechazado = std::move(malo);
+            return r;
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (auto malo = ValidarRetranqueos(nuevasVertientes[i].retranqueos, i)) {
+            ResultadoCarga r{ResultadoDistribucion::ValorImposible, std::nullopt, {}, {}};
+            r.obstaculoRechazado = std::move(malo);
+            return r;
+        }
+    }
     std::optional<ValorRechazado> rechazado = ValidarNave(nuevaNave);
     if (!rechazado) {
         rechazado = ValidarVertientes(nuevasVertientes);
@@ -210,14 +280,14 @@ ResultadoCarga CEscenario::Cargar(const CNave& nuevaNave,
         rechazado = ValidarLatitud(nuevaLatitud);
     }
     if (rechazado) {
-        return {ResultadoDistribucion::ValorImposible, rechazado, {}};
+        return {ResultadoDistribucion::ValorImposible, rechazado, {}, {}};
     }
     if (momento) {
         const Resultado<PosicionSolar> p =
             SolDelMomento(nuevaLatitud, MomentoDe(momento->fecha, momento->hora), momento->lugar,
                           momento->ocurrencia);
         if (!p) {
-            return {ResultadoDistribucion::ValorImposible, std::nullopt, p.Mensaje()};
+            return {ResultadoDistribucion::ValorImposible, std::nullopt, p.Mensaje(), {}};
         }
     }
     std::array<CVertiente, 2> distribuidas = nuevasVertientes;
@@ -230,15 +300,16 @@ ResultadoCarga CEscenario::Cargar(const CNave& nuevaNave,
             v.inicioFilas = {};
         }
     }
-    if (const ResultadoDistribucion r = Distribuir(distribuidas, nuevaNave, true);
+    if (const ResultadoDistribucion r = Distribuir(distribuidas, nuevaNave, nuevosObstaculos, true);
         r != ResultadoDistribucion::Correcta) {
-        return {r, std::nullopt, {}};
+        return {r, std::nullopt, {}, {}};
     }
     if (auto bajo = ValidarPanelesSobreElSuelo(nuevaNave, distribuidas)) {
-        return {ResultadoDistribucion::ValorImposible, std::move(bajo), {}};
+        return {ResultadoDistribucion::ValorImposible, std::move(bajo), {}, {}};
     }
     nave = nuevaNave;
     vertientes = std::move(distribuidas);
+    obstaculos = std::move(nuevosObstaculos);
     Reconstruir();
     // The sun and both distances are the file's: no SituarSol, no AjustarDistancias.
     camara = nuevaCamara;

@@ -32,6 +32,8 @@ struct ResultadoCarga {
     ResultadoDistribucion distribucion = ResultadoDistribucion::Correcta;
     std::optional<ValorRechazado> rechazado;
     std::string momentoImposible;
+    // An impossible obstacle or setback (ValidarObstaculo, ValidarRetranqueos).
+    std::optional<ObstaculoRechazado> obstaculoRechazado;
 
     bool Correcto() const { return distribucion == ResultadoDistribucion::Correcta; }
 };
@@ -126,6 +128,22 @@ public:
     ResultadoCarga Cargar(const CNave& nave, const std::array<CVertiente, 2>& vertientes,
                           const CObservador& camara, const CObservador& sol, double latitud,
                           const std::optional<MomentoEscenario>& momento);
+    // The same with the file's obstacles (the slopes bring their setbacks).
+    ResultadoCarga Cargar(const CNave& nave, const std::array<CVertiente, 2>& vertientes,
+                          const CObservador& camara, const CObservador& sol, double latitud,
+                          const std::optional<MomentoEscenario>& momento,
+                          std::vector<CObstaculo> obstaculos);
+
+    // "Obstáculos": the whole list anew (added, edited, duplicated, moved or removed), taken as
+    // the file would give it back; both slopes laid out again keeping clear of those on the
+    // roof, the scene rebuilt with camera and sun where they were. All or nothing: an obstacle
+    // that ValidarObstaculo refuses gives ValorImposible, a layout refused says why.
+    ResultadoDistribucion AplicarObstaculos(std::vector<CObstaculo> nuevos);
+    // Each slope's setbacks, as AplicarObstaculos (ValidarRetranqueos refuses).
+    ResultadoDistribucion AplicarRetranqueos(const std::array<Retranqueos, 2>& nuevos);
+    // The footprints on slope `vertiente` of the obstacles standing on it, as its layout reads
+    // them.
+    std::vector<HuellaObstaculo> Huellas(int vertiente) const;
 
 private:
     // Rebuilds scene and arrays from nave and vertientes; the viewpoints stay as they are.

@@ -349,8 +349,17 @@ void RedondearComoFichero(CNave& n) {
 }
 
 void RedondearComoFichero(CVertiente& v) {
-    for (double* valor : {&v.orientacion, &v.inclinacion, &v.anchoPanel, &v.altoPanel,
-                          &v.separacionPaneles, &v.separacionFilas, &v.inicio}) {
+    for (double* valor :
+         {&v.orientacion, &v.inclinacion, &v.anchoPanel, &v.altoPanel, &v.separacionPaneles,
+          &v.separacionFilas, &v.inicio, &v.retranqueos.alero, &v.retranqueos.cumbrera,
+          &v.retranqueos.hastialOrigen, &v.retranqueos.hastialFinal}) {
+        *valor = RedondearComoFichero(*valor);
+    }
+}
+
+void RedondearComoFichero(CObstaculo& o) {
+    for (double* valor : {&o.x, &o.y, &o.rotacion, &o.largo, &o.ancho, &o.alto, &o.diametro,
+                          &o.grosor, &o.copa.diametro, &o.copa.alto, &o.holgura}) {
         *valor = RedondearComoFichero(*valor);
     }
 }

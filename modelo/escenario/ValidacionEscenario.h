@@ -4,6 +4,7 @@
 
 #include "modelo/edificio/Nave.h"
 #include "modelo/edificio/Vertiente.h"
+#include "modelo/entorno/Obstaculo.h"
 #include "modelo/geometria/Observador.h"
 #include "modelo/sol/Lugar.h"
 
@@ -98,10 +99,12 @@ std::optional<ValorRechazado> ValidarObservadores(const CObservador& camara,
 std::optional<ValorRechazado>
 ValidarPanelesSobreElSuelo(const CNave& nave, const std::array<CVertiente, 2>& vertientes);
 
-// Every value of the hall or a slope held as the file would give it back (the panel positions
-// are the layout's).
+// Every value of the hall, a slope (with its setbacks) or an obstacle held as the file would give
+// it back (the panel positions are the layout's).
 void RedondearComoFichero(CNave& nave);
 void RedondearComoFichero(CVertiente& vertiente);
 void RedondearComoFichero(Lugar& lugar);
+// Its numbers (not its mesh, which is the mesh file's).
+void RedondearComoFichero(CObstaculo& obstaculo);
 
 } // namespace modelo

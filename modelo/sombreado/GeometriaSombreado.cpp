@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace modelo {
 
@@ -59,6 +60,26 @@ CGeometriaSombreado::CGeometriaSombreado(const CEscena& escena, const Vector3& c
         }
         if (cuerpo == kCuerpoVertienteDerecha) {
             numPanelesDerecha = NumPaneles();
+        }
+    }
+    for (int o = 0; o < escena.numObstaculos(); ++o) {
+        const int cuerpo = kPrimerObstaculo + o;
+        const CMalla& malla = escena.mallas[escena.mallaCuerpo[cuerpo]];
+        const CColocacion colocacion = escena.ColocacionDe(cuerpo);
+        const bool cerrado = escena.obstaculoCerrado[o];
+        obstaculos.reserve(obstaculos.size() + (cerrado ? 1 : 2) * malla.caras.size());
+        for (std::size_t k = 0; k < malla.caras.size(); ++k) {
+            const std::array<int, 3>& cara = malla.caras[k];
+            TrianguloSombreado t{{Resta(colocacion.Punto(malla.vertices[cara[0]]), centro),
+                                  Resta(colocacion.Punto(malla.vertices[cara[1]]), centro),
+                                  Resta(colocacion.Punto(malla.vertices[cara[2]]), centro)},
+                                 colocacion.Normal(malla.normales[k])};
+            obstaculos.push_back(t);
+            if (!cerrado) {
+                std::swap(t.esquinas[1], t.esquinas[2]);
+                t.normal = Escalar(t.normal, -1.0);
+                obstaculos.push_back(t);
+            }
         }
     }
     filas = DetectarFilas(*this);

@@ -39,6 +39,10 @@ inline constexpr double kHolguraSombra = 1e-9;
 struct PiezasSombreado {
     std::vector<PanelSombreado> paneles;  // right slope first, then the left one, in layout order
     std::vector<TrianguloSombreado> nave; // the hall's closed hull (no floor)
+    // The obstacles' triangles, casters as the hall's faces are: those turned to the sun cast.
+    // A closed body gives each face once, outward; an open mesh each triangle twice, once for
+    // each side, so that whichever side the sun stands on casts.
+    std::vector<TrianguloSombreado> obstaculos;
     int numPanelesDerecha = 0; // the first numPanelesDerecha panels are the right slope's
 
     int NumPaneles() const { return static_cast<int>(paneles.size()); }

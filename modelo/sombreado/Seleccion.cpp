@@ -78,10 +78,12 @@ int PanelTocado(const CGeometriaSombreado& geometria, const Vector3& origen,
             tocado = i;
         }
     }
-    for (const TrianguloSombreado& tri : geometria.nave) {
-        const double t = HastaTriangulo(tri.esquinas, origen, direccion);
-        if (t > 0.0 && t < masCerca) {
-            return -1;
+    for (const auto* cuerpo : {&geometria.nave, &geometria.obstaculos}) {
+        for (const TrianguloSombreado& tri : *cuerpo) {
+            const double t = HastaTriangulo(tri.esquinas, origen, direccion);
+            if (t > 0.0 && t < masCerca) {
+                return -1;
+            }
         }
     }
     return tocado;

@@ -26,7 +26,8 @@ PanelEnTejado UbicarPanel(const std::array<CVertiente, 2>& vertientes,
 
 // The panel of `geometria` whose rectangle the ray from `origen` along `direccion` (any length)
 // meets nearest in front of its origin, from either face; -1 when it meets none, or when one
-// of the hall's triangles comes first. Points in the geometry's coordinates (world less centro).
+// of the hall's or the obstacles' triangles comes first. Points in the geometry's coordinates
+// (world less centro).
 int PanelTocado(const CGeometriaSombreado& geometria, const Vector3& origen,
                 const Vector3& direccion);
 

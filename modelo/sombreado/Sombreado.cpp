@@ -297,6 +297,11 @@ struct CSombreado::Trabajo {
     bool carasPreparadas = false;         // the next two, once a row needs them
     std::vector<CaraAlSol> naveDeCara;    // the hall's triangles facing the sun
     std::vector<ProyeccionSol> vistaNave; // every triangle of the hall seen along the sun
+    // The obstacles' triangles facing the sun, seen along it, and an index of their boxes.
+    std::vector<CaraAlSol> obstaculosDeCara;
+    std::vector<ProyeccionSol> vistaObstaculos; // in the order of obstaculosDeCara
+    std::vector<Caja2D> cajasObstaculos;
+    CIndiceEspacial indiceObstaculos;
 
     // Per receiving row: its shared shadows from the rows that step like it, by the offset
     // from the receiving panel to the casting one, and the faces of the hall that may reach it.
@@ -343,6 +348,8 @@ struct CSombreado::Trabajo {
         int desde, hasta; // panels of the row, from its first
     };
     std::vector<Fija> fijas;
+    const PanelSombreado* primeroFila = nullptr; // of the row being prepared
+    const PanelSombreado* ultimoFila = nullptr;
 
     // Per receiving panel.
     std::vector<PoligonoSombra> propias;
@@ -362,6 +369,8 @@ struct CSombreado::Trabajo {
     }
     void PrepararVistas(const CGeometriaSombreado& g, const Vector3& s);
     void PrepararCaras(const CGeometriaSombreado& g, const Vector3& s);
+    void AnadirCara(const TrianguloSombreado& cara, const CaraAlSol& alSol,
+                    const ProyeccionSol& vista, const Vector3& s, int fila);
     bool PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila, bool repetir);
     double ErrorArea(const Referencia& ref) const;
     const Vista* VistaRepetible(const FilaPaneles& r, const FilaPaneles& c) const;
@@ -426,7 +435,40 @@ void CSombreado::Trabajo::PrepararCaras(const CGeometriaSombreado& g, const Vect
             vistaNave[k] = ProyectarHaciaSol(g.nave[k].esquinas, marco);
         }
     }
+    // The obstacles are closed bodies, or cast with both sides: the same holds of them.
+    obstaculosDeCara.clear();
+    vistaObstaculos.clear();
+    cajasObstaculos.clear();
+    for (int k = 0; k < static_cast<int>(g.obstaculos.size()); ++k) {
+        if (ProductoEscalar(g.obstaculos[k].normal, s) > 0.0) {
+            obstaculosDeCara.push_back(PrepararCara(g.obstaculos[k], k, s));
+            vistaObstaculos.push_back(ProyectarHaciaSol(g.obstaculos[k].esquinas, marco));
+            cajasObstaculos.push_back(vistaObstaculos.back().caja);
+        }
+    }
+    indiceObstaculos.Construir(cajasObstaculos);
     carasPreparadas = true;
+}
+
+// A caster's face: the panels of row `fila` whose rays towards the sun may meet it.
+void CSombreado::Trabajo::AnadirCara(const TrianguloSombreado& cara, const CaraAlSol& alSol,
+                                     const ProyeccionSol& vista, const Vector3& s, int fila) {
+    const FilaPaneles& r = filas[fila];
+    const PanelSombreado& primero = *primeroFila;
+    const PanelSombreado& ultimo = *ultimoFila;
+    if (FueraDelPlano(cara, primero, r.desviacion) && FueraDelPlano(cara, ultimo, r.desviacion)) {
+        return; // the row stands outside the face's plane, and the sun beyond it
+    }
+    Pasos pasos = PasosEnLinea(vistaPrimero[fila], vista, Escalar(PasoHaciaSol(r.paso), -1.0), 0.0);
+    AlcanceCara(cara, alSol, s, primero, r, pasos);
+    if (pasos.Vacio()) {
+        return;
+    }
+    Fija fija{cara.esquinas.data(), 3, 0, 0};
+    PasosEnteros(pasos, 0, r.numero - 1, fija.desde, fija.hasta);
+    if (fija.desde <= fija.hasta) {
+        fijas.push_back(fija);
+    }
 }
 
 // The receiving row's reference is its middle panel; any other panel k sees the shared shadow
@@ -503,35 +545,33 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
     }
     actual.fila = fila;
 
+    // In front of a roof face that the sun stands in front of, the hall casts nothing.
+    bool sinNave = false;
     for (const CaraDelante& c : r.carasDelante) {
         if (ProductoEscalar(g.nave[c.cara].normal, s) > c.umbral) {
-            return true; // in front of a face that the sun stands in front of: nothing to cast
+            sinNave = true;
+            break;
         }
+    }
+    if (sinNave && g.obstaculos.empty()) {
+        return true;
     }
     if (!carasPreparadas) {
         PrepararCaras(g, s);
     }
-    // The hall's faces: for each, the panels of the row whose rays towards the sun may meet it.
-    const PanelSombreado& primero = g.paneles[r.primero];
-    const PanelSombreado& ultimo = g.paneles[IndicePanel(r, r.numero - 1)];
-    for (const CaraAlSol& alSol : naveDeCara) {
-        const int t = alSol.triangulo;
-        const TrianguloSombreado& cara = g.nave[t];
-        if (FueraDelPlano(cara, primero, r.desviacion) &&
-            FueraDelPlano(cara, ultimo, r.desviacion)) {
-            continue; // the row stands outside the face's plane, and the sun beyond it
-        }
-        Pasos pasos = PasosEnLinea(vistaPrimero[fila], vistaNave[t], Escalar(pasoR, -1.0), 0.0);
-        AlcanceCara(cara, alSol, s, primero, r, pasos);
-        if (pasos.Vacio()) {
-            continue;
-        }
-        Fija fija{cara.esquinas.data(), 3, 0, 0};
-        PasosEnteros(pasos, 0, r.numero - 1, fija.desde, fija.hasta);
-        if (fija.desde <= fija.hasta) {
-            fijas.push_back(fija);
+    // The casters' faces: for each, the panels of the row whose rays towards the sun may meet it.
+    primeroFila = &g.paneles[r.primero];
+    ultimoFila = &g.paneles[IndicePanel(r, r.numero - 1)];
+    if (!sinNave) {
+        for (const CaraAlSol& alSol : naveDeCara) {
+            AnadirCara(g.nave[alSol.triangulo], alSol, vistaNave[alSol.triangulo], s, fila);
         }
     }
+    // Only the obstacles' faces whose view overlaps the row's can reach one of its panels.
+    indiceObstaculos.Recorrer(yo.caja, [&](int m) {
+        const CaraAlSol& alSol = obstaculosDeCara[m];
+        AnadirCara(g.obstaculos[alSol.triangulo], alSol, vistaObstaculos[m], s, fila);
+    });
     return true;
 }
 

@@ -20,6 +20,12 @@ struct CSombreadoGeneral::Trabajo {
     std::vector<int> naveDeCara; // the hall's triangles facing the sun
     std::vector<ProyeccionSol> naveProyectada;
     CIndiceEspacial indice;
+    // The obstacles' triangles facing the sun, seen along it, and an index of their boxes: a
+    // mesh may bring hundreds of thousands.
+    std::vector<int> obstaculosDeCara;
+    std::vector<ProyeccionSol> obstaculosProyectados;
+    std::vector<Caja2D> cajasObstaculos;
+    CIndiceEspacial indiceObstaculos;
 
     // Per receiving panel.
     std::vector<PoligonoSombra> sombras;
@@ -64,6 +70,18 @@ void CSombreadoGeneral::HacerVista(const CGeometriaSombreado& geometria) {
             t.naveProyectada.push_back(ProyectarHaciaSol(geometria.nave[k].esquinas, marco));
         }
     }
+    t.obstaculosDeCara.clear();
+    t.obstaculosProyectados.clear();
+    t.cajasObstaculos.clear();
+    for (int k = 0; k < static_cast<int>(geometria.obstaculos.size()); ++k) {
+        if (ProductoEscalar(geometria.obstaculos[k].normal, s) > 0.0) {
+            t.obstaculosDeCara.push_back(k);
+            t.obstaculosProyectados.push_back(
+                ProyectarHaciaSol(geometria.obstaculos[k].esquinas, marco));
+            t.cajasObstaculos.push_back(t.obstaculosProyectados.back().caja);
+        }
+    }
+    t.indiceObstaculos.Construir(t.cajasObstaculos);
     t.vistaHecha = true;
 }
 
@@ -103,6 +121,11 @@ SombraPanel CSombreadoGeneral::Panel(const CGeometriaSombreado& geometria, int i
             sombra(geometria.nave[t.naveDeCara[m]].esquinas.data(), 3);
         }
     }
+    t.indiceObstaculos.Recorrer(yo.caja, [&](int m) {
+        if (!completa && t.obstaculosProyectados[m].alturaMax > yo.alturaMin) {
+            sombra(geometria.obstaculos[t.obstaculosDeCara[m]].esquinas.data(), 3);
+        }
+    });
     t.indice.Recorrer(yo.caja, [&](int j) {
         if (j != i && !completa && t.paneles[j].alturaMax > yo.alturaMin) {
             sombra(geometria.paneles[j].esquinas.data(), 4);

@@ -112,10 +112,12 @@ TEST(Escena, NaveSinPanelesTieneTresCuerposYCatorceTriangulos) {
     EXPECT_EQ(escena.mallas[2].numVertices(), 0);
     EXPECT_EQ(escena.mallaCuerpo, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(escena.padreCuerpo, (std::vector<int>{-1, 0, 0}));
-    ASSERT_EQ(escena.numColores(), 3);
+    ASSERT_EQ(escena.numColores(), 4);
     EXPECT_EQ(escena.colores[0], (modelo::Color{0.75f, 0.75f, 0.75f}));
     EXPECT_EQ(escena.colores[1], (modelo::Color{1.0f, 0.0f, 0.0f}));
     EXPECT_EQ(escena.colores[2], (modelo::Color{0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(escena.colores[modelo::kColorObstaculo], (modelo::Color{0.62f, 0.58f, 0.52f}));
+    EXPECT_EQ(escena.numObstaculos(), 0);
 }
 
 TEST(Escena, VerticesDeLaNavePorDefecto) {

@@ -1,0 +1,243 @@
+// The obstacles' shadows on the panels, from both engines, against rays cast towards the sun
+// through every triangle of the render arrays.
+#include "modelo/entorno/GeometriaObstaculo.h"
+#include "modelo/escenario/Escenario.h"
+#include "modelo/sol/Sol.h"
+#include "modelo/sombreado/GeometriaSombreado.h"
+#include "modelo/sombreado/Sombreado.h"
+#include "modelo/sombreado/SombreadoGeneral.h"
+#include "tests/comun/AyudasPrueba.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace modelo {
+namespace {
+
+// Möller–Trumbore: whether the ray from o along d meets the triangle t (9 doubles) ahead of o.
+bool RayoCorta(const Vector3& o, const Vector3& d, const double* t) {
+    const Vector3 a{t[0], t[1], t[2]};
+    const Vector3 e1 = Resta(Vector3{t[3], t[4], t[5]}, a);
+    const Vector3 e2 = Resta(Vector3{t[6], t[7], t[8]}, a);
+    const Vector3 p = ProductoVectorial(d, e2);
+    const double det = ProductoEscalar(e1, p);
+    if (std::fabs(det) < 1e-15) {
+        return false;
+    }
+    const Vector3 s = Resta(o, a);
+    const double u = ProductoEscalar(s, p) / det;
+    const Vector3 q = ProductoVectorial(s, e1);
+    const double v = ProductoEscalar(d, q) / det;
+    return u >= 0.0 && v >= 0.0 && u + v <= 1.0 && ProductoEscalar(e2, q) / det > 1e-9;
+}
+
+// The part of panel k's n × n grid of points whose rays towards the sun meet any triangle of
+// the arrays but the panel's own two (the panels end the arrays).
+double FraccionPorRayos(const CBuffersRender& b, const CGeometriaSombreado& g, int k,
+                        const Vector3& sol, int n) {
+    const PanelSombreado& p = g.paneles[k];
+    const int propio = b.numTriangulos() - 2 * g.NumPaneles() + 2 * k;
+    int cortados = 0;
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            const double a = (i + 0.5) / n * p.ancho, c = (j + 0.5) / n * p.alto;
+            const Vector3 o =
+                SumaEscalada(SumaEscalada(p.esquinas[0], p.ejeAncho, a), p.ejeAlto, c);
+            for (int t = 0; t < b.numTriangulos(); ++t) {
+                if (t != propio && t != propio + 1 && RayoCorta(o, sol, &b.bufferVertices[9 * t])) {
+                    ++cortados;
+                    break;
+                }
+            }
+        }
+    }
+    return static_cast<double>(cortados) / (n * n);
+}
+
+CObstaculo Obstaculo(const char* nombre, TipoObstaculo tipo, ApoyoObstaculo apoyo, double x,
+                     double y) {
+    CObstaculo o;
+    o.nombre = nombre;
+    o.tipo = tipo;
+    o.apoyo = apoyo;
+    o.x = x;
+    o.y = y;
+    return o;
+}
+
+// A hall with both slopes full, a chimney on the right one, a silo by a gable, a tree by the
+// left wall, a low parapet all round and an open shade sail (a mesh of two triangles) over the
+// left slope.
+CEscenario EscenarioConObstaculos(bool conObstaculos) {
+    CEscenario e(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
+    CNave nave;
+    nave.largo = 30.0;
+    nave.ancho = 16.0;
+    nave.alto = 8.0;
+    nave.inclinacionTejado = 15.0;
+    nave.orientacion = 10.0;
+    EXPECT_EQ(e.AplicarNave(nave), ResultadoDistribucion::Correcta);
+    EXPECT_EQ(e.AplicarPaneles(e.Paneles()), ResultadoDistribucion::Correcta);
+    if (!conObstaculos) {
+        return e;
+    }
+    std::vector<CObstaculo> lista;
+    CObstaculo chimenea =
+        Obstaculo("Chimenea", TipoObstaculo::Caja, ApoyoObstaculo::VertienteDerecha, 15.0, 4.0);
+    chimenea.largo = 1.5;
+    chimenea.ancho = 1.0;
+    chimenea.alto = 3.0;
+    chimenea.rotacion = 20.0;
+    lista.push_back(chimenea);
+    CObstaculo silo = Obstaculo("Silo", TipoObstaculo::Cilindro, ApoyoObstaculo::Suelo, -6.0, 8.0);
+    silo.diametro = 5.0;
+    silo.alto = 15.0;
+    lista.push_back(silo);
+    CObstaculo arbol = Obstaculo("Árbol", TipoObstaculo::Arbol, ApoyoObstaculo::Suelo, 15.0, 21.0);
+    arbol.diametro = 0.4;
+    arbol.alto = 4.0;
+    arbol.copa = {FormaCopa::Elipsoide, 6.0, 7.0};
+    lista.push_back(arbol);
+    CObstaculo peto = Obstaculo("Peto", TipoObstaculo::Peto, ApoyoObstaculo::Suelo, 0.0, 0.0);
+    peto.alto = 0.6;
+    peto.grosor = 0.3;
+    lista.push_back(peto);
+    CObstaculo toldo =
+        Obstaculo("Toldo", TipoObstaculo::Malla, ApoyoObstaculo::VertienteIzquierda, 8.0, 3.0);
+    toldo.fichero = "toldo.obj";
+    auto malla = std::make_shared<CMalla>();
+    malla->vertices = {{0, 0, 1.5}, {4, 0, 1.5}, {4, 3, 2.5}, {0, 3, 2.5}};
+    malla->caras = {{0, 1, 2}, {0, 2, 3}};
+    toldo.malla = malla;
+    lista.push_back(toldo);
+    EXPECT_EQ(e.AplicarObstaculos(lista), ResultadoDistribucion::Correcta);
+    return e;
+}
+
+struct CasoSol {
+    const char* nombre;
+    double azimut, elevacion;
+};
+
+class SombraObstaculos : public testing::TestWithParam<CasoSol> {};
+
+TEST_P(SombraObstaculos, AmbosMotoresCoincidenConLosRayos) {
+    const CasoSol& caso = GetParam();
+    const CEscenario e = EscenarioConObstaculos(true);
+    const CGeometriaSombreado g = e.GeometriaSombreado();
+    ASSERT_FALSE(g.obstaculos.empty());
+    const Vector3 sol = DireccionHaciaSol(caso.azimut, caso.elevacion);
+    const std::vector<SombraPanel> filas = CalcularSombreado(g, caso.azimut, caso.elevacion);
+    std::vector<SombraPanel> general;
+    CSombreadoGeneral referencia;
+    referencia.Calcular(g, sol, general);
+    // Without the obstacles, on the panels that stay: what the obstacles add must show.
+    const CEscenario sin = EscenarioConObstaculos(false);
+    constexpr int kRejilla = 16;
+    double suma = 0.0, sumaRayos = 0.0;
+    int contados = 0;
+    for (int k = 0; k < g.NumPaneles(); k += 3) {
+        // A sun grazing the panel makes its rays' crossings ill-conditioned.
+        if (filas[k].estado != EstadoPanel::Iluminado ||
+            ProductoEscalar(g.paneles[k].normal, sol) < 0.05) {
+            continue;
+        }
+        const double rayos = FraccionPorRayos(e.buffers, g, k, sol, kRejilla);
+        EXPECT_NEAR(filas[k].fraccion, rayos, 0.07) << "panel " << k;
+        EXPECT_NEAR(general[k].fraccion, filas[k].fraccion, 1e-7) << "panel " << k;
+        suma += filas[k].fraccion;
+        sumaRayos += rayos;
+        ++contados;
+    }
+    ASSERT_GT(contados, 20);
+    EXPECT_NEAR(suma / contados, sumaRayos / contados, 0.01);
+    const auto con = FraccionesSombreadas(g, filas);
+    const CGeometriaSombreado gs = sin.GeometriaSombreado();
+    const auto sinObstaculos =
+        FraccionesSombreadas(gs, CalcularSombreado(gs, caso.azimut, caso.elevacion));
+    ASSERT_TRUE(con[2] && sinObstaculos[2]);
+    EXPECT_GT(*con[2], *sinObstaculos[2] + 0.005);
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstaculos, SombraObstaculos,
+                         testing::Values(CasoSol{"MananaBaja", -70.0, 12.0},
+                                         CasoSol{"Mediodia", 5.0, 35.0},
+                                         CasoSol{"TardeDesdeElSilo", 100.0, 15.0},
+                                         CasoSol{"DesdeElArbol", 75.0, 18.0}),
+                         [](const testing::TestParamInfo<CasoSol>& i) { return i.param.nombre; });
+
+// A box standing alone on the ground beside a flat row: its shadow on each panel, from the
+// box's own planes (a slab test), not from its triangles.
+TEST(SombraObstaculos, UnaCajaEnElSueloContraSusPlanos) {
+    CEscenario e(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
+    CNave nave;
+    nave.largo = 20.0;
+    nave.ancho = 10.0;
+    nave.alto = 4.0;
+    nave.inclinacionTejado = 5.0;
+    ASSERT_EQ(e.AplicarNave(nave), ResultadoDistribucion::Correcta);
+    ASSERT_EQ(e.AplicarPaneles(e.Paneles()), ResultadoDistribucion::Correcta);
+    CObstaculo caja =
+        Obstaculo("Nave vecina", TipoObstaculo::Caja, ApoyoObstaculo::Suelo, 10.0, -8.0);
+    caja.largo = 12.0;
+    caja.ancho = 4.0;
+    caja.alto = 9.0;
+    ASSERT_EQ(e.AplicarObstaculos({caja}), ResultadoDistribucion::Correcta);
+    const CGeometriaSombreado g = e.GeometriaSombreado();
+    // The hall stands unturned: its frame is the world's, less the arrays' centre.
+    const Vector3 minimo = Resta(Vector3{4.0, -10.0, 0.0}, g.centro);
+    const Vector3 maximo = Resta(Vector3{16.0, -6.0, 9.0}, g.centro);
+    const double azimut = -90.0, elevacion = 25.0; // the box stands east of the right slope
+    const Vector3 sol = DireccionHaciaSol(azimut, elevacion);
+    const auto dentro = [&](const Vector3& o) {
+        double t0 = 0.0, t1 = 1e300;
+        for (int c = 0; c < 3; ++c) {
+            if (sol[c] == 0.0) {
+                if (o[c] < minimo[c] || o[c] > maximo[c]) {
+                    return false;
+                }
+                continue;
+            }
+            double a = (minimo[c] - o[c]) / sol[c], b = (maximo[c] - o[c]) / sol[c];
+            if (a > b) {
+                std::swap(a, b);
+            }
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+        }
+        return t0 <= t1;
+    };
+    const std::vector<SombraPanel> s = CalcularSombreado(g, azimut, elevacion);
+    constexpr int n = 40;
+    int sombreados = 0;
+    for (int k = 0; k < g.numPanelesDerecha; ++k) {
+        if (s[k].estado != EstadoPanel::Iluminado) {
+            continue;
+        }
+        const PanelSombreado& p = g.paneles[k];
+        int cortados = 0;
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) {
+                cortados += dentro(SumaEscalada(
+                                SumaEscalada(p.esquinas[0], p.ejeAncho, (i + 0.5) / n * p.ancho),
+                                p.ejeAlto, (j + 0.5) / n * p.alto))
+                                ? 1
+                                : 0;
+            }
+        }
+        // Where the box's shadow falls: the panels' own shadows on each other are left to the
+        // other tests.
+        const double rayos = static_cast<double>(cortados) / (n * n);
+        if (rayos > 0.0) {
+            ++sombreados;
+            EXPECT_NEAR(s[k].fraccion, rayos, 0.04) << "panel " << k;
+        }
+    }
+    EXPECT_GT(sombreados, 10);
+}
+
+} // namespace
+} // namespace modelo
