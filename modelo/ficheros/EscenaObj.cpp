@@ -1,7 +1,6 @@
 // Writing the scene's meshes, placed in the world, as OBJ groups, and their colours as MTL.
 #include "modelo/ficheros/EscenaObj.h"
 
-#include "modelo/entorno/GeometriaObstaculo.h"
 #include "modelo/ficheros/EscrituraSegura.h"
 #include "modelo/geometria/Colocacion.h"
 
@@ -134,23 +133,25 @@ std::string TextoEscenaObj(const CEscenario& escenario, std::string_view nombreM
             Cara(s, cara, primero);
         }
     }
-    // Every obstacle placed as the shading sees it, one after another in the one group.
-    const CColocacion colocacionNave = escena.ColocacionDe(kCuerpoNave);
+    // Every obstacle's body as the scene holds it, one after another in the one group.
     bool grupo = false;
-    for (std::size_t i = 0; i < escenario.obstaculos.size(); ++i) {
-        const CMalla malla = MallaObstaculo(escenario.obstaculos[i], escenario.nave);
+    for (int i = 0; i < escena.numObstaculos(); ++i) {
+        const int cuerpo = kPrimerObstaculo + i;
+        const CMalla& malla = escena.mallas[escena.mallaCuerpo[cuerpo]];
         if (malla.caras.empty()) {
             continue;
         }
         s += "# ";
         Entero(s, static_cast<long long>(i) + 1);
-        s += ": ";
-        // One line whatever the name holds.
-        for (const char c : escenario.obstaculos[i].nombre) {
-            s += c == '\n' || c == '\r' ? ' ' : c;
+        if (static_cast<std::size_t>(i) < escenario.obstaculos.size()) {
+            s += ": ";
+            // One line whatever the name holds.
+            for (const char c : escenario.obstaculos[i].nombre) {
+                s += c == '\n' || c == '\r' ? ' ' : c;
+            }
         }
         s += '\n';
-        const long long primero = Vertices(s, malla, colocacionNave, siguiente);
+        const long long primero = Vertices(s, malla, escena.ColocacionDe(cuerpo), siguiente);
         if (!grupo) {
             s += "g ";
             s += kGrupoObstaculos;
@@ -174,7 +175,7 @@ std::string TextoMaterialesObj(const CEscenario& escenario) {
     for (const char* grupo : kGruposPaneles) {
         Material(s, grupo, colores[kColorPanel]);
     }
-    if (!escenario.obstaculos.empty()) {
+    if (escenario.escena->numObstaculos() > 0) {
         Material(s, kGrupoObstaculos,
                  colores.size() > static_cast<std::size_t>(kColorObstaculo)
                      ? colores[kColorObstaculo]

@@ -88,7 +88,8 @@ protected:
         arbol.y = 4.0;
         arbol.alto = 2.0;
         arbol.diametro = 0.4;
-        escenario->obstaculos = {chimenea, arbol};
+        EXPECT_EQ(escenario->AplicarObstaculos({chimenea, arbol}),
+                  modelo::ResultadoDistribucion::Correcta);
     }
 
     // The triangles of `malla` as the file lists them.

@@ -261,7 +261,7 @@ TEST_F(PlantaDxf, LasHuellasDeLosObstaculos) {
     peto.tipo = modelo::TipoObstaculo::Peto;
     peto.alto = 0.8;
     peto.grosor = 0.25;
-    e.obstaculos = {caja, peto};
+    ASSERT_EQ(e.AplicarObstaculos({caja, peto}), modelo::ResultadoDistribucion::Correcta);
     const Lector l = Leer(*modelo::TextoPlantaDxf(e));
     EXPECT_TRUE(l.capas.count("OBSTACULOS"));
 
