@@ -1,6 +1,7 @@
 // A 200,000-triangle imported mesh beside the 100 m × 40 m hall, against the same hall without
 // it, in one run: the instant's exact shading (a slider step) on both engines, and the rebuild
 // after the mesh is moved (layout, scene, render arrays and the shading's geometry).
+#include "bench/EsferaObstaculo.h"
 #include "modelo/escenario/Escenario.h"
 #include "modelo/sol/Sol.h"
 #include "modelo/sombreado/GeometriaSombreado.h"
@@ -12,72 +13,17 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
-#include <numbers>
 
 namespace {
 
 using namespace modelo;
 
-constexpr int kParalelos = 200;
-constexpr int kMeridianos = 500; // 2 · 200 · 500 − 2 · 500 = 199,000 triangles, near 200,000
-
-// A sphere of `radio` metres on its lowest point, in the file's own units (metres, z up), its
-// triangles counter-clockwise from outside.
-CMalla Esfera(double radio) {
-    CMalla m;
-    const auto punto = [&](int i, int j) {
-        const double t = std::numbers::pi * i / kParalelos;
-        const double f = 2.0 * std::numbers::pi * j / kMeridianos;
-        return Vector3{radio * std::sin(t) * std::cos(f), radio * std::sin(t) * std::sin(f),
-                       radio * (1.0 - std::cos(t))};
-    };
-    for (int i = 0; i <= kParalelos; ++i) {
-        for (int j = 0; j < kMeridianos; ++j) {
-            m.vertices.push_back(punto(i, j));
-        }
-    }
-    const auto v = [](int i, int j) { return i * kMeridianos + j % kMeridianos; };
-    for (int i = 0; i < kParalelos; ++i) {
-        for (int j = 0; j < kMeridianos; ++j) {
-            if (i > 0) {
-                m.caras.push_back({v(i, j), v(i + 1, j), v(i, j + 1)});
-            }
-            if (i + 1 < kParalelos) {
-                m.caras.push_back({v(i, j + 1), v(i + 1, j), v(i + 1, j + 1)});
-            }
-        }
-    }
-    m.normales.resize(m.caras.size());
-    m.colorCara.assign(m.caras.size(), kColorObstaculo);
-    m.CalcularNormales();
-    return m;
-}
-
-// The mesh as an imported obstacle on the ground, east of the hall's right slope (the hall
-// turned 0°, so the right slope faces east), where a morning sun throws its shadow on the roof.
-CObstaculo Malla(double x) {
-    static const auto malla = std::make_shared<const CMalla>(Esfera(6.0));
-    CObstaculo o;
-    o.nombre = "Esfera";
-    o.tipo = TipoObstaculo::Malla;
-    o.fichero = "esfera.obj";
-    o.x = x;
-    o.y = -9.0;
-    o.malla = malla;
-    return o;
-}
-
 CEscenario Nave(bool conMalla) {
-    CEscenario e(FechaHora{2009, 6, 21, 0, 0, 0}, FechaHora{2009, 6, 21, 8, 0, 0});
-    CNave nave;
-    nave.largo = 100.0;
-    nave.ancho = 40.0;
-    e.AplicarNave(nave);
-    e.AplicarPaneles(e.Paneles());
-    if (conMalla) {
-        e.AplicarObstaculos({Malla(50.0)});
-    }
-    return e;
+    return bench::NaveConEsfera(conMalla);
+}
+
+CObstaculo Malla(double x) {
+    return bench::EsferaObstaculo(x);
 }
 
 // A summer morning sun from the east-south-east, low: the sphere's shadow lies on the roof.
