@@ -118,6 +118,10 @@ EstadoSalida Ejecutar(const Formato& f, std::span<const std::string_view> argume
                          modelo::DescribirInforme(informe, *fichero));
             return EstadoSalida::Fallo;
         }
+        // A mesh that could not be read: its obstacle goes out without triangles.
+        if (!informe.aviso.empty()) {
+            std::fprintf(stderr, "%s\n", informe.aviso.c_str());
+        }
     }
     if (linea.Tiene(IdOpcion::Paneles)) {
         const modelo::ResultadoDistribucion r = escenario.AplicarPaneles(escenario.Paneles());

@@ -118,6 +118,9 @@ EstadoSalida PrepararEscenario(const Opciones& o, modelo::CEscenario& escenario,
                   modelo::DescribirInforme(informe, o.escenario));
             return EstadoSalida::Fallo;
         }
+        if (!informe.aviso.empty()) {
+            std::fprintf(stderr, "%s\n", informe.aviso.c_str());
+        }
     }
     const modelo::Resultado<modelo::PosicionSolar> situado = SituarSolDeOpciones(escenario, o.sol);
     if (!situado) {

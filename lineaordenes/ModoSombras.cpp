@@ -185,12 +185,15 @@ EstadoSalida PrepararEscenario(const OpcionesModoSombras& o, CEscenario& escenar
                                std::optional<CGeometriaSombreado>& geometria, PosicionSolar& sol,
                                std::optional<Lugar>& lugarPropio) {
     if (o.escenario) {
-        if (const InformeFichero informe = AbrirEscenario(escenario, *o.escenario);
-            informe != ResultadoFichero::Correcto) {
+        const InformeFichero informe = AbrirEscenario(escenario, *o.escenario);
+        if (informe != ResultadoFichero::Correcto) {
             std::fprintf(stderr, "%s: \"%s\".\n%s\n", kMensajeErrorFichero,
                          o.escenario->string().c_str(),
                          DescribirInforme(informe, *o.escenario).c_str());
             return EstadoSalida::Fallo;
+        }
+        if (!informe.aviso.empty()) { // a mesh kept without triangles: said, not refused
+            std::fprintf(stderr, "%s\n", informe.aviso.c_str());
         }
     } else {
         const ResultadoDistribucion r = escenario.AplicarPaneles(escenario.Paneles());

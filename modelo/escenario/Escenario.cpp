@@ -294,6 +294,7 @@ ResultadoCarga CEscenario::Cargar(const CNave& nuevaNave,
     // The count only says whether the slope carries panels; the layout sets it anew.
     for (CVertiente& v : distribuidas) {
         if (v.numPaneles == 0) {
+            v.omitidos = {};
             v.posicionX = {};
             v.posicionY = {};
             v.numFilas = 0;

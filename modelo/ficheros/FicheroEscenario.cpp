@@ -3,11 +3,13 @@
 #include "modelo/ficheros/FicheroEscenario.h"
 
 #include "modelo/base/Afirmacion.h"
+#include "modelo/entorno/LectorMallas.h"
 #include "modelo/escenario/ValidacionEscenario.h"
 #include "modelo/ficheros/EscrituraSegura.h"
 #include "modelo/ficheros/LineaNotas.h"
 #include "modelo/ficheros/LineasClave.h"
 #include "modelo/ficheros/LineasMomento.h"
+#include "modelo/ficheros/LineasObstaculos.h"
 #include "modelo/texto/LecturaValores.h"
 #include "modelo/texto/SeisDecimales.h"
 
@@ -245,12 +247,14 @@ int LineaDelCampo(const ValorRechazado& r) {
 }
 
 InformeFichero Fallo(ResultadoFichero tipo, std::string motivo, int linea = 0) {
-    return {tipo, linea, std::move(motivo)};
+    return {tipo, linea, std::move(motivo), {}};
 }
 
 // What the keyed lines hold, apart from the scenario until the whole file is accepted.
 struct LineasLeidas {
     std::string notas;
+    std::array<Retranqueos, 2> retranqueos{}; // none without the line
+    std::vector<CObstaculo> obstaculos;
 };
 
 struct ClaveConocida {
@@ -271,12 +275,44 @@ constexpr auto kClaves = std::to_array<ClaveConocida>({
          }
          return notas.Mensaje();
      }},
+    {kClaveRetranqueos, false,
+     [](std::string_view valor, LineasLeidas& leidas) {
+         Resultado<std::array<Retranqueos, 2>> r = LeerValorRetranqueos(valor);
+         if (r) {
+             leidas.retranqueos = r.Valor();
+         }
+         return r.Mensaje();
+     }},
+    {kClaveObstaculo, true,
+     [](std::string_view valor, LineasLeidas& leidas) {
+         Resultado<CObstaculo> o = LeerValorObstaculo(valor);
+         if (o) {
+             leidas.obstaculos.push_back(std::move(o).Valor());
+         }
+         return o.Mensaje();
+     }},
 });
 
-std::vector<LineaClave> LineasDelEscenario(const CEscenario& escenario) {
+// `carpeta`: the folder of the file written, for the meshes' paths; empty: as they are held.
+std::vector<LineaClave> LineasDelEscenario(const CEscenario& escenario,
+                                           const std::filesystem::path& carpeta) {
     std::vector<LineaClave> lineas;
     if (!escenario.notas.empty()) {
         lineas.push_back({kClaveNotas, EscaparNotas(escenario.notas)});
+    }
+    const std::array<Retranqueos, 2> retranqueos{escenario.vertientes[0].retranqueos,
+                                                 escenario.vertientes[1].retranqueos};
+    if (retranqueos[0].Alguno() || retranqueos[1].Alguno()) {
+        lineas.push_back({kClaveRetranqueos, TextoRetranqueos(retranqueos)});
+    }
+    for (const CObstaculo& o : escenario.obstaculos) {
+        if (o.tipo == TipoObstaculo::Malla && !carpeta.empty()) {
+            CObstaculo relativo = o;
+            relativo.fichero = RutaParaFichero(o.fichero, carpeta);
+            lineas.push_back({kClaveObstaculo, TextoObstaculo(relativo)});
+        } else {
+            lineas.push_back({kClaveObstaculo, TextoObstaculo(o)});
+        }
     }
     return lineas;
 }
@@ -324,6 +360,10 @@ LecturaClaves LeerClaves(std::string_view resto, int ultimaLinea) {
 } // namespace
 
 std::string TextoEscenario(const CEscenario& escenario) {
+    return TextoEscenario(escenario, {});
+}
+
+std::string TextoEscenario(const CEscenario& escenario, const std::filesystem::path& carpeta) {
     const ValoresActuales valores{escenario.nave, escenario.vertientes, escenario.camara,
                                   escenario.sol, escenario.latitud};
     std::string texto;
@@ -338,7 +378,7 @@ std::string TextoEscenario(const CEscenario& escenario) {
     if (escenario.tieneMomento) {
         texto += TextoMomento(escenario.Momento());
     }
-    texto += TextoLineasClave(LineasDelEscenario(escenario), escenario.tieneMomento,
+    texto += TextoLineasClave(LineasDelEscenario(escenario, carpeta), escenario.tieneMomento,
                               escenario.tieneMomento && escenario.lugar.has_value());
     if (escenario.saltoDeLineaFinal) {
         texto += '\n';
@@ -347,6 +387,11 @@ std::string TextoEscenario(const CEscenario& escenario) {
 }
 
 InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto) {
+    return LeerEscenario(escenario, texto, {});
+}
+
+InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto,
+                             const std::filesystem::path& carpeta) {
     ValoresLeidos leidos{escenario.nave, escenario.vertientes, CObservador{}, CObservador{},
                          escenario.latitud};
     LectorValores lector(texto);
@@ -401,8 +446,26 @@ InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto) {
     if (lectura.lineaMala != 0) {
         return Fallo(ResultadoFichero::FormatoIncorrecto, lectura.motivo, lectura.lineaMala);
     }
-    const ResultadoCarga carga = escenario.Cargar(leidos.nave, leidos.vertientes, leidos.camara,
-                                                  leidos.sol, leidos.latitud, lectura.momento);
+    for (int i = 0; i < 2; ++i) {
+        leidos.vertientes[i].retranqueos = claves.leidas.retranqueos[i];
+    }
+    // The meshes through the reader installed, if any; one that cannot be read stays, without
+    // its triangles, and is saved as it was.
+    std::string aviso;
+    for (const MallaNoCargada& m :
+         CargarMallasObstaculos(claves.leidas.obstaculos, carpeta.string())) {
+        aviso += (aviso.empty() ? "" : "\n") + std::string("La malla de «") +
+                 claves.leidas.obstaculos[static_cast<std::size_t>(m.obstaculo)].nombre +
+                 "» no se ha podido leer: " + m.motivo +
+                 " El obstáculo se conserva sin triángulos y se guarda como estaba.";
+    }
+    const ResultadoCarga carga =
+        escenario.Cargar(leidos.nave, leidos.vertientes, leidos.camara, leidos.sol, leidos.latitud,
+                         lectura.momento, std::move(claves.leidas.obstaculos));
+    if (carga.obstaculoRechazado) {
+        return Fallo(ResultadoFichero::ValorImposible,
+                     "valor imposible. " + carga.obstaculoRechazado->Mensaje());
+    }
     if (!carga.momentoImposible.empty()) {
         return Fallo(ResultadoFichero::ValorImposible, "valor imposible. " + carga.momentoImposible,
                      ultimaLinea + 1);
@@ -423,7 +486,9 @@ InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto) {
                                                    : texto.size() >= 2 && texto.back() == '\n' &&
                                                          !EsBlanco(texto[texto.size() - 2]);
     escenario.notas = std::move(claves.leidas.notas);
-    return {};
+    InformeFichero informe;
+    informe.aviso = std::move(aviso);
+    return informe;
 }
 
 InformeFichero AbrirEscenario(CEscenario& escenario, const std::filesystem::path& ruta) {
@@ -475,12 +540,24 @@ InformeFichero AbrirEscenario(CEscenario& escenario, const std::filesystem::path
         return Fallo(ResultadoFichero::FormatoIncorrecto,
                      "es demasiado grande para ser un escenario (más de 1 MiB).");
     }
-    return LeerEscenario(escenario, texto);
+    return LeerEscenario(escenario, texto, ruta.parent_path());
 }
+
+namespace {
+
+// The folder a file goes in, absolute, for the meshes' relative paths; empty when unknown.
+std::filesystem::path CarpetaAbsoluta(const std::filesystem::path& ruta) {
+    std::error_code error;
+    const std::filesystem::path absoluta = std::filesystem::absolute(ruta, error);
+    return error ? std::filesystem::path{} : absoluta.parent_path();
+}
+
+} // namespace
 
 InformeFichero GuardarEscenario(const CEscenario& escenario, const std::filesystem::path& ruta) {
     int causa = 0;
-    const ResultadoEscritura r = EscribirFicheroSeguro(ruta, TextoEscenario(escenario), &causa);
+    const ResultadoEscritura r =
+        EscribirFicheroSeguro(ruta, TextoEscenario(escenario, CarpetaAbsoluta(ruta)), &causa);
     switch (r) {
     case ResultadoEscritura::Correcto:
         return {};

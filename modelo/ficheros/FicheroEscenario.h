@@ -29,6 +29,9 @@ struct InformeFichero {
     ResultadoFichero tipo = ResultadoFichero::Correcto;
     int linea = 0;      // the file's line (1 to 11) the reason is about; 0 for the whole file
     std::string motivo; // Spanish, without the file's name; empty when Correcto
+    // Read, but with something the user should know: a mesh obstacle whose file could not be
+    // read (kept without its triangles). Empty for none.
+    std::string aviso;
 
     operator ResultadoFichero() const { return tipo; }
 };
@@ -43,6 +46,9 @@ std::string DescribirInforme(const InformeFichero& informe, const std::filesyste
 // from line 14 the keyed lines (LineasClave.h), the notes first (LineaNotas.h). A file in this
 // form, opened and saved, comes back byte for byte.
 std::string TextoEscenario(const CEscenario& escenario);
+// The same for a file in the absolute folder `carpeta`: a mesh obstacle's path under it is
+// written relative to it (LineasObstaculos.h).
+std::string TextoEscenario(const CEscenario& escenario, const std::filesystem::path& carpeta);
 
 // Reads the values into the scenario's hall and slopes, lays out the slopes whose count is not
 // 0, builds a new scene with the file's viewpoints and latitude. All or nothing: on any failure
@@ -54,6 +60,12 @@ std::string TextoEscenario(const CEscenario& escenario);
 // held at six decimals, as written; a file with an impossible value (ValidacionEscenario.h) is
 // refused whole.
 InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto);
+// The same for a file in `carpeta`: the mesh obstacles' relative paths are taken from there
+// when the installed mesh reader (LectorMallas.h) loads them; without a reader they stay
+// without triangles. A mesh that cannot be read does not refuse the file: it is kept without
+// triangles and `aviso` says so.
+InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto,
+                             const std::filesystem::path& carpeta);
 
 // Opens only a regular file (never blocks on a FIFO or reads a device) of at most 1 MiB.
 InformeFichero AbrirEscenario(CEscenario& escenario, const std::filesystem::path& ruta);

@@ -72,6 +72,7 @@ struct InstantaneaEscenario {
     bool tieneMomento = true;
     bool saltoDeLineaFinal = false;
     std::string notas;
+    std::vector<modelo::CObstaculo> obstaculos;
 };
 
 inline void AnadirVista(std::vector<double>& v, const modelo::CObservador& o) {
@@ -84,9 +85,13 @@ inline InstantaneaEscenario Instantanea(const modelo::CEscenario& e) {
     const modelo::CNave& n = e.nave;
     i.valores = {n.alto, n.ancho, n.largo, n.inclinacionTejado, n.orientacion};
     for (const modelo::CVertiente& v : e.vertientes) {
-        i.valores.insert(i.valores.end(), {v.orientacion, v.inclinacion, v.anchoPanel, v.altoPanel,
-                                           v.separacionPaneles, v.separacionFilas, v.inicio});
-        i.cuentas.insert(i.cuentas.end(), {v.numPaneles, v.numFilas});
+        i.valores.insert(i.valores.end(),
+                         {v.orientacion, v.inclinacion, v.anchoPanel, v.altoPanel,
+                          v.separacionPaneles, v.separacionFilas, v.inicio, v.retranqueos.alero,
+                          v.retranqueos.cumbrera, v.retranqueos.hastialOrigen,
+                          v.retranqueos.hastialFinal});
+        i.cuentas.insert(i.cuentas.end(), {v.numPaneles, v.numFilas, v.omitidos.porRetranqueo,
+                                           v.omitidos.porObstaculo});
         i.posiciones.insert(i.posiciones.end(), v.posicionX.begin(), v.posicionX.end());
         i.posiciones.insert(i.posiciones.end(), v.posicionY.begin(), v.posicionY.end());
     }
@@ -111,6 +116,7 @@ inline InstantaneaEscenario Instantanea(const modelo::CEscenario& e) {
     i.tieneMomento = e.tieneMomento;
     i.saltoDeLineaFinal = e.saltoDeLineaFinal;
     i.notas = e.notas;
+    i.obstaculos = e.obstaculos;
     return i;
 }
 
@@ -146,6 +152,7 @@ inline std::string DiferenciaEscenario(const InstantaneaEscenario& antes,
         {antes.tieneMomento == despues.tieneMomento, "whether it has a moment changed"},
         {antes.saltoDeLineaFinal == despues.saltoDeLineaFinal, "the file's last line end changed"},
         {antes.notas == despues.notas, "the notes changed"},
+        {antes.obstaculos == despues.obstaculos, "the obstacles changed"},
     };
     for (const auto& [igual, texto] : comprobaciones) {
         if (!igual) {

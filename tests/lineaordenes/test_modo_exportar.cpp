@@ -7,9 +7,11 @@
 #include "tests/lineaordenes/FicherosImposibles.h"
 
 #include "lineaordenes/TablaOpciones.h"
+#include "modelo/entorno/LectorMallas.h"
 #include "modelo/escenario/Escenario.h"
 #include "modelo/ficheros/EscenaObj.h"
 #include "modelo/ficheros/FicheroEscenario.h"
+#include "modelo/ficheros/LecturaObj.h"
 #include "modelo/ficheros/PlantaDxf.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +187,45 @@ TEST_P(ModoExportar, DestinoImposible) {
     EXPECT_EQ(enCarpeta.estado, EstadoSalida::Fallo);
     EXPECT_TRUE(fs::is_directory(Salida()));
     EXPECT_TRUE(fs::is_empty(Salida()));
+}
+
+// A scenario whose mesh obstacle names an OBJ file beside it: the mesh read through the OBJ
+// reader (the program installs it at start) goes out with the rest; once the file is gone, the
+// run says so and exports the obstacle without triangles.
+TEST_P(ModoExportar, LaMallaDelEscenario) {
+    prueba::Escribir(carpeta / "cubo.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+                                           "v 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+                                           "f 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\nf 2 3 7 6\n"
+                                           "f 3 4 8 7\nf 4 1 5 8\n");
+    modelo::InstalarLectorObj();
+    modelo::CObstaculo cubo;
+    cubo.nombre = "Cubo";
+    cubo.tipo = modelo::TipoObstaculo::Malla;
+    cubo.fichero = (carpeta / "cubo.obj").string();
+    cubo.x = -5.0;
+    cubo.malla = std::make_shared<const modelo::CMalla>(*modelo::AbrirMallaObj(
+        carpeta / "cubo.obj", modelo::UnidadMalla::Metro, modelo::EjeVerticalMalla::Z));
+    modelo::CEscenario e(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
+    ASSERT_EQ(e.AplicarObstaculos({cubo}), modelo::ResultadoDistribucion::Correcta);
+    ASSERT_EQ(modelo::GuardarEscenario(e, carpeta / "nave.esc"),
+              modelo::ResultadoFichero::Correcto);
+    const std::vector<std::string> argumentos{Salida().string(), "--escenario",
+                                              (carpeta / "nave.esc").string()};
+
+    const Ejecucion r = Ejecutar(GetParam().modo, argumentos);
+    ASSERT_EQ(r.estado, EstadoSalida::Correcto) << r.errores;
+    EXPECT_EQ(r.errores, "");
+    EXPECT_EQ(prueba::Contenido(Salida()), GetParam().texto(e));
+
+    std::filesystem::remove(carpeta / "cubo.obj");
+    const Ejecucion sin = Ejecutar(GetParam().modo, argumentos);
+    modelo::InstalarLectorMalla(nullptr);
+    ASSERT_EQ(sin.estado, EstadoSalida::Correcto) << sin.errores;
+    EXPECT_NE(sin.errores.find("La malla de «Cubo» no se ha podido leer"), std::string::npos)
+        << sin.errores;
+    e.obstaculos[0].malla.reset();
+    ASSERT_EQ(e.AplicarObstaculos(e.obstaculos), modelo::ResultadoDistribucion::Correcta);
+    EXPECT_EQ(prueba::Contenido(Salida()), GetParam().texto(e));
 }
 
 // The help lists exactly the options of the mode.

@@ -512,3 +512,50 @@ TEST(RenderSinVentanaDeathTest, SinOpenGLFallaConMensajeYEstado1) {
 }
 
 } // namespace
+
+// A tall block standing in front of the camera's default view hides panels and shows itself in
+// the hall's look: the frame draws the scenario's obstacles.
+TEST(RenderSinVentana, LosObstaculosDelEscenarioSeDibujan) {
+    const auto guardar = [](const std::string& esc, bool conBloque) {
+        modelo::CEscenario e(modelo::FechaHora{2024, 6, 21, 0, 0, 0},
+                             modelo::FechaHora{2024, 6, 21, 9, 0, 0});
+        EXPECT_EQ(e.AplicarPaneles(e.Paneles()), modelo::ResultadoDistribucion::Correcta);
+        if (conBloque) {
+            modelo::CObstaculo bloque;
+            bloque.nombre = "Bloque";
+            bloque.x = 3.0;
+            bloque.y = -4.0;
+            bloque.largo = 8.0;
+            bloque.ancho = 3.0;
+            bloque.alto = 12.0;
+            EXPECT_EQ(e.AplicarObstaculos({bloque}), modelo::ResultadoDistribucion::Correcta);
+        }
+        EXPECT_EQ(modelo::GuardarEscenario(e, esc), modelo::ResultadoFichero::Correcto);
+    };
+    const std::string sin = Carpeta() + "/sin_bloque.esc";
+    const std::string con = Carpeta() + "/con_bloque.esc";
+    guardar(sin, false);
+    guardar(con, true);
+    const std::string pngSin = Carpeta() + "/sin_bloque.png";
+    const std::string pngCon = Carpeta() + "/con_bloque.png";
+    ASSERT_EQ(Ejecutar({pngSin, "--escenario", sin, "--tamano", "160x100"}).estado, 0);
+    const Ejecucion e = Ejecutar({pngCon, "--escenario", con, "--tamano", "160x100"});
+    ASSERT_EQ(e.estado, 0) << e.errores;
+    const QImage a(QString::fromStdString(pngSin));
+    const QImage b(QString::fromStdString(pngCon));
+    ASSERT_EQ(a.size(), b.size());
+    // Pixels of the obstacles' warm grey, lit or in shade: red ≥ green ≥ blue, close together.
+    const auto grisCalido = [](const QImage& imagen) {
+        int n = 0;
+        for (int y = 0; y < imagen.height(); ++y) {
+            for (int x = 0; x < imagen.width(); ++x) {
+                const QColor c = imagen.pixelColor(x, y);
+                n += c.red() > 40 && c.red() >= c.green() && c.green() > c.blue() &&
+                     c.red() - c.blue() >= 6 && c.red() - c.blue() <= 40;
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(grisCalido(b), grisCalido(a) + 300);
+    EXPECT_LT(PixelesDePanel(b), PixelesDePanel(a));
+}

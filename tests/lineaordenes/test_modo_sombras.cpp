@@ -7,6 +7,7 @@
 #include "lineaordenes/TablaOpciones.h"
 #include "modelo/clima/FicheroClima.h"
 #include "modelo/escenario/Escenario.h"
+#include "modelo/ficheros/FicheroEscenario.h"
 #include "modelo/geometria/Angulos.h"
 #include "modelo/sol/Lugar.h"
 #include "modelo/sol/Sol.h"
@@ -1176,3 +1177,66 @@ TEST_F(EjecucionSombras, UnaVentanaSinSolDaEstado2) {
 }
 
 } // namespace
+
+namespace {
+
+// The default roof with panels and, when asked, a neighbouring block east of it and a chimney
+// on its right slope, saved where the mode reads it.
+std::string GuardarConObstaculos(const std::string& ruta, bool conObstaculos) {
+    modelo::CEscenario e(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
+    EXPECT_EQ(e.AplicarPaneles(e.Paneles()), modelo::ResultadoDistribucion::Correcta);
+    if (conObstaculos) {
+        modelo::CObstaculo bloque;
+        bloque.nombre = "Bloque";
+        bloque.x = 10.0;
+        bloque.y = -6.0;
+        bloque.largo = 20.0;
+        bloque.ancho = 4.0;
+        bloque.alto = 9.0;
+        modelo::CObstaculo chimenea;
+        chimenea.nombre = "Chimenea";
+        chimenea.apoyo = modelo::ApoyoObstaculo::VertienteDerecha;
+        chimenea.x = 10.0;
+        chimenea.y = 2.5;
+        chimenea.alto = 1.5;
+        chimenea.holgura = 0.3;
+        EXPECT_EQ(e.AplicarObstaculos({bloque, chimenea}), modelo::ResultadoDistribucion::Correcta);
+    }
+    EXPECT_EQ(modelo::GuardarEscenario(e, ruta), modelo::ResultadoFichero::Correcto);
+    return ruta;
+}
+
+} // namespace
+
+// The mode shades the scenario as the file has it: the obstacles cast, the panels they keep away
+// are not there.
+TEST_F(EjecucionSombras, LosObstaculosDelEscenarioSombreanYApartanPaneles) {
+    const std::string sin = GuardarConObstaculos(Ruta("sin.esc"), false);
+    const std::string con = GuardarConObstaculos(Ruta("con.esc"), true);
+    // Mid-morning, the sun low in the east behind the block.
+    for (const auto& [esc, csv] :
+         {std::pair{sin, Ruta("sin.csv")}, std::pair{con, Ruta("con.csv")}}) {
+        ASSERT_EQ(Ejecutar({"--escenario", esc, "--fecha", "2009-12-21", "--hora", "09:30",
+                            "--latitud", "40.4", "--salida", csv}),
+                  0);
+    }
+    const auto lineasSin = Lineas(Ruta("sin.csv"));
+    const auto lineasCon = Lineas(Ruta("con.csv"));
+    modelo::CEscenario leido(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
+    ASSERT_EQ(modelo::AbrirEscenario(leido, con), modelo::ResultadoFichero::Correcto);
+    const int paneles = leido.vertientes[0].numPaneles + leido.vertientes[1].numPaneles;
+    EXPECT_GT(leido.vertientes[0].omitidos.porObstaculo, 0);
+    ASSERT_EQ(lineasCon.size(), 1u + static_cast<std::size_t>(paneles) + 3u);
+    EXPECT_LT(lineasCon.size(), lineasSin.size());
+    // The shaded fraction of the right slope, in the first of the closing total lines.
+    const auto fraccion = [](const std::vector<std::string>& lineas, std::size_t total) {
+        std::istringstream l(lineas[lineas.size() - 3 + total]);
+        std::string campo;
+        for (int i = 0; i <= 7; ++i) {
+            std::getline(l, campo, ',');
+        }
+        return std::stod(campo);
+    };
+    EXPECT_GT(fraccion(lineasCon, 0), fraccion(lineasSin, 0) + 0.05)
+        << lineasCon[lineasCon.size() - 3] << " / " << lineasSin[lineasSin.size() - 3];
+}
