@@ -251,24 +251,26 @@ bool SeSolapan(const std::vector<Punto2>& a, const std::vector<Punto2>& b) {
     return !separa(a, b) && !separa(b, a);
 }
 
-double DistanciaPuntoSegmento(const Punto2& p, const Punto2& a, const Punto2& b) {
+double DistanciaCuadradaPuntoSegmento(const Punto2& p, const Punto2& a, const Punto2& b) {
     const double dx = b[0] - a[0];
     const double dy = b[1] - a[1];
     const double l2 = dx * dx + dy * dy;
     double t = l2 > 0.0 ? ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / l2 : 0.0;
     t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(p[0] - (a[0] + t * dx), p[1] - (a[1] + t * dy));
+    const double ex = p[0] - (a[0] + t * dx);
+    const double ey = p[1] - (a[1] + t * dy);
+    return ex * ex + ey * ey; // squared: only compared
 }
 
-// Between convex polygons that do not overlap: the least distance of a corner of either to an
-// edge of the other.
-double Distancia(const std::vector<Punto2>& a, const std::vector<Punto2>& b) {
+// Between convex polygons that do not overlap: the least squared distance of a corner of either
+// to an edge of the other.
+double DistanciaCuadrada(const std::vector<Punto2>& a, const std::vector<Punto2>& b) {
     double d = 1e300;
     for (const auto& [p, q] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
         const std::size_t n = q->size();
         for (const Punto2& v : *p) {
             for (std::size_t i = 0; i < n; ++i) {
-                d = std::min(d, DistanciaPuntoSegmento(v, (*q)[i], (*q)[(i + 1) % n]));
+                d = std::min(d, DistanciaCuadradaPuntoSegmento(v, (*q)[i], (*q)[(i + 1) % n]));
             }
         }
     }
@@ -284,7 +286,7 @@ bool Toca(const std::vector<Punto2>& panel, const HuellaObstaculo& h) {
     if (h.contorno.size() >= 3 && SeSolapan(panel, h.contorno)) {
         return true;
     }
-    return h.holgura > 0.0 && Distancia(panel, h.contorno) < h.holgura;
+    return h.holgura > 0.0 && DistanciaCuadrada(panel, h.contorno) < h.holgura * h.holgura;
 }
 
 } // namespace
@@ -305,6 +307,39 @@ void CVertiente::DejarFuera(double largo, double anchoVertiente, int vertiente,
     const Punto2 ancho{anchoPanel * std::cos(a), anchoPanel * std::sin(a)};
     const Punto2 alto{-altoPanel * std::sin(a) * std::cos(b),
                       altoPanel * std::cos(a) * std::cos(b)};
+    // Each footprint's box grown by its clearance: a panel whose box stays clear of it is
+    // nowhere near, which spares the polygon tests for almost every panel of a large roof.
+    struct Caja {
+        double x0, y0, x1, y1;
+    };
+    std::vector<Caja> cajas;
+    cajas.reserve(huellas.size());
+    for (const HuellaObstaculo& h : huellas) {
+        Caja c{1e300, 1e300, -1e300, -1e300};
+        for (const Punto2& q : h.contorno) {
+            c = {std::min(c.x0, q[0]), std::min(c.y0, q[1]), std::max(c.x1, q[0]),
+                 std::max(c.y1, q[1])};
+        }
+        const double m = std::max(h.holgura, 0.0);
+        cajas.push_back({c.x0 - m, c.y0 - m, c.x1 + m, c.y1 + m});
+    }
+    // The boxes by strips along the eave, so that a panel looks at those of its strip only.
+    const int numTiras =
+        huellas.empty() ? 1 : static_cast<int>(std::min<std::size_t>(256, 4 * huellas.size()));
+    const double anchoTira = largo > 0.0 ? largo / numTiras : 1.0;
+    const auto tira = [&](double x) {
+        const double t = std::floor(x / anchoTira);
+        return static_cast<int>(std::clamp(t, 0.0, static_cast<double>(numTiras - 1)));
+    };
+    std::vector<std::vector<int>> enTira(static_cast<std::size_t>(numTiras));
+    for (std::size_t h = 0; h < cajas.size(); ++h) {
+        if (!(cajas[h].x0 <= cajas[h].x1)) {
+            continue; // no corner
+        }
+        for (int t = tira(cajas[h].x0); t <= tira(cajas[h].x1); ++t) {
+            enTira[static_cast<std::size_t>(t)].push_back(static_cast<int>(h));
+        }
+    }
     std::vector<int> inicios;
     std::size_t filaDelUltimo = 0;
     std::size_t k = 0;
@@ -331,10 +366,22 @@ void CVertiente::DejarFuera(double largo, double anchoVertiente, int vertiente,
                 continue;
             }
         }
-        for (const HuellaObstaculo& h : huellas) {
-            if (Toca(huella, h)) {
-                fuera = true;
-                break;
+        Caja panel{1e300, 1e300, -1e300, -1e300};
+        for (const Punto2& q : huella) {
+            panel = {std::min(panel.x0, q[0]), std::min(panel.y0, q[1]), std::max(panel.x1, q[0]),
+                     std::max(panel.y1, q[1])};
+        }
+        // A box in several strips the panel spans is tested more than once: harmless.
+        for (int t = tira(panel.x0); t <= tira(panel.x1) && !fuera; ++t) {
+            for (const int h : enTira[static_cast<std::size_t>(t)]) {
+                const Caja& c = cajas[static_cast<std::size_t>(h)];
+                if (panel.x1 < c.x0 || panel.x0 > c.x1 || panel.y1 < c.y0 || panel.y0 > c.y1) {
+                    continue;
+                }
+                if (Toca(huella, huellas[static_cast<std::size_t>(h)])) {
+                    fuera = true;
+                    break;
+                }
             }
         }
         if (fuera) {

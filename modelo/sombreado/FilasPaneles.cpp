@@ -53,14 +53,14 @@ void Medir(const PiezasSombreado& g, FilaPaneles& f) {
     f.paso = {0.0, 0.0, 0.0};
     f.desviacion = f.desviacionEjes = f.desviacionLados = 0.0;
     if (f.numero > 1) {
-        const PanelSombreado& ultimo = g.paneles[f.primero + (f.numero - 1) * f.salto];
+        const PanelSombreado& ultimo = g.paneles[f.Panel(f.numero - 1)];
         const double pasos = f.numero - 1;
         for (int i = 0; i < 3; ++i) {
             f.paso[i] = (ultimo.esquinas[0][i] - p0.esquinas[0][i]) / pasos;
         }
     }
     for (int k = 0; k < f.numero; ++k) {
-        const PanelSombreado& p = g.paneles[f.primero + k * f.salto];
+        const PanelSombreado& p = g.paneles[f.Panel(k)];
         for (int c = 0; c < 4; ++c) {
             f.desviacion =
                 std::max(f.desviacion,
@@ -83,8 +83,8 @@ RepeticionFila MedirRepeticion(const PiezasSombreado& g, const std::vector<FilaP
         Resta(g.paneles[lb.primero].esquinas[0], g.paneles[la.primero].esquinas[0]);
     RepeticionFila r{a, traslado};
     for (int k = 0; k < la.numero; ++k) {
-        const PanelSombreado& p = g.paneles[la.primero + k * la.salto];
-        const PanelSombreado& q = g.paneles[lb.primero + k * lb.salto];
+        const PanelSombreado& p = g.paneles[la.Panel(k)];
+        const PanelSombreado& q = g.paneles[lb.Panel(k)];
         for (int c = 0; c < 4; ++c) {
             r.desviacion =
                 std::max(r.desviacion, MaximaDiferencia(SumaEscalada(p.esquinas[c], traslado, 1.0),
@@ -182,7 +182,7 @@ std::vector<CaraDelante> CarasDelanteDe(const PiezasSombreado& g,
         }
         double detras = 0.0;
         for (const int k : {0, f.numero - 1}) {
-            for (const Vector3& q : g.paneles[f.primero + k * f.salto].esquinas) {
+            for (const Vector3& q : g.paneles[f.Panel(k)].esquinas) {
                 detras = std::max(detras, -DistanciaAlPlano(g.nave[c], q));
             }
         }
@@ -213,6 +213,112 @@ void MarcarCarasDelante(const PiezasSombreado& g, std::vector<FilaPaneles>& line
     }
 }
 
+// The rows from segment f on that stand on the lattice of its panels: slot j of row r where
+// filas[f]'s first panel stands moved by r · traslado + j · paso, slots 0 … largo − 1, each row
+// one or more segments with gaps between them (panels the layout left out). Each row's slots
+// hold their panel or -1; `fin` is the first segment off the lattice.
+struct Reticula {
+    std::vector<std::vector<int>> filas;
+    std::size_t fin = 0;
+};
+
+Reticula ReticulaDesde(const PiezasSombreado& g, const std::vector<FilaPaneles>& filas,
+                       std::size_t f, const Vector3& traslado) {
+    const FilaPaneles& base = filas[f];
+    const int largo = base.numero;
+    const Vector3& paso = base.paso;
+    const PanelSombreado& p0 = g.paneles[base.primero];
+    Reticula r;
+    r.filas.emplace_back(static_cast<std::size_t>(largo), -1);
+    for (int k = 0; k < largo; ++k) {
+        r.filas[0][static_cast<std::size_t>(k)] = base.Panel(k);
+    }
+    r.fin = f + 1;
+    const double tt = ProductoEscalar(traslado, traslado);
+    const double tp = ProductoEscalar(traslado, paso);
+    const double pp = ProductoEscalar(paso, paso);
+    const double det = tt * pp - tp * tp;
+    if (!(det > 1e-12 * tt * pp)) {
+        return r; // rows along their own line: no lattice
+    }
+    int fila = 0;
+    int ultimaRanura = largo - 1; // of the current row
+    for (std::size_t s = f + 1; s < filas.size(); ++s) {
+        const FilaPaneles& tramo = filas[s];
+        const PanelSombreado& q = g.paneles[tramo.primero];
+        if (g.VertienteDe(tramo.primero) != g.VertienteDe(base.primero) || q.Degenerado() ||
+            !MismaForma(p0, q) ||
+            (tramo.numero > 1 &&
+             MaximaDiferencia(tramo.paso, paso) > kToleranciaForma * std::max(1.0, Modulo(paso)))) {
+            break;
+        }
+        const Vector3 d = Resta(q.esquinas[0], p0.esquinas[0]);
+        const double dt = ProductoEscalar(d, traslado);
+        const double dp = ProductoEscalar(d, paso);
+        const long long ri = std::llround((dt * pp - dp * tp) / det);
+        const long long mi = std::llround((dp * tt - dt * tp) / det);
+        const bool mismaFila = ri == fila && mi > ultimaRanura;
+        if (!(mismaFila || ri == fila + 1) || mi < 0 || mi + tramo.numero > largo) {
+            break;
+        }
+        bool enSuSitio = true;
+        for (int k = 0; k < tramo.numero && enSuSitio; ++k) {
+            const Vector3 mover = SumaEscalada(Escalar(traslado, static_cast<double>(ri)), paso,
+                                               static_cast<double>(mi + k));
+            enSuSitio = Sigue(p0, g.paneles[tramo.Panel(k)], mover);
+        }
+        if (!enSuSitio) {
+            break;
+        }
+        if (!mismaFila) {
+            r.filas.emplace_back(static_cast<std::size_t>(largo), -1);
+            ++fila;
+        }
+        for (int k = 0; k < tramo.numero; ++k) {
+            r.filas.back()[static_cast<std::size_t>(mi + k)] = tramo.Panel(k);
+        }
+        ultimaRanura = static_cast<int>(mi) + tramo.numero - 1;
+        r.fin = s + 1;
+    }
+    return r;
+}
+
+// The lines across a lattice's rows: for each slot, each run of rows that hold it. A line
+// repeats the one before it when both run over the same rows.
+void LineasDeReticula(const PiezasSombreado& g, const Reticula& r,
+                      std::vector<FilaPaneles>& lineas) {
+    const std::size_t largo = r.filas.front().size();
+    int anteriorDesde = -1, anteriorNumero = -1;
+    for (std::size_t j = 0; j < largo; ++j) {
+        std::size_t fila = 0;
+        while (fila < r.filas.size()) {
+            if (r.filas[fila][j] < 0) {
+                ++fila;
+                continue;
+            }
+            FilaPaneles linea;
+            const int desde = static_cast<int>(fila);
+            while (fila < r.filas.size() && r.filas[fila][j] >= 0) {
+                linea.indices.push_back(r.filas[fila][j]);
+                ++fila;
+            }
+            linea.primero = linea.indices.front();
+            linea.numero = static_cast<int>(linea.indices.size());
+            if (linea.numero == 1) {
+                linea.indices.clear();
+            }
+            Medir(g, linea);
+            lineas.push_back(std::move(linea));
+            const int l = static_cast<int>(lineas.size()) - 1;
+            if (desde == anteriorDesde && lineas[l].numero == anteriorNumero) {
+                lineas[l].repite = MedirRepeticion(g, lineas, l - 1, l);
+            }
+            anteriorDesde = desde;
+            anteriorNumero = lineas[l].numero;
+        }
+    }
+}
+
 } // namespace
 
 std::vector<FilaPaneles> DetectarFilas(const PiezasSombreado& g) {
@@ -231,6 +337,18 @@ std::vector<FilaPaneles> DetectarFilas(const PiezasSombreado& g) {
         }
         const int numFilas = static_cast<int>(fin - f);
         const int largo = filas[f].numero;
+        // Rows broken by panels left out: the lattice of the rows before the first break may
+        // go on through them, and its lines across the rows are far fewer than its rows.
+        if (numFilas >= 2 && numFilas <= largo && fin < filas.size()) {
+            const Vector3 traslado = Resta(g.paneles[filas[f + 1].primero].esquinas[0],
+                                           g.paneles[filas[f].primero].esquinas[0]);
+            const Reticula r = ReticulaDesde(g, filas, f, traslado);
+            if (r.fin > fin && static_cast<int>(r.filas.size()) > largo) {
+                LineasDeReticula(g, r, lineas);
+                f = r.fin;
+                continue;
+            }
+        }
         // Each line of the block repeats the one before it.
         const int primeraDelBloque = static_cast<int>(lineas.size());
         if (numFilas > largo) {

@@ -34,6 +34,10 @@ struct FilaPaneles {
     int primero = 0;
     int numero = 0;
     int salto = 1;
+    // The panels one by one, when they are no arithmetic run: a line across rows that the
+    // layout left gaps in (panels left out near an obstacle) steps over the missing panels'
+    // numbers. Empty: primero + k · salto; otherwise numero entries, the first primero.
+    std::vector<int> indices;
     Vector3 paso{}; // 0 for a line of one
     // The largest differences, per coordinate, from panel primero moved by k · paso: of a
     // corner, of a component of an axis, and of the width or height.
@@ -47,6 +51,11 @@ struct FilaPaneles {
     std::vector<CaraDelante> carasDelante;
     // The rows of a layout repeat one another, and so do the lines across them.
     RepeticionFila repite;
+
+    // Panel k of the line, 0 ≤ k < numero.
+    int Panel(int k) const {
+        return indices.empty() ? primero + k * salto : indices[static_cast<std::size_t>(k)];
+    }
 };
 
 // Every panel in exactly one line. A panel without area stands alone.

@@ -34,7 +34,7 @@ constexpr std::size_t kFilasSinIndice = 64;
 constexpr double kMismoPaso = 1e-12;
 
 int IndicePanel(const FilaPaneles& f, int m) {
-    return f.primero + m * f.salto;
+    return f.Panel(m);
 }
 
 // The corners of panel m of a row, or where it would stand when the row has no such panel.
@@ -204,8 +204,15 @@ bool FilasValidas(const CGeometriaSombreado& g) {
     std::vector<char> cubierto(g.paneles.size(), 0);
     for (const FilaPaneles& f : g.filas) {
         if (f.numero < 1 || f.salto < 1 || f.primero < 0 ||
-            f.primero + (f.numero - 1) * f.salto >= g.NumPaneles()) {
+            (f.indices.empty() ? f.primero + (f.numero - 1) * f.salto >= g.NumPaneles()
+                               : static_cast<int>(f.indices.size()) != f.numero ||
+                                     f.indices.front() != f.primero)) {
             return false;
+        }
+        for (const int i : f.indices) {
+            if (i < 0 || i >= g.NumPaneles()) {
+                return false;
+            }
         }
         for (const CaraDelante& c : f.carasDelante) {
             if (c.cara < 0 || c.cara >= static_cast<int>(g.nave.size())) {
@@ -220,7 +227,7 @@ bool FilasValidas(const CGeometriaSombreado& g) {
         }
         const PanelSombreado& p0 = g.paneles[f.primero];
         for (int k = 0; k < f.numero; ++k) {
-            const int i = f.primero + k * f.salto;
+            const int i = f.Panel(k);
             if (cubierto[i] || g.VertienteDe(i) != g.VertienteDe(f.primero) ||
                 !cabe(p0, g.paneles[i], f.paso, k, f.desviacion, f.desviacionEjes,
                       f.desviacionLados)) {
@@ -229,7 +236,7 @@ bool FilasValidas(const CGeometriaSombreado& g) {
             cubierto[i] = 1;
             if (repetida >= 0) {
                 const FilaPaneles& r = g.filas[repetida];
-                if (!cabe(g.paneles[r.primero + k * r.salto], g.paneles[i], f.repite.traslado, 1.0,
+                if (!cabe(g.paneles[r.Panel(k)], g.paneles[i], f.repite.traslado, 1.0,
                           f.repite.desviacion, f.repite.desviacionEjes, f.repite.desviacionLados)) {
                     return false;
                 }

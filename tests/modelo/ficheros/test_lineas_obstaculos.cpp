@@ -303,9 +303,10 @@ TEST(LineasObstaculos, ElProgramaEscribeElFixture) {
     CObstaculo equipo;
     equipo.nombre = "Climatizador";
     equipo.tipo = TipoObstaculo::Malla;
-    equipo.apoyo = ApoyoObstaculo::VertienteDerecha;
-    equipo.x = 15.0;
-    equipo.y = 3.0;
+    // On the ground beside the hall: loaded or not, it takes no panel, so the counts written do
+    // not depend on the mesh reader.
+    equipo.x = 25.0;
+    equipo.y = -3.0;
     equipo.rotacion = -90.0;
     equipo.fichero = "mallas/climatizador.obj";
     equipo.unidad = UnidadMalla::Milimetro;
