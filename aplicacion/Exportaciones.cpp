@@ -1,12 +1,15 @@
-// The two exports of the window, through the model's CSV writers and its safe file writer.
+// The exports of the window, through the model's CSV, DXF and OBJ writers and its safe file
+// writer.
 #include "aplicacion/Exportaciones.h"
 
 #include "aplicacion/Comandos.h"
 #include "aplicacion/SombrasEscenario.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "lineaordenes/ModoSombras.h"
+#include "modelo/ficheros/EscenaObj.h"
 #include "modelo/ficheros/EscrituraSegura.h"
 #include "modelo/ficheros/InformeSombras.h"
+#include "modelo/ficheros/PlantaDxf.h"
 #include "vista/TolveaPanelesView.h"
 
 #include <QBuffer>
@@ -86,6 +89,37 @@ void CExportaciones::Informar(const QString& texto) {
     if (auto* marco = qobject_cast<QMainWindow*>(ventana_)) {
         marco->statusBar()->showMessage(texto, kSegundosInforme);
     }
+}
+
+void CExportaciones::Fallo(const QString& ruta, const std::string& motivo) {
+    QMessageBox caja(QMessageBox::Warning, QCoreApplication::applicationName(),
+                     QStringLiteral("No se puede escribir el fichero «%1».").arg(ruta),
+                     QMessageBox::Ok, ventana_);
+    caja.setObjectName(QStringLiteral("falloExportacion"));
+    caja.setInformativeText(QString::fromStdString(motivo));
+    caja.exec();
+}
+
+bool CExportaciones::ExportarDxf(const QString& ruta) {
+    const std::string motivo = modelo::EscribirPlantaDxf(documento_.escenario(), RutaLocal(ruta));
+    if (!motivo.empty()) {
+        Fallo(ruta, motivo);
+        return false;
+    }
+    Informar(QStringLiteral("Planta del tejado escrita en «%1».").arg(ruta));
+    return true;
+}
+
+bool CExportaciones::ExportarObj(const QString& ruta) {
+    const std::filesystem::path destino = RutaLocal(ruta);
+    const std::string motivo = modelo::EscribirEscenaObj(documento_.escenario(), destino);
+    if (!motivo.empty()) {
+        Fallo(ruta, motivo);
+        return false;
+    }
+    Informar(QStringLiteral("Escena escrita en «%1» y «%2».")
+                 .arg(ruta, RutaVisible(modelo::RutaMateriales(destino))));
+    return true;
 }
 
 bool CExportaciones::ExportarImagen(const QString& ruta) {
@@ -168,5 +202,21 @@ void CExportaciones::OnExportarSombras() {
         PedirRuta(ventana_, QStringLiteral("Ficheros CSV (*.csv)"), QStringLiteral("csv"));
     if (!ruta.isEmpty()) {
         ExportarSombras(ruta, *que);
+    }
+}
+
+void CExportaciones::OnExportarDxf() {
+    const QString ruta =
+        PedirRuta(ventana_, QStringLiteral("Planos DXF (*.dxf)"), QStringLiteral("dxf"));
+    if (!ruta.isEmpty()) {
+        ExportarDxf(ruta);
+    }
+}
+
+void CExportaciones::OnExportarObj() {
+    const QString ruta =
+        PedirRuta(ventana_, QStringLiteral("Mallas OBJ (*.obj)"), QStringLiteral("obj"));
+    if (!ruta.isEmpty()) {
+        ExportarObj(ruta);
     }
 }

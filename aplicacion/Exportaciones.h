@@ -1,6 +1,6 @@
-// CExportaciones: "Exportar imagen..." (the view as it shows, overlays included, as PNG) and
+// CExportaciones: "Exportar imagen..." (the view as it shows, overlays included, as PNG),
 // "Exportar sombras..." (the same CSV files as "--sombras" for the scenario and the analysed
-// period).
+// period), "Exportar DXF..." and "Exportar OBJ..." (the files of "--dxf" and "--obj").
 #pragma once
 
 #include "modelo/escenario/Escenario.h"
@@ -52,6 +52,10 @@ public:
     // image is the view's own capture: the frame, its compass, the situation line and the legend.
     bool ExportarImagen(const QString& ruta);
     bool ExportarSombras(const QString& ruta, SombrasExportadas que = SombrasExportadas::Periodo);
+    // The roof plan, and the scene with its ".mtl" beside it, all or nothing; the scenario is
+    // only read.
+    bool ExportarDxf(const QString& ruta);
+    bool ExportarObj(const QString& ruta);
 
     // With both to choose from, asks whether the instant or the period; with the instant alone,
     // that without asking. Nothing when the question is cancelled.
@@ -62,9 +66,13 @@ public slots:
     // does nothing.
     void OnExportarImagen();
     void OnExportarSombras();
+    void OnExportarDxf();
+    void OnExportarObj();
 
 private:
     void Informar(const QString& texto);
+    // A failed write: the file and the model's reason.
+    void Fallo(const QString& ruta, const std::string& motivo);
 
     const CTolveaPanelesDoc& documento_;
     const CSombrasEscenario& sombras_;

@@ -272,6 +272,14 @@ CMainFrame::CMainFrame(modelo::Reloj reloj, QWidget* parent)
     csv->setObjectName(QStringLiteral("accionExportarSombras"));
     csv->setStatusTip(
         QStringLiteral("Guarda en CSV las sombras del instante o las pérdidas del periodo"));
+    QAction* dxf = archivo->addAction(QStringLiteral("Exportar &DXF..."), exportaciones_,
+                                      &CExportaciones::OnExportarDxf);
+    dxf->setObjectName(QStringLiteral("accionExportarDxf"));
+    dxf->setStatusTip(QStringLiteral("Guarda la planta del tejado y sus paneles en DXF"));
+    QAction* obj = archivo->addAction(QStringLiteral("Exportar &OBJ..."), exportaciones_,
+                                      &CExportaciones::OnExportarObj);
+    obj->setObjectName(QStringLiteral("accionExportarObj"));
+    obj->setStatusTip(QStringLiteral("Guarda la escena entera como malla OBJ"));
     informePdf_ = new CInformePdf(*documento_, *sombras_, vista_, this);
     QAction* pdf = archivo->addAction(QStringLiteral("Informe &PDF..."), informePdf_,
                                       &CInformePdf::OnInformePdf);

@@ -2,6 +2,7 @@
 // EGL), in full and while orbiting, against one plain lit pass drawing the same triangles in the
 // same context; one step of the time slider; and the frame with smooth edges, as this GL smooths
 // them, against the plain frame.
+#include "bench/EsferaObstaculo.h"
 #include "modelo/escenario/Escenario.h"
 #include "modelo/sombreado/Sombreado.h"
 #include "vista/ContextoEgl.h"
@@ -313,6 +314,47 @@ void BM_FotogramaSuavizado(benchmark::State& state) {
     state.counters["muestras"] = gl.suave->Muestras();
 }
 
+// A 199,000-triangle imported mesh beside the 100 m × 40 m hall: a frame with it against the same
+// frame of the hall without it, the two taken in turn. Argument 0: orbiting (the shadow map
+// kept), 1: the sun moving (the map drawn anew). Counters: the frame with the mesh in
+// milliseconds, and "con_entre_sin".
+void BM_FotogramaConMalla(benchmark::State& state) {
+    Gl& gl = ElGl();
+    modelo::CEscenario con = bench::NaveConEsfera(true);
+    modelo::CEscenario sin = bench::NaveConEsfera(false);
+    const bool orbita = state.range(0) == 0;
+    double paso = 1e-6;
+    const auto dibujar = [&](modelo::CEscenario& e) {
+        if (orbita) {
+            e.camara.azimut += 1.0;
+        } else {
+            e.sol.azimut += paso;
+        }
+        gl.renderizador.DibujarEscena(e.buffers, e.camara, e.sol, kAncho, kAlto,
+                                      gl.lienzo->Framebuffer());
+        glFinish();
+    };
+    const auto segundos = [](auto&& hacer) {
+        const auto inicio = std::chrono::steady_clock::now();
+        hacer();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    };
+    dibujar(con);
+    dibujar(sin);
+    double tiempoCon = 0.0;
+    double tiempoSin = 0.0;
+    for (auto _ : state) {
+        paso = -paso;
+        const double t = segundos([&] { dibujar(con); });
+        state.SetIterationTime(t);
+        tiempoCon += t;
+        tiempoSin += segundos([&] { dibujar(sin); });
+    }
+    Contadores(state, con);
+    state.counters["ms_con"] = 1e3 * tiempoCon / static_cast<double>(state.iterations());
+    state.counters["con_entre_sin"] = tiempoCon / tiempoSin;
+}
+
 // Argument 0: the default hall; 1: the large one. Real time: the GL draws on its own threads.
 BENCHMARK(BM_FotogramaConSombras)
     ->ArgName("grande")
@@ -328,6 +370,13 @@ BENCHMARK(BM_PasadaSimple)
     ->UseRealTime();
 BENCHMARK(BM_FotogramaOrbita)
     ->ArgName("grande")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+BENCHMARK(BM_FotogramaConMalla)
+    ->ArgName("sol")
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)

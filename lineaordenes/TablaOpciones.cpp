@@ -23,6 +23,8 @@ constexpr unsigned kAmbos = kRender | kSombras;
 constexpr unsigned kInforme = static_cast<unsigned>(Modo::Informe);
 constexpr unsigned kTodos = kAmbos | kInforme;
 constexpr unsigned kPeriodo = kSombras | kInforme;
+// "--dxf" and "--obj" take the scenario and its panels, and no sun.
+constexpr unsigned kExportar = static_cast<unsigned>(Modo::Dxf) | static_cast<unsigned>(Modo::Obj);
 
 constexpr int kLadoMaximo = 16384;
 
@@ -41,8 +43,8 @@ constexpr Eleccion kVertientes[] = {
 
 // Table order is help order.
 const Opcion kOpciones[] = {
-    {IdOpcion::Escenario, kTodos, "--escenario", "", TipoValor::Ruta, std::nullopt, "FICHERO.esc",
-     "Escenario \".esc\" que se abre en lugar del escenario por defecto."},
+    {IdOpcion::Escenario, kTodos | kExportar, "--escenario", "", TipoValor::Ruta, std::nullopt,
+     "FICHERO.esc", "Escenario \".esc\" que se abre en lugar del escenario por defecto."},
     {IdOpcion::Latitud, kTodos, "--latitud", "", TipoValor::Real, Rango{-90.0, 90.0}, "GRADOS",
      "Latitud del lugar, {rango} (norte positiva). Por defecto, la del escenario."},
     {IdOpcion::Longitud, kTodos, "--longitud", "", TipoValor::Real, Rango{-180.0, 180.0}, "GRADOS",
@@ -71,7 +73,7 @@ const Opcion kOpciones[] = {
      "ANCHOxALTO",
      "Tamaño de la imagen en píxeles, cada lado {rango}. Por defecto, 1280x800. Una imagen que no "
      "cabe en la memoria disponible se rechaza antes de dibujarla."},
-    {IdOpcion::Paneles, kRender, "--paneles", "", TipoValor::Ninguno, std::nullopt, "",
+    {IdOpcion::Paneles, kRender | kExportar, "--paneles", "", TipoValor::Ninguno, std::nullopt, "",
      "Distribuye los paneles en las dos vertientes con sus valores actuales."},
     {IdOpcion::Azimut, kRender, "--azimut", "", TipoValor::Real, Rango{-360.0, 360.0}, "GRADOS",
      "Azimut de la cámara, {rango}. Por defecto, -45 o el del escenario."},
@@ -121,9 +123,9 @@ const Opcion kOpciones[] = {
      Rango{0.0, 90.0}, "GRADOS",
      "En lugar de --desde y --hasta, la ventana de --separacion-sin-sombra es todo el día con "
      "el sol a esa elevación o más, {rango}."},
-    {IdOpcion::Version, kTodos, "--version", "", TipoValor::Ninguno, std::nullopt, "",
+    {IdOpcion::Version, kTodos | kExportar, "--version", "", TipoValor::Ninguno, std::nullopt, "",
      "Muestra la versión del programa."},
-    {IdOpcion::Ayuda, kTodos, "--help", "-h", TipoValor::Ninguno, std::nullopt, "",
+    {IdOpcion::Ayuda, kTodos | kExportar, "--help", "-h", TipoValor::Ninguno, std::nullopt, "",
      "Muestra esta ayuda."},
 };
 

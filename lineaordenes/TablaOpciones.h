@@ -17,7 +17,13 @@
 namespace lineaordenes {
 
 // The modes whose command line the table describes; an option may belong to several.
-enum class Modo : unsigned { Render = 1u << 0, Sombras = 1u << 1, Informe = 1u << 2 };
+enum class Modo : unsigned {
+    Render = 1u << 0,
+    Sombras = 1u << 1,
+    Informe = 1u << 2,
+    Dxf = 1u << 3,
+    Obj = 1u << 4,
+};
 
 enum class IdOpcion {
     Escenario,

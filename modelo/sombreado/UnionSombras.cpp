@@ -517,18 +517,35 @@ double CUnionSombras::AreaBarrido() {
             }
         }
     }
+    // The edges by their left ends: an edge meets only those whose left end lies before its
+    // right one, and a slab sees only those that span it. A mesh casts hundreds of small
+    // triangles on one panel, whose edges each meet a few others: never every pair.
+    const auto izquierda = [](const Borde& b) { return std::min(b.x0, b.x1); };
+    const auto derecha = [](const Borde& b) { return std::max(b.x0, b.x1); };
+    ordenBordes_.resize(bordes_.size());
     for (std::size_t e = 0; e < bordes_.size(); ++e) {
-        const Borde& a = bordes_[e];
-        const double axMin = std::min(a.x0, a.x1), axMax = std::max(a.x0, a.x1);
-        for (std::size_t f = e + 1; f < bordes_.size(); ++f) {
+        ordenBordes_[e] = e;
+    }
+    std::sort(ordenBordes_.begin(), ordenBordes_.end(), [&](std::size_t a, std::size_t b) {
+        return izquierda(bordes_[a]) < izquierda(bordes_[b]);
+    });
+    for (std::size_t p = 0; p < ordenBordes_.size(); ++p) {
+        const double fin = derecha(bordes_[ordenBordes_[p]]);
+        for (std::size_t q = p + 1;
+             q < ordenBordes_.size() && izquierda(bordes_[ordenBordes_[q]]) < fin; ++q) {
+            // The pair in the edges' own order, so that each cut is the same number whatever
+            // the sort made of them.
+            const std::size_t e = std::min(ordenBordes_[p], ordenBordes_[q]);
+            const std::size_t f = std::max(ordenBordes_[p], ordenBordes_[q]);
+            const Borde& a = bordes_[e];
             const Borde& b = bordes_[f];
             if (b.poligono == a.poligono) {
                 continue; // a convex polygon's own edges meet only at its corners
             }
             // Where both are defined, their difference in y is linear in x: it crosses zero
             // strictly inside the common span or not at all.
-            const double lo = std::max(axMin, std::min(b.x0, b.x1));
-            const double hi = std::min(axMax, std::max(b.x0, b.x1));
+            const double lo = std::max(izquierda(a), izquierda(b));
+            const double hi = std::min(derecha(a), derecha(b));
             if (!(lo < hi)) {
                 continue;
             }
@@ -543,6 +560,11 @@ double CUnionSombras::AreaBarrido() {
     }
     std::sort(cortes_.begin(), cortes_.end());
 
+    // The edges that span the slab, kept as the slabs move right: those whose left end the
+    // slab's middle has passed, less those whose right end it has.
+    ranuras_.assign(juntas_.size(), -1);
+    activos_.clear();
+    std::size_t siguiente = 0;
     double area = 0.0;
     for (std::size_t c = 0; c + 1 < cortes_.size(); ++c) {
         const double x0 = cortes_[c], x1 = cortes_[c + 1];
@@ -550,20 +572,39 @@ double CUnionSombras::AreaBarrido() {
             continue;
         }
         const double xm = 0.5 * (x0 + x1);
-        // Each shadow's section at xm: its lower edge and its upper one span xm.
-        tramos_.assign(juntas_.size(), {1e300, -1e300});
-        for (const Borde& b : bordes_) {
+        while (siguiente < ordenBordes_.size() &&
+               izquierda(bordes_[ordenBordes_[siguiente]]) < xm) {
+            activos_.push_back(ordenBordes_[siguiente++]);
+        }
+        activos_.erase(std::remove_if(activos_.begin(), activos_.end(),
+                                      [&](std::size_t e) { return derecha(bordes_[e]) < xm; }),
+                       activos_.end());
+        // Each shadow's section at xm: of a convex shadow one lower edge and one upper one span
+        // xm, in whatever order they come.
+        tramos_.clear();
+        for (const std::size_t e : activos_) {
+            const Borde& b = bordes_[e];
             if ((b.x0 < xm) == (b.x1 < xm)) {
                 continue;
             }
             const double y = b.y0 + (xm - b.x0) * b.pendiente;
-            std::pair<double, double>& t = tramos_[static_cast<std::size_t>(b.poligono)];
+            int& ranura = ranuras_[static_cast<std::size_t>(b.poligono)];
+            if (ranura < 0) {
+                ranura = static_cast<int>(tramos_.size());
+                tramos_.push_back({1e300, -1e300});
+                poligonosTramo_.push_back(b.poligono);
+            }
+            std::pair<double, double>& t = tramos_[static_cast<std::size_t>(ranura)];
             if (b.x0 < b.x1) {
                 t.first = y;
             } else {
                 t.second = y;
             }
         }
+        for (const int poligono : poligonosTramo_) {
+            ranuras_[static_cast<std::size_t>(poligono)] = -1;
+        }
+        poligonosTramo_.clear();
         std::sort(tramos_.begin(), tramos_.end());
         double largo = 0.0, fin = -1e300;
         for (const auto& [desde, hasta] : tramos_) {

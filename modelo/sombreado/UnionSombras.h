@@ -60,6 +60,10 @@ private:
     std::vector<double> cortes_;
     std::vector<std::pair<double, double>> tramos_;
     std::vector<double> sumadas_; // the cells' areas before an inclusion–exclusion
+    // The sweep's edges by their left ends, those spanning the slab, and each shadow's place
+    // among the slab's sections (-1: none yet).
+    std::vector<std::size_t> ordenBordes_, activos_;
+    std::vector<int> ranuras_, poligonosTramo_;
 
     std::vector<const PoligonoSombra*> juntas_;
     std::vector<const PoligonoSombra*> sueltas_;

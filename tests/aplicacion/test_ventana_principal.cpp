@@ -129,8 +129,8 @@ void PruebaVentanaPrincipal::menus() {
     QCOMPARE(Entradas(*menus[0]),
              QStringList({"&Nuevo\tCtrl+N", "&Abrir...\tCtrl+A", "&Guardar\tCtrl+G",
                           "Guardar &como...\tCtrl+Mayús+S", "-", "&Recientes", "-",
-                          "Exportar &imagen...", "Exportar &sombras...", "Informe &PDF...", "-",
-                          "&Salir"}));
+                          "Exportar &imagen...", "Exportar &sombras...", "Exportar &DXF...",
+                          "Exportar &OBJ...", "Informe &PDF...", "-", "&Salir"}));
     QCOMPARE(Entradas(*menus[1]), QStringList({"&Deshacer", "&Rehacer", "-", "Nave", "Paneles",
                                                "Fecha y hora", "&Notas...", "&Obstáculos..."}));
     QCOMPARE(Entradas(*menus[2]),

@@ -3,6 +3,7 @@
 
 #include "modelo/ficheros/EscrituraSegura.h"
 #include "tests/comun/AyudasPrueba.h"
+#include "tests/comun/ConfiguracionRegional.h"
 
 #include <gtest/gtest.h>
 
@@ -656,30 +657,8 @@ TEST_F(FicheroEnDisco, UnFicheroDemasiadoGrandeSeRechazaSinLeerlo) {
 }
 
 // Writing and reading ignore the process locale, even one whose decimal point is a comma.
-class ConfiguracionRegional {
-public:
-    ConfiguracionRegional() {
-        for (const char* nombre : {"es_ES.UTF-8", "es_ES.utf8", "de_DE.UTF-8", "fr_FR.UTF-8",
-                                   "it_IT.UTF-8", "pt_BR.UTF-8", "ru_RU.UTF-8"}) {
-            if (std::setlocale(LC_ALL, nombre) != nullptr &&
-                std::localeconv()->decimal_point == std::string(",")) {
-                activa_ = true;
-                return;
-            }
-        }
-        std::setlocale(LC_ALL, "C");
-    }
-    ~ConfiguracionRegional() { std::setlocale(LC_ALL, "C"); }
-    ConfiguracionRegional(const ConfiguracionRegional&) = delete;
-    ConfiguracionRegional& operator=(const ConfiguracionRegional&) = delete;
-    bool activa() const { return activa_; }
-
-private:
-    bool activa_ = false;
-};
-
 TEST(FicheroEscenario, NoDependeDeLaConfiguracionRegional) {
-    const ConfiguracionRegional coma;
+    const prueba::ConfiguracionRegional coma;
     if (!coma.activa()) {
         GTEST_SKIP() << "no locale with a decimal comma is installed";
     }

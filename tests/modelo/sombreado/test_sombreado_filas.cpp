@@ -438,6 +438,25 @@ std::vector<PoligonoSombra> Escalera() {
     return s;
 }
 
+// Two grids of small triangles, as a fine mesh casts them, overlapping over a rectangle: the
+// second grid's diagonals cross the first's, hundreds of shadows go to the sweep at once.
+std::vector<PoligonoSombra> MallaDeTriangulos() {
+    std::vector<PoligonoSombra> s;
+    const auto rejilla = [&](double x0, double y0, double x1, double y1, int nx, int ny) {
+        for (int i = 0; i < nx; ++i) {
+            for (int j = 0; j < ny; ++j) {
+                const double a = x0 + (x1 - x0) * i / nx, b = x0 + (x1 - x0) * (i + 1) / nx;
+                const double c = y0 + (y1 - y0) * j / ny, d = y0 + (y1 - y0) * (j + 1) / ny;
+                s.push_back(Triangulo({a, c}, {b, c}, {b, d}));
+                s.push_back(Triangulo({a, c}, {b, d}, {a, d}));
+            }
+        }
+    };
+    rejilla(0.1, 0.2, 0.7, 0.7, 12, 10);
+    rejilla(0.4, 0.1, 0.9, 0.5, 10, 8);
+    return s;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     SombreadoFilas, UnionSombras,
     testing::Values(
@@ -467,7 +486,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {Rectangulo(0, 0, 0.65, 0.4), Rectangulo(0.6, 0, 1, 0.65),
                    Rectangulo(0.35, 0.6, 1, 1), Rectangulo(0, 0.35, 0.4, 1)},
                   1.0 - 0.2 * 0.2},
-        CasoUnion{"Escalera", Escalera(), 0.3 * 0.5 + 9 * 0.05 * 0.5}),
+        CasoUnion{"Escalera", Escalera(), 0.3 * 0.5 + 9 * 0.05 * 0.5},
+        CasoUnion{"MallaDeTriangulos", MallaDeTriangulos(), 0.6 * 0.5 + 0.5 * 0.4 - 0.3 * 0.3}),
     [](const testing::TestParamInfo<CasoUnion>& i) { return std::string(i.param.nombre); });
 
 // A remembered union is found again only from shadows so near those it came from that its area
@@ -596,7 +616,8 @@ INSTANTIATE_TEST_SUITE_P(SombreadoFilas, UnionAleatoria,
                                          CasoUnionAleatoria{"DiezSombras", 24, 10},
                                          CasoUnionAleatoria{"QuinceSombras", 25, 15},
                                          CasoUnionAleatoria{"VeinticincoSombras", 26, 25},
-                                         CasoUnionAleatoria{"CuarentaSombras", 27, 40}),
+                                         CasoUnionAleatoria{"CuarentaSombras", 27, 40},
+                                         CasoUnionAleatoria{"DoscientasSombras", 28, 200}),
                          [](const testing::TestParamInfo<CasoUnionAleatoria>& i) {
                              return std::string(i.param.nombre);
                          });
