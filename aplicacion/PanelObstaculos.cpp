@@ -4,6 +4,7 @@
 #include "aplicacion/Comandos.h"
 #include "aplicacion/IndicadorOcupado.h"
 #include "aplicacion/TolveaPanelesDoc.h"
+#include "dialogos/DialogoImportarObj.h"
 #include "dialogos/DialogoObstaculo.h"
 #include "modelo/edificio/Orientaciones.h"
 
@@ -57,6 +58,10 @@ CPanelObstaculos::CPanelObstaculos(CTolveaPanelesDoc& documento, QWidget* parent
         accion->setObjectName(QStringLiteral("anadir%1").arg(static_cast<int>(tipo)));
         connect(accion, &QAction::triggered, this, [this, tipo] { Anadir(tipo); });
     }
+    // A mesh is not drawn up here: it comes from a file.
+    QAction* malla = tipos_->addAction(QStringLiteral("Malla importada (OBJ)..."));
+    malla->setObjectName(QStringLiteral("anadir%1").arg(static_cast<int>(TipoObstaculo::Malla)));
+    connect(malla, &QAction::triggered, this, [this] { Anadir(TipoObstaculo::Malla); });
     editar_->setObjectName(QStringLiteral("editarObstaculo"));
     duplicar_->setObjectName(QStringLiteral("duplicarObstaculo"));
     quitar_->setObjectName(QStringLiteral("quitarObstaculo"));
@@ -221,6 +226,13 @@ void CPanelObstaculos::Avisar(const std::string& error) {
 
 void CPanelObstaculos::Anadir(TipoObstaculo tipo) {
     const modelo::CEscenario& escenario = documento_.escenario();
+    if (tipo == TipoObstaculo::Malla) {
+        CDialogoImportarObj dialogo(escenario.nave, window());
+        if (dialogo.exec() == QDialog::Accepted) {
+            Incorporar(dialogo.obstaculo());
+        }
+        return;
+    }
     CDialogoObstaculo dialogo(Nuevo(tipo, escenario.obstaculos, escenario.nave), escenario.nave,
                               window());
     if (dialogo.exec() == QDialog::Accepted) {

@@ -13,6 +13,7 @@
 #include "tests/comun/AyudasPrueba.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -183,6 +184,7 @@ private slots:
     void rechazadoNoCambiaNada();
     void igualNoEsUnPaso();
     void botonesDelPanel();
+    void mallaDesdeUnFichero();
     void cancelarNoCambiaNada();
     void rechazoEnElDialogo();
     void dondeSigueALaNave();
@@ -220,6 +222,37 @@ void PruebaObstaculos::init() {
 
 void PruebaObstaculos::cleanup() {
     marco_.reset();
+}
+
+void PruebaObstaculos::mallaDesdeUnFichero() {
+    // A tetrahedron in centimetres, imported beside the hall as one undoable step.
+    QTemporaryDir carpeta;
+    QVERIFY(carpeta.isValid());
+    const QString ruta = carpeta.filePath(QStringLiteral("silo.obj"));
+    QFile fichero(ruta);
+    QVERIFY(fichero.open(QIODevice::WriteOnly));
+    fichero.write("v 0 0 0\nv 100 0 0\nv 0 100 0\nv 0 0 100\n"
+                  "f 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\n");
+    fichero.close();
+    auto* anadir = Panel().findChild<QToolButton*>(QStringLiteral("anadirObstaculo"));
+    QAction* malla = anadir->menu()->actions().constLast();
+    QCOMPARE(Ejecutar([malla] { malla->trigger(); }, {[&ruta](QWidget& dialogo) {
+                          auto* unidad = dialogo.findChild<QComboBox*>(QStringLiteral("unidad"));
+                          QVERIFY(unidad != nullptr);
+                          unidad->setCurrentIndex(
+                              unidad->findText(QStringLiteral("Centímetros (cm)")));
+                          QVERIFY(unidad->currentIndex() >= 0);
+                          Teclear({{"nombre", "Silo"}, {"fichero", ruta}})(dialogo);
+                      }}),
+             QStringList({"Importar obstáculo OBJ"}));
+    QCOMPARE(Documento().escenario().obstaculos.size(), std::size_t{1});
+    const modelo::CObstaculo& silo = Documento().escenario().obstaculos[0];
+    QCOMPARE(silo.nombre, std::string("Silo"));
+    QCOMPARE(silo.tipo, modelo::TipoObstaculo::Malla);
+    QVERIFY(silo.malla != nullptr);
+    QCOMPARE(Filas(*marco_).size(), 1);
+    Deshacer();
+    QVERIFY(Documento().escenario().obstaculos.empty());
 }
 
 QStringList PruebaObstaculos::Ejecutar(const std::function<void()>& orden,
@@ -359,12 +392,12 @@ void PruebaObstaculos::botonesDelPanel() {
     auto* quitar = panel.findChild<QPushButton*>(QStringLiteral("quitarObstaculo"));
     auto* anadir = panel.findChild<QToolButton*>(QStringLiteral("anadirObstaculo"));
     QVERIFY(!editar->isEnabled() && !duplicar->isEnabled() && !quitar->isEnabled());
-    // "Añadir" offers the four kinds the user can draw up; a mesh comes from its import.
+    // "Añadir" offers the four kinds the user can draw up, and a mesh from a file.
     QStringList tipos;
     for (const QAction* a : anadir->menu()->actions()) {
         tipos << a->text();
     }
-    QCOMPARE(tipos, QStringList({"Caja", "Peto", "Cilindro", "Árbol"}));
+    QCOMPARE(tipos, QStringList({"Caja", "Peto", "Cilindro", "Árbol", "Malla importada (OBJ)..."}));
 
     QAction* caja = anadir->menu()->actions().constFirst();
     QCOMPARE(
@@ -401,7 +434,7 @@ void PruebaObstaculos::botonesDelPanel() {
     QCOMPARE(Documento().escenario().obstaculos[0].nombre, std::string("Chimenea"));
 
     // Each kind comes with its own name and numbering.
-    QAction* arbol = anadir->menu()->actions().constLast();
+    QAction* arbol = anadir->menu()->actions().at(3);
     QCOMPARE(Ejecutar([arbol] { arbol->trigger(); }, {Teclear({})}),
              QStringList({"Obstáculo: Árbol"}));
     QCOMPARE(Documento().escenario().obstaculos.back().nombre, std::string("Árbol 1"));
