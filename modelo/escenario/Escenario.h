@@ -6,6 +6,7 @@
 #include "modelo/edificio/Escena.h"
 #include "modelo/edificio/Nave.h"
 #include "modelo/edificio/Vertiente.h"
+#include "modelo/escenario/AjustesEnergia.h"
 #include "modelo/escenario/DefinicionPaneles.h"
 #include "modelo/escenario/MomentoEscenario.h"
 #include "modelo/escenario/NotasEscenario.h"
@@ -66,6 +67,9 @@ public:
     // "Notas": the user's free text, UTF-8 of at most kMaximoBytesNotas (NotasEscenario.h);
     // empty for none. Nothing is computed from it.
     std::string notas;
+    // "Modelo de irradiancia...": how the light on the panels' planes is modelled; the defaults
+    // until the user or the file's "Energia" line says otherwise.
+    AjustesEnergia energia;
 
     // The default scenario at the given moment: the caller reads the clock, if at all.
     CEscenario(const FechaHora& fecha, const FechaHora& hora);

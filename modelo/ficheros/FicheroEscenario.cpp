@@ -5,6 +5,7 @@
 #include "modelo/base/Afirmacion.h"
 #include "modelo/escenario/ValidacionEscenario.h"
 #include "modelo/ficheros/EscrituraSegura.h"
+#include "modelo/ficheros/LineaEnergia.h"
 #include "modelo/ficheros/LineaNotas.h"
 #include "modelo/ficheros/LineasClave.h"
 #include "modelo/ficheros/LineasMomento.h"
@@ -251,6 +252,7 @@ InformeFichero Fallo(ResultadoFichero tipo, std::string motivo, int linea = 0) {
 // What the keyed lines hold, apart from the scenario until the whole file is accepted.
 struct LineasLeidas {
     std::string notas;
+    AjustesEnergia energia; // the defaults without an "Energia" line
 };
 
 struct ClaveConocida {
@@ -261,7 +263,8 @@ struct ClaveConocida {
 };
 
 // The keyed lines this program reads, in the order it writes them. The notes first: readers
-// that know no other key look for them on line 14.
+// that know no other key look for them on line 14. The light model's settings come after the
+// far horizon's line.
 constexpr auto kClaves = std::to_array<ClaveConocida>({
     {kClaveNotas, false,
      [](std::string_view valor, LineasLeidas& leidas) {
@@ -271,12 +274,24 @@ constexpr auto kClaves = std::to_array<ClaveConocida>({
          }
          return notas.Mensaje();
      }},
+    {kClaveEnergia, false,
+     [](std::string_view valor, LineasLeidas& leidas) {
+         Resultado<AjustesEnergia> energia = LeerValorEnergia(valor);
+         if (energia) {
+             leidas.energia = std::move(energia).Valor();
+         }
+         return energia.Mensaje();
+     }},
 });
 
 std::vector<LineaClave> LineasDelEscenario(const CEscenario& escenario) {
     std::vector<LineaClave> lineas;
     if (!escenario.notas.empty()) {
         lineas.push_back({kClaveNotas, EscaparNotas(escenario.notas)});
+    }
+    // Only once changed: a file without the line comes back without it.
+    if (!escenario.energia.PorDefecto()) {
+        lineas.push_back({kClaveEnergia, TextoValorEnergia(escenario.energia)});
     }
     return lineas;
 }
@@ -423,6 +438,7 @@ InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto) {
                                                    : texto.size() >= 2 && texto.back() == '\n' &&
                                                          !EsBlanco(texto[texto.size() - 2]);
     escenario.notas = std::move(claves.leidas.notas);
+    escenario.energia = claves.leidas.energia;
     return {};
 }
 
