@@ -7,7 +7,9 @@
 #include "modelo/clima/MuestrasClima.h"
 #include "modelo/escenario/Escenario.h"
 #include "modelo/ficheros/EscrituraSegura.h"
+#include "modelo/energia/MuestrasEnergia.h"
 #include "modelo/ficheros/FicheroEscenario.h"
+#include "modelo/ficheros/InformeEnergia.h"
 #include "modelo/ficheros/InformeSombras.h"
 #include "modelo/sol/Lugar.h"
 #include "modelo/sol/Sol.h"
@@ -145,7 +147,8 @@ bool Escribir(const std::filesystem::path& ruta, const std::string& texto) {
 // The progress line, once the run has taken a second; it ends with its own line break.
 class Avance {
 public:
-    Avance() : inicio_(std::chrono::steady_clock::now()) {}
+    explicit Avance(const char* que = "sombras")
+        : inicio_(std::chrono::steady_clock::now()), que_(que) {}
     ~Avance() {
         if (mostrado_) {
             std::fputc('\n', stderr);
@@ -160,13 +163,14 @@ public:
         }
         mostrado_ = true;
         const int porcentaje = total > 0 ? static_cast<int>(100 * hechos / total) : 100;
-        std::fprintf(stderr, "\rCalculando sombras: %3d %% (%zu de %zu posiciones del sol)",
+        std::fprintf(stderr, "\rCalculando %s: %3d %% (%zu de %zu posiciones del sol)", que_,
                      porcentaje, hechos, total);
         std::fflush(stderr);
     }
 
 private:
     std::chrono::steady_clock::time_point inicio_;
+    const char* que_;
     bool mostrado_ = false;
 };
 
@@ -194,6 +198,7 @@ CondicionesSpa CondicionesClima(const OpcionesModoSombras& o, const CEscenario& 
 EstadoSalida MuestrasDeClima(const OpcionesModoSombras& o, const CEscenario& escenario,
                              const std::optional<Lugar>& lugarPropio,
                              std::vector<MuestraSolar>& muestras,
+                             std::vector<MuestraEnergia>& energia,
                              std::optional<ClimaUsado>& usado) {
     Resultado<DatosClima> leidos = AbrirClima(*o.clima);
     if (!leidos) {
@@ -224,6 +229,7 @@ EstadoSalida MuestrasDeClima(const OpcionesModoSombras& o, const CEscenario& esc
     }
     usado = ClimaUsado{*o.clima, datos.latitud, datos.longitud, datos.elevacion};
     muestras = MuestrasClima(datos, condiciones);
+    energia = MuestrasEnergiaClima(datos, condiciones);
     if (muestras.empty()) { // the scenario's place is in range: said if not
         std::fprintf(stderr, "No se puede situar el sol de los registros del fichero de clima.\n");
         return EstadoSalida::Fallo;
@@ -233,6 +239,32 @@ EstadoSalida MuestrasDeClima(const OpcionesModoSombras& o, const CEscenario& esc
 
 void ImprimirIrradiacion(const char* nombre, const Irradiacion& i) {
     std::printf("%s: %.3f kWh/m², %.3f kWh\n", nombre, i.kwhM2, i.kwh);
+}
+
+std::filesystem::path RutaEnergia(const OpcionesModoSombras& o) {
+    return o.salidaEnergia.value_or(RutaConSufijo(o.salida, "-energia"));
+}
+
+std::filesystem::path RutaEnergiaMeses(const OpcionesModoSombras& o) {
+    return o.salidaEnergiaMeses.value_or(RutaConSufijo(o.salida, "-energia-meses"));
+}
+
+void ImprimirEnergia(const IrradiacionPeriodo& r) {
+    const char* nombres[3] = {"vertiente derecha", "vertiente izquierda", "total"};
+    const IrradiacionSuperficie* superficies[3] = {&r.vertientes[0], &r.vertientes[1], &r.total};
+    for (int t = 0; t < 3; ++t) {
+        const BalanceIrradiacion& m2 = superficies[t]->kwhM2;
+        const BalanceIrradiacion& kwh = superficies[t]->kwh;
+        // Lower case: "Irradiación" opens the lines of the beam lost by a weather file.
+        std::printf("En el plano de los paneles, %s: irradiación de %.3f kWh/m² sin sombras y "
+                    "%.3f con ellas (%.3f kWh y %.3f kWh); pérdida %.2f %%\n",
+                    nombres[t], m2.sinSombra.Total(), m2.conSombra.Total(), kwh.sinSombra.Total(),
+                    kwh.conSombra.Total(), 100.0 * kwh.PerdidaRelativaTotal());
+    }
+    if (r.visionAbierta) {
+        std::printf("Sin factores de visión del cielo: la difusa se sombrea como bajo el cielo "
+                    "abierto.\n");
+    }
 }
 
 EstadoSalida Instante(const OpcionesModoSombras& o, const CEscenario& escenario,
@@ -266,18 +298,24 @@ EstadoSalida Periodo(const OpcionesModoSombras& o, const CEscenario& escenario,
                             irradiacion->vertientes[1]);
         ImprimirIrradiacion("Irradiación directa perdida, total", irradiacion->total);
     }
+    ImprimirEnergia(calculado.energia);
     const std::filesystem::path tabla = o.tabla.value_or(RutaTablaPorDefecto(o.salida));
-    // Both or neither: a table that cannot be written leaves the old panel file too.
+    // All or none: a table that cannot be written leaves the old panel file too.
     const std::string paneles =
         irradiacion ? CsvPerdidasPanelesConClima(escenario, g, perdidas, *irradiacion)
                     : CsvPerdidasPaneles(escenario, g, perdidas);
     const std::string meses = CsvTablaPerdidas(perdidas);
-    const FicheroPorEscribir ficheros[] = {{o.salida, paneles}, {tabla, meses}};
+    const FicheroPorEscribir ficheros[] = {
+        {o.salida, paneles},
+        {tabla, meses},
+        {RutaEnergia(o), CsvEnergiaPaneles(escenario, g, calculado.energia)},
+        {RutaEnergiaMeses(o), CsvEnergiaMeses(calculado.energia)}};
     int causa = 0;
     if (const ResultadoEscritura r = EscribirFicherosSeguros(ficheros, &causa);
         r != ResultadoEscritura::Correcto) {
-        std::fprintf(stderr, "No se pueden escribir los ficheros \"%s\" y \"%s\": %s\n",
+        std::fprintf(stderr, "No se pueden escribir los ficheros \"%s\", \"%s\", \"%s\" y \"%s\": %s\n",
                      o.salida.string().c_str(), tabla.string().c_str(),
+                     RutaEnergia(o).string().c_str(), RutaEnergiaMeses(o).string().c_str(),
                      DescribirEscritura(r, causa).c_str());
         return EstadoSalida::Fallo;
     }
@@ -325,10 +363,17 @@ EstadoSalida CalcularPeriodoSombras(const OpcionesModoSombras& o, const CEscenar
                                     const CGeometriaSombreado& g,
                                     const std::optional<Lugar>& lugarPropio,
                                     PeriodoCalculado& calculado) {
+    const Resultado<AjustesEnergia> ajustes = AjustesDeOpciones(o.energia, escenario.energia);
+    if (!ajustes) {
+        std::fprintf(stderr, "%s\n", ajustes.Mensaje().c_str());
+        return EstadoSalida::Argumentos;
+    }
+    calculado.ajustes = *ajustes;
     std::vector<MuestraSolar> muestras;
+    std::vector<MuestraEnergia> energia;
     if (o.clima) {
-        if (const EstadoSalida estado =
-                MuestrasDeClima(o, escenario, lugarPropio, muestras, calculado.clima);
+        if (const EstadoSalida estado = MuestrasDeClima(o, escenario, lugarPropio, muestras,
+                                                        energia, calculado.clima);
             estado != EstadoSalida::Correcto) {
             return estado;
         }
@@ -336,6 +381,10 @@ EstadoSalida CalcularPeriodoSombras(const OpcionesModoSombras& o, const CEscenar
         const FechaHora& fecha = escenario.fecha;
         muestras = MuestrasPeriodo({*o.periodo, fecha.anio, fecha.mes, fecha.dia, o.pasoMinutos},
                                    escenario.latitud);
+        // The clear sky thins with the place's height.
+        const double elevacion =
+            CondicionesDeLugar(escenario.latitud, LugarDeOpciones(o.sol, lugarPropio)).elevacion;
+        energia = MuestrasCieloClaro(muestras, calculado.ajustes.linke, elevacion);
     }
 
     const HilosElegidos hilos = ElegirHilos(o.hilos, NucleosDisponibles(), MemoriaDisponible(),
@@ -360,6 +409,20 @@ EstadoSalida CalcularPeriodoSombras(const OpcionesModoSombras& o, const CEscenar
     if (o.clima) {
         calculado.irradiacion = CalcularIrradiacionPerdida(perdidas, g, kHorasPorRegistroClima);
     }
+    {
+        const CapturaInterrupcion captura;
+        Avance avance("irradiación");
+        OpcionesIrradiacion opciones = OpcionesDeAjustes(calculado.ajustes);
+        opciones.horasPorInstante = o.clima ? kHorasPorRegistroClima : o.pasoMinutos / 60.0;
+        opciones.calculo.hilos = hilos.hilos;
+        opciones.calculo.cancelar = &gDetener;
+        opciones.calculo.progreso = std::ref(avance);
+        calculado.energia = CalcularIrradiacionPeriodo(g, energia, opciones);
+    }
+    if (calculado.energia.interrumpido) {
+        std::fprintf(stderr, "Interrumpido: no se ha escrito ningún resultado.\n");
+        return EstadoSalida::Interrumpido;
+    }
     return EstadoSalida::Correcto;
 }
 
@@ -367,10 +430,14 @@ std::string AyudaModoSombras() {
     return kIntroduccion + AyudaOpciones(Modo::Sombras) + kCierre;
 }
 
+std::filesystem::path RutaConSufijo(const std::filesystem::path& salida, const char* sufijo) {
+    std::filesystem::path ruta = salida;
+    ruta.replace_filename(salida.stem().string() + sufijo + salida.extension().string());
+    return ruta;
+}
+
 std::filesystem::path RutaTablaPorDefecto(const std::filesystem::path& salida) {
-    std::filesystem::path tabla = salida;
-    tabla.replace_filename(salida.stem().string() + "-tabla" + salida.extension().string());
-    return tabla;
+    return RutaConSufijo(salida, "-tabla");
 }
 
 AnalisisArgumentosSombras
@@ -403,11 +470,24 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
     if (const auto clima = linea.Valor<std::string>(IdOpcion::Clima)) {
         o.clima = std::filesystem::path(*clima);
     }
+    Resultado<OpcionesEnergia> energia = LeerOpcionesEnergia(linea);
+    if (!energia) {
+        r.error = energia.Mensaje();
+        return r;
+    }
+    o.energia = std::move(energia).Valor();
+    if (const auto ruta = linea.Valor<std::string>(IdOpcion::SalidaEnergia)) {
+        o.salidaEnergia = std::filesystem::path(*ruta);
+    }
+    if (const auto ruta = linea.Valor<std::string>(IdOpcion::SalidaEnergiaMeses)) {
+        o.salidaEnergiaMeses = std::filesystem::path(*ruta);
+    }
     o.ayuda = linea.Tiene(IdOpcion::Ayuda);
     o.version = linea.Tiene(IdOpcion::Version);
     if (o.ayuda || o.version) {
         return r;
     }
+    const bool conEnergia = o.energia.Alguna() || o.salidaEnergia || o.salidaEnergiaMeses;
     const bool ventana = linea.Tiene(IdOpcion::Desde) || linea.Tiene(IdOpcion::Hasta) ||
                          linea.Tiene(IdOpcion::ElevacionMinima);
     if (const auto vertiente = linea.Valor<int>(IdOpcion::SeparacionSinSombra)) {
@@ -427,7 +507,7 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
         } else if (s.desde.value_or(10.0) > s.hasta.value_or(14.0)) {
             r.error = "--desde debe ser anterior o igual a --hasta.";
         } else if (o.periodo || o.sol.hora || linea.Tiene(IdOpcion::Paso) || o.tabla || o.clima ||
-                   linea.Tiene(IdOpcion::Salida)) {
+                   linea.Tiene(IdOpcion::Salida) || conEnergia) {
             r.error = "--separacion-sin-sombra no vale con --periodo, --hora, --paso, --clima, "
                       "--salida ni --tabla: escribe sus líneas y ningún CSV.";
         }
@@ -442,6 +522,9 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
         r.error = "--hora no vale con --periodo: un periodo recorre el día entero.";
     } else if (!o.periodo && (linea.Tiene(IdOpcion::Paso) || o.tabla || o.clima)) {
         r.error = "--paso, --tabla y --clima sólo valen con --periodo.";
+    } else if (!o.periodo && conEnergia) {
+        r.error = "--transposicion, --iam, --parametro-iam, --albedo, --linke, --energia y "
+                  "--energia-meses sólo valen con --periodo.";
     } else if (o.clima && *o.periodo == TipoPeriodo::AnioDia15) {
         r.error = "--clima no vale con --periodo anio-dia-15: el fichero da cada hora del año; "
                   "use --periodo anio.";
@@ -451,6 +534,19 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
         r.error = "--tabla y --salida deben ser ficheros distintos.";
     } else if (o.periodo && !o.tabla && RutaTablaPorDefecto(o.salida) == o.salida) {
         r.error = "--salida necesita un nombre de fichero.";
+    } else if (o.periodo) {
+        const std::filesystem::path rutas[] = {o.salida,
+                                               o.tabla.value_or(RutaTablaPorDefecto(o.salida)),
+                                               RutaEnergia(o), RutaEnergiaMeses(o)};
+        for (std::size_t i = 0; i < 4 && r.error.empty(); ++i) {
+            for (std::size_t j = i + 1; j < 4; ++j) {
+                if (rutas[i] == rutas[j]) {
+                    r.error = "--salida, --tabla, --energia y --energia-meses deben ser "
+                              "ficheros distintos.";
+                    break;
+                }
+            }
+        }
     }
     return r;
 }
@@ -475,6 +571,20 @@ EstadoSalida EjecutarModoSombras(std::span<const std::string_view> argumentos,
     }
     if (o.periodo) {
         const std::filesystem::path tabla = o.tabla.value_or(RutaTablaPorDefecto(o.salida));
+        const std::filesystem::path energia = RutaEnergia(o);
+        const std::filesystem::path meses = RutaEnergiaMeses(o);
+        const std::pair<const std::filesystem::path*, const std::filesystem::path*> pares[] = {
+            {&o.salida, &energia}, {&tabla, &energia}, {&o.salida, &meses},
+            {&tabla, &meses},      {&energia, &meses}};
+        for (const auto& [a, b] : pares) {
+            if (MismoDestino(*a, *b)) {
+                std::fprintf(stderr,
+                             "\"%s\" y \"%s\" son el mismo fichero: uno borraría al otro.\nVea "
+                             "\"tolveapaneles --sombras --help\".\n",
+                             a->string().c_str(), b->string().c_str());
+                return EstadoSalida::Argumentos;
+            }
+        }
         if (MismoDestino(o.salida, tabla)) {
             std::fprintf(stderr,
                          "--salida \"%s\" y --tabla \"%s\" son el mismo fichero: uno "

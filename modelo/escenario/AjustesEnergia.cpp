@@ -119,6 +119,14 @@ std::vector<double> ValoresAlbedo(const AlbedoSuelo& albedo) {
     return valores;
 }
 
+OpcionesIrradiacion OpcionesDeAjustes(const AjustesEnergia& a) {
+    OpcionesIrradiacion o;
+    o.transposicion = a.transposicion;
+    o.iam = a.Iam();
+    o.albedo = a.albedo;
+    return o;
+}
+
 void RedondearComoFichero(AjustesEnergia& a) {
     a.parametroIam = a.iam == ModeloIam::Ninguno ? 0.0 : RedondearComoFichero(a.parametroIam);
     a.linke = RedondearComoFichero(a.linke);

@@ -6,6 +6,7 @@
 #include "modelo/base/Resultado.h"
 #include "modelo/energia/AlbedoSuelo.h"
 #include "modelo/energia/CieloIneichen.h"
+#include "modelo/energia/IrradiacionPeriodo.h"
 #include "modelo/energia/ModificadorIncidencia.h"
 #include "modelo/energia/Transposicion.h"
 
@@ -59,6 +60,10 @@ std::optional<RechazoEnergia> ValidarAjustesEnergia(const AjustesEnergia& ajuste
 Resultado<AlbedoSuelo> CrearAlbedo(const std::vector<double>& valores);
 // The one value, or the twelve of a monthly albedo.
 std::vector<double> ValoresAlbedo(const AlbedoSuelo& albedo);
+
+// The period's options these settings give: transposition, modifier and albedo; the rest
+// (horizon, view factors, hours per instant, threads) as OpcionesIrradiacion has them.
+OpcionesIrradiacion OpcionesDeAjustes(const AjustesEnergia& ajustes);
 
 // Each value as the file gives it back (six decimals); without a modifier its parameter is 0.
 void RedondearComoFichero(AjustesEnergia& ajustes);
