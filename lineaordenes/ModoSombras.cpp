@@ -305,17 +305,19 @@ EstadoSalida Periodo(const OpcionesModoSombras& o, const CEscenario& escenario,
         irradiacion ? CsvPerdidasPanelesConClima(escenario, g, perdidas, *irradiacion)
                     : CsvPerdidasPaneles(escenario, g, perdidas);
     const std::string meses = CsvTablaPerdidas(perdidas);
+    // Named: the files to write only look at their paths and texts.
+    const std::filesystem::path rutaEnergia = RutaEnergia(o);
+    const std::filesystem::path rutaMeses = RutaEnergiaMeses(o);
+    const std::string energia = CsvEnergiaPaneles(escenario, g, calculado.energia);
+    const std::string energiaMeses = CsvEnergiaMeses(calculado.energia);
     const FicheroPorEscribir ficheros[] = {
-        {o.salida, paneles},
-        {tabla, meses},
-        {RutaEnergia(o), CsvEnergiaPaneles(escenario, g, calculado.energia)},
-        {RutaEnergiaMeses(o), CsvEnergiaMeses(calculado.energia)}};
+        {o.salida, paneles}, {tabla, meses}, {rutaEnergia, energia}, {rutaMeses, energiaMeses}};
     int causa = 0;
     if (const ResultadoEscritura r = EscribirFicherosSeguros(ficheros, &causa);
         r != ResultadoEscritura::Correcto) {
         std::fprintf(stderr, "No se pueden escribir los ficheros \"%s\", \"%s\", \"%s\" y \"%s\": %s\n",
                      o.salida.string().c_str(), tabla.string().c_str(),
-                     RutaEnergia(o).string().c_str(), RutaEnergiaMeses(o).string().c_str(),
+                     rutaEnergia.string().c_str(), rutaMeses.string().c_str(),
                      DescribirEscritura(r, causa).c_str());
         return EstadoSalida::Fallo;
     }
