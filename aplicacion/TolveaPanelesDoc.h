@@ -27,6 +27,7 @@ public:
         kEncuadrar = 8,
         kOtroEscenario = 16,
         kNotas = 32, // the notes alone: nothing is seen or computed from them
+        kEnergia = 64, // the light model's settings: the period's irradiation goes stale
     };
     Q_DECLARE_FLAGS(Cambios, Cambio)
 
@@ -77,6 +78,11 @@ public:
     // changed; the same notes are no step and mark nothing. Notes that cannot be
     // (NotasEscenario.h) change nothing: the message for the user, empty when applied.
     std::string AplicarNotas(const std::string& notas);
+
+    // "Modelo de irradiancia...": the light model's settings, held as the file keeps them, a
+    // step of the undo history; the same settings are no step. Settings that cannot be change
+    // nothing: the message naming the field, empty when applied.
+    std::string AplicarAjustesEnergia(const modelo::AjustesEnergia& ajustes);
 
     // Undo and redo of the edits; emptied by "&Nuevo" and "&Abrir...". An undo puts the
     // scenario back exactly as it was before the edit, camera aside.

@@ -35,12 +35,19 @@ QString CLeyendaColores::Porcentaje(double valor, const vista::RangoEscala& rang
            QStringLiteral(" %");
 }
 
+QString CLeyendaColores::Irradiacion(double valor, const vista::RangoEscala& rango) {
+    // The decimals a percentage would need over a range a hundred times narrower.
+    const int decimales =
+        vista::DecimalesEscala({rango.minimo / 100.0, rango.maximo / 100.0});
+    return QLocale().toString(-valor, 'f', decimales) + QStringLiteral(" kWh/m²");
+}
+
 QStringList CLeyendaColores::marcas() const {
     QStringList textos;
     for (int i = 0; i <= kGradaciones; ++i) {
         const double v =
             rango_.minimo + (rango_.maximo - rango_.minimo) * i / static_cast<double>(kGradaciones);
-        textos << Porcentaje(v, rango_);
+        textos << (irradiacion_ ? Irradiacion(v, rango_) : Porcentaje(v, rango_));
     }
     return textos;
 }
@@ -48,6 +55,7 @@ QStringList CLeyendaColores::marcas() const {
 void CLeyendaColores::Mostrar(vista::ModoColor modo, bool conValores,
                               const vista::RangoEscala& rango) {
     rango_ = conValores ? rango : vista::RangoEscala{};
+    irradiacion_ = modo == vista::ModoColor::IrradiacionPeriodo;
     switch (modo) {
     case vista::ModoColor::Sombras:
         hide();
@@ -60,6 +68,13 @@ void CLeyendaColores::Mostrar(vista::ModoColor modo, bool conValores,
     case vista::ModoColor::PerdidaPeriodo:
         titulo_ = QStringLiteral("Pérdida en el periodo");
         textoGris_ = QStringLiteral("Sin datos");
+        break;
+    case vista::ModoColor::IrradiacionPeriodo:
+        titulo_ = QStringLiteral("Irradiación en el periodo");
+        textoGris_ = QStringLiteral("Sin datos");
+        if (!conValores) {
+            rango_ = {-1.0, 0.0};
+        }
         break;
     }
     resize(sizeHint());

@@ -7,6 +7,9 @@ enum class ModoColor {
     Sombras,          // the shadow-mapped frame: lit where the sun reaches, dim elsewhere
     FraccionInstante, // each panel's exact shaded fraction at the instant
     PerdidaPeriodo,   // each panel's loss over the analysed period
+    // Each panel's irradiation over the period with its shading, kWh/m², given with its sign
+    // turned: the scale's lit end (its minimum) is the most light.
+    IrradiacionPeriodo,
 };
 
 } // namespace vista
