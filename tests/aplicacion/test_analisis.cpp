@@ -705,8 +705,15 @@ void PruebaAnalisis::panelSeleccionado() {
                  QStringLiteral("Vertiente Derecha (este, azimut −90°), fila 2, número 2 en la "
                                 "fila (índice 5)\n")),
              qPrintable(texto));
-    QVERIFY(texto.endsWith(
-        CPanelSombras::Porcentaje(Sombras().resultado()->perdidas.paneles[5].Perdida())));
+    // The loss, then the panel's irradiation on its plane over the same period.
+    QVERIFY2(texto.contains(
+                 QStringLiteral("\nPérdida en el periodo: %1\n")
+                     .arg(CPanelSombras::Porcentaje(
+                         Sombras().resultado()->perdidas.paneles[5].Perdida()))),
+             qPrintable(texto));
+    QVERIFY2(texto.endsWith(QStringLiteral("\nIrradiación en el periodo: ") +
+                            CPanelSombras::EnergiaPanel(&Sombras().resultado()->energia->paneles[5])),
+             qPrintable(texto));
     // A click beside every panel, and a new scene, leave nothing picked.
     panel->MostrarPanel(-1);
     QCOMPARE(panel->panel(), -1);
