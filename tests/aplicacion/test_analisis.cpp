@@ -8,6 +8,7 @@
 #include "aplicacion/ClimaCargado.h"
 #include "aplicacion/Comandos.h"
 #include "aplicacion/Exportaciones.h"
+#include "aplicacion/GraficoMeses.h"
 #include "aplicacion/MainFrm.h"
 #include "aplicacion/MapaCalor.h"
 #include "aplicacion/PanelHora.h"
@@ -15,6 +16,7 @@
 #include "aplicacion/SombrasEscenario.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "modelo/clima/MuestrasClima.h"
+#include "modelo/energia/MuestrasEnergia.h"
 #include "modelo/ficheros/FicheroEscenario.h"
 #include "modelo/ficheros/InformeSombras.h"
 #include "modelo/sol/Lugar.h"
@@ -112,6 +114,8 @@ private slots:
     void fraccionesComoElModelo();
     void periodoComoElModelo_data();
     void periodoComoElModelo();
+    void energiaComoElModelo_data();
+    void energiaComoElModelo();
     void cancelarNoDejaResultado_data();
     void cancelarNoDejaResultado();
     void cambioDesactualiza_data();
@@ -420,6 +424,84 @@ void PruebaAnalisis::periodoComoElModelo() {
     QCOMPARE(avance->value(), avance->maximum());
     QVERIFY(Hijo<QPushButton>(panel, "calcular")->isEnabled());
     QVERIFY(!Hijo<QPushButton>(panel, "cancelar")->isEnabled());
+}
+
+void PruebaAnalisis::energiaComoElModelo_data() {
+    QTest::addColumn<TipoPeriodo>("tipo");
+    QTest::addColumn<int>("paso");
+    QTest::newRow("día") << TipoPeriodo::Dia << 20;
+    QTest::newRow("año, día 15") << TipoPeriodo::AnioDia15 << 60;
+}
+
+// The dock's irradiation is the model's for the scenario's settings over the same clear sky: each
+// slope's and the total's row, the monthly bars, the colours and the picked panel; the open sky
+// of the diffuse is said; other settings make it stale, and their undo fits it again.
+void PruebaAnalisis::energiaComoElModelo() {
+    QFETCH(TipoPeriodo, tipo);
+    QFETCH(int, paso);
+    Preparar(40.4, {2009, 12, 21}, {2009, 12, 21, 12, 0, 0});
+    modelo::AjustesEnergia ajustes;
+    ajustes.transposicion = modelo::ModeloTransposicion::HayDavies;
+    ajustes.iam = modelo::ModeloIam::Ashrae;
+    ajustes.parametroIam = 0.05;
+    ajustes.albedo = modelo::AlbedoSuelo::Anual(0.3).Valor();
+    ajustes.linke = 4.0;
+    QCOMPARE(Doc().AplicarAjustesEnergia(ajustes), std::string());
+    CalcularPeriodo(tipo, paso);
+    const ResultadoPeriodo* r = Sombras().resultado();
+    QVERIFY(r != nullptr && r->energia != nullptr);
+
+    modelo::OpcionesIrradiacion opciones = modelo::OpcionesDeAjustes(ajustes);
+    opciones.horasPorInstante = paso / 60.0;
+    const modelo::IrradiacionPeriodo esperada = modelo::CalcularIrradiacionPeriodo(
+        Escenario().GeometriaSombreado(),
+        modelo::MuestrasCieloClaro(modelo::MuestrasPeriodo({tipo, 2009, 12, 21, paso}, 40.4), 4.0,
+                                   0.0),
+        opciones);
+    QVERIFY(esperada.total.kwh.Perdida().Total() > 0.0);
+    QCOMPARE(r->energia->total.kwh.conSombra.Total(), esperada.total.kwh.conSombra.Total());
+    CPanelSombras* panel = marco_->panelSombras();
+    const char* filas[] = {"energiaDerecha", "energiaIzquierda", "energiaTotal"};
+    const QLocale local;
+    for (int t = 0; t < 3; ++t) {
+        const modelo::IrradiacionSuperficie& s = t < 2 ? esperada.vertientes[t] : esperada.total;
+        const QString texto = Texto(panel, filas[t]);
+        QCOMPARE(texto, CPanelSombras::Energia(&s));
+        for (const double v : {s.kwhM2.sinSombra.Total(), s.kwhM2.conSombra.Total(),
+                               s.kwh.conSombra.Total(), s.kwh.Perdida().directa,
+                               100.0 * s.kwh.PerdidaRelativaTotal()}) {
+            QVERIFY2(texto.contains(local.toString(v, 'f', 2)), qPrintable(texto));
+        }
+    }
+    QVERIFY(Texto(panel, "visionEnergia").contains(QStringLiteral("cielo abierto")));
+    auto* grafico = Hijo<CGraficoMeses>(panel, "graficoMeses");
+    QVERIFY(grafico->ConValores());
+    for (std::size_t m = 0; m < 12; ++m) {
+        QCOMPARE(grafico->meses()[m].conSombra.Total(), esperada.meses[m].conSombra.Total());
+    }
+    QVERIFY(grafico->TextoMes(11).startsWith(QStringLiteral("Diciembre: ")));
+
+    const std::vector<double> colores =
+        Sombras().ValoresColor(vista::ModoColor::IrradiacionPeriodo);
+    QCOMPARE(colores.size(), esperada.paneles.size());
+    for (std::size_t k = 0; k < colores.size(); ++k) {
+        QCOMPARE(colores[k], -esperada.paneles[k].kwhM2.conSombra.Total());
+    }
+    panel->MostrarPanel(7);
+    QVERIFY(Texto(panel, "datosPanel")
+                .endsWith(QStringLiteral("Irradiación en el periodo: ") +
+                          CPanelSombras::EnergiaPanel(&esperada.paneles[7])));
+
+    ajustes.linke = 5.0;
+    QCOMPARE(Doc().AplicarAjustesEnergia(ajustes), std::string());
+    QVERIFY(Sombras().Desactualizado());
+    QVERIFY(Texto(panel, "estadoPeriodo").contains(QStringLiteral("desactualizado")));
+    Doc().historial().undo();
+    QVERIFY(!Sombras().Desactualizado());
+    // Sky view factors given, of another count than the panels: still the open sky, but the
+    // result was computed without them.
+    Sombras().PonerVisionCielo(std::make_shared<const std::vector<modelo::VisionCielo>>(3));
+    QVERIFY(Sombras().Desactualizado());
 }
 
 void PruebaAnalisis::cancelarNoDejaResultado_data() {
