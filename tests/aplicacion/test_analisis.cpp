@@ -559,8 +559,9 @@ void PruebaAnalisis::cancelarNoDejaResultado() {
                                                   "Pérdida del día ")),
                  qPrintable(estado));
         QVERIFY(Hijo<CMapaCalor>(panel, "mapaCalor")->ConValores());
-        // The earlier result is the scenario's period still, and is exported as such.
-        QCOMPARE(ficheros.size(), std::size_t{2});
+        // The earlier result is the scenario's period still, and is exported as such, with
+        // the light on its planes.
+        QCOMPARE(ficheros.size(), std::size_t{4});
         return;
     }
     QVERIFY(Sombras().resultado() == nullptr);
@@ -634,7 +635,7 @@ void PruebaAnalisis::cambioDesactualiza() {
     // The numbers stay, marked, until computed again; a stale result is not exported.
     QCOMPARE(Texto(marco_->panelSombras(), "perdidaTotal"), antes);
     QCOMPARE(FicherosSombras(Escenario(), Sombras(), "x.csv").size(),
-             std::size_t{desactualizado ? 1u : 2u});
+             std::size_t{desactualizado ? 1u : 4u});
 }
 
 void PruebaAnalisis::otroEscenarioOlvidaElPeriodo_data() {
@@ -957,6 +958,11 @@ void PruebaAnalisis::exportarSombras() {
     if (periodo) {
         QCOMPARE(Leer(carpeta_.filePath(QStringLiteral("ventana-tabla.csv"))),
                  Leer(carpeta_.filePath(QStringLiteral("programa-tabla.csv"))));
+        // The light on the planes: the dock's computation is the command line's.
+        for (const char* sufijo : {"-energia.csv", "-energia-meses.csv"}) {
+            QCOMPARE(Leer(carpeta_.filePath(QStringLiteral("ventana") + QLatin1String(sufijo))),
+                     Leer(carpeta_.filePath(QStringLiteral("programa") + QLatin1String(sufijo))));
+        }
     }
 }
 
@@ -965,10 +971,11 @@ void PruebaAnalisis::elegirQueSombrasExportar_data() {
     QTest::addColumn<bool>("desactualizar"); // and then gone stale
     QTest::addColumn<QString>("boton");      // the answer to the question; empty: cancel
     QTest::addColumn<bool>("pregunta");      // whether it is asked
-    QTest::addColumn<int>("escritos");       // files written: 0 none, 1 the instant, 2 the period
+    // Files written: 0 none, 1 the instant, 4 the period (loss, table, irradiation, its months).
+    QTest::addColumn<int>("escritos");
     QTest::newRow("sin periodo, el instante sin preguntar") << false << false << "" << false << 1;
     QTest::newRow("con periodo, el instante") << true << false << "exportarInstante" << true << 1;
-    QTest::newRow("con periodo, el periodo") << true << false << "exportarPeriodo" << true << 2;
+    QTest::newRow("con periodo, el periodo") << true << false << "exportarPeriodo" << true << 4;
     QTest::newRow("con periodo, cancelado") << true << false << "" << true << 0;
     QTest::newRow("periodo desactualizado, el instante sin preguntar")
         << true << true << "" << false << 1;
@@ -1028,20 +1035,22 @@ void PruebaAnalisis::elegirQueSombrasExportar() {
     QCOMPARE(preguntas, pregunta ? QStringList{"¿Qué sombras desea exportar?"} : QStringList{});
     QCOMPARE(dialogosFichero, escritos > 0 ? 1 : 0);
     QCOMPARE(QFile::exists(salida), escritos > 0);
-    QCOMPARE(QFile::exists(tabla), escritos == 2);
+    QCOMPARE(QFile::exists(tabla), escritos == 4);
     if (escritos == 0) {
         return;
     }
     const auto esperados =
         FicherosSombras(Escenario(), Sombras(), salida.toStdString(),
-                        escritos == 2 ? SombrasExportadas::Periodo : SombrasExportadas::Instante);
+                        escritos == 4 ? SombrasExportadas::Periodo : SombrasExportadas::Instante);
     QCOMPARE(esperados.size(), std::size_t(escritos));
     QCOMPARE(Leer(salida), QByteArray::fromStdString(esperados[0].second));
     QCOMPARE(Leer(salida).startsWith("vertiente,indice,posicionX,posicionY,centroX,centroY,"
                                      "centroZ,fraccionSombra,"),
              escritos == 1);
-    if (escritos == 2) {
+    if (escritos == 4) {
         QCOMPARE(Leer(tabla), QByteArray::fromStdString(esperados[1].second));
+        QCOMPARE(Leer(carpeta_.filePath(QStringLiteral("elegido-energia-meses.csv"))),
+                 QByteArray::fromStdString(esperados[3].second));
     }
 }
 
@@ -1221,7 +1230,7 @@ void PruebaAnalisis::periodoConClima() {
 
     const auto ficheros =
         FicherosSombras(Escenario(), Sombras(), carpeta_.filePath("clima.csv").toStdString());
-    QCOMPARE(ficheros.size(), std::size_t{2});
+    QCOMPARE(ficheros.size(), std::size_t{4});
     QCOMPARE(ficheros[0].second, modelo::CsvPerdidasPanelesConClima(Escenario(), g, p, e));
     QCOMPARE(ficheros[1].second, modelo::CsvTablaPerdidas(p));
 
