@@ -51,8 +51,8 @@ std::optional<int> CGraficoMeses::MesEn(const QPointF& punto) const {
     if (!grafico.contains(punto)) {
         return std::nullopt;
     }
-    const int mes = static_cast<int>((punto.x() - grafico.left()) / grafico.width() *
-                                     modelo::kMesesTabla);
+    const int mes =
+        static_cast<int>((punto.x() - grafico.left()) / grafico.width() * modelo::kMesesTabla);
     return std::clamp(mes, 0, modelo::kMesesTabla - 1);
 }
 
@@ -60,7 +60,8 @@ QString CGraficoMeses::TextoMes(int mes) const {
     const modelo::BalanceIrradiacion& m = meses_[static_cast<std::size_t>(mes)];
     const QLocale local;
     if (!(m.sinSombra.Total() > 0.0)) {
-        return QStringLiteral("%1: sin luz en el periodo").arg(QString::fromLatin1(kNombresMeses[mes]));
+        return QStringLiteral("%1: sin luz en el periodo")
+            .arg(QString::fromLatin1(kNombresMeses[mes]));
     }
     return QStringLiteral("%1: %2 kWh sin sombras, %3 con ellas; pérdida %4 %")
         .arg(QString::fromLatin1(kNombresMeses[mes]), local.toString(m.sinSombra.Total(), 'f', 2),

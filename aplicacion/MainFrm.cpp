@@ -250,8 +250,8 @@ CMainFrame::CMainFrame(modelo::Reloj reloj, QWidget* parent)
         editar->addAction(QStringLiteral("&Notas..."), comandos_, &CComandos::OnEditarNotas);
     notas->setObjectName(QStringLiteral("accionNotas"));
     notas->setStatusTip(QStringLiteral("Escribe las notas del escenario"));
-    QAction* irradiancia = editar->addAction(QStringLiteral("Modelo de &irradiancia..."),
-                                             comandos_, &CComandos::OnEditarModeloIrradiancia);
+    QAction* irradiancia = editar->addAction(QStringLiteral("Modelo de &irradiancia..."), comandos_,
+                                             &CComandos::OnEditarModeloIrradiancia);
     irradiancia->setObjectName(QStringLiteral("accionModeloIrradiancia"));
     irradiancia->setStatusTip(QStringLiteral(
         "Elige cómo se calcula la luz en el plano de los paneles: difusa, incidencia y albedo"));

@@ -356,10 +356,9 @@ void CSombrasEscenario::CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinuto
             peticion->energia = std::make_shared<const modelo::IrradiacionPeriodo>(
                 modelo::CalcularIrradiacionPeriodo(
                     *geometria,
-                    peticion->clima
-                        ? modelo::MuestrasEnergiaClima(peticion->clima->datos, lugar)
-                        : modelo::MuestrasCieloClaro(muestras, peticion->ajustes.linke,
-                                                     lugar.elevacion),
+                    peticion->clima ? modelo::MuestrasEnergiaClima(peticion->clima->datos, lugar)
+                                    : modelo::MuestrasCieloClaro(muestras, peticion->ajustes.linke,
+                                                                 lugar.elevacion),
                     luz));
         }
         QMetaObject::invokeMethod(

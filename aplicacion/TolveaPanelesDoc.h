@@ -26,7 +26,7 @@ public:
         kCamara = 4,
         kEncuadrar = 8,
         kOtroEscenario = 16,
-        kNotas = 32, // the notes alone: nothing is seen or computed from them
+        kNotas = 32,   // the notes alone: nothing is seen or computed from them
         kEnergia = 64, // the light model's settings: the period's irradiation goes stale
     };
     Q_DECLARE_FLAGS(Cambios, Cambio)

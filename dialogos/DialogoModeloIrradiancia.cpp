@@ -152,8 +152,8 @@ modelo::AjustesEnergia CDialogoModeloIrradiancia::Leidos() const {
 std::optional<FalloValidacion> CDialogoModeloIrradiancia::ValidarConjunto() const {
     const modelo::AjustesEnergia a = Leidos();
     if (a.iam != modelo::ModeloIam::Ninguno && !LeerNumero(parametro_->text())) {
-        return FalloValidacion{parametro_, ErrorDeNumero(parametro_->text(),
-                                                         {TextoParametro(a.iam), QString()})};
+        return FalloValidacion{
+            parametro_, ErrorDeNumero(parametro_->text(), {TextoParametro(a.iam), QString()})};
     }
     std::vector<double> albedos;
     for (const QString& parte : albedo_->text().split(QLatin1Char(';'))) {
@@ -169,9 +169,9 @@ std::optional<FalloValidacion> CDialogoModeloIrradiancia::ValidarConjunto() cons
     }
     if (const std::optional<modelo::RechazoEnergia> r = modelo::ValidarAjustesEnergia(a)) {
         QWidget* campo = r->campo == modelo::CampoEnergia::Linke ? linke_ : parametro_;
-        return FalloValidacion{campo, TextoRechazo(QString::fromUtf8(
-                                                       modelo::NombreCampoEnergia(r->campo)),
-                                                   QString::fromStdString(r->razon))};
+        return FalloValidacion{campo,
+                               TextoRechazo(QString::fromUtf8(modelo::NombreCampoEnergia(r->campo)),
+                                            QString::fromStdString(r->razon))};
     }
     return std::nullopt;
 }

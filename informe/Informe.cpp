@@ -469,11 +469,12 @@ QString TextoAlbedo(const modelo::AlbedoSuelo& albedo) {
 
 // Where a panel stands: "Vertiente Derecha (…), 3.2".
 QString NombrarPanel(const DatosInforme& d, int panel) {
-    const modelo::PanelEnTejado t = modelo::UbicarPanel(d.escenario->vertientes, *d.geometria, panel);
-    return QStringLiteral("%1, %2")
-        .arg(NombreVertiente(d, t.vertiente),
-             t.puesto ? QStringLiteral("%1.%2").arg(t.puesto->fila).arg(t.puesto->numero)
-                      : QString::number(t.indice + 1));
+    const modelo::PanelEnTejado t =
+        modelo::UbicarPanel(d.escenario->vertientes, *d.geometria, panel);
+    return QStringLiteral("%1, %2").arg(
+        NombreVertiente(d, t.vertiente),
+        t.puesto ? QStringLiteral("%1.%2").arg(t.puesto->fila).arg(t.puesto->numero)
+                 : QString::number(t.indice + 1));
 }
 
 constexpr const char* kMeses[modelo::kMesesTabla] = {
@@ -513,11 +514,10 @@ void Energia(CPaginador& pag, const DatosInforme& d) {
     }
 
     pag.Subtitulo(QStringLiteral("Irradiación en el periodo"));
-    std::vector<QStringList> filas{{QStringLiteral("Paneles"),
-                                    QStringLiteral("Sin sombras (kWh/m²)"),
-                                    QStringLiteral("Con sombras (kWh/m²)"),
-                                    QStringLiteral("Sin sombras (kWh)"),
-                                    QStringLiteral("Con sombras (kWh)"), QStringLiteral("Pérdida")}};
+    std::vector<QStringList> filas{
+        {QStringLiteral("Paneles"), QStringLiteral("Sin sombras (kWh/m²)"),
+         QStringLiteral("Con sombras (kWh/m²)"), QStringLiteral("Sin sombras (kWh)"),
+         QStringLiteral("Con sombras (kWh)"), QStringLiteral("Pérdida")}};
     const modelo::IrradiacionSuperficie* superficies[] = {&r.vertientes[0], &r.vertientes[1],
                                                           &r.total};
     const QString nombres[] = {NombreVertiente(d, 0), NombreVertiente(d, 1),
@@ -589,8 +589,7 @@ void Energia(CPaginador& pag, const DatosInforme& d) {
 
     pag.Subtitulo(QStringLiteral("Paneles con más pérdida"));
     std::vector<int> orden;
-    for (int k = 0; k < d.geometria->NumPaneles() && k < static_cast<int>(r.paneles.size());
-         ++k) {
+    for (int k = 0; k < d.geometria->NumPaneles() && k < static_cast<int>(r.paneles.size()); ++k) {
         if (r.paneles[static_cast<std::size_t>(k)].kwhM2.sinSombra.Total() > 0.0) {
             orden.push_back(k);
         }
@@ -602,10 +601,9 @@ void Energia(CPaginador& pag, const DatosInforme& d) {
     std::stable_sort(orden.begin(), orden.end(),
                      [&](int x, int y) { return perdidaDe(x) > perdidaDe(y); });
     orden.resize(std::min(orden.size(), kPanelesMasPerdida));
-    std::vector<QStringList> peores{{QStringLiteral("Panel (fila.número)"),
-                                     QStringLiteral("Sin sombras (kWh/m²)"),
-                                     QStringLiteral("Con sombras (kWh/m²)"),
-                                     QStringLiteral("Pérdida")}};
+    std::vector<QStringList> peores{
+        {QStringLiteral("Panel (fila.número)"), QStringLiteral("Sin sombras (kWh/m²)"),
+         QStringLiteral("Con sombras (kWh/m²)"), QStringLiteral("Pérdida")}};
     for (const int k : orden) {
         const modelo::IrradiacionSuperficie& s = r.paneles[static_cast<std::size_t>(k)];
         peores.push_back({NombrarPanel(d, k), Num(s.kwhM2.sinSombra.Total(), 2),

@@ -4,8 +4,8 @@
 
 #include "modelo/clima/MuestrasClima.h"
 #include "modelo/energia/IrradiacionPeriodo.h"
-#include "modelo/escenario/AjustesEnergia.h"
 #include "modelo/entorno/PerfilHorizonte.h"
+#include "modelo/escenario/AjustesEnergia.h"
 #include "modelo/escenario/Escenario.h"
 #include "modelo/sol/FechaHora.h"
 #include "modelo/sol/PeriodoSimulacion.h"

@@ -27,7 +27,7 @@ modelo::Resultado<OpcionesEnergia> LeerOpcionesEnergia(const LineaLeida& linea);
 // The scenario's settings with each option given in its place. A new --iam takes its own
 // default parameter unless --parametro-iam gives one; a parameter without a modifier, or one
 // out of the modifier's range, is refused naming the option.
-modelo::Resultado<modelo::AjustesEnergia> AjustesDeOpciones(const OpcionesEnergia& opciones,
-                                                            const modelo::AjustesEnergia& escenario);
+modelo::Resultado<modelo::AjustesEnergia>
+AjustesDeOpciones(const OpcionesEnergia& opciones, const modelo::AjustesEnergia& escenario);
 
 } // namespace lineaordenes

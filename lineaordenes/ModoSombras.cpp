@@ -5,9 +5,9 @@
 
 #include "modelo/clima/FicheroClima.h"
 #include "modelo/clima/MuestrasClima.h"
+#include "modelo/energia/MuestrasEnergia.h"
 #include "modelo/escenario/Escenario.h"
 #include "modelo/ficheros/EscrituraSegura.h"
-#include "modelo/energia/MuestrasEnergia.h"
 #include "modelo/ficheros/FicheroEscenario.h"
 #include "modelo/ficheros/InformeEnergia.h"
 #include "modelo/ficheros/InformeSombras.h"
@@ -315,10 +315,10 @@ EstadoSalida Periodo(const OpcionesModoSombras& o, const CEscenario& escenario,
     int causa = 0;
     if (const ResultadoEscritura r = EscribirFicherosSeguros(ficheros, &causa);
         r != ResultadoEscritura::Correcto) {
-        std::fprintf(stderr, "No se pueden escribir los ficheros \"%s\", \"%s\", \"%s\" y \"%s\": %s\n",
-                     o.salida.string().c_str(), tabla.string().c_str(),
-                     rutaEnergia.string().c_str(), rutaMeses.string().c_str(),
-                     DescribirEscritura(r, causa).c_str());
+        std::fprintf(
+            stderr, "No se pueden escribir los ficheros \"%s\", \"%s\", \"%s\" y \"%s\": %s\n",
+            o.salida.string().c_str(), tabla.string().c_str(), rutaEnergia.string().c_str(),
+            rutaMeses.string().c_str(), DescribirEscritura(r, causa).c_str());
         return EstadoSalida::Fallo;
     }
     for (const FicheroPorEscribir& f : ficheros) {
@@ -374,8 +374,8 @@ EstadoSalida CalcularPeriodoSombras(const OpcionesModoSombras& o, const CEscenar
     std::vector<MuestraSolar> muestras;
     std::vector<MuestraEnergia> energia;
     if (o.clima) {
-        if (const EstadoSalida estado = MuestrasDeClima(o, escenario, lugarPropio, muestras,
-                                                        energia, calculado.clima);
+        if (const EstadoSalida estado =
+                MuestrasDeClima(o, escenario, lugarPropio, muestras, energia, calculado.clima);
             estado != EstadoSalida::Correcto) {
             return estado;
         }
@@ -576,8 +576,11 @@ EstadoSalida EjecutarModoSombras(std::span<const std::string_view> argumentos,
         const std::filesystem::path energia = RutaEnergia(o);
         const std::filesystem::path meses = RutaEnergiaMeses(o);
         const std::pair<const std::filesystem::path*, const std::filesystem::path*> pares[] = {
-            {&o.salida, &energia}, {&tabla, &energia}, {&o.salida, &meses},
-            {&tabla, &meses},      {&energia, &meses}};
+            {&o.salida, &energia},
+            {&tabla, &energia},
+            {&o.salida, &meses},
+            {&tabla, &meses},
+            {&energia, &meses}};
         for (const auto& [a, b] : pares) {
             if (MismoDestino(*a, *b)) {
                 std::fprintf(stderr,

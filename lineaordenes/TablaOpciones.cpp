@@ -52,7 +52,8 @@ constexpr Eleccion kTransposiciones[] = {
 constexpr Eleccion kModelosIam[] = {
     {"ninguno", "ninguna", static_cast<int>(modelo::ModeloIam::Ninguno),
      "sin pérdida por el ángulo: sólo el coseno (por defecto)"},
-    {"ashrae", "ASHRAE", static_cast<int>(modelo::ModeloIam::Ashrae), "ASHRAE, parámetro b0 (0,05)"},
+    {"ashrae", "ASHRAE", static_cast<int>(modelo::ModeloIam::Ashrae),
+     "ASHRAE, parámetro b0 (0,05)"},
     {"fisico", "físico", static_cast<int>(modelo::ModeloIam::Fisico),
      "físico (De Soto y otros), parámetro el índice de refracción n (1,526)"},
     {"martin-ruiz", "martín-ruiz", static_cast<int>(modelo::ModeloIam::MartinRuiz),

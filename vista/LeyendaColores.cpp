@@ -37,8 +37,7 @@ QString CLeyendaColores::Porcentaje(double valor, const vista::RangoEscala& rang
 
 QString CLeyendaColores::Irradiacion(double valor, const vista::RangoEscala& rango) {
     // The decimals a percentage would need over a range a hundred times narrower.
-    const int decimales =
-        vista::DecimalesEscala({rango.minimo / 100.0, rango.maximo / 100.0});
+    const int decimales = vista::DecimalesEscala({rango.minimo / 100.0, rango.maximo / 100.0});
     return QLocale().toString(-valor, 'f', decimales) + QStringLiteral(" kWh/m²");
 }
 

@@ -128,8 +128,8 @@ std::string CsvEnergiaPaneles(const CEscenario& escenario, const CGeometriaSombr
 }
 
 std::string CsvEnergiaMeses(const IrradiacionPeriodo& r) {
-    std::string s = "mes," + CabeceraBalance("_kWh") + ',' + CabeceraPerdidas(true) +
-                    ",perdidaTotal\n";
+    std::string s =
+        "mes," + CabeceraBalance("_kWh") + ',' + CabeceraPerdidas(true) + ",perdidaTotal\n";
     const auto fila = [&](const BalanceIrradiacion& b) {
         Balance(s, b);
         Perdidas(s, b);

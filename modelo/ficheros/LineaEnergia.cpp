@@ -101,7 +101,8 @@ Resultado<AjustesEnergia> LeerValorEnergia(std::string_view valor) {
     for (std::size_t i = 4; i < c.size(); ++i) {
         const std::optional<double> x = Numero(c[i]);
         if (!x) {
-            return Rechazo(CampoEnergia::Albedo, CitarValor(c[i]) + " " + MotivoNumeroNoValido(c[i]));
+            return Rechazo(CampoEnergia::Albedo,
+                           CitarValor(c[i]) + " " + MotivoNumeroNoValido(c[i]));
         }
         albedos.push_back(*x);
     }

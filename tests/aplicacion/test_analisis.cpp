@@ -467,9 +467,9 @@ void PruebaAnalisis::energiaComoElModelo() {
         const modelo::IrradiacionSuperficie& s = t < 2 ? esperada.vertientes[t] : esperada.total;
         const QString texto = Texto(panel, filas[t]);
         QCOMPARE(texto, CPanelSombras::Energia(&s));
-        for (const double v : {s.kwhM2.sinSombra.Total(), s.kwhM2.conSombra.Total(),
-                               s.kwh.conSombra.Total(), s.kwh.Perdida().directa,
-                               100.0 * s.kwh.PerdidaRelativaTotal()}) {
+        for (const double v :
+             {s.kwhM2.sinSombra.Total(), s.kwhM2.conSombra.Total(), s.kwh.conSombra.Total(),
+              s.kwh.Perdida().directa, 100.0 * s.kwh.PerdidaRelativaTotal()}) {
             QVERIFY2(texto.contains(local.toString(v, 'f', 2)), qPrintable(texto));
         }
     }
@@ -789,14 +789,14 @@ void PruebaAnalisis::panelSeleccionado() {
                                 "fila (índice 5)\n")),
              qPrintable(texto));
     // The loss, then the panel's irradiation on its plane over the same period.
-    QVERIFY2(texto.contains(
-                 QStringLiteral("\nPérdida en el periodo: %1\n")
-                     .arg(CPanelSombras::Porcentaje(
-                         Sombras().resultado()->perdidas.paneles[5].Perdida()))),
+    QVERIFY2(texto.contains(QStringLiteral("\nPérdida en el periodo: %1\n")
+                                .arg(CPanelSombras::Porcentaje(
+                                    Sombras().resultado()->perdidas.paneles[5].Perdida()))),
              qPrintable(texto));
-    QVERIFY2(texto.endsWith(QStringLiteral("\nIrradiación en el periodo: ") +
-                            CPanelSombras::EnergiaPanel(&Sombras().resultado()->energia->paneles[5])),
-             qPrintable(texto));
+    QVERIFY2(
+        texto.endsWith(QStringLiteral("\nIrradiación en el periodo: ") +
+                       CPanelSombras::EnergiaPanel(&Sombras().resultado()->energia->paneles[5])),
+        qPrintable(texto));
     // A click beside every panel, and a new scene, leave nothing picked.
     panel->MostrarPanel(-1);
     QCOMPARE(panel->panel(), -1);

@@ -1359,8 +1359,8 @@ void PruebaComandos::modeloIrradiancia() {
     QCOMPARE(Ejecutar("accionModeloIrradiancia", {ModeloIrradiancia(hay, ashrae, {})}),
              QStringList({"Modelo de irradiancia"}));
     QCOMPARE(Ejecutar("accionModeloIrradiancia",
-                      {ModeloIrradiancia(static_cast<int>(ModeloTransposicion::Isotropico),
-                                         ashrae, {}, "cancel")}),
+                      {ModeloIrradiancia(static_cast<int>(ModeloTransposicion::Isotropico), ashrae,
+                                         {}, "cancel")}),
              QStringList({"Modelo de irradiancia"}));
     struct Rechazo {
         Textos textos;
@@ -1377,10 +1377,10 @@ void PruebaComandos::modeloIrradiancia() {
         {{{"editAlbedo", "nieve"}}, "Albedo: introduzca un número."},
     };
     for (const Rechazo& r : rechazos) {
-        const QStringList vistos = Ejecutar(
-            "accionModeloIrradiancia", {ModeloIrradiancia(hay, ashrae, r.textos),
-                                        Responder(QMessageBox::Ok),
-                                        [](QWidget& dialogo) { Pulsar(dialogo, "cancel"); }});
+        const QStringList vistos =
+            Ejecutar("accionModeloIrradiancia",
+                     {ModeloIrradiancia(hay, ashrae, r.textos), Responder(QMessageBox::Ok),
+                      [](QWidget& dialogo) { Pulsar(dialogo, "cancel"); }});
         QCOMPARE(vistos, QStringList({"Modelo de irradiancia", QString::fromUtf8(r.mensaje),
                                       "Modelo de irradiancia"}));
     }

@@ -183,13 +183,13 @@ void PruebaHistorial::irradianciaRechazadaOIgualNoEsUnPaso() {
     QSignalSpy oidos(&d, &CTolveaPanelesDoc::Cambiado);
     modelo::AjustesEnergia a;
     a.linke = 12.0;
-    QVERIFY(QString::fromStdString(d.AplicarAjustesEnergia(a)).startsWith(
-        QStringLiteral("Turbidez de Linke: ")));
+    QVERIFY(QString::fromStdString(d.AplicarAjustesEnergia(a))
+                .startsWith(QStringLiteral("Turbidez de Linke: ")));
     a = {};
     a.iam = modelo::ModeloIam::Fisico;
     a.parametroIam = 0.5;
-    QVERIFY(QString::fromStdString(d.AplicarAjustesEnergia(a)).startsWith(
-        QStringLiteral("Parámetro del modificador: ")));
+    QVERIFY(QString::fromStdString(d.AplicarAjustesEnergia(a))
+                .startsWith(QStringLiteral("Parámetro del modificador: ")));
     QCOMPARE(d.AplicarAjustesEnergia(modelo::AjustesEnergia{}), std::string());
     a = {};
     a.linke = 3.0000001;

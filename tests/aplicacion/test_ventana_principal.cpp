@@ -131,13 +131,13 @@ void PruebaVentanaPrincipal::menus() {
                           "Guardar &como...\tCtrl+Mayús+S", "-", "&Recientes", "-",
                           "Exportar &imagen...", "Exportar &sombras...", "Informe &PDF...", "-",
                           "&Salir"}));
-    QCOMPARE(Entradas(*menus[1]), QStringList({"&Deshacer", "&Rehacer", "-", "Nave", "Paneles",
-                                               "Fecha y hora", "&Notas...",
-                                               "Modelo de &irradiancia..."}));
+    QCOMPARE(Entradas(*menus[1]),
+             QStringList({"&Deshacer", "&Rehacer", "-", "Nave", "Paneles", "Fecha y hora",
+                          "&Notas...", "Modelo de &irradiancia..."}));
     QCOMPARE(Entradas(*menus[2]),
              QStringList({"Sombras", "Fracción sombreada", "Pérdida en el periodo",
-                          "Irradiación en el periodo", "-",
-                          "Ajustar vista", "&Vista", "-", "Panel «Hora»", "Panel «Sombras»"}));
+                          "Irradiación en el periodo", "-", "Ajustar vista", "&Vista", "-",
+                          "Panel «Hora»", "Panel «Sombras»"}));
     QCOMPARE(Entradas(*menus[2]->findChild<QMenu*>(QStringLiteral("menuVista"))),
              QStringList({"&Perspectiva", "-", "P&lanta", "Fachada &derecha", "Fachada &izquierda",
                           "Hastial i&nicial", "Hastial &final", "Desde el &sol"}));

@@ -174,7 +174,8 @@ TEST_F(EnergiaSombras, CadaPanelYCadaMesSonLosDelModelo) {
     const modelo::IrradiacionPeriodo esperada = modelo::CalcularIrradiacionPeriodo(
         g,
         modelo::MuestrasCieloClaro(
-            modelo::MuestrasPeriodo({modelo::TipoPeriodo::Dia, 2024, 12, 10, 20}, escenario.latitud),
+            modelo::MuestrasPeriodo({modelo::TipoPeriodo::Dia, 2024, 12, 10, 20},
+                                    escenario.latitud),
             4.5, 0.0),
         opciones);
     ASSERT_GT(esperada.total.kwh.Perdida().Total(), 0.0);
@@ -207,8 +208,7 @@ TEST_F(EnergiaSombras, CadaPanelYCadaMesSonLosDelModelo) {
         EXPECT_EQ(meses.filas[m].at("perdidaTotal").empty(), m != 11) << m;
     }
     EXPECT_EQ(meses.filas[12].at("mes"), "total");
-    EXPECT_NEAR(meses.Numero(12, "totalConSombra_kWh"), esperada.total.kwh.conSombra.Total(),
-                1e-5);
+    EXPECT_NEAR(meses.Numero(12, "totalConSombra_kWh"), esperada.total.kwh.conSombra.Total(), 1e-5);
 }
 
 // A weather file's year: each record an hour of its own sky, the sun at the file's place
@@ -280,18 +280,23 @@ INSTANTIATE_TEST_SUITE_P(
         CasoOpcionMala{"TransposicionDesconocida",
                        {"--periodo", "dia", "--transposicion", "klucher"},
                        "Valor no válido para --transposicion: \"klucher\""},
-        CasoOpcionMala{"IamDesconocido", {"--periodo", "dia", "--iam", "sandia"},
+        CasoOpcionMala{"IamDesconocido",
+                       {"--periodo", "dia", "--iam", "sandia"},
                        "Valor no válido para --iam"},
-        CasoOpcionMala{"AlbedoFueraDeRango", {"--periodo", "dia", "--albedo", "1.5"},
+        CasoOpcionMala{"AlbedoFueraDeRango",
+                       {"--periodo", "dia", "--albedo", "1.5"},
                        "Valor no válido para --albedo: \"1.5\""},
-        CasoOpcionMala{"TresAlbedos", {"--periodo", "dia", "--albedo", "0.2,0.3,0.4"},
+        CasoOpcionMala{"TresAlbedos",
+                       {"--periodo", "dia", "--albedo", "0.2,0.3,0.4"},
                        "Valor no válido para --albedo: se da un albedo para todo el año o doce"},
-        CasoOpcionMala{"LinkeFueraDeRango", {"--periodo", "dia", "--linke", "12"},
+        CasoOpcionMala{"LinkeFueraDeRango",
+                       {"--periodo", "dia", "--linke", "12"},
                        "Valor no válido para --linke"},
         CasoOpcionMala{"B0FueraDeRango",
                        {"--periodo", "dia", "--iam", "ashrae", "--parametro-iam", "2"},
                        "Valor no válido para --parametro-iam: el coeficiente b0"},
-        CasoOpcionMala{"ParametroSinModificador", {"--periodo", "dia", "--parametro-iam", "0.1"},
+        CasoOpcionMala{"ParametroSinModificador",
+                       {"--periodo", "dia", "--parametro-iam", "0.1"},
                        "--parametro-iam necesita un modificador de incidencia"},
         CasoOpcionMala{"SinPeriodo", {"--linke", "3"}, "sólo valen con --periodo"},
         CasoOpcionMala{"MismoFichero",
@@ -301,19 +306,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Twelve albedos, one a month, and the physical modifier at its own default parameter.
 TEST_F(EnergiaSombras, DoceAlbedosYElModificadorPorDefecto) {
-    const Capturada r = Ejecutar(
-        {"--periodo", "anio-dia-15", "--paso", "60", "--iam", "fisico", "--albedo",
-         "0.8,0.8,0.2,0.2,0.2,0.2,0.2,0.2,0.2,0.2,0.2,0.8", "--salida", Ruta("p.csv"),
-         "--energia", Ruta("e.csv"), "--energia-meses", Ruta("m.csv")});
+    const Capturada r =
+        Ejecutar({"--periodo", "anio-dia-15", "--paso", "60", "--iam", "fisico", "--albedo",
+                  "0.8,0.8,0.2,0.2,0.2,0.2,0.2,0.2,0.2,0.2,0.2,0.8", "--salida", Ruta("p.csv"),
+                  "--energia", Ruta("e.csv"), "--energia-meses", Ruta("m.csv")});
     ASSERT_EQ(r.estado, 0) << r.errores;
     const Csv meses = LeerCsv(Ruta("m.csv"));
     ASSERT_EQ(meses.filas.size(), 13u);
     // Snow in January, four times March's albedo: more than twice its share of reflected light,
     // under a lower sun.
-    const double enero = meses.Numero(0, "reflejadaSinSombra_kWh") /
-                         meses.Numero(0, "totalSinSombra_kWh");
-    const double marzo = meses.Numero(2, "reflejadaSinSombra_kWh") /
-                         meses.Numero(2, "totalSinSombra_kWh");
+    const double enero =
+        meses.Numero(0, "reflejadaSinSombra_kWh") / meses.Numero(0, "totalSinSombra_kWh");
+    const double marzo =
+        meses.Numero(2, "reflejadaSinSombra_kWh") / meses.Numero(2, "totalSinSombra_kWh");
     EXPECT_GT(enero, 2.0 * marzo);
     EXPECT_TRUE(std::filesystem::exists(Ruta("e.csv")));
     EXPECT_FALSE(std::filesystem::exists(Ruta("p-energia.csv")));

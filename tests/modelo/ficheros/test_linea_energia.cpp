@@ -93,13 +93,13 @@ AjustesEnergia AlbedoMensual() {
 
 INSTANTIATE_TEST_SUITE_P(
     LineaEnergia, FicheroConEnergia,
-    testing::Values(
-        CasoFichero{"TrasLasNotas", "programa_con_energia.esc", ConMomentoYNotas()},
-        // Without moment, place or notes: lines 12 to 14 empty; a line feed at the end.
-        CasoFichero{"AlbedoMensualSinMomento", "programa_con_albedo_mensual.esc", AlbedoMensual()},
-        // Without the line: the defaults.
-        CasoFichero{"SinLinea", "programa_con_momento_y_notas.esc", AjustesEnergia{}},
-        CasoFichero{"SinLineaNiMomento", "paneles.esc", AjustesEnergia{}}),
+    testing::Values(CasoFichero{"TrasLasNotas", "programa_con_energia.esc", ConMomentoYNotas()},
+                    // Without moment, place or notes: lines 12 to 14 empty; a line feed at the end.
+                    CasoFichero{"AlbedoMensualSinMomento", "programa_con_albedo_mensual.esc",
+                                AlbedoMensual()},
+                    // Without the line: the defaults.
+                    CasoFichero{"SinLinea", "programa_con_momento_y_notas.esc", AjustesEnergia{}},
+                    CasoFichero{"SinLineaNiMomento", "paneles.esc", AjustesEnergia{}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // The line is written once the settings are changed, after the notes, and not once they are
