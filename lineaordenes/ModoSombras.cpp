@@ -105,6 +105,20 @@ las columnas h00 a h23 con la pérdida de todos los paneles en las horas de
 h a h+1; vacía si en esa hora no hay luz directa o el mes no entra en el
 periodo.
 
+Un periodo calcula también la irradiación en el plano de cada panel (directa
+con la circunsolar, difusa y reflejada, sin sombras y con ellas) con el modelo
+del escenario y --transposicion, --iam, --parametro-iam, --albedo y --linke en
+su lugar, en los mismos instantes y con el mismo cielo (el despejado de
+Ineichen y Perez, o el fichero de clima). CSV de la energía (--energia): una
+fila por panel y las tres de totales, con vertiente, indice, fila,
+numeroEnFila; directa, difusa, reflejada y total SinSombra y ConSombra en
+_kWh_m2 y en _kWh; perdidaDirecta_kWh ... perdidaTotal_kWh; perdidaDirecta ...
+perdidaTotal (de 0 a 1, sobre su propia parte sin sombras); factorVisionCielo y
+bandaHorizonte. CSV de los meses (--energia-meses): una fila por mes y una
+"total", en kWh de todos los paneles. Sin factores de visión del cielo, la
+difusa se sombrea como bajo el cielo abierto, y el CSV lo dice en un
+comentario.
+
 Un cálculo de más de un segundo muestra su avance en la terminal. Ctrl+C lo
 detiene sin escribir resultados.
 
