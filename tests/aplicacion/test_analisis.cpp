@@ -118,6 +118,7 @@ private slots:
     void energiaComoElModelo();
     void cancelarNoDejaResultado_data();
     void cancelarNoDejaResultado();
+    void cancelarDuranteLaIrradiacion();
     void cambioDesactualiza_data();
     void cambioDesactualiza();
     void otroEscenarioOlvidaElPeriodo_data();
@@ -573,6 +574,25 @@ void PruebaAnalisis::cancelarNoDejaResultado() {
     // Nothing partial is exported as a period either: the instant is.
     QCOMPARE(ficheros.size(), std::size_t{1});
     QVERIFY(ficheros[0].second.find("fraccionSombra") != std::string::npos);
+}
+
+// The bar's second half is the light on the planes: a cancel then keeps nothing either, neither
+// the loss computed in the first half.
+void PruebaAnalisis::cancelarDuranteLaIrradiacion() {
+    Preparar(40.4, {2009, 12, 21}, {2009, 12, 21, 12, 0, 0});
+    CPanelSombras* panel = marco_->panelSombras();
+    auto* tipos = Hijo<QComboBox>(panel, "tipoPeriodo");
+    tipos->setCurrentIndex(tipos->findData(static_cast<int>(TipoPeriodo::Anio)));
+    Hijo<QSpinBox>(panel, "pasoMinutos")->setValue(1);
+    QTest::mouseClick(Hijo<QPushButton>(panel, "calcular"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(Sombras().avance() > 0.5, 4 * kEsperaPeriodo);
+    QCOMPARE(Sombras().estadoPeriodo(), Estado::Calculando);
+    QTest::mouseClick(Hijo<QPushButton>(panel, "cancelar"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(Sombras().estadoPeriodo(), Estado::Cancelado, kEsperaPeriodo);
+    QVERIFY(Sombras().resultado() == nullptr);
+    QCOMPARE(Texto(panel, "energiaTotal"), QStringLiteral("—"));
+    QCOMPARE(Texto(panel, "perdidaTotal"), QStringLiteral("—"));
+    QVERIFY(!Hijo<CGraficoMeses>(panel, "graficoMeses")->ConValores());
 }
 
 void PruebaAnalisis::cambioDesactualiza_data() {
