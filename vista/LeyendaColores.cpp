@@ -46,7 +46,9 @@ QStringList CLeyendaColores::marcas() const {
     for (int i = 0; i <= kGradaciones; ++i) {
         const double v =
             rango_.minimo + (rango_.maximo - rango_.minimo) * i / static_cast<double>(kGradaciones);
-        textos << (irradiacion_ ? Irradiacion(v, rango_) : Porcentaje(v, rango_));
+        textos << (irradiacion_ && sinValores_ ? QStringLiteral("—")
+                   : irradiacion_              ? Irradiacion(v, rango_)
+                                               : Porcentaje(v, rango_));
     }
     return textos;
 }
@@ -55,6 +57,7 @@ void CLeyendaColores::Mostrar(vista::ModoColor modo, bool conValores,
                               const vista::RangoEscala& rango) {
     rango_ = conValores ? rango : vista::RangoEscala{};
     irradiacion_ = modo == vista::ModoColor::IrradiacionPeriodo;
+    sinValores_ = false;
     switch (modo) {
     case vista::ModoColor::Sombras:
         hide();
@@ -71,9 +74,8 @@ void CLeyendaColores::Mostrar(vista::ModoColor modo, bool conValores,
     case vista::ModoColor::IrradiacionPeriodo:
         titulo_ = QStringLiteral("Irradiación en el periodo");
         textoGris_ = QStringLiteral("Sin datos");
-        if (!conValores) {
-            rango_ = {-1.0, 0.0};
-        }
+        // The values are at most 0: a range above it is that of no value at all.
+        sinValores_ = !conValores || rango_.maximo > 0.0;
         break;
     }
     resize(sizeHint());

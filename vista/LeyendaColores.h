@@ -42,4 +42,5 @@ private:
     QString textoGris_;
     vista::RangoEscala rango_;
     bool irradiacion_ = false; // the marks are kWh/m², not percentages
+    bool sinValores_ = false;  // of the irradiation: no panel has one, the marks say "—"
 };

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <cmath>
+
 class PruebaLeyenda : public QObject {
     Q_OBJECT
 
@@ -90,6 +92,10 @@ void PruebaLeyenda::irradiacionEnKwhPorMetro() {
                                             "4,90 kWh/m²", "4,80 kWh/m²"}));
     const QFontMetrics m(leyenda.font());
     QVERIFY(leyenda.width() > m.horizontalAdvance(QStringLiteral("5,20 kWh/m²")) + 18);
+    // No panel with a value: no numbers.
+    leyenda.Mostrar(vista::ModoColor::IrradiacionPeriodo, true,
+                    vista::RangoDeValores({std::nan(""), std::nan("")}));
+    QCOMPARE(leyenda.marcas(), QStringList({"—", "—", "—", "—", "—"}));
     // Back to a loss: percentages again.
     leyenda.Mostrar(vista::ModoColor::PerdidaPeriodo, true, {0.0, 1.0});
     QCOMPARE(leyenda.marcas().front(), QStringLiteral("0 %"));
