@@ -507,10 +507,13 @@ void Energia(CPaginador& pag, const DatosInforme& d) {
                                           "Linke %1.")
                                .arg(Valor(a.linke))));
     if (r.visionAbierta) {
-        pag.Parrafo(QStringLiteral("Sin factores de visión del cielo: la difusa se sombrea como si "
-                                   "cada panel viera todo el cielo ante su plano (cielo "
-                                   "abierto); su pérdida sólo es la de la parte circunsolar."),
-                    8.0);
+        pag.Parrafo(
+            QStringLiteral(
+                "Sin factores de visión del cielo: la difusa se sombrea como si "
+                "cada panel viera todo el cielo ante su plano (cielo "
+                "abierto): no pierde nada por sombras. La circunsolar va con la directa y se "
+                "sombrea con ella."),
+            8.0);
     }
 
     pag.Subtitulo(QStringLiteral("Irradiación en el periodo"));
