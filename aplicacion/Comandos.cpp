@@ -8,6 +8,7 @@
 #include "dialogos/DialogoDefinicionNave.h"
 #include "dialogos/DialogoDefinicionPaneles.h"
 #include "dialogos/DialogoFechaHora.h"
+#include "dialogos/DialogoModeloIrradiancia.h"
 #include "dialogos/DialogoNotas.h"
 
 #include <QCoreApplication>
@@ -256,6 +257,18 @@ void CComandos::OnEditarNotas() {
         return;
     }
     const std::string error = documento_.AplicarNotas(dialogo.notas);
+    if (!error.empty()) {
+        MostrarMensaje(ventana_, QString::fromStdString(error));
+    }
+}
+
+void CComandos::OnEditarModeloIrradiancia() {
+    CDialogoModeloIrradiancia dialogo(ventana_);
+    dialogo.ajustes = documento_.escenario().energia;
+    if (dialogo.exec() != QDialog::Accepted) {
+        return;
+    }
+    const std::string error = documento_.AplicarAjustesEnergia(dialogo.ajustes);
     if (!error.empty()) {
         MostrarMensaje(ventana_, QString::fromStdString(error));
     }

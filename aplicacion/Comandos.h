@@ -65,6 +65,9 @@ public slots:
     // "Notas...": the scenario's notes in their dialog; "OK" makes an edit of them a step of the
     // undo history, "OK" on notes left alone and "Cancel" change nothing.
     void OnEditarNotas();
+    // "Modelo de irradiancia...": the light model's settings in their dialog; "OK" with any
+    // change is one step of the undo history, and the period's irradiation goes stale.
+    void OnEditarModeloIrradiancia();
 
 private:
     // True when the file was read or written, which joins the recent files; otherwise tells

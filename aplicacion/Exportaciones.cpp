@@ -8,6 +8,7 @@
 #include "lineaordenes/ModoSombras.h"
 #include "modelo/ficheros/EscenaObj.h"
 #include "modelo/ficheros/EscrituraSegura.h"
+#include "modelo/ficheros/InformeEnergia.h"
 #include "modelo/ficheros/InformeSombras.h"
 #include "modelo/ficheros/PlantaDxf.h"
 #include "vista/TolveaPanelesView.h"
@@ -72,10 +73,19 @@ FicherosSombras(const modelo::CEscenario& escenario, const CSombrasEscenario& so
     const modelo::CGeometriaSombreado& g = sombras.geometria();
     const ResultadoPeriodo* r = sombras.resultado();
     if (que == SombrasExportadas::Periodo && PeriodoExportable(sombras)) {
-        return {{ruta, r->irradiacion ? modelo::CsvPerdidasPanelesConClima(
-                                            escenario, g, r->perdidas, *r->irradiacion)
-                                      : modelo::CsvPerdidasPaneles(escenario, g, r->perdidas)},
-                {lineaordenes::RutaTablaPorDefecto(ruta), modelo::CsvTablaPerdidas(r->perdidas)}};
+        std::vector<std::pair<std::filesystem::path, std::string>> ficheros{
+            {ruta, r->irradiacion ? modelo::CsvPerdidasPanelesConClima(escenario, g, r->perdidas,
+                                                                       *r->irradiacion)
+                                  : modelo::CsvPerdidasPaneles(escenario, g, r->perdidas)},
+            {lineaordenes::RutaTablaPorDefecto(ruta), modelo::CsvTablaPerdidas(r->perdidas)}};
+        // The light on the planes, as "--sombras" writes it beside them.
+        if (r->energia) {
+            ficheros.emplace_back(lineaordenes::RutaConSufijo(ruta, "-energia"),
+                                  modelo::CsvEnergiaPaneles(escenario, g, *r->energia));
+            ficheros.emplace_back(lineaordenes::RutaConSufijo(ruta, "-energia-meses"),
+                                  modelo::CsvEnergiaMeses(*r->energia));
+        }
+        return ficheros;
     }
     return {{ruta, modelo::CsvSombreadoInstante(escenario, g, sombras.SombrasAlSol())}};
 }
@@ -149,7 +159,10 @@ bool CExportaciones::ExportarSombras(const QString& ruta, SombrasExportadas que)
     }
     Informar((ficheros.size() > 1 ? QStringLiteral("Pérdidas del periodo escritas en %1.")
                                   : QStringLiteral("Sombras del instante escritas en %1."))
-                 .arg(escritos.join(QStringLiteral(" y "))));
+                 .arg(escritos.size() > 1
+                          ? escritos.mid(0, escritos.size() - 1).join(QStringLiteral(", ")) +
+                                QStringLiteral(" y ") + escritos.back()
+                          : escritos.join(QString())));
     return true;
 }
 

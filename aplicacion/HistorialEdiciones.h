@@ -66,6 +66,15 @@ struct EstadoObstaculos {
     void PonerEn(modelo::CEscenario& escenario) const;
 };
 
+// What "Modelo de irradiancia..." changes: the light model's settings alone; only the period's
+// irradiation hangs on them.
+struct EstadoEnergia {
+    modelo::AjustesEnergia energia;
+
+    static EstadoEnergia De(const modelo::CEscenario& escenario) { return {escenario.energia}; }
+    void PonerEn(modelo::CEscenario& escenario) const { escenario.energia = energia; }
+};
+
 // Merges the time moves that follow one another into one step.
 inline constexpr int kIdMoverHora = 1;
 

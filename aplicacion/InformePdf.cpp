@@ -48,6 +48,10 @@ informe::DatosInforme CInformePdf::Datos(informe::PeriodoInforme& periodo) const
             if (r->irradiacion) {
                 periodo.irradiacion = *r->irradiacion;
             }
+            if (r->energia) {
+                periodo.energia = *r->energia;
+            }
+            periodo.ajustes = r->ajustes;
             d.periodo = &periodo;
             d.falta = informe::FaltaPeriodo::Ninguna;
         }

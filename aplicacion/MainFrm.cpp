@@ -122,6 +122,7 @@ constexpr ModoMenu kModos[] = {
     {"accionColorSombras", "Sombras", vista::ModoColor::Sombras},
     {"accionColorFraccion", "Fracción sombreada", vista::ModoColor::FraccionInstante},
     {"accionColorPerdida", "Pérdida en el periodo", vista::ModoColor::PerdidaPeriodo},
+    {"accionColorIrradiacion", "Irradiación en el periodo", vista::ModoColor::IrradiacionPeriodo},
     {"accionColorVisionCielo", "Factor de visión del cielo", vista::ModoColor::VisionCielo},
 };
 
@@ -256,6 +257,11 @@ CMainFrame::CMainFrame(modelo::Reloj reloj, QWidget* parent)
         editar->addAction(QStringLiteral("&Notas..."), comandos_, &CComandos::OnEditarNotas);
     notas->setObjectName(QStringLiteral("accionNotas"));
     notas->setStatusTip(QStringLiteral("Escribe las notas del escenario"));
+    QAction* irradiancia = editar->addAction(QStringLiteral("Modelo de &irradiancia..."), comandos_,
+                                             &CComandos::OnEditarModeloIrradiancia);
+    irradiancia->setObjectName(QStringLiteral("accionModeloIrradiancia"));
+    irradiancia->setStatusTip(QStringLiteral(
+        "Elige cómo se calcula la luz en el plano de los paneles: difusa, incidencia y albedo"));
 
     auto* recientes = new CMenuRecientes(comandos_->recientes(), archivo);
     connect(recientes, &CMenuRecientes::Elegido, comandos_, &CComandos::OnArchivoReciente);

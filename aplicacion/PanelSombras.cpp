@@ -2,6 +2,7 @@
 #include "aplicacion/PanelSombras.h"
 
 #include "aplicacion/ClimaCargado.h"
+#include "aplicacion/GraficoMeses.h"
 #include "aplicacion/MapaCalor.h"
 #include "aplicacion/SombrasEscenario.h"
 #include "aplicacion/VisionCieloEscenario.h"
@@ -78,7 +79,7 @@ CPanelSombras::CPanelSombras(CSombrasEscenario& sombras, QWidget* parent)
       estado_(new QLabel), clima_(new QLabel),
       elegirClima_(new QPushButton(QStringLiteral("Elegir clima..."))),
       quitarClima_(new QPushButton(QStringLiteral("Quitar"))), mapa_(new CMapaCalor),
-      datosPanel_(new QLabel) {
+      visionEnergia_(new QLabel), graficoMeses_(new CGraficoMeses), datosPanel_(new QLabel) {
     setObjectName(QStringLiteral("panelSombras"));
     auto* ahora = new QGroupBox(QStringLiteral("Parte sombreada ahora"));
     auto* formaAhora = new QFormLayout(ahora);
@@ -146,6 +147,22 @@ CPanelSombras::CPanelSombras(CSombrasEscenario& sombras, QWidget* parent)
     }
     formaPeriodo->addRow(mapa_);
 
+    // The light on the panels' planes over the same period and sky.
+    auto* energia = new QGroupBox(QStringLiteral("Irradiación en el plano de los paneles"));
+    energia->setObjectName(QStringLiteral("grupoEnergia"));
+    auto* formaEnergia = new QFormLayout(energia);
+    formaEnergia->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    visionEnergia_->setObjectName(QStringLiteral("visionEnergia"));
+    visionEnergia_->setWordWrap(true);
+    formaEnergia->addRow(visionEnergia_);
+    for (int t = 0; t < 3; ++t) {
+        energias_[t] = Valor(QStringLiteral("energia%1").arg(QLatin1String(kSufijos[t])));
+        energias_[t]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        energias_[t]->setWordWrap(true);
+        formaEnergia->addRow(QString::fromUtf8(kNombresFilas[t]), energias_[t]);
+    }
+    formaEnergia->addRow(QStringLiteral("Por mes (kWh de todos los paneles)"), graficoMeses_);
+
     auto* seleccion = new QGroupBox(QStringLiteral("Panel seleccionado"));
     auto* capaSeleccion = new QVBoxLayout(seleccion);
     datosPanel_->setObjectName(QStringLiteral("datosPanel"));
@@ -156,6 +173,7 @@ CPanelSombras::CPanelSombras(CSombrasEscenario& sombras, QWidget* parent)
     auto* capa = new QVBoxLayout(contenido);
     capa->addWidget(ahora);
     capa->addWidget(periodo);
+    capa->addWidget(energia);
     capa->addWidget(seleccion);
     capa->addStretch(1);
     auto* desplazable = new QScrollArea;
@@ -200,6 +218,7 @@ void CPanelSombras::NombrarVertientes(const modelo::CNave& nave) {
         rotular(fracciones_[t], nombre);
         rotular(perdidas_[t], nombre);
         rotular(irradiaciones_[t], QStringLiteral("Directa perdida, %1").arg(nombre));
+        rotular(energias_[t], nombre);
     }
     ActualizarPanel();
 }
@@ -224,6 +243,49 @@ QString CPanelSombras::Irradiacion(const modelo::Irradiacion* valor) {
     const QLocale local;
     return QStringLiteral("%1 kWh/m², %2 kWh")
         .arg(local.toString(valor->kwhM2, 'f', 2), local.toString(valor->kwh, 'f', 2));
+}
+
+QString CPanelSombras::Energia(const modelo::IrradiacionSuperficie* valor) {
+    if (valor == nullptr) {
+        return QStringLiteral("—");
+    }
+    const QLocale local;
+    const auto n = [&local](double x) { return local.toString(x, 'f', 2); };
+    const modelo::BalanceIrradiacion& m2 = valor->kwhM2;
+    const modelo::BalanceIrradiacion& kwh = valor->kwh;
+    QString texto = QStringLiteral("Sin sombras: %1 kWh/m², %2 kWh\nCon sombras: %3 kWh/m², %4 kWh"
+                                   "\nPérdida: %5 %, %6 kWh")
+                        .arg(n(m2.sinSombra.Total()), n(kwh.sinSombra.Total()),
+                             n(m2.conSombra.Total()), n(kwh.conSombra.Total()),
+                             n(100.0 * kwh.PerdidaRelativaTotal()), n(kwh.Perdida().Total()));
+    const modelo::PartesIrradiacion relativa = kwh.PerdidaRelativa();
+    const modelo::PartesIrradiacion perdida = kwh.Perdida();
+    const struct {
+        const char* nombre;
+        double sin, con, relativa, kwh;
+    } partes[] = {
+        {"Directa", m2.sinSombra.directa, m2.conSombra.directa, relativa.directa, perdida.directa},
+        {"Difusa", m2.sinSombra.difusa, m2.conSombra.difusa, relativa.difusa, perdida.difusa},
+        {"Reflejada", m2.sinSombra.reflejada, m2.conSombra.reflejada, relativa.reflejada,
+         perdida.reflejada},
+    };
+    for (const auto& p : partes) {
+        texto += QStringLiteral("\n%1: %2 → %3 kWh/m²; pérdida %4 %, %5 kWh")
+                     .arg(QString::fromUtf8(p.nombre), n(p.sin), n(p.con), n(100.0 * p.relativa),
+                          n(p.kwh));
+    }
+    return texto;
+}
+
+QString CPanelSombras::EnergiaPanel(const modelo::IrradiacionSuperficie* valor) {
+    if (valor == nullptr) {
+        return QStringLiteral("—");
+    }
+    const QLocale local;
+    return QStringLiteral("%1 kWh/m² sin sombras, %2 con ellas; pérdida %3 %")
+        .arg(local.toString(valor->kwhM2.sinSombra.Total(), 'f', 2),
+             local.toString(valor->kwhM2.conSombra.Total(), 'f', 2),
+             local.toString(100.0 * valor->kwhM2.PerdidaRelativaTotal(), 'f', 2));
 }
 
 void CPanelSombras::PedirClima() {
@@ -344,6 +406,25 @@ void CPanelSombras::ActualizarPeriodo() {
                                                : t < 2                ? &irradiacion->vertientes[t]
                                                                       : &irradiacion->total));
     }
+    const modelo::IrradiacionPeriodo* energia = r ? r->energia.get() : nullptr;
+    for (int t = 0; t < 3; ++t) {
+        energias_[t]->setText(Energia(energia == nullptr ? nullptr
+                                      : t < 2            ? &energia->vertientes[t]
+                                                         : &energia->total));
+    }
+    visionEnergia_->setText(
+        energia == nullptr ? QStringLiteral("Se calcula con la pérdida, con el modelo de "
+                                            "«Editar > Modelo de irradiancia...».")
+        : energia->visionAbierta
+            ? QStringLiteral("Sin factores de visión del cielo: la difusa se sombrea como si "
+                             "cada panel viera todo el cielo ante su plano (cielo abierto).")
+            : QStringLiteral("La difusa se sombrea con el factor de visión del cielo de cada "
+                             "panel."));
+    if (energia != nullptr) {
+        graficoMeses_->MostrarMeses(energia->meses);
+    } else {
+        graficoMeses_->Vaciar();
+    }
     ActualizarClima();
     if (r != nullptr) {
         CMapaCalor::Tabla tabla{};
@@ -408,6 +489,9 @@ void CPanelSombras::ActualizarPanel() {
                              Porcentaje(perdida));
     if (const modelo::Irradiacion* irradiacion = sombras_.IrradiacionPanel(panel_)) {
         texto += QStringLiteral("\nDirecta perdida: %1").arg(Irradiacion(irradiacion));
+    }
+    if (const modelo::IrradiacionSuperficie* energia = sombras_.EnergiaPanel(panel_)) {
+        texto += QStringLiteral("\nIrradiación en el periodo: %1").arg(EnergiaPanel(energia));
     }
     datosPanel_->setText(texto);
 }

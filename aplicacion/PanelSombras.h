@@ -10,9 +10,11 @@
 
 #include <optional>
 
+class CGraficoMeses;
 class CMapaCalor;
 namespace modelo {
 struct Irradiacion;
+struct IrradiacionSuperficie;
 struct PanelEnTejado;
 } // namespace modelo
 class CSombrasEscenario;
@@ -59,6 +61,13 @@ public:
     // How a lost beam irradiation is written: "1,23 kWh/m², 4,56 kWh", or "—" without one.
     static QString Irradiacion(const modelo::Irradiacion* valor);
 
+    // A slope's or the total's irradiation on the plane over the period, as its row shows it:
+    // without and with shading in kWh/m² and kWh, then the beam, diffuse and reflected parts,
+    // each without and with shading (kWh/m²) and the loss shading takes (%, kWh); "—" without.
+    static QString Energia(const modelo::IrradiacionSuperficie* valor);
+    // A panel's: "5,12 kWh/m² sin sombras, 4,01 con ellas; pérdida 21,68 %".
+    static QString EnergiaPanel(const modelo::IrradiacionSuperficie* valor);
+
 private:
     void ActualizarInstante();
     // "Calculando…" while the numbers of "now" are of an earlier sun or scene.
@@ -85,6 +94,9 @@ private:
     QLabel* perdidas_[3];
     QLabel* irradiaciones_[3];
     CMapaCalor* mapa_;
+    QLabel* visionEnergia_;
+    QLabel* energias_[3];
+    CGraficoMeses* graficoMeses_;
     QLabel* datosPanel_;
     int panel_ = -1;
     modelo::CNave nave_;

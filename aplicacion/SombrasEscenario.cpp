@@ -4,6 +4,7 @@
 #include "aplicacion/ClimaCargado.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "modelo/clima/MuestrasClima.h"
+#include "modelo/energia/MuestrasEnergia.h"
 #include "modelo/sol/Lugar.h"
 #include "modelo/sol/Sol.h"
 
@@ -245,7 +246,7 @@ bool CSombrasEscenario::Desactualizado() const {
 bool CSombrasEscenario::Desactualizado(const ResultadoPeriodo& r) const {
     const modelo::CEscenario& e = documento_.escenario();
     if (r.generacion != e.buffers.generacion || r.latitud != e.latitud || r.clima != clima_ ||
-        r.horizonte != e.horizonte) {
+        r.horizonte != e.horizonte || r.ajustes != e.energia || r.vision != vision_) {
         return true;
     }
     if (!clima_) {
@@ -303,6 +304,8 @@ void CSombrasEscenario::CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinuto
     const modelo::CondicionesSpa lugar = CondicionesDelPeriodo(e, clima_.get());
     peticion->longitud = lugar.longitud;
     peticion->elevacion = lugar.elevacion;
+    peticion->ajustes = e.energia;
+    peticion->vision = vision_;
 
     // A computation stopped here had already put the result before it aside.
     if (resultado_) {
@@ -319,19 +322,43 @@ void CSombrasEscenario::CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinuto
         const std::vector<modelo::MuestraSolar> muestras =
             peticion->clima ? modelo::MuestrasClima(peticion->clima->datos, lugar)
                             : modelo::MuestrasPeriodo(peticion->periodo, peticion->latitud);
+        // Two halves of the bar: the beam's loss, then the light on the planes.
+        const auto progreso = [this, id](int mitad) {
+            return [this, id, mitad](std::size_t hechos, std::size_t total) {
+                const std::size_t doble = 2 * total;
+                const std::size_t hechas = static_cast<std::size_t>(mitad) * total + hechos;
+                QMetaObject::invokeMethod(
+                    this, [this, id, hechas, doble] { AlAvanzar(id, hechas, doble); },
+                    Qt::QueuedConnection);
+            };
+        };
         modelo::OpcionesPerdidas opciones;
         opciones.cancelar = &trabajo->cancelar;
         opciones.horizonte = &peticion->horizonte;
-        opciones.progreso = [this, id](std::size_t hechos, std::size_t total) {
-            QMetaObject::invokeMethod(
-                this, [this, id, hechos, total] { AlAvanzar(id, hechos, total); },
-                Qt::QueuedConnection);
-        };
+        opciones.progreso = progreso(0);
         peticion->perdidas = modelo::CalcularPerdidasSombra(*geometria, muestras, opciones);
         if (peticion->clima) {
             peticion->irradiacion = std::make_shared<const modelo::IrradiacionPerdida>(
                 modelo::CalcularIrradiacionPerdida(peticion->perdidas, *geometria,
                                                    modelo::kHorasPorRegistroClima));
+        }
+        if (!peticion->perdidas.interrumpido) {
+            modelo::OpcionesIrradiacion luz = modelo::OpcionesDeAjustes(peticion->ajustes);
+            if (peticion->vision) {
+                luz.vision = *peticion->vision;
+            }
+            luz.horizonte = peticion->horizonte;
+            luz.horasPorInstante = peticion->clima ? modelo::kHorasPorRegistroClima
+                                                   : peticion->periodo.pasoMinutos / 60.0;
+            luz.calculo.cancelar = &trabajo->cancelar;
+            luz.calculo.progreso = progreso(1);
+            peticion->energia = std::make_shared<const modelo::IrradiacionPeriodo>(
+                modelo::CalcularIrradiacionPeriodo(
+                    *geometria,
+                    peticion->clima ? modelo::MuestrasEnergiaClima(peticion->clima->datos, lugar)
+                                    : modelo::MuestrasCieloClaro(muestras, peticion->ajustes.linke,
+                                                                 lugar.elevacion),
+                    luz));
         }
         QMetaObject::invokeMethod(
             this, [this, id, peticion] { AlTerminar(id, peticion); }, Qt::QueuedConnection);
@@ -366,7 +393,8 @@ void CSombrasEscenario::AlTerminar(int id, std::shared_ptr<ResultadoPeriodo> res
         return;
     }
     // A cancel that came too late to stop the threads still cancels: the user asked for it.
-    const bool cancelado = resultado->perdidas.interrumpido || trabajo_->cancelar;
+    const bool cancelado = resultado->perdidas.interrumpido || !resultado->energia ||
+                           resultado->energia->interrumpido || trabajo_->cancelar;
     hilo_.join(); // it has nothing left to do but return
     trabajo_.reset();
     avance_ = cancelado ? 0.0 : 1.0;
@@ -405,8 +433,34 @@ const modelo::Irradiacion* CSombrasEscenario::IrradiacionPanel(int panel) const 
     return &resultado_->irradiacion->paneles[panel];
 }
 
+const modelo::IrradiacionSuperficie* CSombrasEscenario::EnergiaPanel(int panel) const {
+    if (!ResultadoDeEstaEscena() || !resultado_->energia || panel < 0 ||
+        panel >= geometria_->NumPaneles() ||
+        panel >= static_cast<int>(resultado_->energia->paneles.size())) {
+        return nullptr;
+    }
+    return &resultado_->energia->paneles[static_cast<std::size_t>(panel)];
+}
+
+void CSombrasEscenario::PonerVisionCielo(
+    std::shared_ptr<const std::vector<modelo::VisionCielo>> vision) {
+    vision_ = std::move(vision);
+    AvisarDesactualizado();
+    emit PeriodoCambiado();
+}
+
 std::vector<double> CSombrasEscenario::ValoresColor(vista::ModoColor modo) const {
     std::vector<double> valores(static_cast<std::size_t>(geometria_->NumPaneles()), kNaN);
+    if (modo == vista::ModoColor::IrradiacionPeriodo) {
+        for (int k = 0; k < static_cast<int>(valores.size()); ++k) {
+            const modelo::IrradiacionSuperficie* e = EnergiaPanel(k);
+            // A panel without area brings no light and no value.
+            if (e != nullptr && e->kwhM2.sinSombra.Total() > 0.0) {
+                valores[k] = -e->kwhM2.conSombra.Total();
+            }
+        }
+        return valores;
+    }
     if (modo == vista::ModoColor::PerdidaPeriodo) {
         for (int k = 0; k < static_cast<int>(valores.size()); ++k) {
             valores[k] = PerdidaPanel(k).value_or(kNaN);

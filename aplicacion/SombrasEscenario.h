@@ -3,7 +3,10 @@
 // worker threads while the window goes on.
 #pragma once
 
+#include "modelo/energia/IrradiacionPeriodo.h"
+#include "modelo/energia/VisionCielo.h"
 #include "modelo/entorno/PerfilHorizonte.h"
+#include "modelo/escenario/AjustesEnergia.h"
 #include "modelo/geometria/Observador.h"
 #include "modelo/sol/PeriodoSimulacion.h"
 #include "modelo/sombreado/GeometriaSombreado.h"
@@ -48,6 +51,11 @@ struct ResultadoPeriodo {
     double elevacion = 0.0; // metres
     std::shared_ptr<const modelo::IrradiacionPerdida> irradiacion;
     modelo::PerdidasSombra perdidas;
+    // The light on the panels' planes over the same instants and sky, with the settings and
+    // the sky view factors it was computed with.
+    modelo::AjustesEnergia ajustes;
+    std::shared_ptr<const std::vector<modelo::VisionCielo>> vision;
+    std::shared_ptr<const modelo::IrradiacionPeriodo> energia;
 };
 
 class CSombrasEscenario : public QObject {
@@ -115,6 +123,12 @@ public:
     // The beam irradiation lost by a panel in the last result, with a weather file; as
     // PerdidaPanel, null otherwise.
     const modelo::Irradiacion* IrradiacionPanel(int panel) const;
+    // The irradiation on the plane of a panel in the last result; null as for PerdidaPanel.
+    const modelo::IrradiacionSuperficie* EnergiaPanel(int panel) const;
+    // The sky view factors the next computations shade the diffuse with, one per panel of the
+    // geometry in its order; null, or of another count: each panel sees the open sky, and the
+    // result says so (visionAbierta). A result computed with other factors is stale.
+    void PonerVisionCielo(std::shared_ptr<const std::vector<modelo::VisionCielo>> vision);
     // Asks the computation under way to stop; it ends as Cancelado, whatever it had done, with
     // the result from before it if that still describes the scenario.
     void CancelarPeriodo();
@@ -125,8 +139,8 @@ public:
     // or "Abrir", which also stop a computation under way.
     const ResultadoPeriodo* resultado() const { return resultado_.get(); }
     // The result no longer describes the scenario: another scene, horizon, latitude or date of
-    // its period;
-    // with a weather file, another file or place instead of the date.
+    // its period; with a weather file, another file or place instead of the date; other settings
+    // of the light model or sky view factors.
     bool Desactualizado() const;
 
     // A panel's loss in the last result; nothing without one, where no direct light reached the
@@ -134,7 +148,9 @@ public:
     std::optional<double> PerdidaPanel(int panel) const;
 
     // What the view's colour mode shows, per panel in the geometry's order; NaN where no direct
-    // light falls (turned away, the sun down, or never in the period; no result at all).
+    // light falls (turned away, the sun down, or never in the period; no result at all). The
+    // irradiation over the period is the shaded kWh/m² with its sign turned, so that the scale's
+    // lit end, its minimum, is the most light.
     std::vector<double> ValoresColor(vista::ModoColor modo) const;
 
 signals:
@@ -188,6 +204,7 @@ private:
     std::unique_ptr<ResultadoPeriodo> resultado_;
     std::unique_ptr<ResultadoPeriodo> anterior_; // put aside while a computation runs
     std::shared_ptr<const ClimaCargado> clima_;
+    std::shared_ptr<const std::vector<modelo::VisionCielo>> vision_;
     bool desactualizadoAvisado_ = false;
     std::shared_ptr<Trabajo> trabajo_;
     std::thread hilo_;

@@ -193,6 +193,22 @@ std::string CTolveaPanelesDoc::AplicarObstaculos(const QString& texto,
     return {};
 }
 
+std::string CTolveaPanelesDoc::AplicarAjustesEnergia(const modelo::AjustesEnergia& ajustes) {
+    modelo::AjustesEnergia nuevos = ajustes;
+    modelo::RedondearComoFichero(nuevos);
+    if (const std::optional<modelo::RechazoEnergia> r = modelo::ValidarAjustesEnergia(nuevos)) {
+        return r->Mensaje();
+    }
+    if (nuevos == escenario_.energia) {
+        return {};
+    }
+    EstadoEnergia antes = EstadoEnergia::De(escenario_);
+    escenario_.energia = nuevos;
+    Registrar(QStringLiteral("Modelo de irradiancia"), std::move(antes),
+              EstadoEnergia::De(escenario_), kEnergia);
+    return {};
+}
+
 template <class Estado>
 void CTolveaPanelesDoc::Registrar(const QString& texto, Estado antes, Estado despues,
                                   Cambios cambios, int id) {

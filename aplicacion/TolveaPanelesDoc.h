@@ -31,6 +31,7 @@ public:
         kOtroEscenario = 16,
         kNotas = 32,     // the notes alone: nothing is seen or computed from them
         kHorizonte = 64, // the far horizon: it hides sun and sky
+        kEnergia = 128,  // the light model's settings: the period's irradiation goes stale
     };
     Q_DECLARE_FLAGS(Cambios, Cambio)
 
@@ -100,6 +101,10 @@ public:
     std::string DuplicarObstaculo(int indice);
     // Obstacle `indice` taken out.
     std::string QuitarObstaculo(int indice);
+    // "Modelo de irradiancia...": the light model's settings, held as the file keeps them, a
+    // step of the undo history; the same settings are no step. Settings that cannot be change
+    // nothing: the message naming the field, empty when applied.
+    std::string AplicarAjustesEnergia(const modelo::AjustesEnergia& ajustes);
 
     // Undo and redo of the edits; emptied by "&Nuevo" and "&Abrir...". An undo puts the
     // scenario back exactly as it was before the edit, camera aside.

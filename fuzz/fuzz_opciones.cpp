@@ -91,6 +91,14 @@ void ExigirLinea(Modo modo, const LineaLeida& linea, std::size_t maxPosicionales
         case TipoValor::Huso:
             Exigir(std::holds_alternative<modelo::HusoHorario>(*v), "a zone that is no zone");
             break;
+        case TipoValor::Reales:
+            Exigir(std::holds_alternative<std::vector<double>>(*v) &&
+                       !std::get<std::vector<double>>(*v).empty(),
+                   "no numbers");
+            for (const double x : std::get<std::vector<double>>(*v)) {
+                Exigir(EnRango(x, o.rango), "a number of a list out of its range");
+            }
+            break;
         }
     }
     const modelo::Resultado<OpcionesSol> sol = LeerOpcionesSol(linea);

@@ -71,6 +71,119 @@ void DibujarEscalaColor(QPainter& p, const QRectF& barra, const vista::RangoEsca
                PorcentajeEscala(rango.maximo, rango, estilo.local));
 }
 
+QColor ColorDirecta() {
+    return {230, 159, 0};
+}
+QColor ColorDifusa() {
+    return {86, 180, 233};
+}
+QColor ColorReflejada() {
+    return {0, 158, 115};
+}
+QColor ColorPerdida() {
+    return {160, 160, 160};
+}
+
+EjeValores EjeDeValores(double maximo) {
+    if (!(maximo > 0.0) || !std::isfinite(maximo)) {
+        return {};
+    }
+    const double potencia = std::pow(10.0, std::floor(std::log10(maximo)));
+    for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
+        // A hair over, so that 2000 stays 2000 and is not lifted to 5000 by rounding.
+        if (factor * potencia >= maximo * (1.0 - 1e-12)) {
+            const double tope = factor * potencia;
+            return {tope, factor == 1.0 || factor == 10.0 ? tope / 5.0
+                          : factor == 2.0                 ? tope / 4.0
+                                                          : tope / 5.0};
+        }
+    }
+    return {10.0 * potencia, 2.0 * potencia};
+}
+
+QRectF GraficoMeses(const QRectF& zona, const QFontMetricsF& letra) {
+    const double izquierda = letra.horizontalAdvance(QStringLiteral("00000 kWh")) + 4.0;
+    const double arriba = 1.6 * letra.height();
+    const double abajo = 1.3 * letra.height();
+    return {zona.left() + izquierda, zona.top() + arriba, zona.width() - izquierda - 2.0,
+            zona.height() - arriba - abajo};
+}
+
+QRectF ColumnaMes(const QRectF& grafico, int mes) {
+    const double ancho = grafico.width() / modelo::kMesesTabla;
+    return {grafico.left() + mes * ancho + 0.15 * ancho, grafico.top(), 0.7 * ancho,
+            grafico.height()};
+}
+
+void DibujarBarrasMeses(QPainter& p, const QRectF& zona, const MesesIrradiacion& meses,
+                        const EstiloGrafico& estilo) {
+    p.save();
+    p.setFont(estilo.fuente);
+    const QFontMetricsF letra(estilo.fuente, p.device());
+    const QRectF g = GraficoMeses(zona, letra);
+    double maximo = 0.0;
+    for (const modelo::BalanceIrradiacion& m : meses) {
+        maximo = std::max({maximo, m.sinSombra.Total(), m.conSombra.Total()});
+    }
+    const EjeValores eje = EjeDeValores(maximo);
+    const auto y = [&](double valor) { return g.bottom() - valor / eje.maximo * g.height(); };
+    p.fillRect(g, estilo.fondo);
+    // The axis: its lines and values.
+    for (double v = 0.0; v <= eje.maximo * (1.0 + 1e-9); v += eje.paso) {
+        p.setPen(QPen(estilo.borde, 0));
+        p.drawLine(QPointF(g.left(), y(v)), QPointF(g.right(), y(v)));
+        p.setPen(estilo.texto);
+        const int decimales = eje.paso >= 1.0 ? 0 : eje.paso >= 0.1 ? 1 : 2;
+        p.drawText(QRectF(zona.left(), y(v) - letra.height() / 2, g.left() - zona.left() - 3.0,
+                          letra.height()),
+                   Qt::AlignRight | Qt::AlignVCenter,
+                   estilo.local.toString(v, 'f', decimales) + QStringLiteral(" kWh"));
+    }
+    // The bars: the shaded parts from the bottom, the loss on top.
+    p.setPen(Qt::NoPen);
+    for (int mes = 0; mes < modelo::kMesesTabla; ++mes) {
+        const modelo::BalanceIrradiacion& m = meses[static_cast<std::size_t>(mes)];
+        const QRectF columna = ColumnaMes(g, mes);
+        double base = 0.0;
+        const auto tramo = [&](double valor, const QColor& color) {
+            if (valor > 0.0) {
+                p.setBrush(color);
+                p.drawRect(QRectF(QPointF(columna.left(), y(base + valor)),
+                                  QPointF(columna.right(), y(base))));
+                base += valor;
+            }
+        };
+        tramo(m.conSombra.directa, ColorDirecta());
+        tramo(m.conSombra.difusa, ColorDifusa());
+        tramo(m.conSombra.reflejada, ColorReflejada());
+        tramo(m.Perdida().Total(), ColorPerdida());
+        p.setPen(estilo.texto);
+        p.drawText(QRectF(columna.left() - columna.width(), g.bottom(), 3 * columna.width(),
+                          zona.bottom() - g.bottom()),
+                   Qt::AlignHCenter | Qt::AlignVCenter, QString::fromLatin1(kLetrasMeses[mes]));
+        p.setPen(Qt::NoPen);
+    }
+    p.setPen(QPen(estilo.borde, 0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(g);
+    // The legend over the plot.
+    const std::pair<QColor, QString> partes[] = {
+        {ColorDirecta(), QStringLiteral("Directa")},
+        {ColorDifusa(), QStringLiteral("Difusa")},
+        {ColorReflejada(), QStringLiteral("Reflejada")},
+        {ColorPerdida(), QStringLiteral("Pérdida por sombras")}};
+    double x = g.left();
+    const double lado = 0.7 * letra.height();
+    for (const auto& [color, texto] : partes) {
+        p.fillRect(QRectF(x, zona.top() + 0.3 * letra.height(), lado, lado), color);
+        x += lado + 3.0;
+        p.setPen(estilo.texto);
+        p.drawText(QPointF(x, zona.top() + 0.3 * letra.height() + letra.ascent() * 0.8), texto);
+        x += letra.horizontalAdvance(texto) + 2.0 * lado;
+    }
+    p.restore();
+}
+
 TablaMapaCalor TablaDePerdidas(const modelo::PerdidasSombra& perdidas) {
     TablaMapaCalor tabla{};
     for (int m = 0; m < modelo::kMesesTabla; ++m) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "modelo/edificio/Vertiente.h"
+#include "modelo/energia/IrradiacionPeriodo.h"
 #include "modelo/entorno/PerfilHorizonte.h"
 #include "modelo/sombreado/GeometriaSombreado.h"
 #include "modelo/sombreado/MascaraSombras.h"
@@ -21,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+class QFontMetricsF;
 class QPainter;
 
 namespace informe {
@@ -71,6 +73,36 @@ QRectF CeldaMapaCalor(const QRectF& rejilla, int mes, int hora);
 void DibujarMapaCalor(QPainter& p, const QRectF& zona, const TablaMapaCalor& tabla,
                       const vista::RangoEscala& rango, const EstiloGrafico& estilo,
                       const MedidasMapaCalor& medidas = {});
+
+// The months of a period's irradiation on the panels' planes, in kWh of all panels.
+using MesesIrradiacion = std::array<modelo::BalanceIrradiacion, modelo::kMesesTabla>;
+
+// The colours of the beam, the diffuse and the reflected parts, and of what shading takes.
+QColor ColorDirecta();
+QColor ColorDifusa();
+QColor ColorReflejada();
+QColor ColorPerdida();
+
+// The top of the value axis for bars up to `maximo`: 1, 2 or 5 times a power of ten at or
+// above it, and its step (a fifth or a quarter of it, or a half for 1).
+struct EjeValores {
+    double maximo = 1.0;
+    double paso = 0.2;
+};
+EjeValores EjeDeValores(double maximo);
+
+// Where the bar of month `mes` (0 … 11) stands in the plot of `zona`.
+QRectF ColumnaMes(const QRectF& grafico, int mes);
+// The plot within `zona`: room left for the axis labels, below for the months and above for
+// the legend.
+QRectF GraficoMeses(const QRectF& zona, const QFontMetricsF& letra);
+
+// One bar a month over the months' largest unshaded irradiation: the shaded beam, diffuse and
+// reflected stacked from the bottom, and what shading takes on top (the total loss, when
+// above 0), so that the bar's full height is the unshaded irradiation. A value axis in kWh
+// with its lines, the months' initials and a legend above. Months without light stay empty.
+void DibujarBarrasMeses(QPainter& p, const QRectF& zona, const MesesIrradiacion& meses,
+                        const EstiloGrafico& estilo);
 
 // An arrow pointing up with "N" under it, filling `zona`: north is up on every plan.
 void DibujarFlechaNorte(QPainter& p, const QRectF& zona, const EstiloGrafico& estilo);

@@ -431,6 +431,191 @@ void Sombreado(CPaginador& pag, const DatosInforme& d) {
                 8.0);
 }
 
+QString NombreTransposicion(modelo::ModeloTransposicion m) {
+    switch (m) {
+    case modelo::ModeloTransposicion::Isotropico:
+        return QStringLiteral("isotrópico (Liu y Jordan)");
+    case modelo::ModeloTransposicion::HayDavies:
+        return QStringLiteral("Hay y Davies");
+    case modelo::ModeloTransposicion::Perez:
+        return QStringLiteral("Perez (1990)");
+    }
+    return {};
+}
+
+QString NombreIam(const modelo::AjustesEnergia& a) {
+    switch (a.iam) {
+    case modelo::ModeloIam::Ninguno:
+        return QStringLiteral("ninguno");
+    case modelo::ModeloIam::Ashrae:
+        return QStringLiteral("ASHRAE, b0 = %1").arg(Valor(a.parametroIam));
+    case modelo::ModeloIam::Fisico:
+        return QStringLiteral("físico, n = %1").arg(Valor(a.parametroIam));
+    case modelo::ModeloIam::MartinRuiz:
+        return QStringLiteral("Martin y Ruiz, ar = %1").arg(Valor(a.parametroIam));
+    }
+    return {};
+}
+
+QString TextoAlbedo(const modelo::AlbedoSuelo& albedo) {
+    QStringList valores;
+    for (const double v : modelo::ValoresAlbedo(albedo)) {
+        valores << Valor(v);
+    }
+    return albedo.EsMensual() ? QStringLiteral("por mes, de enero a diciembre: %1")
+                                    .arg(valores.join(QStringLiteral("; ")))
+                              : valores.front();
+}
+
+// Where a panel stands: "Vertiente Derecha (…), 3.2".
+QString NombrarPanel(const DatosInforme& d, int panel) {
+    const modelo::PanelEnTejado t =
+        modelo::UbicarPanel(d.escenario->vertientes, *d.geometria, panel);
+    return QStringLiteral("%1, %2").arg(
+        NombreVertiente(d, t.vertiente),
+        t.puesto ? QStringLiteral("%1.%2").arg(t.puesto->fila).arg(t.puesto->numero)
+                 : QString::number(t.indice + 1));
+}
+
+constexpr const char* kMeses[modelo::kMesesTabla] = {
+    "Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
+    "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+
+// The panels whose shading takes the most of their irradiation, at most this many.
+constexpr std::size_t kPanelesMasPerdida = 10;
+
+void Energia(CPaginador& pag, const DatosInforme& d) {
+    if (d.periodo == nullptr) {
+        pag.Parrafo(TextoFalta(d.falta));
+        return;
+    }
+    const PeriodoInforme& p = *d.periodo;
+    if (!p.energia) {
+        pag.Parrafo(QStringLiteral("Sin irradiación del periodo: se calcula con la pérdida."));
+        return;
+    }
+    const modelo::IrradiacionPeriodo& r = *p.energia;
+    const modelo::AjustesEnergia& a = p.ajustes;
+    pag.Parrafo(
+        DescribirPeriodo(p) +
+        QStringLiteral(" Irradiación en el plano de cada panel, sin sombras y con ellas, en "
+                       "directa (con la circunsolar), difusa del cielo y reflejada por el suelo. "
+                       "Difusa: modelo %1. Modificador de incidencia: %2. Albedo: %3. %4")
+            .arg(NombreTransposicion(a.transposicion), NombreIam(a), TextoAlbedo(a.albedo),
+                 p.clima ? QStringLiteral("Cielo del fichero de clima.")
+                         : QStringLiteral("Cielo despejado de Ineichen y Perez, turbidez de "
+                                          "Linke %1.")
+                               .arg(Valor(a.linke))));
+    if (r.visionAbierta) {
+        pag.Parrafo(
+            QStringLiteral(
+                "Sin factores de visión del cielo: la difusa se sombrea como si "
+                "cada panel viera todo el cielo ante su plano (cielo "
+                "abierto): no pierde nada por sombras. La circunsolar va con la directa y se "
+                "sombrea con ella."),
+            8.0);
+    }
+
+    pag.Subtitulo(QStringLiteral("Irradiación en el periodo"));
+    std::vector<QStringList> filas{
+        {QStringLiteral("Paneles"), QStringLiteral("Sin sombras (kWh/m²)"),
+         QStringLiteral("Con sombras (kWh/m²)"), QStringLiteral("Sin sombras (kWh)"),
+         QStringLiteral("Con sombras (kWh)"), QStringLiteral("Pérdida")}};
+    const modelo::IrradiacionSuperficie* superficies[] = {&r.vertientes[0], &r.vertientes[1],
+                                                          &r.total};
+    const QString nombres[] = {NombreVertiente(d, 0), NombreVertiente(d, 1),
+                               QStringLiteral("Total")};
+    for (int i = 0; i < 3; ++i) {
+        const modelo::IrradiacionSuperficie& s = *superficies[i];
+        filas.push_back({nombres[i], Num(s.kwhM2.sinSombra.Total(), 2),
+                         Num(s.kwhM2.conSombra.Total(), 2), Num(s.kwh.sinSombra.Total(), 2),
+                         Num(s.kwh.conSombra.Total(), 2),
+                         Porcentaje(s.kwh.PerdidaRelativaTotal())});
+    }
+    pag.Tabla(filas, {0.3, 0.14, 0.14, 0.15, 0.15, 0.12}, true);
+
+    pag.Subtitulo(QStringLiteral("Pérdida por componentes"));
+    const modelo::BalanceIrradiacion& b = r.total.kwh;
+    const modelo::PartesIrradiacion perdida = b.Perdida();
+    const modelo::PartesIrradiacion propia = b.PerdidaRelativa();
+    const modelo::PartesIrradiacion sobreTotal = b.PerdidaSobreTotal();
+    const struct {
+        const char* nombre;
+        double sin, con, perdida, propia, total;
+    } partes[] = {
+        {"Directa", b.sinSombra.directa, b.conSombra.directa, perdida.directa, propia.directa,
+         sobreTotal.directa},
+        {"Difusa", b.sinSombra.difusa, b.conSombra.difusa, perdida.difusa, propia.difusa,
+         sobreTotal.difusa},
+        {"Reflejada", b.sinSombra.reflejada, b.conSombra.reflejada, perdida.reflejada,
+         propia.reflejada, sobreTotal.reflejada},
+        {"Total", b.sinSombra.Total(), b.conSombra.Total(), perdida.Total(),
+         b.PerdidaRelativaTotal(), b.PerdidaRelativaTotal()},
+    };
+    std::vector<QStringList> componentes{
+        {QStringLiteral("Componente"), QStringLiteral("Sin sombras (kWh)"),
+         QStringLiteral("Con sombras (kWh)"), QStringLiteral("Pérdida (kWh)"),
+         QStringLiteral("De su parte"), QStringLiteral("Del total")}};
+    for (const auto& c : partes) {
+        componentes.push_back({QString::fromUtf8(c.nombre), Num(c.sin, 2), Num(c.con, 2),
+                               Num(c.perdida, 2), Porcentaje(c.propia), Porcentaje(c.total)});
+    }
+    pag.Tabla(componentes, {0.2, 0.17, 0.17, 0.16, 0.15, 0.15}, true);
+    pag.Parrafo(QStringLiteral("La pérdida de cada componente sobre el total sin sombras; las "
+                               "tres suman la del total. La reflejada no se sombrea."),
+                8.0);
+
+    pag.Subtitulo(QStringLiteral("Irradiación por mes"));
+    const QRectF zona = pag.Reservar(pag.Mm(70));
+    DibujarBarrasMeses(pag.Pintor(), zona, r.meses, pag.Estilo());
+    pag.Espacio(1.5);
+    pag.Parrafo(QStringLiteral("kWh de todos los paneles por mes: con sombras, la directa, la "
+                               "difusa y la reflejada apiladas; encima, en gris, lo que quitan "
+                               "las sombras, hasta la irradiación sin sombras."),
+                8.0);
+    std::vector<QStringList> meses{{QStringLiteral("Mes"), QStringLiteral("Sin sombras (kWh)"),
+                                    QStringLiteral("Con sombras (kWh)"),
+                                    QStringLiteral("Pérdida (kWh)"), QStringLiteral("Pérdida")}};
+    for (int m = 0; m < modelo::kMesesTabla; ++m) {
+        const modelo::BalanceIrradiacion& mes = r.meses[static_cast<std::size_t>(m)];
+        if (!(mes.sinSombra.Total() > 0.0)) {
+            continue;
+        }
+        meses.push_back({QString::fromUtf8(kMeses[m]), Num(mes.sinSombra.Total(), 2),
+                         Num(mes.conSombra.Total(), 2), Num(mes.Perdida().Total(), 2),
+                         Porcentaje(mes.PerdidaRelativaTotal())});
+    }
+    meses.push_back({QStringLiteral("Periodo"), Num(b.sinSombra.Total(), 2),
+                     Num(b.conSombra.Total(), 2), Num(perdida.Total(), 2),
+                     Porcentaje(b.PerdidaRelativaTotal())});
+    pag.Tabla(meses, {0.24, 0.2, 0.2, 0.18, 0.18}, true);
+
+    pag.Subtitulo(QStringLiteral("Paneles con más pérdida"));
+    std::vector<int> orden;
+    for (int k = 0; k < d.geometria->NumPaneles() && k < static_cast<int>(r.paneles.size()); ++k) {
+        if (r.paneles[static_cast<std::size_t>(k)].kwhM2.sinSombra.Total() > 0.0) {
+            orden.push_back(k);
+        }
+    }
+    const auto perdidaDe = [&r](int k) {
+        return r.paneles[static_cast<std::size_t>(k)].kwhM2.PerdidaRelativaTotal();
+    };
+    // The largest first; of equal losses, the first in the layout.
+    std::stable_sort(orden.begin(), orden.end(),
+                     [&](int x, int y) { return perdidaDe(x) > perdidaDe(y); });
+    orden.resize(std::min(orden.size(), kPanelesMasPerdida));
+    std::vector<QStringList> peores{
+        {QStringLiteral("Panel (fila.número)"), QStringLiteral("Sin sombras (kWh/m²)"),
+         QStringLiteral("Con sombras (kWh/m²)"), QStringLiteral("Pérdida")}};
+    for (const int k : orden) {
+        const modelo::IrradiacionSuperficie& s = r.paneles[static_cast<std::size_t>(k)];
+        peores.push_back({NombrarPanel(d, k), Num(s.kwhM2.sinSombra.Total(), 2),
+                          Num(s.kwhM2.conSombra.Total(), 2),
+                          Porcentaje(s.kwhM2.PerdidaRelativaTotal())});
+    }
+    pag.Tabla(peores, {0.46, 0.18, 0.18, 0.18}, true);
+}
+
 void Modelos(CPaginador& pag, const DatosInforme&) {
     const QString parrafos[] = {
         QStringLiteral("Posición del sol. En hora solar, la del programa: declinación sinusoidal, "
@@ -508,7 +693,7 @@ const std::vector<SeccionInforme>& SeccionesInforme() {
         {QStringLiteral("Vista 3D"), Vista3D, true},
         {QStringLiteral("Planta de las vertientes"), Plantas, true},
         {QStringLiteral("Sombreado"), Sombreado, true},
-        SeccionNoDisponible(QStringLiteral("Energía")),
+        {QStringLiteral("Energía"), Energia, true},
         SeccionNoDisponible(QStringLiteral("Sistema eléctrico")),
         SeccionNoDisponible(QStringLiteral("Cadenas (strings)")),
         SeccionNoDisponible(QStringLiteral("Obstáculos")),

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "modelo/clima/MuestrasClima.h"
+#include "modelo/energia/IrradiacionPeriodo.h"
 #include "modelo/entorno/PerfilHorizonte.h"
+#include "modelo/escenario/AjustesEnergia.h"
 #include "modelo/escenario/Escenario.h"
 #include "modelo/sol/FechaHora.h"
 #include "modelo/sol/PeriodoSimulacion.h"
@@ -39,6 +41,9 @@ struct PeriodoInforme {
     modelo::PerdidasSombra perdidas;
     std::optional<ClimaInforme> clima;                     // none: the clear sky
     std::optional<modelo::IrradiacionPerdida> irradiacion; // with a weather file
+    // The light on the panels' planes over the same instants, and the settings it used.
+    std::optional<modelo::IrradiacionPeriodo> energia;
+    modelo::AjustesEnergia ajustes;
 };
 
 // Why a report has no period's loss in it.

@@ -97,6 +97,11 @@ std::string LeerOpciones(std::span<const std::string_view> argumentos, OpcionesI
         return sol.Mensaje();
     }
     s.sol = std::move(sol).Valor();
+    Resultado<OpcionesEnergia> energia = LeerOpcionesEnergia(linea);
+    if (!energia) {
+        return energia.Mensaje();
+    }
+    s.energia = std::move(energia).Valor();
     s.periodo = static_cast<TipoPeriodo>(
         linea.Valor<int>(IdOpcion::Periodo).value_or(static_cast<int>(TipoPeriodo::Anio)));
     s.pasoMinutos = linea.Valor<int>(IdOpcion::Paso).value_or(s.pasoMinutos);
@@ -159,6 +164,8 @@ EstadoSalida EjecutarModoInforme(std::span<const std::string_view> argumentos,
     periodo.periodo = {*o.sombras.periodo, fecha.anio, fecha.mes, fecha.dia, o.sombras.pasoMinutos};
     periodo.perdidas = std::move(calculado.perdidas);
     periodo.irradiacion = calculado.irradiacion;
+    periodo.energia = std::move(calculado.energia);
+    periodo.ajustes = calculado.ajustes;
     if (calculado.clima) {
         periodo.clima = informe::ClimaInforme{calculado.clima->ruta.filename().string(),
                                               calculado.clima->latitud, calculado.clima->longitud,

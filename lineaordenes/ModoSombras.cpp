@@ -7,9 +7,11 @@
 #include "modelo/clima/MuestrasClima.h"
 #include "modelo/energia/FactoresVisionCielo.h"
 #include "modelo/entorno/FicheroHorizonte.h"
+#include "modelo/energia/MuestrasEnergia.h"
 #include "modelo/escenario/Escenario.h"
 #include "modelo/ficheros/EscrituraSegura.h"
 #include "modelo/ficheros/FicheroEscenario.h"
+#include "modelo/ficheros/InformeEnergia.h"
 #include "modelo/ficheros/InformeSombras.h"
 #include "modelo/sol/Lugar.h"
 #include "modelo/sol/Sol.h"
@@ -114,6 +116,20 @@ las columnas h00 a h23 con la pérdida de todos los paneles en las horas de
 h a h+1; vacía si en esa hora no hay luz directa o el mes no entra en el
 periodo.
 
+Un periodo calcula también la irradiación en el plano de cada panel (directa
+con la circunsolar, difusa y reflejada, sin sombras y con ellas) con el modelo
+del escenario y --transposicion, --iam, --parametro-iam, --albedo y --linke en
+su lugar, en los mismos instantes y con el mismo cielo (el despejado de
+Ineichen y Perez, o el fichero de clima). CSV de la energía (--energia): una
+fila por panel y las tres de totales, con vertiente, indice, fila,
+numeroEnFila; directa, difusa, reflejada y total SinSombra y ConSombra en
+_kWh_m2 y en _kWh; perdidaDirecta_kWh ... perdidaTotal_kWh; perdidaDirecta ...
+perdidaTotal (de 0 a 1, sobre su propia parte sin sombras); factorVisionCielo y
+bandaHorizonte. CSV de los meses (--energia-meses): una fila por mes y una
+"total", en kWh de todos los paneles. Sin factores de visión del cielo, la
+difusa se sombrea como bajo el cielo abierto, y el CSV lo dice en un
+comentario.
+
 Un cálculo de más de un segundo muestra su avance en la terminal. Ctrl+C lo
 detiene sin escribir resultados.
 
@@ -156,7 +172,8 @@ bool Escribir(const std::filesystem::path& ruta, const std::string& texto) {
 // The progress line, once the run has taken a second; it ends with its own line break.
 class Avance {
 public:
-    Avance() : inicio_(std::chrono::steady_clock::now()) {}
+    explicit Avance(const char* que = "sombras")
+        : inicio_(std::chrono::steady_clock::now()), que_(que) {}
     ~Avance() {
         if (mostrado_) {
             std::fputc('\n', stderr);
@@ -171,13 +188,14 @@ public:
         }
         mostrado_ = true;
         const int porcentaje = total > 0 ? static_cast<int>(100 * hechos / total) : 100;
-        std::fprintf(stderr, "\rCalculando sombras: %3d %% (%zu de %zu posiciones del sol)",
+        std::fprintf(stderr, "\rCalculando %s: %3d %% (%zu de %zu posiciones del sol)", que_,
                      porcentaje, hechos, total);
         std::fflush(stderr);
     }
 
 private:
     std::chrono::steady_clock::time_point inicio_;
+    const char* que_;
     bool mostrado_ = false;
 };
 
@@ -205,6 +223,7 @@ CondicionesSpa CondicionesClima(const OpcionesModoSombras& o, const CEscenario& 
 EstadoSalida MuestrasDeClima(const OpcionesModoSombras& o, const CEscenario& escenario,
                              const std::optional<Lugar>& lugarPropio,
                              std::vector<MuestraSolar>& muestras,
+                             std::vector<MuestraEnergia>& energia,
                              std::optional<ClimaUsado>& usado) {
     Resultado<DatosClima> leidos = AbrirClima(*o.clima);
     if (!leidos) {
@@ -235,6 +254,7 @@ EstadoSalida MuestrasDeClima(const OpcionesModoSombras& o, const CEscenario& esc
     }
     usado = ClimaUsado{*o.clima, datos.latitud, datos.longitud, datos.elevacion};
     muestras = MuestrasClima(datos, condiciones);
+    energia = MuestrasEnergiaClima(datos, condiciones);
     if (muestras.empty()) { // the scenario's place is in range: said if not
         std::fprintf(stderr, "No se puede situar el sol de los registros del fichero de clima.\n");
         return EstadoSalida::Fallo;
@@ -271,6 +291,32 @@ bool ImprimirVisionCielo(const OpcionesModoSombras& o, const CEscenario& escenar
 
 void ImprimirIrradiacion(const char* nombre, const Irradiacion& i) {
     std::printf("%s: %.3f kWh/m², %.3f kWh\n", nombre, i.kwhM2, i.kwh);
+}
+
+std::filesystem::path RutaEnergia(const OpcionesModoSombras& o) {
+    return o.salidaEnergia.value_or(RutaConSufijo(o.salida, "-energia"));
+}
+
+std::filesystem::path RutaEnergiaMeses(const OpcionesModoSombras& o) {
+    return o.salidaEnergiaMeses.value_or(RutaConSufijo(o.salida, "-energia-meses"));
+}
+
+void ImprimirEnergia(const IrradiacionPeriodo& r) {
+    const char* nombres[3] = {"vertiente derecha", "vertiente izquierda", "total"};
+    const IrradiacionSuperficie* superficies[3] = {&r.vertientes[0], &r.vertientes[1], &r.total};
+    for (int t = 0; t < 3; ++t) {
+        const BalanceIrradiacion& m2 = superficies[t]->kwhM2;
+        const BalanceIrradiacion& kwh = superficies[t]->kwh;
+        // Lower case: "Irradiación" opens the lines of the beam lost by a weather file.
+        std::printf("En el plano de los paneles, %s: irradiación de %.3f kWh/m² sin sombras y "
+                    "%.3f con ellas (%.3f kWh y %.3f kWh); pérdida %.2f %%\n",
+                    nombres[t], m2.sinSombra.Total(), m2.conSombra.Total(), kwh.sinSombra.Total(),
+                    kwh.conSombra.Total(), 100.0 * kwh.PerdidaRelativaTotal());
+    }
+    if (r.visionAbierta) {
+        std::printf("Sin factores de visión del cielo: la difusa se sombrea como bajo el cielo "
+                    "abierto.\n");
+    }
 }
 
 EstadoSalida Instante(const OpcionesModoSombras& o, const CEscenario& escenario,
@@ -318,19 +364,27 @@ EstadoSalida Periodo(const OpcionesModoSombras& o, const CEscenario& escenario,
                             irradiacion->vertientes[1]);
         ImprimirIrradiacion("Irradiación directa perdida, total", irradiacion->total);
     }
+    ImprimirEnergia(calculado.energia);
     const std::filesystem::path tabla = o.tabla.value_or(RutaTablaPorDefecto(o.salida));
-    // Both or neither: a table that cannot be written leaves the old panel file too.
+    // All or none: a table that cannot be written leaves the old panel file too.
     const std::string paneles =
         irradiacion ? CsvPerdidasPanelesConClima(escenario, g, perdidas, *irradiacion)
                     : CsvPerdidasPaneles(escenario, g, perdidas);
     const std::string meses = CsvTablaPerdidas(perdidas);
-    const FicheroPorEscribir ficheros[] = {{o.salida, paneles}, {tabla, meses}};
+    // Named: the files to write only look at their paths and texts.
+    const std::filesystem::path rutaEnergia = RutaEnergia(o);
+    const std::filesystem::path rutaMeses = RutaEnergiaMeses(o);
+    const std::string energia = CsvEnergiaPaneles(escenario, g, calculado.energia);
+    const std::string energiaMeses = CsvEnergiaMeses(calculado.energia);
+    const FicheroPorEscribir ficheros[] = {
+        {o.salida, paneles}, {tabla, meses}, {rutaEnergia, energia}, {rutaMeses, energiaMeses}};
     int causa = 0;
     if (const ResultadoEscritura r = EscribirFicherosSeguros(ficheros, &causa);
         r != ResultadoEscritura::Correcto) {
-        std::fprintf(stderr, "No se pueden escribir los ficheros \"%s\" y \"%s\": %s\n",
-                     o.salida.string().c_str(), tabla.string().c_str(),
-                     DescribirEscritura(r, causa).c_str());
+        std::fprintf(
+            stderr, "No se pueden escribir los ficheros \"%s\", \"%s\", \"%s\" y \"%s\": %s\n",
+            o.salida.string().c_str(), tabla.string().c_str(), rutaEnergia.string().c_str(),
+            rutaMeses.string().c_str(), DescribirEscritura(r, causa).c_str());
         return EstadoSalida::Fallo;
     }
     for (const FicheroPorEscribir& f : ficheros) {
@@ -389,10 +443,17 @@ EstadoSalida CalcularPeriodoSombras(const OpcionesModoSombras& o, const CEscenar
                                     const CGeometriaSombreado& g,
                                     const std::optional<Lugar>& lugarPropio,
                                     PeriodoCalculado& calculado) {
+    const Resultado<AjustesEnergia> ajustes = AjustesDeOpciones(o.energia, escenario.energia);
+    if (!ajustes) {
+        std::fprintf(stderr, "%s\n", ajustes.Mensaje().c_str());
+        return EstadoSalida::Argumentos;
+    }
+    calculado.ajustes = *ajustes;
     std::vector<MuestraSolar> muestras;
+    std::vector<MuestraEnergia> energia;
     if (o.clima) {
         if (const EstadoSalida estado =
-                MuestrasDeClima(o, escenario, lugarPropio, muestras, calculado.clima);
+                MuestrasDeClima(o, escenario, lugarPropio, muestras, energia, calculado.clima);
             estado != EstadoSalida::Correcto) {
             return estado;
         }
@@ -400,6 +461,10 @@ EstadoSalida CalcularPeriodoSombras(const OpcionesModoSombras& o, const CEscenar
         const FechaHora& fecha = escenario.fecha;
         muestras = MuestrasPeriodo({*o.periodo, fecha.anio, fecha.mes, fecha.dia, o.pasoMinutos},
                                    escenario.latitud);
+        // The clear sky thins with the place's height.
+        const double elevacion =
+            CondicionesDeLugar(escenario.latitud, LugarDeOpciones(o.sol, lugarPropio)).elevacion;
+        energia = MuestrasCieloClaro(muestras, calculado.ajustes.linke, elevacion);
     }
 
     const HilosElegidos hilos = ElegirHilos(o.hilos, NucleosDisponibles(), MemoriaDisponible(),
@@ -425,6 +490,20 @@ EstadoSalida CalcularPeriodoSombras(const OpcionesModoSombras& o, const CEscenar
     if (o.clima) {
         calculado.irradiacion = CalcularIrradiacionPerdida(perdidas, g, kHorasPorRegistroClima);
     }
+    {
+        const CapturaInterrupcion captura;
+        Avance avance("irradiación");
+        OpcionesIrradiacion opciones = OpcionesDeAjustes(calculado.ajustes);
+        opciones.horasPorInstante = o.clima ? kHorasPorRegistroClima : o.pasoMinutos / 60.0;
+        opciones.calculo.hilos = hilos.hilos;
+        opciones.calculo.cancelar = &gDetener;
+        opciones.calculo.progreso = std::ref(avance);
+        calculado.energia = CalcularIrradiacionPeriodo(g, energia, opciones);
+    }
+    if (calculado.energia.interrumpido) {
+        std::fprintf(stderr, "Interrumpido: no se ha escrito ningún resultado.\n");
+        return EstadoSalida::Interrumpido;
+    }
     return EstadoSalida::Correcto;
 }
 
@@ -432,10 +511,14 @@ std::string AyudaModoSombras() {
     return kIntroduccion + AyudaOpciones(Modo::Sombras) + kCierre;
 }
 
+std::filesystem::path RutaConSufijo(const std::filesystem::path& salida, const char* sufijo) {
+    std::filesystem::path ruta = salida;
+    ruta.replace_filename(salida.stem().string() + sufijo + salida.extension().string());
+    return ruta;
+}
+
 std::filesystem::path RutaTablaPorDefecto(const std::filesystem::path& salida) {
-    std::filesystem::path tabla = salida;
-    tabla.replace_filename(salida.stem().string() + "-tabla" + salida.extension().string());
-    return tabla;
+    return RutaConSufijo(salida, "-tabla");
 }
 
 AnalisisArgumentosSombras
@@ -472,11 +555,24 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
         o.horizonte = std::filesystem::path(*horizonte);
     }
     o.direccionesCielo = linea.Valor<int>(IdOpcion::DireccionesCielo).value_or(o.direccionesCielo);
+    Resultado<OpcionesEnergia> energia = LeerOpcionesEnergia(linea);
+    if (!energia) {
+        r.error = energia.Mensaje();
+        return r;
+    }
+    o.energia = std::move(energia).Valor();
+    if (const auto ruta = linea.Valor<std::string>(IdOpcion::SalidaEnergia)) {
+        o.salidaEnergia = std::filesystem::path(*ruta);
+    }
+    if (const auto ruta = linea.Valor<std::string>(IdOpcion::SalidaEnergiaMeses)) {
+        o.salidaEnergiaMeses = std::filesystem::path(*ruta);
+    }
     o.ayuda = linea.Tiene(IdOpcion::Ayuda);
     o.version = linea.Tiene(IdOpcion::Version);
     if (o.ayuda || o.version) {
         return r;
     }
+    const bool conEnergia = o.energia.Alguna() || o.salidaEnergia || o.salidaEnergiaMeses;
     const bool ventana = linea.Tiene(IdOpcion::Desde) || linea.Tiene(IdOpcion::Hasta) ||
                          linea.Tiene(IdOpcion::ElevacionMinima);
     if (const auto vertiente = linea.Valor<int>(IdOpcion::SeparacionSinSombra)) {
@@ -497,7 +593,7 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
             r.error = "--desde debe ser anterior o igual a --hasta.";
         } else if (o.periodo || o.sol.hora || linea.Tiene(IdOpcion::Paso) || o.tabla || o.clima ||
                    linea.Tiene(IdOpcion::Salida) || o.horizonte ||
-                   linea.Tiene(IdOpcion::DireccionesCielo)) {
+                   linea.Tiene(IdOpcion::DireccionesCielo) || conEnergia) {
             r.error = "--separacion-sin-sombra no vale con --periodo, --hora, --paso, --clima, "
                       "--horizonte, --direcciones-cielo, --salida ni --tabla: escribe sus líneas "
                       "y ningún CSV.";
@@ -513,6 +609,9 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
         r.error = "--hora no vale con --periodo: un periodo recorre el día entero.";
     } else if (!o.periodo && (linea.Tiene(IdOpcion::Paso) || o.tabla || o.clima)) {
         r.error = "--paso, --tabla y --clima sólo valen con --periodo.";
+    } else if (!o.periodo && conEnergia) {
+        r.error = "--transposicion, --iam, --parametro-iam, --albedo, --linke, --energia y "
+                  "--energia-meses sólo valen con --periodo.";
     } else if (o.clima && *o.periodo == TipoPeriodo::AnioDia15) {
         r.error = "--clima no vale con --periodo anio-dia-15: el fichero da cada hora del año; "
                   "use --periodo anio.";
@@ -522,6 +621,19 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
         r.error = "--tabla y --salida deben ser ficheros distintos.";
     } else if (o.periodo && !o.tabla && RutaTablaPorDefecto(o.salida) == o.salida) {
         r.error = "--salida necesita un nombre de fichero.";
+    } else if (o.periodo) {
+        const std::filesystem::path rutas[] = {o.salida,
+                                               o.tabla.value_or(RutaTablaPorDefecto(o.salida)),
+                                               RutaEnergia(o), RutaEnergiaMeses(o)};
+        for (std::size_t i = 0; i < 4 && r.error.empty(); ++i) {
+            for (std::size_t j = i + 1; j < 4; ++j) {
+                if (rutas[i] == rutas[j]) {
+                    r.error = "--salida, --tabla, --energia y --energia-meses deben ser "
+                              "ficheros distintos.";
+                    break;
+                }
+            }
+        }
     }
     return r;
 }
@@ -546,6 +658,23 @@ EstadoSalida EjecutarModoSombras(std::span<const std::string_view> argumentos,
     }
     if (o.periodo) {
         const std::filesystem::path tabla = o.tabla.value_or(RutaTablaPorDefecto(o.salida));
+        const std::filesystem::path energia = RutaEnergia(o);
+        const std::filesystem::path meses = RutaEnergiaMeses(o);
+        const std::pair<const std::filesystem::path*, const std::filesystem::path*> pares[] = {
+            {&o.salida, &energia},
+            {&tabla, &energia},
+            {&o.salida, &meses},
+            {&tabla, &meses},
+            {&energia, &meses}};
+        for (const auto& [a, b] : pares) {
+            if (MismoDestino(*a, *b)) {
+                std::fprintf(stderr,
+                             "\"%s\" y \"%s\" son el mismo fichero: uno borraría al otro.\nVea "
+                             "\"tolveapaneles --sombras --help\".\n",
+                             a->string().c_str(), b->string().c_str());
+                return EstadoSalida::Argumentos;
+            }
+        }
         if (MismoDestino(o.salida, tabla)) {
             std::fprintf(stderr,
                          "--salida \"%s\" y --tabla \"%s\" son el mismo fichero: uno "

@@ -1,10 +1,12 @@
 // The "--sombras" command-line mode: shading of a scenario at an instant or over a period, as CSV.
 #pragma once
 
+#include "lineaordenes/EnergiaOpciones.h"
 #include "lineaordenes/EstadoSalida.h"
 #include "lineaordenes/ModoSeparacion.h"
 #include "lineaordenes/SolOpciones.h"
 #include "modelo/clima/MuestrasClima.h"
+#include "modelo/energia/IrradiacionPeriodo.h"
 #include "modelo/escenario/Escenario.h"
 #include "modelo/sol/Lugar.h"
 #include "modelo/sol/PeriodoSimulacion.h"
@@ -32,6 +34,11 @@ struct OpcionesModoSombras {
     unsigned hilos = 0;          // 0: as many as the hardware runs at once
     std::filesystem::path salida = "sombras.csv";
     std::optional<std::filesystem::path> tabla; // none: beside salida, "-tabla" added to its name
+    // The light model over the scenario's settings, and the irradiation's two CSV files (none:
+    // beside salida, "-energia" and "-energia-meses" added to its name).
+    OpcionesEnergia energia;
+    std::optional<std::filesystem::path> salidaEnergia;
+    std::optional<std::filesystem::path> salidaEnergiaMeses;
     // Instead of the shading, the separation free of shadow of one slope; no CSV is written.
     std::optional<OpcionesSeparacion> separacion;
     bool ayuda = false;
@@ -49,6 +56,8 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos);
 
 // Where the month × hour table goes when no --tabla is given: "x.csv" gives "x-tabla.csv".
 std::filesystem::path RutaTablaPorDefecto(const std::filesystem::path& salida);
+// The same with another suffix: "x.csv" and "-energia" give "x-energia.csv".
+std::filesystem::path RutaConSufijo(const std::filesystem::path& salida, const char* sufijo);
 
 // The text of --help.
 std::string AyudaModoSombras();
@@ -73,6 +82,9 @@ struct PeriodoCalculado {
     modelo::PerdidasSombra perdidas;
     std::optional<ClimaUsado> clima;                       // with --clima
     std::optional<modelo::IrradiacionPerdida> irradiacion; // with --clima
+    // The light on the panels' planes over the same instants and sky, with the settings used.
+    modelo::AjustesEnergia ajustes;
+    modelo::IrradiacionPeriodo energia;
 };
 
 // The loss over the options' period (o.periodo must be set), with the progress line and

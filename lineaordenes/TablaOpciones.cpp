@@ -2,6 +2,8 @@
 #include "lineaordenes/TablaOpciones.h"
 
 #include "modelo/energia/DomoCielo.h"
+#include "modelo/energia/ModificadorIncidencia.h"
+#include "modelo/energia/Transposicion.h"
 #include "modelo/sol/LecturaFechaHora.h"
 #include "modelo/sol/Lugar.h"
 #include "modelo/sol/PeriodoSimulacion.h"
@@ -39,6 +41,26 @@ constexpr Eleccion kPeriodos[] = {
 constexpr Eleccion kVertientes[] = {
     {"derecha", "Derecha", 0, "la vertiente derecha"},
     {"izquierda", "Izquierda", 1, "la vertiente izquierda"},
+};
+
+constexpr Eleccion kTransposiciones[] = {
+    {"isotropico", "isotrópico", static_cast<int>(modelo::ModeloTransposicion::Isotropico),
+     "Liu y Jordan: la difusa igual desde todo el cielo"},
+    {"hay-davies", "Hay-Davies", static_cast<int>(modelo::ModeloTransposicion::HayDavies),
+     "Hay y Davies: una parte circunsolar y el resto isotrópica"},
+    {"perez", "pérez", static_cast<int>(modelo::ModeloTransposicion::Perez),
+     "Perez (1990): circunsolar, isotrópica y banda del horizonte (por defecto)"},
+};
+
+constexpr Eleccion kModelosIam[] = {
+    {"ninguno", "ninguna", static_cast<int>(modelo::ModeloIam::Ninguno),
+     "sin pérdida por el ángulo: sólo el coseno (por defecto)"},
+    {"ashrae", "ASHRAE", static_cast<int>(modelo::ModeloIam::Ashrae),
+     "ASHRAE, parámetro b0 (0,05)"},
+    {"fisico", "físico", static_cast<int>(modelo::ModeloIam::Fisico),
+     "físico (De Soto y otros), parámetro el índice de refracción n (1,526)"},
+    {"martin-ruiz", "martín-ruiz", static_cast<int>(modelo::ModeloIam::MartinRuiz),
+     "Martin y Ruiz, parámetro ar (0,16)"},
 };
 
 // Table order is help order.
@@ -123,6 +145,30 @@ const Opcion kOpciones[] = {
      Rango{0.0, 90.0}, "GRADOS",
      "En lugar de --desde y --hasta, la ventana de --separacion-sin-sombra es todo el día con "
      "el sol a esa elevación o más, {rango}."},
+    {IdOpcion::Transposicion, kPeriodo, "--transposicion", "", TipoValor::Eleccion, std::nullopt,
+     "MODELO",
+     "Modelo de la difusa del cielo en el plano de los paneles. Por defecto, el del escenario "
+     "(perez si no dice otro):",
+     kTransposiciones},
+    {IdOpcion::Iam, kPeriodo, "--iam", "", TipoValor::Eleccion, std::nullopt, "MODELO",
+     "Modificador del ángulo de incidencia. Por defecto, el del escenario:", kModelosIam},
+    {IdOpcion::ParametroIam, kPeriodo, "--parametro-iam", "", TipoValor::Real, std::nullopt,
+     "VALOR",
+     "Parámetro del modificador (b0, n o ar, según --iam). Por defecto, el del escenario para "
+     "su modificador, o el del modificador."},
+    {IdOpcion::Albedo, kPeriodo, "--albedo", "", TipoValor::Reales, Rango{0.0, 1.0}, "A[,A...]",
+     "Albedo del suelo, {rango}: uno para todo el año o doce separados por comas, de enero a "
+     "diciembre. Por defecto, el del escenario (0,2 si no dice otro)."},
+    {IdOpcion::Linke, kPeriodo, "--linke", "", TipoValor::Real, Rango{1.0, 10.0}, "TL",
+     "Turbidez de Linke del cielo despejado, {rango}. Por defecto, la del escenario (3 si no "
+     "dice otra). Con --clima no se usa."},
+    {IdOpcion::SalidaEnergia, kSombras, "--energia", "", TipoValor::Ruta, std::nullopt, "RUTA",
+     "CSV de la irradiación en el plano de cada panel en el periodo. Por defecto, el nombre de "
+     "--salida con \"-energia\" añadido (\"sombras-energia.csv\")."},
+    {IdOpcion::SalidaEnergiaMeses, kSombras, "--energia-meses", "", TipoValor::Ruta, std::nullopt,
+     "RUTA",
+     "CSV de la irradiación de todos los paneles por mes. Por defecto, el nombre de --salida con "
+     "\"-energia-meses\" añadido (\"sombras-energia-meses.csv\")."},
     {IdOpcion::Version, kTodos | kExportar, "--version", "", TipoValor::Ninguno, std::nullopt, "",
      "Muestra la versión del programa."},
     {IdOpcion::Ayuda, kTodos | kExportar, "--help", "-h", TipoValor::Ninguno, std::nullopt, "",
@@ -173,6 +219,8 @@ std::string Esperado(const Opcion& o) {
         return Enumerar(o.elecciones);
     case TipoValor::Huso:
         return "un huso horario IANA como Europe/Madrid, o UTC+HH:MM o UTC-HH:MM";
+    case TipoValor::Reales:
+        return "números separados por comas, cada uno" + rango;
     case TipoValor::Ninguno:
     case TipoValor::Ruta:
         break;
@@ -218,6 +266,21 @@ std::optional<ValorOpcion> Convertir(const Opcion& o, std::string_view texto) {
             }
         }
         break;
+    case TipoValor::Reales: {
+        std::vector<double> valores;
+        for (std::string_view resto = texto;;) {
+            const std::size_t coma = resto.find(',');
+            const std::optional<double> x = modelo::LeerReal(resto.substr(0, coma));
+            if (!x || !EnRango(*x, o.rango)) {
+                return std::nullopt;
+            }
+            valores.push_back(*x);
+            if (coma == std::string_view::npos) {
+                return valores;
+            }
+            resto.remove_prefix(coma + 1);
+        }
+    }
     case TipoValor::Ruta:
         return std::string(texto);
     case TipoValor::Huso:

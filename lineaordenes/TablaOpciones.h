@@ -51,6 +51,13 @@ enum class IdOpcion {
     Desde,
     Hasta,
     ElevacionMinima,
+    Transposicion,
+    Iam,
+    ParametroIam,
+    Albedo,
+    Linke,
+    SalidaEnergia,
+    SalidaEnergiaMeses,
     Version,
     Ayuda, // the last
 };
@@ -66,6 +73,7 @@ enum class TipoValor {
     Ruta,     // any non-empty text
     Huso,     // a time zone as HusoHorario::Leer takes it
     Eleccion, // one of the entry's choices, by name or alias
+    Reales,   // one or more Real values separated by commas, each within the range
 };
 
 struct Rango {
@@ -106,9 +114,9 @@ struct Tamano {
     friend bool operator==(const Tamano&, const Tamano&) = default;
 };
 // monostate for a flag; double, int (Entero and Eleccion's valor), FechaHora (Fecha, Hora),
-// Tamano, std::string (Ruta), HusoHorario (Huso).
+// Tamano, std::string (Ruta), HusoHorario (Huso), std::vector<double> (Reales).
 using ValorOpcion = std::variant<std::monostate, double, int, modelo::FechaHora, Tamano,
-                                 std::string, modelo::HusoHorario>;
+                                 std::string, modelo::HusoHorario, std::vector<double>>;
 
 // What a mode's command line says, or why it cannot be understood.
 struct LineaLeida {

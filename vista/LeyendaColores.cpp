@@ -35,12 +35,20 @@ QString CLeyendaColores::Porcentaje(double valor, const vista::RangoEscala& rang
            QStringLiteral(" %");
 }
 
+QString CLeyendaColores::Irradiacion(double valor, const vista::RangoEscala& rango) {
+    // The decimals a percentage would need over a range a hundred times narrower.
+    const int decimales = vista::DecimalesEscala({rango.minimo / 100.0, rango.maximo / 100.0});
+    return QLocale().toString(-valor, 'f', decimales) + QStringLiteral(" kWh/m²");
+}
+
 QStringList CLeyendaColores::marcas() const {
     QStringList textos;
     for (int i = 0; i <= kGradaciones; ++i) {
         const double v =
             rango_.minimo + (rango_.maximo - rango_.minimo) * i / static_cast<double>(kGradaciones);
-        textos << Porcentaje(v, rango_);
+        textos << (irradiacion_ && sinValores_ ? QStringLiteral("—")
+                   : irradiacion_              ? Irradiacion(v, rango_)
+                                               : Porcentaje(v, rango_));
     }
     return textos;
 }
@@ -48,6 +56,8 @@ QStringList CLeyendaColores::marcas() const {
 void CLeyendaColores::Mostrar(vista::ModoColor modo, bool conValores,
                               const vista::RangoEscala& rango) {
     rango_ = conValores ? rango : vista::RangoEscala{};
+    irradiacion_ = modo == vista::ModoColor::IrradiacionPeriodo;
+    sinValores_ = false;
     switch (modo) {
     case vista::ModoColor::Sombras:
         hide();
@@ -64,6 +74,12 @@ void CLeyendaColores::Mostrar(vista::ModoColor modo, bool conValores,
     case vista::ModoColor::VisionCielo:
         titulo_ = QStringLiteral("Factor de visión del cielo");
         textoGris_ = conValores ? QStringLiteral("Calculando…") : QStringLiteral("Sin datos");
+        break;
+    case vista::ModoColor::IrradiacionPeriodo:
+        titulo_ = QStringLiteral("Irradiación en el periodo");
+        textoGris_ = QStringLiteral("Sin datos");
+        // The values are at most 0: a range above it is that of no value at all.
+        sinValores_ = !conValores || rango_.maximo > 0.0;
         break;
     }
     resize(sizeHint());

@@ -29,6 +29,8 @@ public:
 
     // A value as the legend and the heat map write it, with the decimals of the range.
     static QString Porcentaje(double valor, const vista::RangoEscala& rango);
+    // A value of "Irradiación en el periodo" (its sign turned back): "1234,5 kWh/m²".
+    static QString Irradiacion(double valor, const vista::RangoEscala& rango);
 
     QSize sizeHint() const override;
 
@@ -39,4 +41,6 @@ private:
     QString titulo_;
     QString textoGris_;
     vista::RangoEscala rango_;
+    bool irradiacion_ = false; // the marks are kWh/m², not percentages
+    bool sinValores_ = false;  // of the irradiation: no panel has one, the marks say "—"
 };

@@ -8,6 +8,9 @@ enum class ModoColor {
     FraccionInstante, // each panel's exact shaded fraction at the instant
     PerdidaPeriodo,   // each panel's loss over the analysed period
     VisionCielo,      // each panel's sky view factor under the scene and the horizon
+    // Each panel's irradiation over the period with its shading, kWh/m², given with its sign
+    // turned: the scale's lit end (its minimum) is the most light.
+    IrradiacionPeriodo,
 };
 
 } // namespace vista

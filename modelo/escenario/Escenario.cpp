@@ -58,6 +58,7 @@ void CEscenario::Nuevo(const FechaHora& nuevaFecha, const FechaHora& nuevaHora) 
     tieneMomento = true;
     saltoDeLineaFinal = false;
     notas.clear();
+    energia = {};
     SituarSol();
     RellenarBuffers();
     AjustarDistancias();

@@ -8,6 +8,7 @@
 #include "modelo/edificio/Vertiente.h"
 #include "modelo/entorno/PerfilHorizonte.h"
 #include "modelo/entorno/Obstaculo.h"
+#include "modelo/escenario/AjustesEnergia.h"
 #include "modelo/escenario/DefinicionPaneles.h"
 #include "modelo/escenario/MomentoEscenario.h"
 #include "modelo/escenario/NotasEscenario.h"
@@ -77,6 +78,9 @@ public:
     // What stands on and around the hall, in the order the user added it; each slope's setbacks
     // are its vertientes[i].retranqueos.
     std::vector<CObstaculo> obstaculos;
+    // "Modelo de irradiancia...": how the light on the panels' planes is modelled; the defaults
+    // until the user or the file's "Energia" line says otherwise.
+    AjustesEnergia energia;
 
     // The default scenario at the given moment: the caller reads the clock, if at all.
     CEscenario(const FechaHora& fecha, const FechaHora& hora);

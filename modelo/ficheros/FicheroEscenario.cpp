@@ -7,6 +7,7 @@
 #include "modelo/escenario/ValidacionEscenario.h"
 #include "modelo/ficheros/EscrituraSegura.h"
 #include "modelo/ficheros/LineaHorizonte.h"
+#include "modelo/ficheros/LineaEnergia.h"
 #include "modelo/ficheros/LineaNotas.h"
 #include "modelo/ficheros/LineasClave.h"
 #include "modelo/ficheros/LineasMomento.h"
@@ -257,6 +258,7 @@ struct LineasLeidas {
     PerfilHorizonte horizonte;
     std::array<Retranqueos, 2> retranqueos{}; // none without the line
     std::vector<CObstaculo> obstaculos;
+    AjustesEnergia energia; // the defaults without an "Energia" line
 };
 
 struct ClaveConocida {
@@ -267,7 +269,8 @@ struct ClaveConocida {
 };
 
 // The keyed lines this program reads, in the order it writes them. The notes first: readers
-// that know no other key look for them on line 14.
+// that know no other key look for them on line 14. The light model's settings come after the
+// far horizon's line.
 constexpr auto kClaves = std::to_array<ClaveConocida>({
     {kClaveNotas, false,
      [](std::string_view valor, LineasLeidas& leidas) {
@@ -284,6 +287,14 @@ constexpr auto kClaves = std::to_array<ClaveConocida>({
              leidas.horizonte = std::move(horizonte).Valor();
          }
          return horizonte.Mensaje();
+     }},
+    {kClaveEnergia, false,
+     [](std::string_view valor, LineasLeidas& leidas) {
+         Resultado<AjustesEnergia> energia = LeerValorEnergia(valor);
+         if (energia) {
+             leidas.energia = std::move(energia).Valor();
+         }
+         return energia.Mensaje();
      }},
     {kClaveRetranqueos, false,
      [](std::string_view valor, LineasLeidas& leidas) {
@@ -312,6 +323,10 @@ std::vector<LineaClave> LineasDelEscenario(const CEscenario& escenario,
     }
     if (!escenario.horizonte.Plano()) {
         lineas.push_back({kClaveHorizonte, EscribirValorHorizonte(escenario.horizonte)});
+    }
+    // Only once changed: a file without the line comes back without it.
+    if (!escenario.energia.PorDefecto()) {
+        lineas.push_back({kClaveEnergia, TextoValorEnergia(escenario.energia)});
     }
     const std::array<Retranqueos, 2> retranqueos{escenario.vertientes[0].retranqueos,
                                                  escenario.vertientes[1].retranqueos};
@@ -500,6 +515,7 @@ InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto,
                                                          !EsBlanco(texto[texto.size() - 2]);
     escenario.notas = std::move(claves.leidas.notas);
     escenario.horizonte = std::move(claves.leidas.horizonte);
+    escenario.energia = claves.leidas.energia;
     InformeFichero informe;
     informe.aviso = std::move(aviso);
     return informe;

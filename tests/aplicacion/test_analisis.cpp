@@ -8,6 +8,7 @@
 #include "aplicacion/ClimaCargado.h"
 #include "aplicacion/Comandos.h"
 #include "aplicacion/Exportaciones.h"
+#include "aplicacion/GraficoMeses.h"
 #include "aplicacion/MainFrm.h"
 #include "aplicacion/MapaCalor.h"
 #include "aplicacion/PanelHora.h"
@@ -17,6 +18,7 @@
 #include "aplicacion/VisionCieloEscenario.h"
 #include "modelo/clima/MuestrasClima.h"
 #include "modelo/energia/FactoresVisionCielo.h"
+#include "modelo/energia/MuestrasEnergia.h"
 #include "modelo/ficheros/FicheroEscenario.h"
 #include "modelo/ficheros/InformeSombras.h"
 #include "modelo/sol/Lugar.h"
@@ -114,8 +116,11 @@ private slots:
     void fraccionesComoElModelo();
     void periodoComoElModelo_data();
     void periodoComoElModelo();
+    void energiaComoElModelo_data();
+    void energiaComoElModelo();
     void cancelarNoDejaResultado_data();
     void cancelarNoDejaResultado();
+    void cancelarDuranteLaIrradiacion();
     void cambioDesactualiza_data();
     void cambioDesactualiza();
     void otroEscenarioOlvidaElPeriodo_data();
@@ -426,6 +431,84 @@ void PruebaAnalisis::periodoComoElModelo() {
     QVERIFY(!Hijo<QPushButton>(panel, "cancelar")->isEnabled());
 }
 
+void PruebaAnalisis::energiaComoElModelo_data() {
+    QTest::addColumn<TipoPeriodo>("tipo");
+    QTest::addColumn<int>("paso");
+    QTest::newRow("día") << TipoPeriodo::Dia << 20;
+    QTest::newRow("año, día 15") << TipoPeriodo::AnioDia15 << 60;
+}
+
+// The dock's irradiation is the model's for the scenario's settings over the same clear sky: each
+// slope's and the total's row, the monthly bars, the colours and the picked panel; the open sky
+// of the diffuse is said; other settings make it stale, and their undo fits it again.
+void PruebaAnalisis::energiaComoElModelo() {
+    QFETCH(TipoPeriodo, tipo);
+    QFETCH(int, paso);
+    Preparar(40.4, {2009, 12, 21}, {2009, 12, 21, 12, 0, 0});
+    modelo::AjustesEnergia ajustes;
+    ajustes.transposicion = modelo::ModeloTransposicion::HayDavies;
+    ajustes.iam = modelo::ModeloIam::Ashrae;
+    ajustes.parametroIam = 0.05;
+    ajustes.albedo = modelo::AlbedoSuelo::Anual(0.3).Valor();
+    ajustes.linke = 4.0;
+    QCOMPARE(Doc().AplicarAjustesEnergia(ajustes), std::string());
+    CalcularPeriodo(tipo, paso);
+    const ResultadoPeriodo* r = Sombras().resultado();
+    QVERIFY(r != nullptr && r->energia != nullptr);
+
+    modelo::OpcionesIrradiacion opciones = modelo::OpcionesDeAjustes(ajustes);
+    opciones.horasPorInstante = paso / 60.0;
+    const modelo::IrradiacionPeriodo esperada = modelo::CalcularIrradiacionPeriodo(
+        Escenario().GeometriaSombreado(),
+        modelo::MuestrasCieloClaro(modelo::MuestrasPeriodo({tipo, 2009, 12, 21, paso}, 40.4), 4.0,
+                                   0.0),
+        opciones);
+    QVERIFY(esperada.total.kwh.Perdida().Total() > 0.0);
+    QCOMPARE(r->energia->total.kwh.conSombra.Total(), esperada.total.kwh.conSombra.Total());
+    CPanelSombras* panel = marco_->panelSombras();
+    const char* filas[] = {"energiaDerecha", "energiaIzquierda", "energiaTotal"};
+    const QLocale local;
+    for (int t = 0; t < 3; ++t) {
+        const modelo::IrradiacionSuperficie& s = t < 2 ? esperada.vertientes[t] : esperada.total;
+        const QString texto = Texto(panel, filas[t]);
+        QCOMPARE(texto, CPanelSombras::Energia(&s));
+        for (const double v :
+             {s.kwhM2.sinSombra.Total(), s.kwhM2.conSombra.Total(), s.kwh.conSombra.Total(),
+              s.kwh.Perdida().directa, 100.0 * s.kwh.PerdidaRelativaTotal()}) {
+            QVERIFY2(texto.contains(local.toString(v, 'f', 2)), qPrintable(texto));
+        }
+    }
+    QVERIFY(Texto(panel, "visionEnergia").contains(QStringLiteral("cielo abierto")));
+    auto* grafico = Hijo<CGraficoMeses>(panel, "graficoMeses");
+    QVERIFY(grafico->ConValores());
+    for (std::size_t m = 0; m < 12; ++m) {
+        QCOMPARE(grafico->meses()[m].conSombra.Total(), esperada.meses[m].conSombra.Total());
+    }
+    QVERIFY(grafico->TextoMes(11).startsWith(QStringLiteral("Diciembre: ")));
+
+    const std::vector<double> colores =
+        Sombras().ValoresColor(vista::ModoColor::IrradiacionPeriodo);
+    QCOMPARE(colores.size(), esperada.paneles.size());
+    for (std::size_t k = 0; k < colores.size(); ++k) {
+        QCOMPARE(colores[k], -esperada.paneles[k].kwhM2.conSombra.Total());
+    }
+    panel->MostrarPanel(7);
+    QVERIFY(Texto(panel, "datosPanel")
+                .endsWith(QStringLiteral("Irradiación en el periodo: ") +
+                          CPanelSombras::EnergiaPanel(&esperada.paneles[7])));
+
+    ajustes.linke = 5.0;
+    QCOMPARE(Doc().AplicarAjustesEnergia(ajustes), std::string());
+    QVERIFY(Sombras().Desactualizado());
+    QVERIFY(Texto(panel, "estadoPeriodo").contains(QStringLiteral("desactualizado")));
+    Doc().historial().undo();
+    QVERIFY(!Sombras().Desactualizado());
+    // Sky view factors given, of another count than the panels: still the open sky, but the
+    // result was computed without them.
+    Sombras().PonerVisionCielo(std::make_shared<const std::vector<modelo::VisionCielo>>(3));
+    QVERIFY(Sombras().Desactualizado());
+}
+
 void PruebaAnalisis::cancelarNoDejaResultado_data() {
     QTest::addColumn<bool>("conResultadoAnterior");
     QTest::addColumn<double>("latitudDurante"); // set while the run goes on
@@ -481,8 +564,9 @@ void PruebaAnalisis::cancelarNoDejaResultado() {
                                                   "Pérdida del día ")),
                  qPrintable(estado));
         QVERIFY(Hijo<CMapaCalor>(panel, "mapaCalor")->ConValores());
-        // The earlier result is the scenario's period still, and is exported as such.
-        QCOMPARE(ficheros.size(), std::size_t{2});
+        // The earlier result is the scenario's period still, and is exported as such, with
+        // the light on its planes.
+        QCOMPARE(ficheros.size(), std::size_t{4});
         return;
     }
     QVERIFY(Sombras().resultado() == nullptr);
@@ -494,6 +578,25 @@ void PruebaAnalisis::cancelarNoDejaResultado() {
     // Nothing partial is exported as a period either: the instant is.
     QCOMPARE(ficheros.size(), std::size_t{1});
     QVERIFY(ficheros[0].second.find("fraccionSombra") != std::string::npos);
+}
+
+// The bar's second half is the light on the planes: a cancel then keeps nothing either, neither
+// the loss computed in the first half.
+void PruebaAnalisis::cancelarDuranteLaIrradiacion() {
+    Preparar(40.4, {2009, 12, 21}, {2009, 12, 21, 12, 0, 0});
+    CPanelSombras* panel = marco_->panelSombras();
+    auto* tipos = Hijo<QComboBox>(panel, "tipoPeriodo");
+    tipos->setCurrentIndex(tipos->findData(static_cast<int>(TipoPeriodo::Anio)));
+    Hijo<QSpinBox>(panel, "pasoMinutos")->setValue(1);
+    QTest::mouseClick(Hijo<QPushButton>(panel, "calcular"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(Sombras().avance() > 0.5, 4 * kEsperaPeriodo);
+    QCOMPARE(Sombras().estadoPeriodo(), Estado::Calculando);
+    QTest::mouseClick(Hijo<QPushButton>(panel, "cancelar"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(Sombras().estadoPeriodo(), Estado::Cancelado, kEsperaPeriodo);
+    QVERIFY(Sombras().resultado() == nullptr);
+    QCOMPARE(Texto(panel, "energiaTotal"), QStringLiteral("—"));
+    QCOMPARE(Texto(panel, "perdidaTotal"), QStringLiteral("—"));
+    QVERIFY(!Hijo<CGraficoMeses>(panel, "graficoMeses")->ConValores());
 }
 
 void PruebaAnalisis::cambioDesactualiza_data() {
@@ -556,7 +659,7 @@ void PruebaAnalisis::cambioDesactualiza() {
     // The numbers stay, marked, until computed again; a stale result is not exported.
     QCOMPARE(Texto(marco_->panelSombras(), "perdidaTotal"), antes);
     QCOMPARE(FicherosSombras(Escenario(), Sombras(), "x.csv").size(),
-             std::size_t{desactualizado ? 1u : 2u});
+             std::size_t{desactualizado ? 1u : 4u});
 }
 
 void PruebaAnalisis::otroEscenarioOlvidaElPeriodo_data() {
@@ -709,8 +812,15 @@ void PruebaAnalisis::panelSeleccionado() {
                  QStringLiteral("Vertiente Derecha (este, azimut −90°), fila 2, número 2 en la "
                                 "fila (índice 5)\n")),
              qPrintable(texto));
-    QVERIFY(texto.endsWith(
-        CPanelSombras::Porcentaje(Sombras().resultado()->perdidas.paneles[5].Perdida())));
+    // The loss, then the panel's irradiation on its plane over the same period.
+    QVERIFY2(texto.contains(QStringLiteral("\nPérdida en el periodo: %1\n")
+                                .arg(CPanelSombras::Porcentaje(
+                                    Sombras().resultado()->perdidas.paneles[5].Perdida()))),
+             qPrintable(texto));
+    QVERIFY2(
+        texto.endsWith(QStringLiteral("\nIrradiación en el periodo: ") +
+                       CPanelSombras::EnergiaPanel(&Sombras().resultado()->energia->paneles[5])),
+        qPrintable(texto));
     // A click beside every panel, and a new scene, leave nothing picked.
     panel->MostrarPanel(-1);
     QCOMPARE(panel->panel(), -1);
@@ -872,6 +982,11 @@ void PruebaAnalisis::exportarSombras() {
     if (periodo) {
         QCOMPARE(Leer(carpeta_.filePath(QStringLiteral("ventana-tabla.csv"))),
                  Leer(carpeta_.filePath(QStringLiteral("programa-tabla.csv"))));
+        // The light on the planes: the dock's computation is the command line's.
+        for (const char* sufijo : {"-energia.csv", "-energia-meses.csv"}) {
+            QCOMPARE(Leer(carpeta_.filePath(QStringLiteral("ventana") + QLatin1String(sufijo))),
+                     Leer(carpeta_.filePath(QStringLiteral("programa") + QLatin1String(sufijo))));
+        }
     }
 }
 
@@ -880,10 +995,11 @@ void PruebaAnalisis::elegirQueSombrasExportar_data() {
     QTest::addColumn<bool>("desactualizar"); // and then gone stale
     QTest::addColumn<QString>("boton");      // the answer to the question; empty: cancel
     QTest::addColumn<bool>("pregunta");      // whether it is asked
-    QTest::addColumn<int>("escritos");       // files written: 0 none, 1 the instant, 2 the period
+    // Files written: 0 none, 1 the instant, 4 the period (loss, table, irradiation, its months).
+    QTest::addColumn<int>("escritos");
     QTest::newRow("sin periodo, el instante sin preguntar") << false << false << "" << false << 1;
     QTest::newRow("con periodo, el instante") << true << false << "exportarInstante" << true << 1;
-    QTest::newRow("con periodo, el periodo") << true << false << "exportarPeriodo" << true << 2;
+    QTest::newRow("con periodo, el periodo") << true << false << "exportarPeriodo" << true << 4;
     QTest::newRow("con periodo, cancelado") << true << false << "" << true << 0;
     QTest::newRow("periodo desactualizado, el instante sin preguntar")
         << true << true << "" << false << 1;
@@ -943,20 +1059,22 @@ void PruebaAnalisis::elegirQueSombrasExportar() {
     QCOMPARE(preguntas, pregunta ? QStringList{"¿Qué sombras desea exportar?"} : QStringList{});
     QCOMPARE(dialogosFichero, escritos > 0 ? 1 : 0);
     QCOMPARE(QFile::exists(salida), escritos > 0);
-    QCOMPARE(QFile::exists(tabla), escritos == 2);
+    QCOMPARE(QFile::exists(tabla), escritos == 4);
     if (escritos == 0) {
         return;
     }
     const auto esperados =
         FicherosSombras(Escenario(), Sombras(), salida.toStdString(),
-                        escritos == 2 ? SombrasExportadas::Periodo : SombrasExportadas::Instante);
+                        escritos == 4 ? SombrasExportadas::Periodo : SombrasExportadas::Instante);
     QCOMPARE(esperados.size(), std::size_t(escritos));
     QCOMPARE(Leer(salida), QByteArray::fromStdString(esperados[0].second));
     QCOMPARE(Leer(salida).startsWith("vertiente,indice,posicionX,posicionY,centroX,centroY,"
                                      "centroZ,fraccionSombra,"),
              escritos == 1);
-    if (escritos == 2) {
+    if (escritos == 4) {
         QCOMPARE(Leer(tabla), QByteArray::fromStdString(esperados[1].second));
+        QCOMPARE(Leer(carpeta_.filePath(QStringLiteral("elegido-energia-meses.csv"))),
+                 QByteArray::fromStdString(esperados[3].second));
     }
 }
 
@@ -1136,7 +1254,7 @@ void PruebaAnalisis::periodoConClima() {
 
     const auto ficheros =
         FicherosSombras(Escenario(), Sombras(), carpeta_.filePath("clima.csv").toStdString());
-    QCOMPARE(ficheros.size(), std::size_t{2});
+    QCOMPARE(ficheros.size(), std::size_t{4});
     QCOMPARE(ficheros[0].second, modelo::CsvPerdidasPanelesConClima(Escenario(), g, p, e));
     QCOMPARE(ficheros[1].second, modelo::CsvTablaPerdidas(p));
 

@@ -212,6 +212,7 @@ private slots:
     void alcanzables_data();
     void alcanzables();
     void notas();
+    void modeloIrradiancia();
 
 private:
     const modelo::CEscenario& Escenario() const { return marco_->documento()->escenario(); }
@@ -1294,6 +1295,98 @@ void PruebaComandos::notas() {
     QCOMPARE(Ejecutar("accionNuevo", {Responder(QMessageBox::Discard)}), QStringList{kPregunta});
     QVERIFY(marco_->comandos()->AbrirFichero(ruta));
     QCOMPARE(Escenario().notas, std::string("Cubierta\nPortería: ñ"));
+}
+
+// The light model's dialog: each list and field shown as the scenario has them, and set back on
+// "OK".
+Paso ModeloIrradiancia(int transposicion, int iam, Textos textos, const char* boton = "ok") {
+    return [=](QWidget& dialogo) {
+        auto* lista = dialogo.findChild<QComboBox*>(QStringLiteral("comboTransposicion"));
+        auto* modificador = dialogo.findChild<QComboBox*>(QStringLiteral("comboIam"));
+        QVERIFY(lista != nullptr && modificador != nullptr);
+        lista->setCurrentIndex(lista->findData(transposicion));
+        modificador->setCurrentIndex(modificador->findData(iam));
+        Teclear(textos, boton)(dialogo);
+    };
+}
+
+// "Editar > Modelo de irradiancia...": a change is one step "Deshacer Modelo de irradiancia"
+// takes back; "OK" on the same settings and "Cancel" are none; a value the model refuses is
+// named, the dialog stays open and nothing changes; the settings go to the file and back.
+void PruebaComandos::modeloIrradiancia() {
+    using modelo::ModeloIam;
+    using modelo::ModeloTransposicion;
+    QAction* orden = Accion("accionModeloIrradiancia");
+    QCOMPARE(orden->text(), QStringLiteral("Modelo de &irradiancia..."));
+    QVERIFY(marco_->menuBar()->actions()[1]->menu()->actions().contains(orden));
+    QVERIFY(!marco_->barraHerramientas()->actions().contains(orden));
+    const auto hay = static_cast<int>(ModeloTransposicion::HayDavies);
+    const auto ashrae = static_cast<int>(ModeloIam::Ashrae);
+
+    // The parameter box shows the new modifier's default; the one typed replaces it.
+    QCOMPARE(Ejecutar("accionModeloIrradiancia",
+                      {ModeloIrradiancia(hay, ashrae,
+                                         {{"editParametroIam", "0,07"},
+                                          {"editAlbedo", "0,6; 0,6; 0,2; 0,2; 0,2; 0,2; 0,2; 0,2; "
+                                                         "0,2; 0,2; 0,2; 0,5"},
+                                          {"editLinke", "4.5"}})}),
+             QStringList({"Modelo de irradiancia"}));
+    const modelo::AjustesEnergia puestos = Escenario().energia;
+    QCOMPARE(puestos.transposicion, ModeloTransposicion::HayDavies);
+    QCOMPARE(puestos.iam, ModeloIam::Ashrae);
+    QCOMPARE(puestos.parametroIam, 0.07);
+    QVERIFY(puestos.albedo.EsMensual());
+    QCOMPARE(puestos.albedo.DelMes(1), 0.6);
+    QCOMPARE(puestos.albedo.DelMes(12), 0.5);
+    QCOMPARE(puestos.linke, 4.5);
+    QVERIFY(Modificado());
+    QAction* deshacer = Accion("accionDeshacer");
+    QCOMPARE(deshacer->text(), QStringLiteral("&Deshacer Modelo de irradiancia"));
+
+    const int pasos = marco_->documento()->historial().count();
+    QCOMPARE(Ejecutar("accionModeloIrradiancia", {ModeloIrradiancia(hay, ashrae, {})}),
+             QStringList({"Modelo de irradiancia"}));
+    QCOMPARE(Ejecutar("accionModeloIrradiancia",
+                      {ModeloIrradiancia(static_cast<int>(ModeloTransposicion::Isotropico), ashrae,
+                                         {}, "cancel")}),
+             QStringList({"Modelo de irradiancia"}));
+    struct Rechazo {
+        Textos textos;
+        const char* mensaje;
+    };
+    const Rechazo rechazos[] = {
+        {{{"editLinke", "12"}}, "Turbidez de Linke: introduzca un número entre 1 y 10."},
+        {{{"editParametroIam", "1,5"}},
+         "Parámetro del modificador: el coeficiente b0 del modificador de incidencia (1.5) debe "
+         "estar entre 0 y 1."},
+        {{{"editAlbedo", "0,2; 0,3"}},
+         "Albedo: se da un albedo para todo el año o doce, uno por mes; hay 2."},
+        {{{"editAlbedo", "1,2"}}, "Albedo: el albedo debe ser un número de 0 a 1."},
+        {{{"editAlbedo", "nieve"}}, "Albedo: introduzca un número."},
+    };
+    for (const Rechazo& r : rechazos) {
+        const QStringList vistos =
+            Ejecutar("accionModeloIrradiancia",
+                     {ModeloIrradiancia(hay, ashrae, r.textos), Responder(QMessageBox::Ok),
+                      [](QWidget& dialogo) { Pulsar(dialogo, "cancel"); }});
+        QCOMPARE(vistos, QStringList({"Modelo de irradiancia", QString::fromUtf8(r.mensaje),
+                                      "Modelo de irradiancia"}));
+    }
+    QCOMPARE(marco_->documento()->historial().count(), pasos);
+    QVERIFY(Escenario().energia == puestos);
+
+    const QString ruta = carpeta_.filePath(QStringLiteral("con modelo.esc"));
+    QVERIFY(marco_->comandos()->GuardarFichero(ruta));
+    deshacer->trigger();
+    QVERIFY(Escenario().energia == modelo::AjustesEnergia{});
+    QVERIFY(Modificado());
+    Accion("accionRehacer")->trigger();
+    QVERIFY(Escenario().energia == puestos);
+    QVERIFY(!Modificado());
+    QCOMPARE(Ejecutar("accionNuevo", {}), QStringList());
+    QVERIFY(Escenario().energia == modelo::AjustesEnergia{});
+    QVERIFY(marco_->comandos()->AbrirFichero(ruta));
+    QVERIFY(Escenario().energia == puestos);
 }
 
 QTEST_MAIN(PruebaComandos)

@@ -46,6 +46,16 @@ Operacion Momento(double latitud, int mes, int dia, int hora, int minuto) {
     };
 }
 
+Operacion Irradiancia(modelo::ModeloTransposicion transposicion, double albedo, double linke) {
+    return [=](CTolveaPanelesDoc& d) {
+        modelo::AjustesEnergia a = d.escenario().energia;
+        a.transposicion = transposicion;
+        a.albedo = modelo::AlbedoSuelo::Anual(albedo).Valor();
+        a.linke = linke;
+        QCOMPARE(d.AplicarAjustesEnergia(a), std::string());
+    };
+}
+
 // The file text and everything else the scenario holds; the scene object and the fill count of
 // the render arrays are left out, since putting a state back builds them anew.
 struct Estado {
@@ -78,6 +88,7 @@ private slots:
     void idaYVuelta();
     void trasAbrirVuelveAlSolDelFichero();
     void rechazadaNoEsUnPaso();
+    void irradianciaRechazadaOIgualNoEsUnPaso();
     void nuevoYAbrirVacianElHistorial();
     void modificadoSigueAlGuardado();
 
@@ -113,6 +124,15 @@ void PruebaHistorial::idaYVuelta_data() {
                              {Paneles(1.0, 1.0)},
                              {Momento(40.4, 3, 1, 16, 0), Momento(40.4, 3, 1, 17, 0)}}
         << false;
+    // The light model's settings: their line in the file comes and goes with them.
+    QTest::newRow("Modelo de irradiancia")
+        << std::vector<Paso>{{Irradiancia(modelo::ModeloTransposicion::Isotropico, 0.3, 4.0)}}
+        << false;
+    QTest::newRow("Modelo de irradiancia, Paneles, Modelo de irradiancia")
+        << std::vector<Paso>{{Irradiancia(modelo::ModeloTransposicion::HayDavies, 0.25, 3.0)},
+                             {Paneles(1.1, 0.9)},
+                             {Irradiancia(modelo::ModeloTransposicion::Perez, 0.2, 2.0)}}
+        << true;
     QTest::newRow("otra latitud no se junta")
         << std::vector<Paso>{{Momento(40.4, 6, 21, 9, 0)}, {Momento(20.0, 6, 21, 9, 0)}} << false;
     QTest::newRow("otro día no se junta")
@@ -154,6 +174,36 @@ void PruebaHistorial::idaYVuelta() {
     QVERIFY(d.Modificado());
     // The view hears of every step.
     QCOMPARE(oidos.count(), int(2 * pasos.size()));
+}
+
+// Settings the model refuses change nothing and say the field; the same settings, or values
+// that the file's six decimals make the same, are no step.
+void PruebaHistorial::irradianciaRechazadaOIgualNoEsUnPaso() {
+    CTolveaPanelesDoc d(prueba::RelojFijo());
+    QSignalSpy oidos(&d, &CTolveaPanelesDoc::Cambiado);
+    modelo::AjustesEnergia a;
+    a.linke = 12.0;
+    QVERIFY(QString::fromStdString(d.AplicarAjustesEnergia(a))
+                .startsWith(QStringLiteral("Turbidez de Linke: ")));
+    a = {};
+    a.iam = modelo::ModeloIam::Fisico;
+    a.parametroIam = 0.5;
+    QVERIFY(QString::fromStdString(d.AplicarAjustesEnergia(a))
+                .startsWith(QStringLiteral("Parámetro del modificador: ")));
+    QCOMPARE(d.AplicarAjustesEnergia(modelo::AjustesEnergia{}), std::string());
+    a = {};
+    a.linke = 3.0000001;
+    QCOMPARE(d.AplicarAjustesEnergia(a), std::string());
+    QCOMPARE(d.historial().count(), 0);
+    QVERIFY(!d.Modificado());
+    QCOMPARE(oidos.count(), 0);
+    QVERIFY(d.escenario().energia == modelo::AjustesEnergia{});
+    a.linke = 3.5;
+    QCOMPARE(d.AplicarAjustesEnergia(a), std::string());
+    QCOMPARE(d.historial().count(), 1);
+    QCOMPARE(oidos.count(), 1);
+    QCOMPARE(oidos.front().front().value<CTolveaPanelesDoc::Cambios>(),
+             CTolveaPanelesDoc::Cambios(CTolveaPanelesDoc::kEnergia));
 }
 
 void PruebaHistorial::trasAbrirVuelveAlSolDelFichero() {

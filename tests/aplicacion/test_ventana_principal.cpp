@@ -131,12 +131,14 @@ void PruebaVentanaPrincipal::menus() {
                           "Guardar &como...\tCtrl+Mayús+S", "-", "&Recientes", "-",
                           "Exportar &imagen...", "Exportar &sombras...", "Exportar &DXF...",
                           "Exportar &OBJ...", "Informe &PDF...", "-", "&Salir"}));
-    QCOMPARE(Entradas(*menus[1]), QStringList({"&Deshacer", "&Rehacer", "-", "Nave", "Paneles",
-                                               "Fecha y hora", "&Notas...", "&Obstáculos..."}));
+    QCOMPARE(Entradas(*menus[1]),
+             QStringList({"&Deshacer", "&Rehacer", "-", "Nave", "Paneles", "Fecha y hora",
+                          "&Notas...", "&Obstáculos...", "Modelo de &irradiancia..."}));
     QCOMPARE(Entradas(*menus[2]),
              QStringList({"Sombras", "Fracción sombreada", "Pérdida en el periodo",
-                          "Factor de visión del cielo", "-", "Ajustar vista", "&Vista", "-",
-                          "Panel «Hora»", "Panel «Sombras»", "Panel «Obstáculos»"}));
+                          "Irradiación en el periodo", "Factor de visión del cielo", "-",
+                          "Ajustar vista", "&Vista", "-", "Panel «Hora»", "Panel «Sombras»",
+                          "Panel «Obstáculos»"}));
     QCOMPARE(Entradas(*menus[2]->findChild<QMenu*>(QStringLiteral("menuVista"))),
              QStringList({"&Perspectiva", "-", "P&lanta", "Fachada &derecha", "Fachada &izquierda",
                           "Hastial i&nicial", "Hastial &final", "Desde el &sol"}));

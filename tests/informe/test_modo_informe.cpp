@@ -142,7 +142,11 @@ TEST(ModoInforme, EsUnPdfA4EnCastellanoConSusSecciones) {
                               "En el periodo",
                               "Pérdida por mes y hora",
                               "Diagrama solar",
-                              "Energía: no disponible en esta versión del programa.",
+                              "5. Energía",
+                              "Irradiación en el periodo",
+                              "Pérdida por componentes",
+                              "Irradiación por mes",
+                              "Paneles con más pérdida",
                               "Sistema eléctrico: no disponible en esta versión del programa.",
                               "Cadenas (strings): no disponible en esta versión del programa.",
                               "Obstáculos: no disponible en esta versión del programa.",
@@ -190,6 +194,122 @@ TEST(ModoInforme, SusNumerosSonLosDeLosCsvDeSombras) {
         EXPECT_EQ(enInstante[i], Porcentaje(instante[i])) << i;
         EXPECT_EQ(enPeriodo[i], Porcentaje(periodo[i])) << i;
     }
+}
+
+// A row of a "--sombras" CSV by its first field, as named columns.
+std::map<std::string, std::string> FilaCsv(const fs::path& csv, const std::string& primero) {
+    std::ifstream f(csv);
+    std::string linea;
+    std::getline(f, linea);
+    std::vector<std::string> cabecera;
+    std::stringstream c(linea);
+    for (std::string campo; std::getline(c, campo, ',');) {
+        cabecera.push_back(campo);
+    }
+    while (std::getline(f, linea)) {
+        std::vector<std::string> campos;
+        std::stringstream s(linea);
+        for (std::string campo; std::getline(s, campo, ',');) {
+            campos.push_back(campo);
+        }
+        if (!campos.empty() && campos[0] == primero) {
+            std::map<std::string, std::string> fila;
+            for (std::size_t i = 0; i < campos.size() && i < cabecera.size(); ++i) {
+                fila[cabecera[i]] = campos[i];
+            }
+            return fila;
+        }
+    }
+    return {};
+}
+
+// "1234,57": a CSV value as the report prints it, two decimals.
+std::string DosDecimales(const std::string& valor) {
+    char texto[64];
+    std::snprintf(texto, sizeof texto, "%.2f", std::stod(valor));
+    std::string t = texto;
+    std::replace(t.begin(), t.end(), '.', ',');
+    return t;
+}
+
+// The numbers on the first line after `titulo` that starts with `nombre`.
+std::vector<std::string> NumerosDeFila(const std::string& texto, const std::string& titulo,
+                                       const std::string& nombre) {
+    const std::size_t desde = texto.find(titulo);
+    if (desde == std::string::npos) {
+        return {};
+    }
+    std::stringstream s(texto.substr(desde));
+    const std::regex numero(R"(\s(-?[0-9]+,[0-9]+( %)?))");
+    for (std::string linea; std::getline(s, linea);) {
+        if (linea.rfind(nombre, 0) != 0) {
+            continue;
+        }
+        std::vector<std::string> numeros;
+        for (auto m = std::sregex_iterator(linea.begin(), linea.end(), numero);
+             m != std::sregex_iterator(); ++m) {
+            numeros.push_back((*m)[1]);
+        }
+        return numeros;
+    }
+    return {};
+}
+
+// The energy section: the irradiation of each slope and in total, the loss of each component
+// and the month's, equal to those of "--sombras" for the same options to the digits printed.
+TEST(ModoInforme, SuEnergiaEsLaDeLosCsvDeSombras) {
+    const fs::path carpeta = Carpeta("energia");
+    const fs::path pdf = carpeta / "informe.pdf";
+    const std::vector<std::string> modelo = {"--transposicion", "hay-davies", "--albedo", "0.3"};
+    ASSERT_EQ(Informe(Con(Con(Con({pdf.string()}, kMomento), kPeriodo), modelo)), 0);
+    ASSERT_EQ(Sombras(Con(Con(Con({"--fecha", "2024-12-21"}, kPeriodo), modelo),
+                          {"--salida", (carpeta / "periodo.csv").string()})),
+              0);
+    const std::string texto = Texto(pdf);
+    const fs::path energia = carpeta / "periodo-energia.csv";
+    EXPECT_NE(texto.find("Difusa: modelo Hay y Davies"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Albedo: 0,3."), std::string::npos) << texto;
+    const struct {
+        const char* nombre;
+        const char* fila;
+    } filas[] = {{"Vertiente Derecha", "total_derecha"},
+                 {"Vertiente Izquierda", "total_izquierda"},
+                 {"Total", "total"}};
+    for (const auto& f : filas) {
+        const std::map<std::string, std::string> csv = FilaCsv(energia, f.fila);
+        ASSERT_FALSE(csv.empty()) << f.fila;
+        const std::vector<std::string> impresos =
+            NumerosDeFila(texto, "Irradiación en el periodo\n", f.nombre);
+        ASSERT_EQ(impresos.size(), 5u) << f.nombre << "\n" << texto;
+        EXPECT_EQ(impresos[0], DosDecimales(csv.at("totalSinSombra_kWh_m2"))) << f.nombre;
+        EXPECT_EQ(impresos[1], DosDecimales(csv.at("totalConSombra_kWh_m2"))) << f.nombre;
+        EXPECT_EQ(impresos[2], DosDecimales(csv.at("totalSinSombra_kWh"))) << f.nombre;
+        EXPECT_EQ(impresos[3], DosDecimales(csv.at("totalConSombra_kWh"))) << f.nombre;
+        EXPECT_EQ(impresos[4], Porcentaje(std::stod(csv.at("perdidaTotal")))) << f.nombre;
+    }
+    const std::map<std::string, std::string> total = FilaCsv(energia, "total");
+    ASSERT_GT(std::stod(total.at("perdidaDirecta_kWh")), 1.0);
+    for (const char* parte : {"Directa", "Difusa", "Reflejada"}) {
+        std::string minuscula = parte;
+        minuscula[0] = static_cast<char>(minuscula[0] - 'A' + 'a');
+        const std::vector<std::string> impresos =
+            NumerosDeFila(texto, "Pérdida por componentes", parte);
+        ASSERT_EQ(impresos.size(), 5u) << parte;
+        EXPECT_EQ(impresos[0], DosDecimales(total.at(minuscula + "SinSombra_kWh"))) << parte;
+        EXPECT_EQ(impresos[1], DosDecimales(total.at(minuscula + "ConSombra_kWh"))) << parte;
+        EXPECT_EQ(impresos[2], DosDecimales(total.at("perdida" + std::string(parte) + "_kWh")))
+            << parte;
+        EXPECT_EQ(impresos[3], Porcentaje(std::stod(total.at("perdida" + std::string(parte)))))
+            << parte;
+    }
+    const std::map<std::string, std::string> diciembre =
+        FilaCsv(carpeta / "periodo-energia-meses.csv", "12");
+    const std::vector<std::string> mes = NumerosDeFila(texto, "Irradiación por mes", "Diciembre");
+    ASSERT_EQ(mes.size(), 4u) << texto;
+    EXPECT_EQ(mes[0], DosDecimales(diciembre.at("totalSinSombra_kWh")));
+    EXPECT_EQ(mes[1], DosDecimales(diciembre.at("totalConSombra_kWh")));
+    EXPECT_EQ(mes[2], DosDecimales(diciembre.at("perdidaTotal_kWh")));
+    EXPECT_EQ(mes[3], Porcentaje(std::stod(diciembre.at("perdidaTotal"))));
 }
 
 // With a weather file: its name and place, and the beam lost as "--sombras --clima" gives it.

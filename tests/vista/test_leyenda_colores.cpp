@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <cmath>
+
 class PruebaLeyenda : public QObject {
     Q_OBJECT
 
@@ -15,6 +17,7 @@ private slots:
     void marcas_data();
     void marcas();
     void barraConLaEscala();
+    void irradiacionEnKwhPorMetro();
 };
 
 void PruebaLeyenda::marcas_data() {
@@ -74,6 +77,28 @@ void PruebaLeyenda::barraConLaEscala() {
                   vista::ColorDeValor(0.0)));
     QVERIFY(cerca(imagen.pixelColor(qRound(x * escala), qRound(abajo * escala)),
                   vista::ColorDeValor(1.0)));
+}
+
+// The irradiation comes with its sign turned, the most light the range's minimum: the marks give
+// it back in kWh/m², the most at the lit top.
+void PruebaLeyenda::irradiacionEnKwhPorMetro() {
+    CLeyendaColores leyenda;
+    leyenda.Mostrar(vista::ModoColor::IrradiacionPeriodo, true, {-1250.0, -850.0});
+    QCOMPARE(leyenda.titulo(), QStringLiteral("Irradiación en el periodo"));
+    QCOMPARE(leyenda.marcas(), QStringList({"1250 kWh/m²", "1150 kWh/m²", "1050 kWh/m²",
+                                            "950 kWh/m²", "850 kWh/m²"}));
+    leyenda.Mostrar(vista::ModoColor::IrradiacionPeriodo, true, {-5.2, -4.8});
+    QCOMPARE(leyenda.marcas(), QStringList({"5,20 kWh/m²", "5,10 kWh/m²", "5,00 kWh/m²",
+                                            "4,90 kWh/m²", "4,80 kWh/m²"}));
+    const QFontMetrics m(leyenda.font());
+    QVERIFY(leyenda.width() > m.horizontalAdvance(QStringLiteral("5,20 kWh/m²")) + 18);
+    // No panel with a value: no numbers.
+    leyenda.Mostrar(vista::ModoColor::IrradiacionPeriodo, true,
+                    vista::RangoDeValores({std::nan(""), std::nan("")}));
+    QCOMPARE(leyenda.marcas(), QStringList({"—", "—", "—", "—", "—"}));
+    // Back to a loss: percentages again.
+    leyenda.Mostrar(vista::ModoColor::PerdidaPeriodo, true, {0.0, 1.0});
+    QCOMPARE(leyenda.marcas().front(), QStringLiteral("0 %"));
 }
 
 QTEST_MAIN(PruebaLeyenda)
