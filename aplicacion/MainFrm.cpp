@@ -316,6 +316,9 @@ CMainFrame::CMainFrame(modelo::Reloj reloj, QWidget* parent)
     connect(sombras_, &CSombrasEscenario::InstanteCambiado, this, &CMainFrame::ActualizarColores);
     connect(sombras_, &CSombrasEscenario::PeriodoCambiado, this, &CMainFrame::ActualizarColores);
     connect(visionCielo_, &CVisionCieloEscenario::Cambiado, this, &CMainFrame::ActualizarColores);
+    // The period's diffuse light is shaded by the factors as they stand.
+    connect(visionCielo_, &CVisionCieloEscenario::Cambiado, this,
+            [this] { sombras_->PonerVisionCielo(visionCielo_->Factores()); });
     // The colours of the panels that were are no colours of the new ones.
     connect(sombras_, &CSombrasEscenario::GeometriaCambiada, this, [this] {
         SeleccionarPanel(-1);

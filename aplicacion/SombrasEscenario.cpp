@@ -4,6 +4,7 @@
 #include "aplicacion/ClimaCargado.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "modelo/clima/MuestrasClima.h"
+#include "modelo/energia/FactoresVisionCielo.h"
 #include "modelo/energia/MuestrasEnergia.h"
 #include "modelo/sol/Lugar.h"
 #include "modelo/sol/Sol.h"
@@ -243,10 +244,21 @@ bool CSombrasEscenario::Desactualizado() const {
     return resultado_ && Desactualizado(*resultado_);
 }
 
+namespace {
+
+// Factors not yet known (being computed again) make no result stale: a new scene or horizon
+// already does.
+bool MismaVision(const std::shared_ptr<const std::vector<modelo::VisionCielo>>& usada,
+                 const std::shared_ptr<const std::vector<modelo::VisionCielo>>& actual) {
+    return !actual || usada == actual || (usada && *usada == *actual);
+}
+
+} // namespace
+
 bool CSombrasEscenario::Desactualizado(const ResultadoPeriodo& r) const {
     const modelo::CEscenario& e = documento_.escenario();
     if (r.generacion != e.buffers.generacion || r.latitud != e.latitud || r.clima != clima_ ||
-        r.horizonte != e.horizonte || r.ajustes != e.energia || r.vision != vision_) {
+        r.horizonte != e.horizonte || r.ajustes != e.energia || !MismaVision(r.vision, vision_)) {
         return true;
     }
     if (!clima_) {
@@ -344,7 +356,16 @@ void CSombrasEscenario::CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinuto
         }
         if (!peticion->perdidas.interrumpido) {
             modelo::OpcionesIrradiacion luz = modelo::OpcionesDeAjustes(peticion->ajustes);
-            if (peticion->vision) {
+            // Factors still being computed in the background are computed here, as they will
+            // come: the result does not go stale when they arrive.
+            if (!peticion->vision) {
+                modelo::OpcionesVisionCielo cielo;
+                cielo.cancelar = &trabajo->cancelar;
+                peticion->vision = std::make_shared<const std::vector<modelo::VisionCielo>>(
+                    modelo::CalcularFactoresVisionCielo(*geometria, peticion->horizonte, cielo)
+                        .paneles);
+            }
+            if (!trabajo->cancelar) {
                 luz.vision = *peticion->vision;
             }
             luz.horizonte = peticion->horizonte;

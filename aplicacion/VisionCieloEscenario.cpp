@@ -143,6 +143,13 @@ const modelo::VisionCielo* CVisionCieloEscenario::FactorDe(int panel) const {
     return &resultado_->factores[static_cast<std::size_t>(panel)];
 }
 
+std::shared_ptr<const std::vector<modelo::VisionCielo>> CVisionCieloEscenario::Factores() const {
+    if (calculando_ || !resultado_) {
+        return nullptr;
+    }
+    return {resultado_, &resultado_->factores};
+}
+
 std::vector<double> CVisionCieloEscenario::ValoresColor() const {
     const modelo::CEscenario& e = documento_.escenario();
     std::vector<double> valores(

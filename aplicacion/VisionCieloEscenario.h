@@ -33,6 +33,8 @@ public:
     // Panel `panel`'s factors, in the shading geometry's order; null while those of the scene
     // and horizon as they stand are being computed, or for no such panel.
     const modelo::VisionCielo* FactorDe(int panel) const;
+    // Every panel's factors, shared with whoever keeps them; null while computing.
+    std::shared_ptr<const std::vector<modelo::VisionCielo>> Factores() const;
     bool Calculando() const { return calculando_; }
     // Waits for the newest request and takes its result in (for tests, and for what needs the
     // factors now).

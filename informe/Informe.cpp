@@ -393,7 +393,7 @@ void Sombreado(CPaginador& pag, const DatosInforme& d) {
     DatosDiagramaSolar diagrama;
     diagrama.latitud = e.latitud;
     diagrama.anio = e.fecha.anio;
-    diagrama.horizonte = d.horizonte;
+    diagrama.horizonte = d.escenario->horizonte;
     diagrama.sol = modelo::PosicionSolar{e.sol.azimut, e.sol.elevacion};
     const int panel = d.panelElegido >= 0 && d.panelElegido < g.NumPaneles()
                           ? d.panelElegido

@@ -6,8 +6,8 @@
 #include "modelo/clima/FicheroClima.h"
 #include "modelo/clima/MuestrasClima.h"
 #include "modelo/energia/FactoresVisionCielo.h"
-#include "modelo/entorno/FicheroHorizonte.h"
 #include "modelo/energia/MuestrasEnergia.h"
+#include "modelo/entorno/FicheroHorizonte.h"
 #include "modelo/escenario/Escenario.h"
 #include "modelo/ficheros/EscrituraSegura.h"
 #include "modelo/ficheros/FicheroEscenario.h"
@@ -126,9 +126,9 @@ numeroEnFila; directa, difusa, reflejada y total SinSombra y ConSombra en
 _kWh_m2 y en _kWh; perdidaDirecta_kWh ... perdidaTotal_kWh; perdidaDirecta ...
 perdidaTotal (de 0 a 1, sobre su propia parte sin sombras); factorVisionCielo y
 bandaHorizonte. CSV de los meses (--energia-meses): una fila por mes y una
-"total", en kWh de todos los paneles. Sin factores de visión del cielo, la
-difusa se sombrea como bajo el cielo abierto, y el CSV lo dice en un
-comentario.
+"total", en kWh de todos los paneles. La difusa de cada panel se sombrea con
+su factor de visión del cielo y de la banda del horizonte (--direcciones-cielo),
+bajo el horizonte lejano del escenario o de --horizonte.
 
 Un cálculo de más de un segundo muestra su avance en la terminal. Ctrl+C lo
 detiene sin escribir resultados.
@@ -262,22 +262,21 @@ EstadoSalida MuestrasDeClima(const OpcionesModoSombras& o, const CEscenario& esc
     return EstadoSalida::Correcto;
 }
 
-// The sky view factors of every panel, their mean by area per slope and in total on the
-// standard output; false when Ctrl+C stopped them.
-bool ImprimirVisionCielo(const OpcionesModoSombras& o, const CEscenario& escenario,
-                         const CGeometriaSombreado& g, unsigned hilos) {
-    FactoresVisionCielo factores;
-    {
-        const CapturaInterrupcion captura;
-        OpcionesVisionCielo opciones;
-        opciones.direcciones = o.direccionesCielo;
-        opciones.hilos = hilos;
-        opciones.cancelar = &gDetener;
-        factores = CalcularFactoresVisionCielo(g, escenario.horizonte, opciones);
-    }
-    if (factores.interrumpido) {
-        return false;
-    }
+// The sky view factors of every panel, with Ctrl+C; false when it stopped them.
+bool CalcularVisionCielo(const OpcionesModoSombras& o, const CEscenario& escenario,
+                         const CGeometriaSombreado& g, unsigned hilos,
+                         FactoresVisionCielo& factores) {
+    const CapturaInterrupcion captura;
+    OpcionesVisionCielo opciones;
+    opciones.direcciones = o.direccionesCielo;
+    opciones.hilos = hilos;
+    opciones.cancelar = &gDetener;
+    factores = CalcularFactoresVisionCielo(g, escenario.horizonte, opciones);
+    return !factores.interrumpido;
+}
+
+// Their mean by area per slope and in total, on the standard output.
+void ImprimirVisionCielo(const CGeometriaSombreado& g, const FactoresVisionCielo& factores) {
     const char* nombres[] = {"vertiente derecha", "vertiente izquierda", "total"};
     for (int v = 0; v < 3; ++v) {
         const std::optional<VisionCielo> media = MediaPorArea(g, factores.paneles, v < 2 ? v : -1);
@@ -286,7 +285,6 @@ bool ImprimirVisionCielo(const OpcionesModoSombras& o, const CEscenario& escenar
                         nombres[v], media->cielo, media->bandaHorizonte);
         }
     }
-    return true;
 }
 
 void ImprimirIrradiacion(const char* nombre, const Irradiacion& i) {
@@ -330,10 +328,12 @@ EstadoSalida Instante(const OpcionesModoSombras& o, const CEscenario& escenario,
     }
     const HilosElegidos hilos = ElegirHilos(o.hilos, NucleosDisponibles(), MemoriaDisponible(),
                                             BytesPorHiloSombras(g.paneles.size()));
-    if (!ImprimirVisionCielo(o, escenario, g, hilos.hilos)) {
+    FactoresVisionCielo factores;
+    if (!CalcularVisionCielo(o, escenario, g, hilos.hilos, factores)) {
         std::fprintf(stderr, "Interrumpido: no se ha escrito ningún resultado.\n");
         return EstadoSalida::Interrumpido;
     }
+    ImprimirVisionCielo(g, factores);
     return Escribir(o.salida, CsvSombreadoInstante(escenario, g, sombras)) ? EstadoSalida::Correcto
                                                                            : EstadoSalida::Fallo;
 }
@@ -347,12 +347,7 @@ EstadoSalida Periodo(const OpcionesModoSombras& o, const CEscenario& escenario,
     }
     const PerdidasSombra& perdidas = calculado.perdidas;
     std::printf("%zu instantes, %zu con sol.\n", perdidas.instantes, perdidas.instantesConSol);
-    const HilosElegidos hilos = ElegirHilos(o.hilos, NucleosDisponibles(), MemoriaDisponible(),
-                                            BytesPorHiloSombras(g.paneles.size()));
-    if (!ImprimirVisionCielo(o, escenario, g, hilos.hilos)) {
-        std::fprintf(stderr, "Interrumpido: no se ha escrito ningún resultado.\n");
-        return EstadoSalida::Interrumpido;
-    }
+    ImprimirVisionCielo(g, calculado.vision);
     ImprimirPerdida("Pérdida por sombras, vertiente derecha", perdidas.vertientes[0]);
     ImprimirPerdida("Pérdida por sombras, vertiente izquierda", perdidas.vertientes[1]);
     ImprimirPerdida("Pérdida por sombras, total", perdidas.total);
@@ -490,10 +485,17 @@ EstadoSalida CalcularPeriodoSombras(const OpcionesModoSombras& o, const CEscenar
     if (o.clima) {
         calculado.irradiacion = CalcularIrradiacionPerdida(perdidas, g, kHorasPorRegistroClima);
     }
+    // The diffuse light is shaded by what each panel sees of the sky.
+    if (!CalcularVisionCielo(o, escenario, g, hilos.hilos, calculado.vision)) {
+        std::fprintf(stderr, "Interrumpido: no se ha escrito ningún resultado.\n");
+        return EstadoSalida::Interrumpido;
+    }
     {
         const CapturaInterrupcion captura;
         Avance avance("irradiación");
         OpcionesIrradiacion opciones = OpcionesDeAjustes(calculado.ajustes);
+        opciones.horizonte = escenario.horizonte;
+        opciones.vision = calculado.vision.paneles;
         opciones.horasPorInstante = o.clima ? kHorasPorRegistroClima : o.pasoMinutos / 60.0;
         opciones.calculo.hilos = hilos.hilos;
         opciones.calculo.cancelar = &gDetener;

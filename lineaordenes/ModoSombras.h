@@ -6,6 +6,7 @@
 #include "lineaordenes/ModoSeparacion.h"
 #include "lineaordenes/SolOpciones.h"
 #include "modelo/clima/MuestrasClima.h"
+#include "modelo/energia/FactoresVisionCielo.h"
 #include "modelo/energia/IrradiacionPeriodo.h"
 #include "modelo/escenario/Escenario.h"
 #include "modelo/sol/Lugar.h"
@@ -82,8 +83,10 @@ struct PeriodoCalculado {
     modelo::PerdidasSombra perdidas;
     std::optional<ClimaUsado> clima;                       // with --clima
     std::optional<modelo::IrradiacionPerdida> irradiacion; // with --clima
-    // The light on the panels' planes over the same instants and sky, with the settings used.
+    // The light on the panels' planes over the same instants and sky, with the settings and the
+    // sky view factors used.
     modelo::AjustesEnergia ajustes;
+    modelo::FactoresVisionCielo vision;
     modelo::IrradiacionPeriodo energia;
 };
 

@@ -439,8 +439,9 @@ void PruebaAnalisis::energiaComoElModelo_data() {
 }
 
 // The dock's irradiation is the model's for the scenario's settings over the same clear sky: each
-// slope's and the total's row, the monthly bars, the colours and the picked panel; the open sky
-// of the diffuse is said; other settings make it stale, and their undo fits it again.
+// slope's and the total's row, the monthly bars, the colours and the picked panel; the diffuse
+// shaded by each panel's view of the sky is said; other settings make it stale, and their undo
+// fits it again.
 void PruebaAnalisis::energiaComoElModelo() {
     QFETCH(TipoPeriodo, tipo);
     QFETCH(int, paso);
@@ -458,6 +459,9 @@ void PruebaAnalisis::energiaComoElModelo() {
 
     modelo::OpcionesIrradiacion opciones = modelo::OpcionesDeAjustes(ajustes);
     opciones.horasPorInstante = paso / 60.0;
+    opciones.vision =
+        modelo::CalcularFactoresVisionCielo(Escenario().GeometriaSombreado(), Escenario().horizonte)
+            .paneles;
     const modelo::IrradiacionPeriodo esperada = modelo::CalcularIrradiacionPeriodo(
         Escenario().GeometriaSombreado(),
         modelo::MuestrasCieloClaro(modelo::MuestrasPeriodo({tipo, 2009, 12, 21, paso}, 40.4), 4.0,
@@ -478,7 +482,7 @@ void PruebaAnalisis::energiaComoElModelo() {
             QVERIFY2(texto.contains(local.toString(v, 'f', 2)), qPrintable(texto));
         }
     }
-    QVERIFY(Texto(panel, "visionEnergia").contains(QStringLiteral("cielo abierto")));
+    QVERIFY(Texto(panel, "visionEnergia").contains(QStringLiteral("factor de visión del cielo")));
     auto* grafico = Hijo<CGraficoMeses>(panel, "graficoMeses");
     QVERIFY(grafico->ConValores());
     for (std::size_t m = 0; m < 12; ++m) {
@@ -503,8 +507,7 @@ void PruebaAnalisis::energiaComoElModelo() {
     QVERIFY(Texto(panel, "estadoPeriodo").contains(QStringLiteral("desactualizado")));
     Doc().historial().undo();
     QVERIFY(!Sombras().Desactualizado());
-    // Sky view factors given, of another count than the panels: still the open sky, but the
-    // result was computed without them.
+    // Other sky view factors: the result was computed with others.
     Sombras().PonerVisionCielo(std::make_shared<const std::vector<modelo::VisionCielo>>(3));
     QVERIFY(Sombras().Desactualizado());
 }

@@ -133,7 +133,7 @@ void PruebaVentanaPrincipal::menus() {
                           "Exportar &OBJ...", "Informe &PDF...", "-", "&Salir"}));
     QCOMPARE(Entradas(*menus[1]),
              QStringList({"&Deshacer", "&Rehacer", "-", "Nave", "Paneles", "Fecha y hora",
-                          "&Notas...", "&Obstáculos...", "Modelo de &irradiancia..."}));
+                          "&Notas...", "Modelo de &irradiancia...", "&Obstáculos..."}));
     QCOMPARE(Entradas(*menus[2]),
              QStringList({"Sombras", "Fracción sombreada", "Pérdida en el periodo",
                           "Irradiación en el periodo", "Factor de visión del cielo", "-",

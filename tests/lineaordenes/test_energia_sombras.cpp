@@ -5,6 +5,7 @@
 #include "tests/comun/AyudasPrueba.h"
 
 #include "modelo/clima/FicheroClima.h"
+#include "modelo/energia/FactoresVisionCielo.h"
 #include "modelo/energia/IrradiacionPeriodo.h"
 #include "modelo/energia/MuestrasEnergia.h"
 #include "modelo/escenario/Escenario.h"
@@ -163,7 +164,8 @@ TEST_F(EnergiaSombras, CadaPanelYCadaMesSonLosDelModelo) {
                   "--transposicion", "hay-davies", "--linke", "4.5", "--salida", Ruta("p.csv")});
     ASSERT_EQ(r.estado, 0) << r.errores;
     EXPECT_NE(r.salida.find("Escrito \"" + Ruta("p-energia.csv") + "\""), std::string::npos);
-    EXPECT_NE(r.salida.find("la difusa se sombrea como bajo el cielo abierto"), std::string::npos);
+    // The diffuse light is shaded by each panel's view of the sky, not an open sky.
+    EXPECT_EQ(r.salida.find("cielo abierto"), std::string::npos);
 
     modelo::AjustesEnergia usados = propios;
     usados.transposicion = modelo::ModeloTransposicion::HayDavies;
@@ -171,6 +173,7 @@ TEST_F(EnergiaSombras, CadaPanelYCadaMesSonLosDelModelo) {
     const modelo::CGeometriaSombreado g = escenario.GeometriaSombreado();
     modelo::OpcionesIrradiacion opciones = modelo::OpcionesDeAjustes(usados);
     opciones.horasPorInstante = 20.0 / 60.0;
+    opciones.vision = modelo::CalcularFactoresVisionCielo(g, escenario.horizonte).paneles;
     const modelo::IrradiacionPeriodo esperada = modelo::CalcularIrradiacionPeriodo(
         g,
         modelo::MuestrasCieloClaro(
@@ -194,8 +197,8 @@ TEST_F(EnergiaSombras, CadaPanelYCadaMesSonLosDelModelo) {
         CompararFila(paneles, fila, t < 2 ? esperada.vertientes[t] : esperada.total);
     }
     EXPECT_EQ(paneles.filas[0].at("fila"), "1");
-    ASSERT_EQ(paneles.comentarios.size(), 3u);
-    EXPECT_TRUE(paneles.comentarios[2].starts_with("# visión del cielo: abierta"));
+    ASSERT_EQ(paneles.comentarios.size(), 2u);
+    EXPECT_FALSE(esperada.visionAbierta);
 
     const Csv meses = LeerCsv(Ruta("p-energia-meses.csv"));
     ASSERT_EQ(meses.filas.size(), 13u);
@@ -232,8 +235,10 @@ TEST_F(EnergiaSombras, UnAnioDeClimaEsElDelModelo) {
     usados.albedo = modelo::AlbedoSuelo::Anual(0.25).Valor();
     modelo::OpcionesIrradiacion opciones = modelo::OpcionesDeAjustes(usados);
     opciones.horasPorInstante = 1.0;
+    const modelo::CGeometriaSombreado g = escenario.GeometriaSombreado();
+    opciones.vision = modelo::CalcularFactoresVisionCielo(g, escenario.horizonte).paneles;
     const modelo::IrradiacionPeriodo esperada = modelo::CalcularIrradiacionPeriodo(
-        escenario.GeometriaSombreado(), modelo::MuestrasEnergiaClima(*datos, lugar), opciones);
+        g, modelo::MuestrasEnergiaClima(*datos, lugar), opciones);
 
     const Csv paneles = LeerCsv(Ruta("c-energia.csv"));
     const std::size_t total = paneles.filas.size() - 1;
