@@ -150,26 +150,7 @@ modelo::CObstaculo CPanelObstaculos::Nuevo(TipoObstaculo tipo,
 }
 
 QString CPanelObstaculos::Donde(const modelo::CObstaculo& o, const modelo::CNave& nave) {
-    if (o.tipo == TipoObstaculo::Peto) {
-        QStringList bordes;
-        if (o.bordes.aleroDerecho) {
-            bordes << QStringLiteral("alero derecho");
-        }
-        if (o.bordes.aleroIzquierdo) {
-            bordes << QStringLiteral("alero izquierdo");
-        }
-        if (o.bordes.hastialOrigen) {
-            bordes << QStringLiteral("hastial x = 0");
-        }
-        if (o.bordes.hastialFinal) {
-            bordes << QStringLiteral("hastial x = largo");
-        }
-        return QStringLiteral("Bordes: %1").arg(bordes.join(QStringLiteral(", ")));
-    }
-    if (o.EnVertiente()) {
-        return QString::fromStdString(modelo::NombreVertiente(nave, o.Vertiente()));
-    }
-    return QStringLiteral("Suelo");
+    return QString::fromStdString(modelo::DondeObstaculo(o, nave));
 }
 
 int CPanelObstaculos::seleccionado() const {

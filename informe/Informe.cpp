@@ -4,6 +4,7 @@
 #include "informe/Graficos.h"
 #include "informe/Paginador.h"
 #include "modelo/edificio/Orientaciones.h"
+#include "modelo/entorno/Obstaculo.h"
 #include "modelo/ficheros/EscrituraSegura.h"
 #include "modelo/sol/Lugar.h"
 #include "modelo/sol/Sol.h"
@@ -616,6 +617,76 @@ void Energia(CPaginador& pag, const DatosInforme& d) {
     pag.Tabla(peores, {0.46, 0.18, 0.18, 0.18}, true);
 }
 
+QString MedidasObstaculo(const modelo::CObstaculo& o) {
+    switch (o.tipo) {
+    case modelo::TipoObstaculo::Caja:
+        return QStringLiteral("%1 × %2 × %3 m, girada %4")
+            .arg(Valor(o.largo), Valor(o.ancho), Valor(o.alto), Grados(o.rotacion));
+    case modelo::TipoObstaculo::Peto:
+        return QStringLiteral("alto %1, grosor %2").arg(Metros(o.alto), Metros(o.grosor));
+    case modelo::TipoObstaculo::Cilindro:
+        return QStringLiteral("Ø %1 m, alto %2").arg(Valor(o.diametro), Metros(o.alto));
+    case modelo::TipoObstaculo::Arbol:
+        return QStringLiteral("tronco Ø %1 m × %2 m; copa en %3 Ø %4 m × %5 m")
+            .arg(Valor(o.diametro), Valor(o.alto),
+                 o.copa.forma == modelo::FormaCopa::Cono ? QStringLiteral("cono")
+                                                         : QStringLiteral("elipsoide"),
+                 Valor(o.copa.diametro), Valor(o.copa.alto));
+    case modelo::TipoObstaculo::Malla:
+        return o.malla ? QStringLiteral("%1 triángulos de «%2»")
+                             .arg(static_cast<qulonglong>(o.malla->caras.size()))
+                             .arg(Utf8(o.fichero))
+                       : QStringLiteral("«%1» sin leer: no da sombra").arg(Utf8(o.fichero));
+    }
+    return {};
+}
+
+// What stands on and around the hall, and the panels the layout left out for it and for the
+// setbacks.
+void Obstaculos(CPaginador& pag, const DatosInforme& d) {
+    const modelo::CEscenario& e = *d.escenario;
+    if (e.obstaculos.empty()) {
+        pag.Parrafo(QStringLiteral("El escenario no tiene obstáculos: sólo la nave y los paneles "
+                                   "dan sombra."));
+    } else {
+        std::vector<QStringList> filas{{QStringLiteral("Nombre"), QStringLiteral("Tipo"),
+                                        QStringLiteral("Dónde"), QStringLiteral("Medidas"),
+                                        QStringLiteral("Holgura")}};
+        for (const modelo::CObstaculo& o : e.obstaculos) {
+            filas.push_back({Utf8(o.nombre), QString::fromUtf8(modelo::NombreTipoObstaculo(o.tipo)),
+                             Utf8(modelo::DondeObstaculo(o, e.nave)), MedidasObstaculo(o),
+                             o.EnVertiente() || o.tipo == modelo::TipoObstaculo::Peto
+                                 ? Metros(o.holgura)
+                                 : QStringLiteral("—")});
+        }
+        pag.Tabla(filas, {0.18, 0.1, 0.27, 0.33, 0.12}, true);
+        pag.Parrafo(QStringLiteral("Dan sombra como la nave, también en el factor de visión del "
+                                   "cielo; los árboles se toman opacos."));
+    }
+    for (int v = 0; v < 2; ++v) {
+        const modelo::CVertiente& s = e.vertientes[v];
+        const modelo::Retranqueos& r = s.retranqueos;
+        QString texto = NombreVertiente(d, v) + QStringLiteral(": ");
+        texto += r.Alguno()
+                     ? QStringLiteral("retranqueos de %1 al alero, %2 a la cumbrera, %3 y %4 "
+                                      "a los hastiales")
+                           .arg(Metros(r.alero), Metros(r.cumbrera), Metros(r.hastialOrigen),
+                                Metros(r.hastialFinal))
+                     : QStringLiteral("sin retranqueos");
+        const modelo::PanelesOmitidos& omitidos = s.omitidos;
+        texto += omitidos.Total() == 0
+                     ? QStringLiteral("; ningún panel omitido.")
+                     : QStringLiteral("; %1 omitidos (%2 por los retranqueos, %3 por los "
+                                      "obstáculos).")
+                           .arg(omitidos.Total() == 1
+                                    ? QStringLiteral("1 panel")
+                                    : QStringLiteral("%1 paneles").arg(omitidos.Total()))
+                           .arg(omitidos.porRetranqueo)
+                           .arg(omitidos.porObstaculo);
+        pag.Parrafo(texto);
+    }
+}
+
 void Modelos(CPaginador& pag, const DatosInforme&) {
     const QString parrafos[] = {
         QStringLiteral("Posición del sol. En hora solar, la del programa: declinación sinusoidal, "
@@ -696,7 +767,7 @@ const std::vector<SeccionInforme>& SeccionesInforme() {
         {QStringLiteral("Energía"), Energia, true},
         SeccionNoDisponible(QStringLiteral("Sistema eléctrico")),
         SeccionNoDisponible(QStringLiteral("Cadenas (strings)")),
-        SeccionNoDisponible(QStringLiteral("Obstáculos")),
+        {QStringLiteral("Obstáculos"), Obstaculos},
         {QStringLiteral("Modelos"), Modelos},
     };
     return secciones;

@@ -1,6 +1,7 @@
 // The obstacles' names and the checks of their values, in Spanish naming the field.
 #include "modelo/entorno/Obstaculo.h"
 
+#include "modelo/edificio/Orientaciones.h"
 #include "modelo/edificio/Vertiente.h"
 
 #include <cmath>
@@ -135,6 +136,23 @@ bool operator==(const CObstaculo& a, const CObstaculo& b) {
            a.bordes == b.bordes && a.copa == b.copa && a.holgura == b.holgura &&
            a.fichero == b.fichero && a.unidad == b.unidad && a.eje == b.eje &&
            MismasMallas(a.malla, b.malla);
+}
+
+std::string DondeObstaculo(const CObstaculo& o, const CNave& nave) {
+    if (o.tipo == TipoObstaculo::Peto) {
+        std::string bordes;
+        const auto anadir = [&bordes](bool tiene, const char* nombre) {
+            if (tiene) {
+                bordes += (bordes.empty() ? "" : ", ") + std::string(nombre);
+            }
+        };
+        anadir(o.bordes.aleroDerecho, "alero derecho");
+        anadir(o.bordes.aleroIzquierdo, "alero izquierdo");
+        anadir(o.bordes.hastialOrigen, "hastial x = 0");
+        anadir(o.bordes.hastialFinal, "hastial x = largo");
+        return "Bordes: " + bordes;
+    }
+    return o.EnVertiente() ? NombreVertiente(nave, o.Vertiente()) : "Suelo";
 }
 
 const char* NombreTipoObstaculo(TipoObstaculo tipo) {

@@ -2,6 +2,7 @@
 // cylinder, a tree or an imported mesh), what each kind measures and the checks of its values.
 #pragma once
 
+#include "modelo/edificio/Nave.h"
 #include "modelo/edificio/Vertiente.h"
 #include "modelo/geometria/Malla.h"
 
@@ -108,6 +109,9 @@ public:
 // Spanish names, for the dock, the dialog and the file.
 const char* NombreTipoObstaculo(TipoObstaculo tipo);    // "Caja", "Peto", "Cilindro", ...
 const char* NombreApoyoObstaculo(ApoyoObstaculo apoyo); // "Suelo", "Vertiente Derecha", ...
+// Where it stands, for the user (the dock, the report): "Suelo", the slope named with where it
+// faces on `nave`, or a parapet's edges ("Bordes: alero derecho, hastial x = 0").
+std::string DondeObstaculo(const CObstaculo& obstaculo, const CNave& nave);
 
 // The fields of an obstacle and of a slope's setbacks that a check can refuse.
 enum class CampoObstaculo {

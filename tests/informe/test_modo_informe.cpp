@@ -6,6 +6,7 @@
 #include "tests/comun/AyudasPrueba.h"
 
 #include "modelo/escenario/Escenario.h"
+#include "modelo/ficheros/FicheroEscenario.h"
 
 #include <gtest/gtest.h>
 
@@ -149,7 +150,8 @@ TEST(ModoInforme, EsUnPdfA4EnCastellanoConSusSecciones) {
                               "Paneles con más pérdida",
                               "Sistema eléctrico: no disponible en esta versión del programa.",
                               "Cadenas (strings): no disponible en esta versión del programa.",
-                              "Obstáculos: no disponible en esta versión del programa.",
+                              "8. Obstáculos",
+                              "El escenario no tiene obstáculos",
                               "9. Modelos",
                               "Cielo despejado",
                               "Largo",
@@ -404,6 +406,37 @@ TEST(ModoInforme, LosPlanosNumeranCadaPanelDeLaDistribucion) {
         EXPECT_NE(plano.find(cuenta), std::string::npos) << cuenta;
     }
     EXPECT_EQ(planos, 2);
+}
+
+TEST(ModoInforme, ListaLosObstaculosYLosPanelesQueApartan) {
+    const fs::path pdf = Carpeta("obstaculos") / "informe.pdf";
+    const std::string esc = std::string(TOLVEA_FICHEROS_CLIMA) + "/programa_con_obstaculos.esc";
+    ASSERT_EQ(Informe(Con({pdf.string(), "--escenario", esc}, kMomento)), 0);
+    modelo::CEscenario escenario(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
+    ASSERT_EQ(modelo::AbrirEscenario(escenario, esc), modelo::ResultadoFichero::Correcto);
+    ASSERT_FALSE(escenario.obstaculos.empty());
+
+    // In the order it is drawn, each run of blanks one space: a cell's or a line's wrap is no
+    // matter.
+    const std::string texto =
+        std::regex_replace(Texto(pdf, "-raw"), std::regex(R"(\s+)"), std::string(" "));
+    const std::size_t seccion = texto.find("8. Obstáculos");
+    ASSERT_NE(seccion, std::string::npos);
+    for (const modelo::CObstaculo& o : escenario.obstaculos) {
+        EXPECT_NE(texto.find(o.nombre, seccion), std::string::npos) << o.nombre;
+    }
+    for (int v = 0; v < 2; ++v) {
+        const modelo::PanelesOmitidos& omitidos = escenario.vertientes[v].omitidos;
+        if (omitidos.Total() > 0) {
+            EXPECT_NE(texto.find("(" + std::to_string(omitidos.porRetranqueo) +
+                                     " por los retranqueos, " +
+                                     std::to_string(omitidos.porObstaculo) + " por los obstáculos)",
+                                 seccion),
+                      std::string::npos)
+                << "vertiente " << v;
+        }
+    }
+    EXPECT_EQ(texto.find("Obstáculos: no disponible"), std::string::npos);
 }
 
 TEST(ModoInforme, UnDestinoImposibleFallaSinDejarNada) {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -110,7 +112,7 @@ class EnergiaSombras : public testing::Test {
 protected:
     void SetUp() override {
         carpeta_ = std::filesystem::temp_directory_path() /
-                   ("tolvea_energia_" +
+                   ("tolvea_energia_" + std::to_string(::getpid()) + "_" +
                     std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(carpeta_);
         std::filesystem::create_directories(carpeta_);

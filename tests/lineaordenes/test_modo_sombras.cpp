@@ -220,7 +220,7 @@ class EjecucionSombras : public testing::Test {
 protected:
     void SetUp() override {
         carpeta_ = std::filesystem::temp_directory_path() /
-                   ("tolvea_sombras_" +
+                   ("tolvea_sombras_" + std::to_string(::getpid()) + "_" +
                     std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(carpeta_);
         std::filesystem::create_directories(carpeta_);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -374,7 +376,8 @@ TEST(Clima, FicheroQueNoSeAbreODemasiadoGrande) {
     EXPECT_NE(r.Mensaje().find("No se puede abrir"), std::string::npos);
 
     const std::filesystem::path grande =
-        std::filesystem::temp_directory_path() / "tolvea_clima_grande.epw";
+        std::filesystem::temp_directory_path() /
+        ("tolvea_clima_grande_" + std::to_string(::getpid()) + ".epw");
     {
         std::ofstream f(grande, std::ios::binary);
         f << Fichero(kEpw) << std::string(kTamanoMaximoClima, '\n');

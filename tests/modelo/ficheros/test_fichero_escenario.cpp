@@ -1020,7 +1020,8 @@ class MismoDestino : public testing::TestWithParam<CasoMismoDestino> {};
 
 TEST_P(MismoDestino, SeReconoceComoloSigueUnaEscritura) {
     const CasoMismoDestino& c = GetParam();
-    const fs::path carpeta = fs::temp_directory_path() / ("tolvea_mismo_" + std::string(c.nombre));
+    const fs::path carpeta =
+        fs::temp_directory_path() / ("tolvea_mismo_" + std::to_string(::getpid()) + "_" + c.nombre);
     fs::remove_all(carpeta);
     fs::create_directories(carpeta / "sub");
     c.preparar(carpeta);
