@@ -234,6 +234,38 @@ TEST(ModoInforme, ConClimaSusNumerosSonLosDelCsvDeSombras) {
     EXPECT_EQ(i, 3u) << texto;
 }
 
+// A PVGIS horizon 20° high all round: on 21 December at 40.4° N it hides the sun but around noon.
+fs::path HorizonteAlto(const fs::path& carpeta) {
+    const fs::path ruta = carpeta / "horizonte.csv";
+    std::ofstream(ruta) << "Latitude (decimal degrees):\t40.4\nLongitude (decimal degrees):\t-3.7\n"
+                           "\nA\tH_hor\n-180.0\t20.0\n-90.0\t20.0\n0.0\t20.0\n90.0\t20.0\n";
+    return ruta;
+}
+
+// "--horizonte" replaces the scenario's far horizon in the report as it does in "--sombras".
+TEST(ModoInforme, ElHorizonteDeUnFicheroCuentaComoEnSombras) {
+    const fs::path carpeta = Carpeta("horizonte");
+    const fs::path pdf = carpeta / "informe.pdf";
+    const fs::path sinHorizonte = carpeta / "plano.pdf";
+    const std::vector<std::string> horizonte = {"--horizonte", HorizonteAlto(carpeta).string()};
+    ASSERT_EQ(Informe(Con(Con(Con({pdf.string()}, kMomento), kPeriodo), horizonte)), 0);
+    ASSERT_EQ(Informe(Con(Con({sinHorizonte.string()}, kMomento), kPeriodo)), 0);
+    ASSERT_EQ(Sombras(Con(Con(Con({"--fecha", "2024-12-21"}, kPeriodo), horizonte),
+                          {"--salida", (carpeta / "periodo.csv").string()})),
+              0);
+    const std::string texto = Texto(pdf);
+    const std::vector<double> periodo = Totales(carpeta / "periodo.csv", "perdidaSombra");
+    ASSERT_EQ(periodo.size(), 3u);
+    const std::vector<std::string> enPeriodo = TablaTras(texto, "En el periodo");
+    ASSERT_EQ(enPeriodo.size(), 3u) << texto;
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(enPeriodo[i], Porcentaje(periodo[i])) << i;
+    }
+    // The sun is over 20° for about four hours round noon: 13 of the 72 instants of 20 minutes.
+    EXPECT_NE(texto.find("72 instantes, 13 con el sol"), std::string::npos) << texto;
+    EXPECT_EQ(Texto(sinHorizonte).find("72 instantes, 13 con el sol"), std::string::npos);
+}
+
 // Every panel of the layout once on its slope's plan, named by its row and place.
 TEST(ModoInforme, LosPlanosNumeranCadaPanelDeLaDistribucion) {
     const fs::path pdf = Carpeta("planos") / "informe.pdf";
