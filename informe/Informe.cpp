@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -122,6 +123,21 @@ QString DescribirPeriodo(const PeriodoInforme& p) {
         .arg(p.perdidas.instantesConSol);
 }
 
+// "plano", or its points and its highest one: what the report says of the far horizon.
+QString DescribirHorizonte(const modelo::PerfilHorizonte& h) {
+    if (h.Plano()) {
+        return QStringLiteral("plano (sin horizonte lejano)");
+    }
+    const std::vector<modelo::PuntoHorizonte>& puntos = h.Puntos();
+    const modelo::PuntoHorizonte alto =
+        *std::max_element(puntos.begin(), puntos.end(),
+                          [](const auto& a, const auto& b) { return a.elevacion < b.elevacion; });
+    return QStringLiteral("%1 %2; el más alto, %3 al azimut %4")
+        .arg(puntos.size())
+        .arg(puntos.size() == 1 ? QStringLiteral("punto") : QStringLiteral("puntos"),
+             Grados(alto.elevacion), Grados(alto.azimut));
+}
+
 QString TextoFalta(FaltaPeriodo falta) {
     return falta == FaltaPeriodo::Desactualizado
                ? QStringLiteral("Análisis del periodo desactualizado: se calculó para otra "
@@ -204,6 +220,7 @@ void Escenario(CPaginador& pag, const DatosInforme& d) {
     lugar.push_back(
         {QStringLiteral("Sol"), QStringLiteral("azimut %1, elevación %2")
                                     .arg(Grados(e.sol.azimut), Grados(e.sol.elevacion))});
+    lugar.push_back({QStringLiteral("Horizonte lejano"), DescribirHorizonte(e.horizonte)});
     pag.Tabla(lugar, {0.35, 0.65}, false);
 
     pag.Subtitulo(QStringLiteral("Fuente del clima"));
@@ -393,7 +410,7 @@ void Sombreado(CPaginador& pag, const DatosInforme& d) {
     DatosDiagramaSolar diagrama;
     diagrama.latitud = e.latitud;
     diagrama.anio = e.fecha.anio;
-    diagrama.horizonte = d.horizonte;
+    diagrama.horizonte = e.horizonte;
     diagrama.sol = modelo::PosicionSolar{e.sol.azimut, e.sol.elevacion};
     const int panel = d.panelElegido >= 0 && d.panelElegido < g.NumPaneles()
                           ? d.panelElegido
@@ -419,9 +436,11 @@ void Sombreado(CPaginador& pag, const DatosInforme& d) {
     pag.Espacio(1.5);
     pag.Parrafo(QStringLiteral("Elevación del sol frente a su azimut a la latitud %1: en color, el "
                                "recorrido del día 21 de cada mes; a trazos, las horas solares "
-                               "enteras; en marrón, el horizonte (plano en esta versión); el punto "
-                               "amarillo, el sol del escenario. %2")
+                               "enteras; en marrón, %2; el punto amarillo, el sol del escenario. "
+                               "%3")
                     .arg(Grados(e.latitud),
+                         e.horizonte.Plano() ? QStringLiteral("el horizonte, plano")
+                                             : QStringLiteral("el horizonte lejano del escenario"),
                          panel >= 0 ? QStringLiteral("En gris oscuro, el cielo que la nave o los "
                                                      "paneles tapan a %1; en gris claro, el que "
                                                      "queda detrás de su plano. Celdas de 5° × "
@@ -453,6 +472,9 @@ void Modelos(CPaginador& pag, const DatosInforme&) {
         QStringLiteral("Ficheros de clima. EPW, TMY3 y PVGIS horarios: el DNI de cada registro "
                        "sustituye al de cielo despejado, con el sol en el instante del registro; "
                        "la irradiación directa perdida es Σ f·w por hora."),
+        QStringLiteral("Horizonte lejano. Una elevación por azimut, lineal entre los puntos "
+                       "dados: el sol a esa elevación o por debajo no da luz directa en el "
+                       "periodo."),
         QStringLiteral("Diagrama solar. Cada celda de 5° × 5° se juzga por un rayo desde el punto "
                        "hacia su centro: tapada si encuentra la nave u otro panel."),
     };

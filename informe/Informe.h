@@ -57,10 +57,9 @@ struct DatosInforme {
     // The 3-D view as the screen shows it; null, and why, when none could be drawn.
     QImage vista;
     QString faltaVista;
-    QString fichero;                   // the scenario's file name; empty: not saved
-    modelo::FechaHora fecha;           // of the report, from the program's clock
-    int panelElegido = -1;             // the sun-path diagram's panel; -1: the roof's central one
-    modelo::PerfilHorizonte horizonte; // flat until the scenario carries one
+    QString fichero;         // the scenario's file name; empty: not saved
+    modelo::FechaHora fecha; // of the report, from the program's clock
+    int panelElegido = -1;   // the sun-path diagram's panel; -1: the roof's central one
 };
 
 // One section: its heading and what it draws. A feature adds its section to the list.

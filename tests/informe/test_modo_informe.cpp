@@ -266,6 +266,54 @@ TEST(ModoInforme, ElHorizonteDeUnFicheroCuentaComoEnSombras) {
     EXPECT_EQ(Texto(sinHorizonte).find("72 instantes, 13 con el sol"), std::string::npos);
 }
 
+// The pixels of the page headed `titulo`, drawn at 50 dpi, that have the horizon's fill over
+// white in the sun-path diagram.
+int PixelesDelHorizonte(const fs::path& pdf, const std::string& titulo) {
+    for (int pagina = 1; pagina <= 20; ++pagina) {
+        const std::string rango = "-f " + std::to_string(pagina) + " -l " + std::to_string(pagina);
+        const std::string texto = Texto(pdf, rango);
+        if (texto.empty()) {
+            return -1;
+        }
+        if (texto.find(titulo) == std::string::npos) {
+            continue;
+        }
+        // A binary PPM: "P6", width, height, 255, then the RGB bytes.
+        std::stringstream ppm(Salida("pdftoppm -r 50 " + rango + " '" + pdf.string() + "'"));
+        std::string magia;
+        int ancho = 0, alto = 0, maximo = 0;
+        ppm >> magia >> ancho >> alto >> maximo;
+        ppm.get();
+        int cuenta = 0;
+        for (int i = 0; i < ancho * alto; ++i) {
+            const int r = ppm.get(), g = ppm.get(), b = ppm.get();
+            cuenta += std::abs(r - 222) <= 6 && std::abs(g - 207) <= 6 && std::abs(b - 190) <= 6;
+        }
+        return cuenta;
+    }
+    return -1;
+}
+
+// The scenario's own far horizon is said, drawn in the sun-path diagram and named in the models.
+TEST(ModoInforme, ElHorizonteDelEscenarioSeDiceYSeDibuja) {
+    const fs::path carpeta = Carpeta("horizonte_escenario");
+    const fs::path conHorizonte = carpeta / "con.pdf";
+    const fs::path plano = carpeta / "plano.pdf";
+    const std::string escenario =
+        std::string(TOLVEA_FICHEROS_CLIMA) + "/programa_con_horizonte.esc";
+    ASSERT_EQ(Informe(Con({conHorizonte.string(), "--escenario", escenario}, kPeriodo)), 0);
+    ASSERT_EQ(Informe(Con({plano.string()}, kPeriodo)), 0);
+    const std::string texto = Texto(conHorizonte);
+    EXPECT_NE(texto.find("4 puntos; el más alto, 12° al azimut 90°"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("en marrón, el horizonte lejano del escenario"), std::string::npos);
+    EXPECT_NE(texto.find("Horizonte lejano. "), std::string::npos);
+    EXPECT_EQ(texto.find("plano en esta versión"), std::string::npos);
+    EXPECT_NE(Texto(plano).find("plano (sin horizonte lejano)"), std::string::npos);
+    // From 0° to 12° across the whole diagram: hundreds of pixels at 50 dpi.
+    EXPECT_GT(PixelesDelHorizonte(conHorizonte, "Diagrama solar"), 200);
+    EXPECT_EQ(PixelesDelHorizonte(plano, "Diagrama solar"), 0);
+}
+
 // Every panel of the layout once on its slope's plan, named by its row and place.
 TEST(ModoInforme, LosPlanosNumeranCadaPanelDeLaDistribucion) {
     const fs::path pdf = Carpeta("planos") / "informe.pdf";
