@@ -339,12 +339,13 @@ void Sombreado(CPaginador& pag, const DatosInforme& d) {
     const modelo::CGeometriaSombreado& g = *d.geometria;
     pag.Subtitulo(QStringLiteral("En el instante del escenario"));
     const auto fracciones = modelo::FraccionesSombreadas(g, d.sombras);
-    pag.Parrafo(
-        QStringLiteral("%1 a las %2, sol a azimut %3 y elevación %4. Fracción sombreada: la "
-                       "parte del área de paneles en sombra; un panel que no mira al sol "
-                       "cuenta como sombreado entero.")
-            .arg(e.tieneMomento ? Fecha(e.fecha) : QStringLiteral("Sin fecha"), Hora(e.hora),
-                 Grados(e.sol.azimut), Grados(e.sol.elevacion)));
+    pag.Parrafo(QStringLiteral("%1, sol a azimut %2 y elevación %3. Fracción sombreada: la "
+                               "parte del área de paneles en sombra; un panel que no mira al sol "
+                               "cuenta como sombreado entero.")
+                    .arg(e.tieneMomento
+                             ? QStringLiteral("%1 a las %2").arg(Fecha(e.fecha), Hora(e.hora))
+                             : QStringLiteral("Sin fecha ni hora (el fichero no las guarda)"),
+                         Grados(e.sol.azimut), Grados(e.sol.elevacion)));
     if (!modelo::SolSobreHorizonte(e.sol.elevacion)) {
         pag.Parrafo(
             QStringLiteral("El sol está en el horizonte o por debajo: no hay luz directa."));

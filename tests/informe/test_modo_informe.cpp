@@ -314,6 +314,22 @@ TEST(ModoInforme, ElHorizonteDelEscenarioSeDiceYSeDibuja) {
     EXPECT_EQ(PixelesDelHorizonte(plano, "Diagrama solar"), 0);
 }
 
+// A file without date and time is shaded at its own sun: the report gives no clock's time.
+TEST(ModoInforme, UnFicheroSinMomentoNoTomaLaHoraDelReloj) {
+    const fs::path pdf = Carpeta("sin_momento") / "informe.pdf";
+    const std::string escenario = std::string(TOLVEA_FICHEROS_CLIMA) + "/a_mano_once_lineas.esc";
+    ASSERT_EQ(Informe(Con({pdf.string(), "--escenario", escenario}, kPeriodo)), 0);
+    const std::string texto = Texto(pdf, "");
+    const std::size_t instante = texto.find("En el instante del escenario");
+    ASSERT_NE(instante, std::string::npos);
+    const std::string parrafo = texto.substr(instante, 200);
+    EXPECT_NE(parrafo.find("Sin fecha ni hora (el fichero no las guarda), sol a azimut 10° y "
+                           "elevación 50°"),
+              std::string::npos)
+        << parrafo;
+    EXPECT_EQ(parrafo.find("a las"), std::string::npos) << parrafo;
+}
+
 // Every panel of the layout once on its slope's plan, named by its row and place.
 TEST(ModoInforme, LosPlanosNumeranCadaPanelDeLaDistribucion) {
     const fs::path pdf = Carpeta("planos") / "informe.pdf";
