@@ -349,6 +349,8 @@ void Sombreado(CPaginador& pag, const DatosInforme& d) {
     if (!modelo::SolSobreHorizonte(e.sol.elevacion)) {
         pag.Parrafo(
             QStringLiteral("El sol está en el horizonte o por debajo: no hay luz directa."));
+    } else if (modelo::TrasHorizonte(e.horizonte, e.sol.azimut, e.sol.elevacion)) {
+        pag.Parrafo(QStringLiteral("El sol está tras el horizonte lejano: no da luz directa."));
     }
     pag.Tabla({{QStringLiteral("Paneles"), QStringLiteral("Fracción sombreada")},
                {NombreVertiente(d, 0), Porcentaje(fracciones[0])},

@@ -294,6 +294,18 @@ int PixelesDelHorizonte(const fs::path& pdf, const std::string& titulo) {
     return -1;
 }
 
+// At 9:00 solar on 21 December the sun stands under 14°, behind a horizon of 20°.
+TEST(ModoInforme, UnSolTrasElHorizonteLejanoSeDiceEnElInstante) {
+    const fs::path carpeta = Carpeta("tras_horizonte");
+    const fs::path pdf = carpeta / "informe.pdf";
+    ASSERT_EQ(Informe(Con({pdf.string(), "--fecha", "2024-12-21", "--hora", "09:00", "--horizonte",
+                           HorizonteAlto(carpeta).string()},
+                          kPeriodo)),
+              0);
+    EXPECT_NE(Texto(pdf, "").find("El sol está tras el horizonte lejano: no da luz directa."),
+              std::string::npos);
+}
+
 // The scenario's own far horizon is said, drawn in the sun-path diagram and named in the models.
 TEST(ModoInforme, ElHorizonteDelEscenarioSeDiceYSeDibuja) {
     const fs::path carpeta = Carpeta("horizonte_escenario");
