@@ -76,8 +76,19 @@ QString Utf8(const std::string& texto) {
     return QString::fromStdString(texto);
 }
 
+// The model's texts write "−50.7°"; the report writes every number with a decimal comma.
+QString ComaDecimal(const std::string& texto) {
+    QString t = Utf8(texto);
+    for (qsizetype i = 1; i + 1 < t.size(); ++i) {
+        if (t[i] == QLatin1Char('.') && t[i - 1].isDigit() && t[i + 1].isDigit()) {
+            t[i] = QLatin1Char(',');
+        }
+    }
+    return t;
+}
+
 QString NombreVertiente(const DatosInforme& d, int v) {
-    return Utf8(modelo::NombreVertiente(d.escenario->nave, v));
+    return ComaDecimal(modelo::NombreVertiente(d.escenario->nave, v));
 }
 
 double AreaVertiente(const modelo::CGeometriaSombreado& g, int v) {
@@ -172,7 +183,7 @@ void Escenario(CPaginador& pag, const DatosInforme& d) {
     };
     Fila(QStringLiteral("Los paneles miran al"), [&](int v) {
         const std::optional<double> az = modelo::AzimutPaneles(n, v, e.vertientes[v]);
-        return az ? Utf8(modelo::DescribirAzimut(*az)) : QStringLiteral("horizontales");
+        return az ? ComaDecimal(modelo::DescribirAzimut(*az)) : QStringLiteral("horizontales");
     });
     Fila(QStringLiteral("Panel (ancho × alto)"), [&](int v) {
         return QStringLiteral("%1 × %2 m")

@@ -326,6 +326,17 @@ TEST(ModoInforme, ElHorizonteDelEscenarioSeDiceYSeDibuja) {
     EXPECT_EQ(PixelesDelHorizonte(plano, "Diagrama solar"), 0);
 }
 
+// Where the panels face is written with the decimal comma of every number of the report.
+TEST(ModoInforme, LosRumbosLlevanComaDecimal) {
+    const fs::path pdf = Carpeta("rumbos") / "informe.pdf";
+    const std::string escenario =
+        std::string(TOLVEA_FICHEROS_CLIMA) + "/programa_con_horizonte.esc";
+    ASSERT_EQ(Informe(Con({pdf.string(), "--escenario", escenario}, kPeriodo)), 0);
+    const std::string texto = Texto(pdf);
+    EXPECT_NE(texto.find("sureste, azimut −50,7°"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("−50.7"), std::string::npos);
+}
+
 // A file without date and time is shaded at its own sun: the report gives no clock's time.
 TEST(ModoInforme, UnFicheroSinMomentoNoTomaLaHoraDelReloj) {
     const fs::path pdf = Carpeta("sin_momento") / "informe.pdf";
