@@ -87,6 +87,11 @@ QString ComaDecimal(const std::string& texto) {
     return t;
 }
 
+// "1 panel", "2 paneles".
+QString Cuenta(long long n, const char* uno, const char* varios) {
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? uno : varios));
+}
+
 QString NombreVertiente(const DatosInforme& d, int v) {
     return ComaDecimal(modelo::NombreVertiente(d.escenario->nave, v));
 }
@@ -202,9 +207,9 @@ void Escenario(CPaginador& pag, const DatosInforme& d) {
     Fila(QStringLiteral("Área instalada"),
          [&](int v) { return Num(AreaVertiente(g, v), 2) + QStringLiteral(" m²"); });
     pag.Tabla(filas, {0.34, 0.33, 0.33}, true);
-    pag.Parrafo(QStringLiteral("En total, %1 paneles y %2 m² de paneles. Potencia pico: sin "
+    pag.Parrafo(QStringLiteral("En total, %1 y %2 m² de paneles. Potencia pico: sin "
                                "módulo definido en esta versión del programa.")
-                    .arg(g.NumPaneles())
+                    .arg(Cuenta(g.NumPaneles(), "panel", "paneles"))
                     .arg(Num(AreaVertiente(g, 0) + AreaVertiente(g, 1), 2)));
 
     pag.Subtitulo(QStringLiteral("Lugar y momento"));
@@ -304,12 +309,12 @@ void Plantas(CPaginador& pag, const DatosInforme& d) {
             pag.Parrafo(QStringLiteral("Esta vertiente no lleva paneles."));
             continue;
         }
-        pag.Parrafo(QStringLiteral("%1 paneles en %2 filas; área instalada %3 m². Cada panel lleva "
+        pag.Parrafo(QStringLiteral("%1 en %2; área instalada %3 m². Cada panel lleva "
                                    "su fila y su puesto en la fila (fila.número), contados desde 1 "
                                    "en el orden de la distribución. Norte arriba, oeste a la "
                                    "izquierda; a escala.")
-                        .arg(n)
-                        .arg(d.escenario->vertientes[v].numFilas)
+                        .arg(Cuenta(n, "panel", "paneles"))
+                        .arg(Cuenta(d.escenario->vertientes[v].numFilas, "fila", "filas"))
                         .arg(Num(AreaVertiente(g, v), 2)));
         pag.Parrafo(valores.empty()
                         ? TextoFalta(d.falta) + QStringLiteral(" Los paneles van sin color.")
@@ -437,7 +442,7 @@ void Sombreado(CPaginador& pag, const DatosInforme& d) {
             panel);
         const modelo::PanelEnTejado t = modelo::UbicarPanel(e.vertientes, g, panel);
         desde =
-            QStringLiteral("el centro del panel %1 de la %2%3")
+            QStringLiteral("al centro del panel %1 de la %2%3")
                 .arg(t.puesto ? QStringLiteral("%1.%2").arg(t.puesto->fila).arg(t.puesto->numero)
                               : QString::number(t.indice + 1),
                      NombreVertiente(d, t.vertiente),
@@ -456,7 +461,7 @@ void Sombreado(CPaginador& pag, const DatosInforme& d) {
                          e.horizonte.Plano() ? QStringLiteral("el horizonte, plano")
                                              : QStringLiteral("el horizonte lejano del escenario"),
                          panel >= 0 ? QStringLiteral("En gris oscuro, el cielo que la nave o los "
-                                                     "paneles tapan a %1; en gris claro, el que "
+                                                     "paneles tapan %1; en gris claro, el que "
                                                      "queda detrás de su plano. Celdas de 5° × "
                                                      "5°.")
                                           .arg(desde)

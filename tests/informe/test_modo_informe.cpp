@@ -337,6 +337,27 @@ TEST(ModoInforme, LosRumbosLlevanComaDecimal) {
     EXPECT_EQ(texto.find("−50.7"), std::string::npos);
 }
 
+// One panel on a flat roof: its counts in the singular, the sun-path mask's sentence in Spanish.
+TEST(ModoInforme, UnSoloPanelSeCuentaEnSingular) {
+    const fs::path carpeta = Carpeta("un_panel");
+    const fs::path pdf = carpeta / "informe.pdf";
+    const fs::path escenario = carpeta / "uno.esc";
+    std::ofstream(escenario) << "5.000000\t4.000000\t2.000000\n0.000000\t0.000000\n"
+                                "0.900000\t1.600000\t0.050000\n30.000000\t90.000000\t3.000000\t"
+                                "0.500000\n1\n0.900000\t1.600000\t0.050000\n30.000000\t90.000000\t"
+                                "3.000000\t0.500000\n0\n-45.000000\t45.000000\t36.000000\n"
+                                "0.000000\t48.758000\t60.000000\n40.400000";
+    ASSERT_EQ(Informe(Con({pdf.string(), "--escenario", escenario.string()}, kPeriodo)), 0);
+    const std::string texto = Texto(pdf, "");
+    for (const char* parte : {"En total, 1 panel y 1,44 m² de paneles.", "1 panel en 1 fila;",
+                              "tapan al centro del panel 1.1 de la Vertiente Derecha"}) {
+        EXPECT_NE(texto.find(parte), std::string::npos) << "Falta «" << parte << "»";
+    }
+    for (const char* mal : {"1 paneles", "1 filas", "a el centro"}) {
+        EXPECT_EQ(texto.find(mal), std::string::npos) << "«" << mal << "»";
+    }
+}
+
 // A file without date and time is shaded at its own sun: the report gives no clock's time.
 TEST(ModoInforme, UnFicheroSinMomentoNoTomaLaHoraDelReloj) {
     const fs::path pdf = Carpeta("sin_momento") / "informe.pdf";
