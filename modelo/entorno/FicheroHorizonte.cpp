@@ -24,8 +24,10 @@ std::string Linea(int n) {
     return "Línea " + std::to_string(n) + ": ";
 }
 
-bool EsSeparador(char c) {
-    return c == '\t' || c == ',' || c == ';' || c == ' ';
+// A comma parts the values only where nothing else does: beside tabs or semicolons, it is a
+// decimal comma, and "20,5" must not be read as 20 and 5.
+bool EsSeparador(char c, bool conComa) {
+    return c == '\t' || c == ';' || c == ' ' || (conComa && c == ',');
 }
 
 std::string_view Recortar(std::string_view s) {
@@ -40,13 +42,14 @@ std::string_view Recortar(std::string_view s) {
 
 std::vector<std::string_view> Campos(std::string_view linea) {
     std::vector<std::string_view> campos;
+    const bool conComa = linea.find_first_of("\t;") == std::string_view::npos;
     std::size_t i = 0;
     while (i < linea.size()) {
-        while (i < linea.size() && EsSeparador(linea[i])) {
+        while (i < linea.size() && EsSeparador(linea[i], conComa)) {
             ++i;
         }
         const std::size_t inicio = i;
-        while (i < linea.size() && !EsSeparador(linea[i])) {
+        while (i < linea.size() && !EsSeparador(linea[i], conComa)) {
             ++i;
         }
         if (i > inicio) {
@@ -130,8 +133,12 @@ Resultado<PerfilHorizonte> LeerHorizontePvgis(std::string_view texto) {
             for (std::size_t k = 0; k < campos.size(); ++k) {
                 const std::optional<double> v = LeerReal(campos[k]);
                 if (!v) {
+                    const bool coma = campos[k].find(',') != std::string_view::npos;
                     return R::Error(Linea(numero) + "columna " + std::to_string(k + 1) + ": " +
-                                    CitarValor(campos[k]) + " " + MotivoNumeroNoValido(campos[k]));
+                                    CitarValor(campos[k]) + " " +
+                                    (coma ? std::string("lleva coma decimal: PVGIS escribe los "
+                                                        "números con punto decimal.")
+                                          : MotivoNumeroNoValido(campos[k])));
                 }
                 if (k < 2) {
                     valores[k] = RedondearComoFichero(*v);
