@@ -358,6 +358,42 @@ TEST(ModoInforme, UnSoloPanelSeCuentaEnSingular) {
     }
 }
 
+// Notes longer than a page go on over the next ones, every word of them, none cut at a foot.
+TEST(ModoInforme, UnasNotasLargasSiguenEnLasPaginasSiguientes) {
+    const fs::path carpeta = Carpeta("notas_largas");
+    const fs::path pdf = carpeta / "informe.pdf";
+    const fs::path escenario = carpeta / "notas.esc";
+    std::ifstream original(std::string(TOLVEA_FICHEROS_CLIMA) +
+                           "/programa_con_momento_y_notas.esc");
+    std::ofstream copia(escenario);
+    constexpr int kPalabras = 6000;
+    for (std::string linea; std::getline(original, linea);) {
+        if (linea.rfind("Notas\t", 0) == 0) {
+            linea = "Notas\t";
+            for (int i = 1; i <= kPalabras; ++i) {
+                linea += "n" + std::to_string(i) + (i % 500 == 0 ? "\\n" : " ");
+            }
+        }
+        copia << linea << '\n';
+    }
+    copia.close();
+    ASSERT_EQ(Informe(Con({pdf.string(), "--escenario", escenario.string()}, kPeriodo)), 0);
+    std::stringstream texto(Texto(pdf, ""));
+    std::vector<bool> vistas(kPalabras + 1, false);
+    const std::regex nota(R"(^n([0-9]+)$)");
+    for (std::string palabra; texto >> palabra;) {
+        std::smatch m;
+        if (std::regex_match(palabra, m, nota)) {
+            const int i = std::stoi(m[1]);
+            if (i >= 1 && i <= kPalabras) {
+                vistas[static_cast<std::size_t>(i)] = true;
+            }
+        }
+    }
+    EXPECT_EQ(std::count(vistas.begin() + 1, vistas.end(), true), kPalabras);
+    EXPECT_TRUE(vistas[kPalabras]);
+}
+
 // A file without date and time is shaded at its own sun: the report gives no clock's time.
 TEST(ModoInforme, UnFicheroSinMomentoNoTomaLaHoraDelReloj) {
     const fs::path pdf = Carpeta("sin_momento") / "informe.pdf";
