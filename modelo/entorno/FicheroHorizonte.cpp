@@ -83,6 +83,7 @@ Resultado<PerfilHorizonte> LeerHorizontePvgis(std::string_view texto) {
     std::vector<int> lineaDe; // the file's line of each point
     int numero = 0;
     int lineaColumnas = 0;
+    std::size_t columnas = 0; // named by the column line
     std::size_t desde = 0;
     while (desde <= texto.size()) {
         std::size_t hasta = texto.find('\n', desde);
@@ -113,6 +114,7 @@ Resultado<PerfilHorizonte> LeerHorizontePvgis(std::string_view texto) {
             if (campos.size() >= 2 && campos[0] == "A" && campos[1] == "H_hor") {
                 parte = Parte::Puntos;
                 lineaColumnas = numero;
+                columnas = campos.size();
                 continue;
             }
             if (EmpiezaPorAlguno(linea, kLugar)) {
@@ -128,6 +130,15 @@ Resultado<PerfilHorizonte> LeerHorizontePvgis(std::string_view texto) {
                                 "se esperan el azimut y la altura del horizonte; "
                                 "la línea da " +
                                 CitarValor(linea) + ".");
+            }
+            // More values than columns: a comma read as a separator where it was a decimal
+            // one ("-180,0,20,5" is not -180 and 0).
+            if (campos.size() > columnas) {
+                return R::Error(Linea(numero) + "da " + std::to_string(campos.size()) +
+                                " valores y la línea de columnas " + std::to_string(lineaColumnas) +
+                                " nombra " + std::to_string(columnas) +
+                                "; si los números llevan coma decimal, PVGIS los escribe con "
+                                "punto.");
             }
             std::array<double, 2> valores{};
             for (std::size_t k = 0; k < campos.size(); ++k) {

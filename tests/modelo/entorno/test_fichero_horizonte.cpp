@@ -92,7 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
         // As a spreadsheet in Spanish saves it: the decimal comma is no separator there.
         CasoHorizonteMalo{"ComaDecimalConPuntoYComa", "A;H_hor\n-180,0;20,5\n0,0;20,5\n", 2,
                           "coma decimal"},
-        CasoHorizonteMalo{"ComaDecimalConTabuladores", "A\tH_hor\n-90\t20,5\n", 2, "coma decimal"}),
+        CasoHorizonteMalo{"ComaDecimalConTabuladores", "A\tH_hor\n-90\t20,5\n", 2, "coma decimal"},
+        CasoHorizonteMalo{"ComaDecimalConComas", "A,H_hor\n-180,0,20,5\n0,0,20,5\n", 2,
+                          "coma decimal"},
+        CasoHorizonteMalo{"MasValoresQueColumnas", kCabecera + "0\t1\t2\t3\t4\n", 5,
+                          "da 5 valores"}),
     [](const auto& i) { return std::string(i.param.nombre); });
 
 TEST(FicheroHorizonte, AbrirNombraElFichero) {
