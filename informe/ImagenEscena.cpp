@@ -19,13 +19,18 @@ QImage DibujarEscenaSinPantalla(const modelo::CEscenario& escenario, int ancho, 
         error = "no hay OpenGL sin pantalla en este equipo: " + error;
         return {};
     }
-    std::unique_ptr<vista::CLienzo> lienzo = vista::CLienzo::Crear(ancho, alto, error);
+    // Plain, as "--render" draws it: the renderer smooths the edges itself, by the one rule it
+    // has for this GL (a multisampled canvas would smooth them by another, at twice the cost
+    // on a software GL).
+    std::unique_ptr<vista::CLienzo> lienzo = vista::CLienzo::Crear(ancho, alto, error, 0);
     vista::CRenderizador renderizador;
     if (!lienzo || !renderizador.Inicializar(error)) {
         return {};
     }
+    vista::OpcionesFotograma opciones;
+    opciones.bordesSuaves = true;
     renderizador.DibujarEscena(escenario.buffers, escenario.camara, escenario.sol, ancho, alto,
-                               lienzo->Framebuffer());
+                               lienzo->Framebuffer(), opciones);
     glFinish();
     const std::vector<std::uint8_t> pixeles = lienzo->LeerColor();
     renderizador.Liberar();

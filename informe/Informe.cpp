@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -76,8 +77,24 @@ QString Utf8(const std::string& texto) {
     return QString::fromStdString(texto);
 }
 
+// The model's texts write "−50.7°"; the report writes every number with a decimal comma.
+QString ComaDecimal(const std::string& texto) {
+    QString t = Utf8(texto);
+    for (qsizetype i = 1; i + 1 < t.size(); ++i) {
+        if (t[i] == QLatin1Char('.') && t[i - 1].isDigit() && t[i + 1].isDigit()) {
+            t[i] = QLatin1Char(',');
+        }
+    }
+    return t;
+}
+
+// "1 panel", "2 paneles".
+QString Cuenta(long long n, const char* uno, const char* varios) {
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? uno : varios));
+}
+
 QString NombreVertiente(const DatosInforme& d, int v) {
-    return Utf8(modelo::NombreVertiente(d.escenario->nave, v));
+    return ComaDecimal(modelo::NombreVertiente(d.escenario->nave, v));
 }
 
 double AreaVertiente(const modelo::CGeometriaSombreado& g, int v) {
@@ -123,6 +140,21 @@ QString DescribirPeriodo(const PeriodoInforme& p) {
         .arg(p.perdidas.instantesConSol);
 }
 
+// "plano", or its points and its highest one: what the report says of the far horizon.
+QString DescribirHorizonte(const modelo::PerfilHorizonte& h) {
+    if (h.Plano()) {
+        return QStringLiteral("plano (sin horizonte lejano)");
+    }
+    const std::vector<modelo::PuntoHorizonte>& puntos = h.Puntos();
+    const modelo::PuntoHorizonte alto =
+        *std::max_element(puntos.begin(), puntos.end(),
+                          [](const auto& a, const auto& b) { return a.elevacion < b.elevacion; });
+    return QStringLiteral("%1 %2; el más alto, %3 al azimut %4")
+        .arg(puntos.size())
+        .arg(puntos.size() == 1 ? QStringLiteral("punto") : QStringLiteral("puntos"),
+             Grados(alto.elevacion), Grados(alto.azimut));
+}
+
 QString TextoFalta(FaltaPeriodo falta) {
     return falta == FaltaPeriodo::Desactualizado
                ? QStringLiteral("Análisis del periodo desactualizado: se calculó para otra "
@@ -157,7 +189,7 @@ void Escenario(CPaginador& pag, const DatosInforme& d) {
     };
     Fila(QStringLiteral("Los paneles miran al"), [&](int v) {
         const std::optional<double> az = modelo::AzimutPaneles(n, v, e.vertientes[v]);
-        return az ? Utf8(modelo::DescribirAzimut(*az)) : QStringLiteral("horizontales");
+        return az ? ComaDecimal(modelo::DescribirAzimut(*az)) : QStringLiteral("horizontales");
     });
     Fila(QStringLiteral("Panel (ancho × alto)"), [&](int v) {
         return QStringLiteral("%1 × %2 m")
@@ -176,9 +208,9 @@ void Escenario(CPaginador& pag, const DatosInforme& d) {
     Fila(QStringLiteral("Área instalada"),
          [&](int v) { return Num(AreaVertiente(g, v), 2) + QStringLiteral(" m²"); });
     pag.Tabla(filas, {0.34, 0.33, 0.33}, true);
-    pag.Parrafo(QStringLiteral("En total, %1 paneles y %2 m² de paneles. Potencia pico: sin "
+    pag.Parrafo(QStringLiteral("En total, %1 y %2 m² de paneles. Potencia pico: sin "
                                "módulo definido en esta versión del programa.")
-                    .arg(g.NumPaneles())
+                    .arg(Cuenta(g.NumPaneles(), "panel", "paneles"))
                     .arg(Num(AreaVertiente(g, 0) + AreaVertiente(g, 1), 2)));
 
     pag.Subtitulo(QStringLiteral("Lugar y momento"));
@@ -205,6 +237,7 @@ void Escenario(CPaginador& pag, const DatosInforme& d) {
     lugar.push_back(
         {QStringLiteral("Sol"), QStringLiteral("azimut %1, elevación %2")
                                     .arg(Grados(e.sol.azimut), Grados(e.sol.elevacion))});
+    lugar.push_back({QStringLiteral("Horizonte lejano"), DescribirHorizonte(e.horizonte)});
     pag.Tabla(lugar, {0.35, 0.65}, false);
 
     pag.Subtitulo(QStringLiteral("Fuente del clima"));
@@ -277,12 +310,12 @@ void Plantas(CPaginador& pag, const DatosInforme& d) {
             pag.Parrafo(QStringLiteral("Esta vertiente no lleva paneles."));
             continue;
         }
-        pag.Parrafo(QStringLiteral("%1 paneles en %2 filas; área instalada %3 m². Cada panel lleva "
+        pag.Parrafo(QStringLiteral("%1 en %2; área instalada %3 m². Cada panel lleva "
                                    "su fila y su puesto en la fila (fila.número), contados desde 1 "
                                    "en el orden de la distribución. Norte arriba, oeste a la "
                                    "izquierda; a escala.")
-                        .arg(n)
-                        .arg(d.escenario->vertientes[v].numFilas)
+                        .arg(Cuenta(n, "panel", "paneles"))
+                        .arg(Cuenta(d.escenario->vertientes[v].numFilas, "fila", "filas"))
                         .arg(Num(AreaVertiente(g, v), 2)));
         pag.Parrafo(valores.empty()
                         ? TextoFalta(d.falta) + QStringLiteral(" Los paneles van sin color.")
@@ -323,15 +356,18 @@ void Sombreado(CPaginador& pag, const DatosInforme& d) {
     const modelo::CGeometriaSombreado& g = *d.geometria;
     pag.Subtitulo(QStringLiteral("En el instante del escenario"));
     const auto fracciones = modelo::FraccionesSombreadas(g, d.sombras);
-    pag.Parrafo(
-        QStringLiteral("%1 a las %2, sol a azimut %3 y elevación %4. Fracción sombreada: la "
-                       "parte del área de paneles en sombra; un panel que no mira al sol "
-                       "cuenta como sombreado entero.")
-            .arg(e.tieneMomento ? Fecha(e.fecha) : QStringLiteral("Sin fecha"), Hora(e.hora),
-                 Grados(e.sol.azimut), Grados(e.sol.elevacion)));
+    pag.Parrafo(QStringLiteral("%1, sol a azimut %2 y elevación %3. Fracción sombreada: la "
+                               "parte del área de paneles en sombra; un panel que no mira al sol "
+                               "cuenta como sombreado entero.")
+                    .arg(e.tieneMomento
+                             ? QStringLiteral("%1 a las %2").arg(Fecha(e.fecha), Hora(e.hora))
+                             : QStringLiteral("Sin fecha ni hora (el fichero no las guarda)"),
+                         Grados(e.sol.azimut), Grados(e.sol.elevacion)));
     if (!modelo::SolSobreHorizonte(e.sol.elevacion)) {
         pag.Parrafo(
             QStringLiteral("El sol está en el horizonte o por debajo: no hay luz directa."));
+    } else if (modelo::TrasHorizonte(e.horizonte, e.sol.azimut, e.sol.elevacion)) {
+        pag.Parrafo(QStringLiteral("El sol está tras el horizonte lejano: no da luz directa."));
     }
     pag.Tabla({{QStringLiteral("Paneles"), QStringLiteral("Fracción sombreada")},
                {NombreVertiente(d, 0), Porcentaje(fracciones[0])},
@@ -394,7 +430,7 @@ void Sombreado(CPaginador& pag, const DatosInforme& d) {
     DatosDiagramaSolar diagrama;
     diagrama.latitud = e.latitud;
     diagrama.anio = e.fecha.anio;
-    diagrama.horizonte = d.escenario->horizonte;
+    diagrama.horizonte = e.horizonte;
     diagrama.sol = modelo::PosicionSolar{e.sol.azimut, e.sol.elevacion};
     const int panel = d.panelElegido >= 0 && d.panelElegido < g.NumPaneles()
                           ? d.panelElegido
@@ -407,7 +443,7 @@ void Sombreado(CPaginador& pag, const DatosInforme& d) {
             panel);
         const modelo::PanelEnTejado t = modelo::UbicarPanel(e.vertientes, g, panel);
         desde =
-            QStringLiteral("el centro del panel %1 de la %2%3")
+            QStringLiteral("al centro del panel %1 de la %2%3")
                 .arg(t.puesto ? QStringLiteral("%1.%2").arg(t.puesto->fila).arg(t.puesto->numero)
                               : QString::number(t.indice + 1),
                      NombreVertiente(d, t.vertiente),
@@ -420,11 +456,13 @@ void Sombreado(CPaginador& pag, const DatosInforme& d) {
     pag.Espacio(1.5);
     pag.Parrafo(QStringLiteral("Elevación del sol frente a su azimut a la latitud %1: en color, el "
                                "recorrido del día 21 de cada mes; a trazos, las horas solares "
-                               "enteras; en marrón, el horizonte (plano en esta versión); el punto "
-                               "amarillo, el sol del escenario. %2")
+                               "enteras; en marrón, %2; el punto amarillo, el sol del escenario. "
+                               "%3")
                     .arg(Grados(e.latitud),
+                         e.horizonte.Plano() ? QStringLiteral("el horizonte, plano")
+                                             : QStringLiteral("el horizonte lejano del escenario"),
                          panel >= 0 ? QStringLiteral("En gris oscuro, el cielo que la nave o los "
-                                                     "paneles tapan a %1; en gris claro, el que "
+                                                     "paneles tapan %1; en gris claro, el que "
                                                      "queda detrás de su plano. Celdas de 5° × "
                                                      "5°.")
                                           .arg(desde)
@@ -709,6 +747,9 @@ void Modelos(CPaginador& pag, const DatosInforme&) {
         QStringLiteral("Ficheros de clima. EPW, TMY3 y PVGIS horarios: el DNI de cada registro "
                        "sustituye al de cielo despejado, con el sol en el instante del registro; "
                        "la irradiación directa perdida es Σ f·w por hora."),
+        QStringLiteral("Horizonte lejano. Una elevación por azimut, lineal entre los puntos "
+                       "dados: el sol a esa elevación o por debajo no da luz directa en el "
+                       "periodo."),
         QStringLiteral("Diagrama solar. Cada celda de 5° × 5° se juzga por un rayo desde el punto "
                        "hacia su centro: tapada si encuentra la nave u otro panel."),
     };

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -97,11 +98,42 @@ void CPaginador::Parrafo(const QString& texto, double tamano, bool negrita) {
     p_.setFont(f);
     const QRectF medida = p_.boundingRect(QRectF(0, 0, contenido_.width(), 1e6),
                                           Qt::TextWordWrap | Qt::AlignLeft, texto);
-    const QRectF zona = Reservar(medida.height());
     p_.setPen(Qt::black);
-    p_.drawText(zona, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, texto);
+    if (medida.height() <= contenido_.height()) {
+        const QRectF zona = Reservar(medida.height());
+        p_.drawText(zona, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, texto);
+    } else {
+        ParrafoLargo(texto, f);
+    }
     p_.setFont(fuente_);
     Espacio(1);
+}
+
+// Longer than a page (the scenario's notes may be): laid out line by line, the page turned
+// between lines, so that none runs off the foot of a page.
+void CPaginador::ParrafoLargo(const QString& texto, const QFont& fuente) {
+    QString lineas = texto;
+    lineas.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    lineas.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    lineas.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    QTextLayout disposicion(lineas, fuente, p_.device());
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    disposicion.setTextOption(opcion);
+    disposicion.beginLayout();
+    double y = 0.0;
+    for (QTextLine linea = disposicion.createLine(); linea.isValid();
+         linea = disposicion.createLine()) {
+        linea.setLineWidth(contenido_.width());
+        linea.setPosition(QPointF(0.0, y));
+        y += linea.height();
+    }
+    disposicion.endLayout();
+    for (int i = 0; i < disposicion.lineCount(); ++i) {
+        const QTextLine linea = disposicion.lineAt(i);
+        const QRectF zona = Reservar(linea.height());
+        linea.draw(&p_, QPointF(zona.left(), zona.top() - linea.y()));
+    }
 }
 
 void CPaginador::Tabla(const std::vector<QStringList>& filas, const std::vector<double>& anchos,

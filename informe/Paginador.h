@@ -57,6 +57,7 @@ public:
 
 private:
     void Pie();
+    void ParrafoLargo(const QString& texto, const QFont& fuente);
 
     QPdfWriter& escritor_;
     QPainter& p_;

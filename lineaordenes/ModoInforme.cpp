@@ -109,6 +109,9 @@ std::string LeerOpciones(std::span<const std::string_view> argumentos, OpcionesI
     if (const auto clima = linea.Valor<std::string>(IdOpcion::Clima)) {
         s.clima = std::filesystem::path(*clima);
     }
+    if (const auto horizonte = linea.Valor<std::string>(IdOpcion::Horizonte)) {
+        s.horizonte = std::filesystem::path(*horizonte);
+    }
     if (s.clima && *s.periodo == TipoPeriodo::AnioDia15) {
         return "--clima no vale con --periodo anio-dia-15: el fichero da cada hora del año; use "
                "--periodo anio.";

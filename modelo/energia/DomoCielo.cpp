@@ -41,6 +41,8 @@ DomoCielo CrearDomoCielo(int pedidas) {
             DireccionCielo d;
             d.azimut = azimut;
             d.elevacion = elevacion;
+            d.zBajo = 2.0 * antes / n;
+            d.zAlto = 2.0 * hasta / n;
             const double a = GradosARadianes(azimut);
             const double r = std::sqrt(std::max(0.0, 1.0 - z * z));
             d.haciaCielo = {r * std::cos(a), r * std::sin(a), z};

@@ -19,6 +19,8 @@ struct DireccionCielo {
     Vector3 haciaCielo; // unit, world axes (x south, y west, z up), z > 0
     double azimut;      // degrees, south 0, west positive, in (−180, 180)
     double elevacion;   // degrees, in (0, 90)
+    double zBajo;       // the height span of its ring, 0 ≤ zBajo < zAlto ≤ 1: the cell's part
+    double zAlto;       // above a horizon is read from it
 };
 
 // Equal-area rings: the hemisphere cut into rings by planes of constant height, each ring into

@@ -2,12 +2,14 @@
 // changes a bit.
 #include "modelo/energia/FactoresVisionCielo.h"
 
+#include "modelo/geometria/Angulos.h"
 #include "modelo/sombreado/Sombreado.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <thread>
+#include <utility>
 
 namespace modelo {
 
@@ -59,13 +61,46 @@ FactoresVisionCielo CalcularFactoresVisionCielo(const CGeometriaSombreado& geome
     r.direcciones = static_cast<int>(domo.direcciones.size());
     r.paneles.assign(n, VisionCielo{});
 
-    // Only the directions the far horizon leaves open go to the shading.
-    std::vector<std::size_t> abiertas;
-    for (std::size_t k = 0; k < domo.direcciones.size(); ++k) {
-        const DireccionCielo& d = domo.direcciones[k];
-        if (!TrasHorizonte(horizonte, d.azimut, d.elevacion)) {
-            abiertas.push_back(k);
+    // Only the cells the far horizon leaves open go to the shading. A cell the horizon cuts
+    // counts by the part of its height span above it, seen along that part's middle, and a cell
+    // the band's top cuts belongs to the band by the part of its span below it: a cell taken
+    // whole or not at all would move the horizon, and the band's edge, to the nearest ring's
+    // edge, a share of the sky as large as a ring's.
+    const double zBanda = std::sin(GradosARadianes(kBandaHorizonteGrados));
+    const auto EnBanda = [zBanda](const DireccionCielo& d, double desde) {
+        return std::max(0.0, std::min(d.zAlto, zBanda) - desde) / (d.zAlto - d.zBajo);
+    };
+    // The direction at the cell's azimuth and the middle of the heights [z0, z1].
+    const auto Hacia = [](const DireccionCielo& d, double z0, double z1) {
+        const double z = 0.5 * (z0 + z1);
+        const double r = std::sqrt(std::max(0.0, 1.0 - z * z));
+        const double az = GradosARadianes(d.azimut);
+        return Vector3{r * std::cos(az), r * std::sin(az), z};
+    };
+    struct Abierta {
+        Vector3 s;
+        double parte;      // of the cell's solid angle, open
+        double parteBanda; // of it, open and in the band
+        Vector3 sBanda;    // the middle of that part
+    };
+    std::vector<Abierta> abiertas;
+    for (const DireccionCielo& d : domo.direcciones) {
+        Abierta a{d.haciaCielo, 1.0, EnBanda(d, d.zBajo),
+                  Hacia(d, d.zBajo, std::min(d.zAlto, zBanda))};
+        if (!horizonte.Plano()) {
+            const double zHorizonte = std::sin(GradosARadianes(horizonte.Elevacion(d.azimut)));
+            const double desde = std::max(d.zBajo, zHorizonte);
+            if (!(desde < d.zAlto)) {
+                continue;
+            }
+            if (desde > d.zBajo) {
+                a.parte = (d.zAlto - desde) / (d.zAlto - d.zBajo);
+                a.parteBanda = EnBanda(d, desde);
+                a.s = Hacia(d, desde, d.zAlto);
+                a.sBanda = Hacia(d, desde, std::min(d.zAlto, zBanda));
+            }
         }
+        abiertas.push_back(a);
     }
     const std::size_t total = abiertas.size();
     unsigned hilos = opciones.hilos != 0 ? opciones.hilos : std::thread::hardware_concurrency();
@@ -92,9 +127,8 @@ FactoresVisionCielo CalcularFactoresVisionCielo(const CGeometriaSombreado& geome
             if (k >= total) {
                 break;
             }
-            const DireccionCielo& d = domo.direcciones[abiertas[k]];
-            const Vector3& s = d.haciaCielo;
-            const bool enBanda = d.elevacion < kBandaHorizonteGrados;
+            const Abierta& a = abiertas[k];
+            const Vector3& s = a.s;
             sombreado.Calcular(geometria, s, sombras);
             for (std::size_t i = 0; i < n; ++i) {
                 if (sombras[i].estado != EstadoPanel::Iluminado) {
@@ -106,10 +140,12 @@ FactoresVisionCielo CalcularFactoresVisionCielo(const CGeometriaSombreado& geome
                 if (!(coseno > kCosenoRasante) || !std::isfinite(f)) {
                     continue;
                 }
-                const std::uint64_t termino = AFijo((1.0 - std::clamp(f, 0.0, 1.0)) * coseno);
-                sumas[i].cielo += termino;
-                if (enBanda) {
-                    sumas[i].banda += termino;
+                const double libre = 1.0 - std::clamp(f, 0.0, 1.0);
+                sumas[i].cielo += AFijo(a.parte * libre * coseno);
+                const Vector3& b = a.sBanda;
+                if (const double cosenoBanda = m[0] * b[0] + m[1] * b[1] + m[2] * b[2];
+                    a.parteBanda > 0.0 && cosenoBanda > 0.0) {
+                    sumas[i].banda += AFijo(a.parteBanda * libre * cosenoBanda);
                 }
             }
             hechos.fetch_add(1, std::memory_order_relaxed);
@@ -125,10 +161,10 @@ FactoresVisionCielo CalcularFactoresVisionCielo(const CGeometriaSombreado& geome
     r.interrumpido = hechos.load() < total;
 
     // The band unhidden, in front of each panel: the scene and the horizon play no part.
-    std::vector<Vector3> banda;
+    std::vector<std::pair<Vector3, double>> banda;
     for (const DireccionCielo& d : domo.direcciones) {
-        if (d.elevacion < kBandaHorizonteGrados) {
-            banda.push_back(d.haciaCielo);
+        if (const double parte = EnBanda(d, d.zBajo); parte > 0.0) {
+            banda.emplace_back(Hacia(d, d.zBajo, std::min(d.zAlto, zBanda)), parte);
         }
     }
     const double porDireccion = 2.0 / static_cast<double>(domo.direcciones.size());
@@ -139,11 +175,11 @@ FactoresVisionCielo CalcularFactoresVisionCielo(const CGeometriaSombreado& geome
             bandaVista += sumas[i].banda;
         }
         std::uint64_t bandaEntera = 0;
-        for (const Vector3& s : banda) {
+        for (const auto& [s, parte] : banda) {
             const Vector3& m = normales[i];
             const double coseno = m[0] * s[0] + m[1] * s[1] + m[2] * s[2];
             if (coseno > kCosenoRasante) {
-                bandaEntera += AFijo(coseno);
+                bandaEntera += AFijo(parte * coseno);
             }
         }
         VisionCielo& v = r.paneles[i];

@@ -24,8 +24,10 @@ std::string Linea(int n) {
     return "Línea " + std::to_string(n) + ": ";
 }
 
-bool EsSeparador(char c) {
-    return c == '\t' || c == ',' || c == ';' || c == ' ';
+// A comma parts the values only where nothing else does: beside tabs or semicolons, it is a
+// decimal comma, and "20,5" must not be read as 20 and 5.
+bool EsSeparador(char c, bool conComa) {
+    return c == '\t' || c == ';' || c == ' ' || (conComa && c == ',');
 }
 
 std::string_view Recortar(std::string_view s) {
@@ -40,13 +42,14 @@ std::string_view Recortar(std::string_view s) {
 
 std::vector<std::string_view> Campos(std::string_view linea) {
     std::vector<std::string_view> campos;
+    const bool conComa = linea.find_first_of("\t;") == std::string_view::npos;
     std::size_t i = 0;
     while (i < linea.size()) {
-        while (i < linea.size() && EsSeparador(linea[i])) {
+        while (i < linea.size() && EsSeparador(linea[i], conComa)) {
             ++i;
         }
         const std::size_t inicio = i;
-        while (i < linea.size() && !EsSeparador(linea[i])) {
+        while (i < linea.size() && !EsSeparador(linea[i], conComa)) {
             ++i;
         }
         if (i > inicio) {
@@ -80,6 +83,7 @@ Resultado<PerfilHorizonte> LeerHorizontePvgis(std::string_view texto) {
     std::vector<int> lineaDe; // the file's line of each point
     int numero = 0;
     int lineaColumnas = 0;
+    std::size_t columnas = 0; // named by the column line
     std::size_t desde = 0;
     while (desde <= texto.size()) {
         std::size_t hasta = texto.find('\n', desde);
@@ -110,6 +114,7 @@ Resultado<PerfilHorizonte> LeerHorizontePvgis(std::string_view texto) {
             if (campos.size() >= 2 && campos[0] == "A" && campos[1] == "H_hor") {
                 parte = Parte::Puntos;
                 lineaColumnas = numero;
+                columnas = campos.size();
                 continue;
             }
             if (EmpiezaPorAlguno(linea, kLugar)) {
@@ -126,12 +131,25 @@ Resultado<PerfilHorizonte> LeerHorizontePvgis(std::string_view texto) {
                                 "la línea da " +
                                 CitarValor(linea) + ".");
             }
+            // More values than columns: a comma read as a separator where it was a decimal
+            // one ("-180,0,20,5" is not -180 and 0).
+            if (campos.size() > columnas) {
+                return R::Error(Linea(numero) + "da " + std::to_string(campos.size()) +
+                                " valores y la línea de columnas " + std::to_string(lineaColumnas) +
+                                " nombra " + std::to_string(columnas) +
+                                "; si los números llevan coma decimal, PVGIS los escribe con "
+                                "punto.");
+            }
             std::array<double, 2> valores{};
             for (std::size_t k = 0; k < campos.size(); ++k) {
                 const std::optional<double> v = LeerReal(campos[k]);
                 if (!v) {
+                    const bool coma = campos[k].find(',') != std::string_view::npos;
                     return R::Error(Linea(numero) + "columna " + std::to_string(k + 1) + ": " +
-                                    CitarValor(campos[k]) + " " + MotivoNumeroNoValido(campos[k]));
+                                    CitarValor(campos[k]) + " " +
+                                    (coma ? std::string("lleva coma decimal: PVGIS escribe los "
+                                                        "números con punto decimal.")
+                                          : MotivoNumeroNoValido(campos[k])));
                 }
                 if (k < 2) {
                     valores[k] = RedondearComoFichero(*v);

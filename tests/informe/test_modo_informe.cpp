@@ -356,6 +356,182 @@ TEST(ModoInforme, ConClimaSusNumerosSonLosDelCsvDeSombras) {
     EXPECT_EQ(i, 3u) << texto;
 }
 
+// A PVGIS horizon 20° high all round: on 21 December at 40.4° N it hides the sun but around noon.
+fs::path HorizonteAlto(const fs::path& carpeta) {
+    const fs::path ruta = carpeta / "horizonte.csv";
+    std::ofstream(ruta) << "Latitude (decimal degrees):\t40.4\nLongitude (decimal degrees):\t-3.7\n"
+                           "\nA\tH_hor\n-180.0\t20.0\n-90.0\t20.0\n0.0\t20.0\n90.0\t20.0\n";
+    return ruta;
+}
+
+// "--horizonte" replaces the scenario's far horizon in the report as it does in "--sombras".
+TEST(ModoInforme, ElHorizonteDeUnFicheroCuentaComoEnSombras) {
+    const fs::path carpeta = Carpeta("horizonte");
+    const fs::path pdf = carpeta / "informe.pdf";
+    const fs::path sinHorizonte = carpeta / "plano.pdf";
+    const std::vector<std::string> horizonte = {"--horizonte", HorizonteAlto(carpeta).string()};
+    ASSERT_EQ(Informe(Con(Con(Con({pdf.string()}, kMomento), kPeriodo), horizonte)), 0);
+    ASSERT_EQ(Informe(Con(Con({sinHorizonte.string()}, kMomento), kPeriodo)), 0);
+    ASSERT_EQ(Sombras(Con(Con(Con({"--fecha", "2024-12-21"}, kPeriodo), horizonte),
+                          {"--salida", (carpeta / "periodo.csv").string()})),
+              0);
+    const std::string texto = Texto(pdf);
+    const std::vector<double> periodo = Totales(carpeta / "periodo.csv", "perdidaSombra");
+    ASSERT_EQ(periodo.size(), 3u);
+    const std::vector<std::string> enPeriodo = TablaTras(texto, "En el periodo");
+    ASSERT_EQ(enPeriodo.size(), 3u) << texto;
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(enPeriodo[i], Porcentaje(periodo[i])) << i;
+    }
+    // The sun is over 20° for about four hours round noon: 13 of the 72 instants of 20 minutes.
+    EXPECT_NE(texto.find("72 instantes, 13 con el sol"), std::string::npos) << texto;
+    EXPECT_EQ(Texto(sinHorizonte).find("72 instantes, 13 con el sol"), std::string::npos);
+}
+
+// The pixels of the page headed `titulo`, drawn at 50 dpi, that have the horizon's fill over
+// white in the sun-path diagram.
+int PixelesDelHorizonte(const fs::path& pdf, const std::string& titulo) {
+    for (int pagina = 1; pagina <= 20; ++pagina) {
+        const std::string rango = "-f " + std::to_string(pagina) + " -l " + std::to_string(pagina);
+        const std::string texto = Texto(pdf, rango);
+        if (texto.empty()) {
+            return -1;
+        }
+        if (texto.find(titulo) == std::string::npos) {
+            continue;
+        }
+        // A binary PPM: "P6", width, height, 255, then the RGB bytes.
+        std::stringstream ppm(Salida("pdftoppm -r 50 " + rango + " '" + pdf.string() + "'"));
+        std::string magia;
+        int ancho = 0, alto = 0, maximo = 0;
+        ppm >> magia >> ancho >> alto >> maximo;
+        ppm.get();
+        int cuenta = 0;
+        for (int i = 0; i < ancho * alto; ++i) {
+            const int r = ppm.get(), g = ppm.get(), b = ppm.get();
+            cuenta += std::abs(r - 222) <= 6 && std::abs(g - 207) <= 6 && std::abs(b - 190) <= 6;
+        }
+        return cuenta;
+    }
+    return -1;
+}
+
+// At 9:00 solar on 21 December the sun stands under 14°, behind a horizon of 20°.
+TEST(ModoInforme, UnSolTrasElHorizonteLejanoSeDiceEnElInstante) {
+    const fs::path carpeta = Carpeta("tras_horizonte");
+    const fs::path pdf = carpeta / "informe.pdf";
+    ASSERT_EQ(Informe(Con({pdf.string(), "--fecha", "2024-12-21", "--hora", "09:00", "--horizonte",
+                           HorizonteAlto(carpeta).string()},
+                          kPeriodo)),
+              0);
+    EXPECT_NE(Texto(pdf, "").find("El sol está tras el horizonte lejano: no da luz directa."),
+              std::string::npos);
+}
+
+// The scenario's own far horizon is said, drawn in the sun-path diagram and named in the models.
+TEST(ModoInforme, ElHorizonteDelEscenarioSeDiceYSeDibuja) {
+    const fs::path carpeta = Carpeta("horizonte_escenario");
+    const fs::path conHorizonte = carpeta / "con.pdf";
+    const fs::path plano = carpeta / "plano.pdf";
+    const std::string escenario =
+        std::string(TOLVEA_FICHEROS_CLIMA) + "/programa_con_horizonte.esc";
+    ASSERT_EQ(Informe(Con({conHorizonte.string(), "--escenario", escenario}, kPeriodo)), 0);
+    ASSERT_EQ(Informe(Con({plano.string()}, kPeriodo)), 0);
+    const std::string texto = Texto(conHorizonte);
+    EXPECT_NE(texto.find("4 puntos; el más alto, 12° al azimut 90°"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("en marrón, el horizonte lejano del escenario"), std::string::npos);
+    EXPECT_NE(texto.find("Horizonte lejano. "), std::string::npos);
+    EXPECT_EQ(texto.find("plano en esta versión"), std::string::npos);
+    EXPECT_NE(Texto(plano).find("plano (sin horizonte lejano)"), std::string::npos);
+    // From 0° to 12° across the whole diagram: hundreds of pixels at 50 dpi.
+    EXPECT_GT(PixelesDelHorizonte(conHorizonte, "Diagrama solar"), 200);
+    EXPECT_EQ(PixelesDelHorizonte(plano, "Diagrama solar"), 0);
+}
+
+// Where the panels face is written with the decimal comma of every number of the report.
+TEST(ModoInforme, LosRumbosLlevanComaDecimal) {
+    const fs::path pdf = Carpeta("rumbos") / "informe.pdf";
+    const std::string escenario =
+        std::string(TOLVEA_FICHEROS_CLIMA) + "/programa_con_horizonte.esc";
+    ASSERT_EQ(Informe(Con({pdf.string(), "--escenario", escenario}, kPeriodo)), 0);
+    const std::string texto = Texto(pdf);
+    EXPECT_NE(texto.find("sureste, azimut −50,7°"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("−50.7"), std::string::npos);
+}
+
+// One panel on a flat roof: its counts in the singular, the sun-path mask's sentence in Spanish.
+TEST(ModoInforme, UnSoloPanelSeCuentaEnSingular) {
+    const fs::path carpeta = Carpeta("un_panel");
+    const fs::path pdf = carpeta / "informe.pdf";
+    const fs::path escenario = carpeta / "uno.esc";
+    std::ofstream(escenario) << "5.000000\t4.000000\t2.000000\n0.000000\t0.000000\n"
+                                "0.900000\t1.600000\t0.050000\n30.000000\t90.000000\t3.000000\t"
+                                "0.500000\n1\n0.900000\t1.600000\t0.050000\n30.000000\t90.000000\t"
+                                "3.000000\t0.500000\n0\n-45.000000\t45.000000\t36.000000\n"
+                                "0.000000\t48.758000\t60.000000\n40.400000";
+    ASSERT_EQ(Informe(Con({pdf.string(), "--escenario", escenario.string()}, kPeriodo)), 0);
+    const std::string texto = Texto(pdf, "");
+    for (const char* parte : {"En total, 1 panel y 1,44 m² de paneles.", "1 panel en 1 fila;",
+                              "tapan al centro del panel 1.1 de la Vertiente Derecha"}) {
+        EXPECT_NE(texto.find(parte), std::string::npos) << "Falta «" << parte << "»";
+    }
+    for (const char* mal : {"1 paneles", "1 filas", "a el centro"}) {
+        EXPECT_EQ(texto.find(mal), std::string::npos) << "«" << mal << "»";
+    }
+}
+
+// Notes longer than a page go on over the next ones, every word of them, none cut at a foot.
+TEST(ModoInforme, UnasNotasLargasSiguenEnLasPaginasSiguientes) {
+    const fs::path carpeta = Carpeta("notas_largas");
+    const fs::path pdf = carpeta / "informe.pdf";
+    const fs::path escenario = carpeta / "notas.esc";
+    std::ifstream original(std::string(TOLVEA_FICHEROS_CLIMA) +
+                           "/programa_con_momento_y_notas.esc");
+    std::ofstream copia(escenario);
+    constexpr int kPalabras = 6000;
+    for (std::string linea; std::getline(original, linea);) {
+        if (linea.rfind("Notas\t", 0) == 0) {
+            linea = "Notas\t";
+            for (int i = 1; i <= kPalabras; ++i) {
+                linea += "n" + std::to_string(i) + (i % 500 == 0 ? "\\n" : " ");
+            }
+        }
+        copia << linea << '\n';
+    }
+    copia.close();
+    ASSERT_EQ(Informe(Con({pdf.string(), "--escenario", escenario.string()}, kPeriodo)), 0);
+    std::stringstream texto(Texto(pdf, ""));
+    std::vector<bool> vistas(kPalabras + 1, false);
+    const std::regex nota(R"(^n([0-9]+)$)");
+    for (std::string palabra; texto >> palabra;) {
+        std::smatch m;
+        if (std::regex_match(palabra, m, nota)) {
+            const int i = std::stoi(m[1]);
+            if (i >= 1 && i <= kPalabras) {
+                vistas[static_cast<std::size_t>(i)] = true;
+            }
+        }
+    }
+    EXPECT_EQ(std::count(vistas.begin() + 1, vistas.end(), true), kPalabras);
+    EXPECT_TRUE(vistas[kPalabras]);
+}
+
+// A file without date and time is shaded at its own sun: the report gives no clock's time.
+TEST(ModoInforme, UnFicheroSinMomentoNoTomaLaHoraDelReloj) {
+    const fs::path pdf = Carpeta("sin_momento") / "informe.pdf";
+    const std::string escenario = std::string(TOLVEA_FICHEROS_CLIMA) + "/a_mano_once_lineas.esc";
+    ASSERT_EQ(Informe(Con({pdf.string(), "--escenario", escenario}, kPeriodo)), 0);
+    const std::string texto = Texto(pdf, "");
+    const std::size_t instante = texto.find("En el instante del escenario");
+    ASSERT_NE(instante, std::string::npos);
+    const std::string parrafo = texto.substr(instante, 200);
+    EXPECT_NE(parrafo.find("Sin fecha ni hora (el fichero no las guarda), sol a azimut 10° y "
+                           "elevación 50°"),
+              std::string::npos)
+        << parrafo;
+    EXPECT_EQ(parrafo.find("a las"), std::string::npos) << parrafo;
+}
+
 // Every panel of the layout once on its slope's plan, named by its row and place.
 TEST(ModoInforme, LosPlanosNumeranCadaPanelDeLaDistribucion) {
     const fs::path pdf = Carpeta("planos") / "informe.pdf";

@@ -377,6 +377,21 @@ CGeometriaSombreado Espejo(const CGeometriaSombreado& g) {
     return r;
 }
 
+// On the default dome too: a horizon that cuts a ring of cells counts by the part of each cell
+// above it, so that a level panel keeps cos² h of its sky and the band's share above h within
+// what the open sky's own error is, not a ring's height (about 4.5° on this dome, 2 % of sky).
+TEST(VisionCielo, HorizonteUniformeEnElDomoPorDefecto) {
+    const auto seno2 = [](double g) { return std::pow(std::sin(GradosARadianes(g)), 2); };
+    for (const double h : {1.0, 3.0, 5.0, 10.0, 20.0, 33.3, 45.0, 70.0}) {
+        const FactoresVisionCielo f =
+            CalcularFactoresVisionCielo(PanelSolo(0.0), Horizonte({{0.0, h}}));
+        EXPECT_NEAR(f.paneles[0].cielo, 1.0 - seno2(h), 1e-3) << h;
+        const double banda =
+            std::max(0.0, seno2(kBandaHorizonteGrados) - seno2(h)) / seno2(kBandaHorizonteGrados);
+        EXPECT_NEAR(f.paneles[0].bandaHorizonte, banda, 0.02) << h;
+    }
+}
+
 // A hall at +latitude and its mirror at −latitude, under mirrored horizons: the same factors
 // panel for panel. The latitude itself plays no part.
 TEST(VisionCielo, NavesEspejoEnLatitudesOpuestas) {

@@ -88,7 +88,15 @@ INSTANTIATE_TEST_SUITE_P(
         CasoHorizonteMalo{"TextoTrasLaLeyenda",
                           kCabecera + "0\t1\n\nA: Azimuth\nPVGIS (c) European Union\nmas\n", 9,
                           "«mas»"},
-        CasoHorizonteMalo{"PuntosTrasLaLineaVacia", kCabecera + "0\t1\n\n10\t1\n", 7, "leyenda"}),
+        CasoHorizonteMalo{"PuntosTrasLaLineaVacia", kCabecera + "0\t1\n\n10\t1\n", 7, "leyenda"},
+        // As a spreadsheet in Spanish saves it: the decimal comma is no separator there.
+        CasoHorizonteMalo{"ComaDecimalConPuntoYComa", "A;H_hor\n-180,0;20,5\n0,0;20,5\n", 2,
+                          "coma decimal"},
+        CasoHorizonteMalo{"ComaDecimalConTabuladores", "A\tH_hor\n-90\t20,5\n", 2, "coma decimal"},
+        CasoHorizonteMalo{"ComaDecimalConComas", "A,H_hor\n-180,0,20,5\n0,0,20,5\n", 2,
+                          "coma decimal"},
+        CasoHorizonteMalo{"MasValoresQueColumnas", kCabecera + "0\t1\t2\t3\t4\n", 5,
+                          "da 5 valores"}),
     [](const auto& i) { return std::string(i.param.nombre); });
 
 TEST(FicheroHorizonte, AbrirNombraElFichero) {
