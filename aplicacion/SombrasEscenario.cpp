@@ -23,6 +23,7 @@ struct CSombrasEscenario::ResultadoInstante {
     std::uint64_t id = 0;
     std::shared_ptr<const modelo::CGeometriaSombreado> geometria;
     modelo::CObservador sol;
+    modelo::PerfilHorizonte horizonte;
     std::vector<modelo::SombraPanel> sombras;
     std::array<std::optional<double>, 3> fracciones;
 };
@@ -105,6 +106,8 @@ void CSombrasEscenario::AtenderInstantes(CSombrasEscenario* dueno, Instantes& in
         motor.Calcular(geometria,
                        modelo::DireccionHaciaSol(resultado->sol.azimut, resultado->sol.elevacion),
                        resultado->sombras);
+        modelo::SinSolTrasHorizonte(resultado->horizonte, resultado->sol.azimut,
+                                    resultado->sol.elevacion, resultado->sombras);
         resultado->fracciones = modelo::FraccionesSombreadas(geometria, resultado->sombras);
         cerrojo.lock();
         // A newer sun came meanwhile: this one is dropped, never shown; freed outside the lock,
@@ -134,7 +137,8 @@ void CSombrasEscenario::AlCambiarDocumento(int cambios) {
             documento_.escenario().GeometriaSombreado());
         emit GeometriaCambiada();
     }
-    if ((cambios & (CTolveaPanelesDoc::kEscena | CTolveaPanelesDoc::kSol)) != 0) {
+    if ((cambios & (CTolveaPanelesDoc::kEscena | CTolveaPanelesDoc::kSol |
+                    CTolveaPanelesDoc::kHorizonte)) != 0) {
         CalcularInstante();
     }
     // Once the new scene is in place, so that nobody reads the new panels against the old.
@@ -153,6 +157,7 @@ void CSombrasEscenario::CalcularInstante() {
     peticion.id = ++idInstante_;
     peticion.geometria = geometria_;
     peticion.sol = documento_.escenario().sol;
+    peticion.horizonte = documento_.escenario().horizonte;
     {
         const std::lock_guard<std::mutex> cerrojo(instantes_->mutex);
         instantes_->ultimo = peticion.id;
@@ -178,6 +183,7 @@ void CSombrasEscenario::AlTerminarInstante(const std::shared_ptr<ResultadoInstan
     }
     geometriaSombras_ = resultado->geometria;
     solSombras_ = resultado->sol;
+    horizonteSombras_ = resultado->horizonte;
     sombras_ = std::move(resultado->sombras);
     fracciones_ = resultado->fracciones;
     calculandoInstante_ = false;
@@ -203,13 +209,16 @@ void CSombrasEscenario::EsperarInstante() {
 
 std::vector<modelo::SombraPanel> CSombrasEscenario::SombrasAlSol() const {
     const modelo::CObservador& sol = documento_.escenario().sol;
+    const modelo::PerfilHorizonte& horizonte = documento_.escenario().horizonte;
     if (geometriaSombras_ == geometria_ && solSombras_.azimut == sol.azimut &&
-        solSombras_.elevacion == sol.elevacion && !calculandoInstante_) {
+        solSombras_.elevacion == sol.elevacion && horizonteSombras_ == horizonte &&
+        !calculandoInstante_) {
         return sombras_;
     }
     modelo::CSombreado motor;
     std::vector<modelo::SombraPanel> sombras;
     motor.Calcular(*geometria_, modelo::DireccionHaciaSol(sol.azimut, sol.elevacion), sombras);
+    modelo::SinSolTrasHorizonte(horizonte, sol.azimut, sol.elevacion, sombras);
     return sombras;
 }
 

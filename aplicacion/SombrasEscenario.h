@@ -192,6 +192,7 @@ private:
     // The last result taken in, and the scene and sun it is of.
     std::shared_ptr<const modelo::CGeometriaSombreado> geometriaSombras_;
     modelo::CObservador solSombras_;
+    modelo::PerfilHorizonte horizonteSombras_;
     std::vector<modelo::SombraPanel> sombras_;
     std::array<std::optional<double>, 3> fracciones_;
     bool calculandoInstante_ = false;

@@ -189,6 +189,7 @@ EstadoSalida EjecutarModoInforme(std::span<const std::string_view> argumentos,
     datos.escenario = &escenario;
     datos.geometria = &*geometria;
     datos.sombras = CalcularSombreado(*geometria, sol.azimut, sol.elevacion);
+    SinSolTrasHorizonte(escenario.horizonte, sol.azimut, sol.elevacion, datos.sombras);
     datos.periodo = &periodo;
     datos.falta = informe::FaltaPeriodo::Ninguna;
     datos.fichero = o.sombras.escenario

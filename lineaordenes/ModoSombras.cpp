@@ -320,10 +320,10 @@ void ImprimirEnergia(const IrradiacionPeriodo& r) {
 EstadoSalida Instante(const OpcionesModoSombras& o, const CEscenario& escenario,
                       const CGeometriaSombreado& g, const PosicionSolar& sol) {
     std::printf("Sol: azimut %.3f°, elevación %.3f°\n", sol.azimut, sol.elevacion);
-    const std::vector<SombraPanel> sombras = CalcularSombreado(g, sol.azimut, sol.elevacion);
+    std::vector<SombraPanel> sombras = CalcularSombreado(g, sol.azimut, sol.elevacion);
     if (!SolSobreHorizonte(sol.elevacion)) {
         std::printf("El sol está en el horizonte o por debajo: no hay luz directa.\n");
-    } else if (TrasHorizonte(escenario.horizonte, sol.azimut, sol.elevacion)) {
+    } else if (SinSolTrasHorizonte(escenario.horizonte, sol.azimut, sol.elevacion, sombras)) {
         std::printf("El sol está tras el horizonte lejano: no da luz directa.\n");
     }
     const HilosElegidos hilos = ElegirHilos(o.hilos, NucleosDisponibles(), MemoriaDisponible(),
@@ -417,8 +417,7 @@ EstadoSalida PrepararEscenarioSombras(const OpcionesModoSombras& o, CEscenario& 
     if (o.horizonte) {
         Resultado<PerfilHorizonte> leido = AbrirHorizonte(*o.horizonte);
         if (!leido) {
-            std::fprintf(stderr, "Fichero de horizonte \"%s\" rechazado: %s\n",
-                         o.horizonte->string().c_str(), leido.Mensaje().c_str());
+            std::fprintf(stderr, "%s\n", leido.Mensaje().c_str()); // it names the file
             return EstadoSalida::Fallo;
         }
         escenario.horizonte = std::move(leido).Valor();
@@ -700,8 +699,9 @@ EstadoSalida EjecutarModoSombras(std::span<const std::string_view> argumentos,
     if (o.separacion) {
         return EjecutarSeparacion(escenario, *o.separacion);
     }
-    std::printf("%d paneles en la vertiente derecha y %d en la izquierda.\n",
+    std::printf("%d %s en la vertiente derecha y %d en la izquierda.\n",
                 geometria->numPanelesDerecha,
+                geometria->numPanelesDerecha == 1 ? "panel" : "paneles",
                 geometria->NumPaneles() - geometria->numPanelesDerecha);
     return o.periodo ? Periodo(o, escenario, *geometria, lugarPropio)
                      : Instante(o, escenario, *geometria, sol);

@@ -1,4 +1,5 @@
-// The results of a shading sized for its geometry, and the answer to a sun below the horizon.
+// The results of a shading sized for its geometry, and the answer to a sun below the level or
+// behind the far horizon.
 #include "modelo/sombreado/SombraPanel.h"
 
 #include <algorithm>
@@ -12,6 +13,15 @@ bool PrepararSombras(const CGeometriaSombreado& geometria, const Vector3& haciaS
         std::fill(sombras.begin(), sombras.end(), SombraPanel{1.0, EstadoPanel::SinSol});
         return false;
     }
+    return true;
+}
+
+bool SinSolTrasHorizonte(const PerfilHorizonte& horizonte, double azimut, double elevacion,
+                         std::vector<SombraPanel>& sombras) {
+    if (!TrasHorizonte(horizonte, azimut, elevacion)) {
+        return false;
+    }
+    std::fill(sombras.begin(), sombras.end(), SombraPanel{1.0, EstadoPanel::SinSol});
     return true;
 }
 

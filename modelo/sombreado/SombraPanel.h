@@ -1,6 +1,7 @@
 // SombraPanel: what the shading says of one panel, and the results sized for a geometry.
 #pragma once
 
+#include "modelo/entorno/PerfilHorizonte.h"
 #include "modelo/geometria/Vectores.h"
 #include "modelo/sombreado/GeometriaSombreado.h"
 
@@ -23,5 +24,10 @@ struct SombraPanel {
 // the sun is at or below the horizon. Both engines answer so.
 bool PrepararSombras(const CGeometriaSombreado& geometria, const Vector3& haciaSol,
                      std::vector<SombraPanel>& sombras);
+
+// A sun behind the far horizon (azimuth and elevation in degrees) gives no direct light, as one
+// below the level: every panel then says so (fraccion 1, SinSol). True where it did.
+bool SinSolTrasHorizonte(const PerfilHorizonte& horizonte, double azimut, double elevacion,
+                         std::vector<SombraPanel>& sombras);
 
 } // namespace modelo

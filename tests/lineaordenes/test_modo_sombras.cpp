@@ -1217,6 +1217,16 @@ TEST_F(EjecucionSombras, ElHorizonteQuitaSolYCielo) {
     EXPECT_NE(instante.salida.find("tras el horizonte lejano"), std::string::npos)
         << instante.salida;
     EXPECT_NE(instante.salida.find("banda del horizonte: "), std::string::npos);
+    // No panel has direct light then, as under a sun below the level.
+    std::ifstream csv(Ruta("i.csv"));
+    std::string linea;
+    std::getline(csv, linea);
+    int paneles = 0;
+    while (std::getline(csv, linea) && !linea.starts_with("total")) {
+        ++paneles;
+        EXPECT_NE(linea.find(",1.000000,sin_sol,"), std::string::npos) << linea;
+    }
+    EXPECT_GT(paneles, 0);
 
     std::ofstream(Ruta("malo.csv")) << "A\tH_hor\n0\t1\n10\tdos\n";
     std::vector<std::string> malo = dia;
