@@ -53,6 +53,8 @@ void CEscenario::Nuevo(const FechaHora& nuevaFecha, const FechaHora& nuevaHora) 
     tieneMomento = true;
     saltoDeLineaFinal = false;
     notas.clear();
+    modulo.reset();
+    modulosPorCadena = kModulosPorCadenaPorDefecto;
     SituarSol();
     RellenarBuffers();
     AjustarDistancias();

@@ -6,6 +6,8 @@
 #include "modelo/edificio/Escena.h"
 #include "modelo/edificio/Nave.h"
 #include "modelo/edificio/Vertiente.h"
+#include "modelo/electrico/ModuloFV.h"
+#include "modelo/electrico/ModulosPorCadena.h"
 #include "modelo/escenario/DefinicionPaneles.h"
 #include "modelo/escenario/MomentoEscenario.h"
 #include "modelo/escenario/NotasEscenario.h"
@@ -66,6 +68,11 @@ public:
     // "Notas": the user's free text, UTF-8 of at most kMaximoBytesNotas (NotasEscenario.h);
     // empty for none. Nothing is computed from it.
     std::string notas;
+    // "Modulo": the module every panel of both slopes is, its cells laid out as the panel's
+    // width and height say (portrait or landscape); nothing: no electrical result. "Cadenas":
+    // the modules of each string, formed along each slope's rows (ModulosPorCadenaValidos).
+    std::optional<ModuloFV> modulo;
+    int modulosPorCadena = kModulosPorCadenaPorDefecto;
 
     // The default scenario at the given moment: the caller reads the clock, if at all.
     CEscenario(const FechaHora& fecha, const FechaHora& hora);

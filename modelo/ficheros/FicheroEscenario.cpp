@@ -6,6 +6,7 @@
 #include "modelo/escenario/ValidacionEscenario.h"
 #include "modelo/ficheros/EscrituraSegura.h"
 #include "modelo/ficheros/LineaNotas.h"
+#include "modelo/ficheros/LineasModulo.h"
 #include "modelo/ficheros/LineasClave.h"
 #include "modelo/ficheros/LineasMomento.h"
 #include "modelo/texto/LecturaValores.h"
@@ -251,6 +252,8 @@ InformeFichero Fallo(ResultadoFichero tipo, std::string motivo, int linea = 0) {
 // What the keyed lines hold, apart from the scenario until the whole file is accepted.
 struct LineasLeidas {
     std::string notas;
+    std::optional<ModuloFV> modulo;
+    int modulosPorCadena = kModulosPorCadenaPorDefecto;
 };
 
 struct ClaveConocida {
@@ -271,12 +274,36 @@ constexpr auto kClaves = std::to_array<ClaveConocida>({
          }
          return notas.Mensaje();
      }},
+    {kClaveModulo, false,
+     [](std::string_view valor, LineasLeidas& leidas) {
+         Resultado<ModuloFV> modulo = LeerValorModulo(valor);
+         if (modulo) {
+             leidas.modulo = std::move(modulo).Valor();
+         }
+         return modulo.Mensaje();
+     }},
+    {kClaveCadenas, false,
+     [](std::string_view valor, LineasLeidas& leidas) {
+         const Resultado<int> n = LeerValorCadenas(valor);
+         if (n) {
+             leidas.modulosPorCadena = n.Valor();
+         }
+         return n.Mensaje();
+     }},
 });
 
 std::vector<LineaClave> LineasDelEscenario(const CEscenario& escenario) {
     std::vector<LineaClave> lineas;
     if (!escenario.notas.empty()) {
         lineas.push_back({kClaveNotas, EscaparNotas(escenario.notas)});
+    }
+    if (escenario.modulo) {
+        lineas.push_back({kClaveModulo, ValorModulo(*escenario.modulo)});
+    }
+    // With a module always, so that its strings are written as they are; without one only
+    // when the user chose other than the default.
+    if (escenario.modulo || escenario.modulosPorCadena != kModulosPorCadenaPorDefecto) {
+        lineas.push_back({kClaveCadenas, ValorCadenas(escenario.modulosPorCadena)});
     }
     return lineas;
 }
@@ -423,6 +450,8 @@ InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto) {
                                                    : texto.size() >= 2 && texto.back() == '\n' &&
                                                          !EsBlanco(texto[texto.size() - 2]);
     escenario.notas = std::move(claves.leidas.notas);
+    escenario.modulo = std::move(claves.leidas.modulo);
+    escenario.modulosPorCadena = claves.leidas.modulosPorCadena;
     return {};
 }
 

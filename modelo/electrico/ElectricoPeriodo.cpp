@@ -1,0 +1,331 @@
+// Threads over the instants, one curve cache each; every instant's result summed in time order,
+// so that the sums do not depend on the number of threads.
+#include "modelo/electrico/ElectricoPeriodo.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "modelo/base/Afirmacion.h"
+#include "modelo/electrico/DiodoSimple.h"
+#include "modelo/electrico/DisposicionCelulas.h"
+#include "modelo/electrico/InstanteElectrico.h"
+#include "modelo/energia/IrradianciaPlano.h"
+#include "modelo/geometria/Angulos.h"
+#include "modelo/sol/Sol.h"
+#include "modelo/sombreado/Sombreado.h"
+
+namespace modelo {
+
+RejillaCeldas RejillaDelModulo(const ModuloFV& modulo, bool vertical) {
+    // Portrait: the module's columns run across the panel's width; landscape: its rows do.
+    return vertical ? RejillaCeldas{modulo.columnas, modulo.filas}
+                    : RejillaCeldas{modulo.filas, modulo.columnas};
+}
+
+std::vector<int> CelulasDeRejilla(const ModuloFV& modulo, bool vertical) {
+    const RejillaCeldas r = RejillaDelModulo(modulo, vertical);
+    std::vector<int> celulas(static_cast<std::size_t>(r.Celdas()));
+    for (int f = 0; f < r.aLoAlto; ++f) {
+        for (int c = 0; c < r.aLoAncho; ++c) {
+            const PuntoPanel centro{(c + 0.5) / r.aLoAncho, (f + 0.5) / r.aLoAlto};
+            celulas[static_cast<std::size_t>(f * r.aLoAncho + c)] =
+                CelulaEnPanel(modulo, vertical, centro);
+        }
+    }
+    return celulas;
+}
+
+std::string ErrorDeElectrico(const ModuloFV& modulo, int modulosPorCadena,
+                             const OpcionesElectrico& opciones) {
+    if (const auto e = ValidarModulo(modulo)) {
+        return *e;
+    }
+    if (!ModulosPorCadenaValidos(modulosPorCadena)) {
+        return "Los módulos por cadena deben estar entre 1 y " +
+               std::to_string(kMaximoModulosPorCadena) + ".";
+    }
+    if (std::string e = ErrorDeOpcionesIrradiacion(opciones.luz); !e.empty()) {
+        return e;
+    }
+    const Resultado<ModeloDiodo> ajuste = AjustarDeSoto(modulo);
+    if (!ajuste) {
+        return ajuste.Mensaje();
+    }
+    return {};
+}
+
+std::vector<AireInstante> AireDeClima(const DatosClima& datos) {
+    std::vector<AireInstante> aire;
+    aire.reserve(datos.registros.size());
+    for (const RegistroClima& r : datos.registros) {
+        aire.push_back({r.temperatura, r.viento});
+    }
+    return aire;
+}
+
+namespace {
+
+constexpr std::size_t kSinPlano = static_cast<std::size_t>(-1);
+constexpr double kMismoPlano = 1e-9;
+
+bool HayLuz(const MuestraEnergia& m) {
+    return SolSobreHorizonte(m.sol.elevacion) || m.dhi > 0.0 || m.ghi > 0.0;
+}
+
+struct PlanoModulos {
+    Vector3 normal;
+    IamDifusas iam;
+};
+
+double TemperaturaCelulas(const AireInstante* aire, double irradiancia,
+                          const ParametrosFaiman& faiman) {
+    if (aire == nullptr || !aire->temperatura || !std::isfinite(*aire->temperatura)) {
+        return kTemperaturaSinClima_C;
+    }
+    const double viento = aire->viento && std::isfinite(*aire->viento) && *aire->viento >= 0.0
+                              ? *aire->viento
+                              : kVientoSinDato;
+    return TemperaturaFaiman(*aire->temperatura, std::max(irradiancia, 0.0), viento, faiman);
+}
+
+} // namespace
+
+ElectricoPeriodo CalcularElectricoPeriodo(const CGeometriaSombreado& geometria,
+                                          std::span<const CVertiente> vertientes,
+                                          const ModuloFV& modulo, int modulosPorCadena,
+                                          const std::vector<MuestraEnergia>& muestras,
+                                          std::span<const AireInstante> aire,
+                                          const OpcionesElectrico& opciones) {
+    TOLVEA_AFIRMAR(ErrorDeElectrico(modulo, modulosPorCadena, opciones).empty());
+    const Resultado<ModeloDiodo> ajuste = AjustarDeSoto(modulo);
+    const ModeloDiodo& diodo = ajuste.Valor();
+
+    ElectricoPeriodo r;
+    const std::size_t n = geometria.paneles.size();
+    r.cadenas = FormarCadenas(vertientes, modulosPorCadena, opciones.resto);
+    std::size_t modulos = 0;
+    for (const int m : r.cadenas.modulosPorVertiente) {
+        modulos += static_cast<std::size_t>(m);
+    }
+    TOLVEA_AFIRMAR(modulos == n);
+    r.energia = EnergiaElectrica(r.cadenas, modulo.pmpp);
+    r.kwp = static_cast<double>(n) * modulo.pmpp / 1000.0;
+    r.instantes = muestras.size();
+
+    // Each slope's orientation from its first panel with area.
+    for (int v = 0; v < 2; ++v) {
+        const int desde = v == 0 ? 0 : geometria.numPanelesDerecha;
+        const int hasta = v == 0 ? geometria.numPanelesDerecha : static_cast<int>(n);
+        for (int i = desde; i < hasta; ++i) {
+            const PanelSombreado& p = geometria.paneles[static_cast<std::size_t>(i)];
+            if (!p.Degenerado()) {
+                r.vertical[static_cast<std::size_t>(v)] = EsVertical(p.ancho, p.alto);
+                break;
+            }
+        }
+        r.rejillas[static_cast<std::size_t>(v)] =
+            RejillaDelModulo(modulo, r.vertical[static_cast<std::size_t>(v)]);
+    }
+    const CeldasEscena celdas = CeldasDe(geometria, r.rejillas);
+    const std::array<std::vector<int>, 2> mapa{CelulasDeRejilla(modulo, r.vertical[0]),
+                                               CelulasDeRejilla(modulo, r.vertical[1])};
+    const std::size_t nc = static_cast<std::size_t>(modulo.NumeroCelulas());
+
+    // The planes of panels, as the irradiation over a period finds them.
+    const OpcionesIrradiacion& luz = opciones.luz;
+    const bool visionAbierta = luz.vision.size() != n || n == 0;
+    TablaIam tablaIam(luz.iam);
+    std::vector<PlanoModulos> planos;
+    std::vector<std::size_t> planoDe(n, kSinPlano);
+    std::vector<VisionCielo> vision(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const PanelSombreado& p = geometria.paneles[i];
+        const double cosBeta = std::clamp(p.normal[2], -1.0, 1.0);
+        vision[i] = visionAbierta ? VisionCielo{(1.0 + cosBeta) / 2.0, 1.0} : luz.vision[i];
+        if (p.Degenerado()) {
+            continue;
+        }
+        const auto mismo = std::find_if(planos.begin(), planos.end(), [&](const PlanoModulos& q) {
+            return std::abs(q.normal[0] - p.normal[0]) <= kMismoPlano &&
+                   std::abs(q.normal[1] - p.normal[1]) <= kMismoPlano &&
+                   std::abs(q.normal[2] - p.normal[2]) <= kMismoPlano;
+        });
+        const auto j = static_cast<std::size_t>(mismo - planos.begin());
+        if (j == planos.size()) {
+            planos.push_back({p.normal, tablaIam.Difusas(RadianesAGrados(std::acos(cosBeta)))});
+        }
+        planoDe[i] = j;
+    }
+    const std::size_t np = planos.size();
+
+    std::vector<std::size_t> conLuz;
+    for (std::size_t k = 0; k < muestras.size(); ++k) {
+        if (HayLuz(muestras[k])) {
+            conLuz.push_back(k);
+        }
+    }
+    r.instantesConLuz = conLuz.size();
+    const std::size_t total = conLuz.size();
+    const bool conAire = aire.size() == muestras.size();
+
+    const OpcionesPerdidas& calculo = luz.calculo;
+    unsigned hilos = calculo.hilos != 0 ? calculo.hilos : std::thread::hardware_concurrency();
+    hilos =
+        static_cast<unsigned>(std::clamp<std::size_t>(hilos, 1, std::max<std::size_t>(total, 1)));
+
+    std::atomic<std::size_t> siguiente{0};
+    std::mutex mutex;
+    std::condition_variable avisar;
+    // Instants solved and waiting for those before them, so that they are summed in order.
+    std::map<std::size_t, ResultadoInstante> pendientes;
+    std::size_t sumados = 0;
+    unsigned activos = hilos;
+    std::int64_t resueltas = 0, reutilizadas = 0;
+
+    const auto trabajar = [&] {
+        CacheCurvas cache(modulo, diodo, opciones.curvas);
+        CSombreado sombreado;
+        std::vector<SombraPanel> sombras;
+        CeldasSombreadas sombraCeldas;
+        std::vector<IrradianciaPlano> luzPlano(np);
+        std::vector<double> temperaturaPlano(np);
+        std::vector<double> luzCelulas(n * nc);
+        std::vector<EntradaModulo> entradas(n);
+        for (;;) {
+            if (calculo.cancelar && calculo.cancelar->load(std::memory_order_relaxed)) {
+                break;
+            }
+            const std::size_t k = siguiente.fetch_add(1);
+            if (k >= total) {
+                break;
+            }
+            const std::size_t muestra = conLuz[k];
+            const MuestraEnergia& m = muestras[muestra];
+            CieloInstante cielo;
+            cielo.sol = m.sol;
+            cielo.dni = m.dni;
+            cielo.dhi = m.dhi;
+            cielo.ghi = m.ghi;
+            cielo.extraterrestre = m.extraterrestre;
+            cielo.albedo = luz.albedo.DelMes(m.mes);
+            cielo.elevacionHorizonte = luz.horizonte.Elevacion(m.sol.azimut);
+            const Vector3 s = DireccionHaciaSol(m.sol.azimut, m.sol.elevacion);
+            const bool solArriba = SolSobreHorizonte(m.sol.elevacion);
+            const CieloTransposicion transposicion =
+                solArriba ? PrepararCielo(luz.transposicion, m.dni, m.dhi, 90.0 - m.sol.elevacion,
+                                          m.extraterrestre)
+                          : CieloTransposicion{};
+            bool algunHaz = false;
+            for (std::size_t j = 0; j < np; ++j) {
+                PanelPlano plano;
+                plano.normal = planos[j].normal;
+                plano.iamDifusas = planos[j].iam;
+                plano.vision = {1.0, 1.0};
+                luzPlano[j] = CalcularIrradianciaPlano(transposicion, luz.iam, cielo, s, plano);
+                const PartesPlano& con = luzPlano[j].conSombra;
+                algunHaz = algunHaz || con.haz + con.circunsolar > 0.0;
+                temperaturaPlano[j] = TemperaturaCelulas(conAire ? &aire[muestra] : nullptr,
+                                                         luzPlano[j].sinSombra.Total(),
+                                                         opciones.faiman);
+            }
+            if (algunHaz) {
+                sombreado.Calcular(geometria, s, sombras, celdas, sombraCeldas);
+            }
+            const double* ultimas = nullptr; // the cells of a union the panel before shared
+            std::span<const double> ultimaLuz;
+            for (std::size_t i = 0; i < n; ++i) {
+                EntradaModulo& e = entradas[i];
+                e = EntradaModulo{};
+                if (planoDe[i] == kSinPlano) {
+                    continue; // a panel without area: no light
+                }
+                const IrradianciaPlano& q = luzPlano[planoDe[i]];
+                const double directa = q.conSombra.haz + q.conSombra.circunsolar;
+                const double difusa = q.conSombra.isotropica * vision[i].cielo +
+                                      q.conSombra.horizonte * vision[i].bandaHorizonte +
+                                      q.conSombra.reflejada;
+                e.sinSombra = q.sinSombra.Total();
+                e.difusa = difusa;
+                e.temperatura = temperaturaPlano[planoDe[i]];
+                const int pi = static_cast<int>(i);
+                double* propia = luzCelulas.data() + i * nc;
+                if (!algunHaz || directa <= 0.0 || sombraCeldas.Uniforme(pi)) {
+                    const double f =
+                        algunHaz && directa > 0.0
+                            ? std::clamp(sombraCeldas.Fraccion(pi, 0), 0.0, 1.0)
+                            : 0.0;
+                    const double celula = difusa + directa * (1.0 - f);
+                    // Rounding apart, the light of a panel nothing shades.
+                    if (std::abs(celula - e.sinSombra) > 1e-9 * std::max(1.0, e.sinSombra)) {
+                        std::fill(propia, propia + nc, celula);
+                        e.celulas = {propia, nc};
+                    }
+                    continue;
+                }
+                const double* fr = sombraCeldas.Celdas(pi);
+                if (fr == ultimas) {
+                    e.celulas = ultimaLuz;
+                    continue;
+                }
+                const std::vector<int>& aCelula = mapa[pi < geometria.numPanelesDerecha ? 0 : 1];
+                for (std::size_t c = 0; c < nc; ++c) {
+                    propia[aCelula[c]] = difusa + directa * (1.0 - std::clamp(fr[c], 0.0, 1.0));
+                }
+                e.celulas = {propia, nc};
+                ultimas = fr;
+                ultimaLuz = e.celulas;
+            }
+            ResultadoInstante instante = ResolverInstante(cache, r.cadenas, entradas);
+            std::unique_lock<std::mutex> cerrojo(mutex);
+            pendientes.emplace(k, std::move(instante));
+            // Summed by whichever thread holds the next one in time.
+            while (!pendientes.empty() && pendientes.begin()->first == sumados) {
+                r.energia.Sumar(pendientes.begin()->second, luz.horasPorInstante);
+                pendientes.erase(pendientes.begin());
+                ++sumados;
+            }
+            avisar.notify_all();
+        }
+        const std::lock_guard<std::mutex> cerrojo(mutex);
+        resueltas += cache.CurvasResueltas();
+        reutilizadas += cache.CurvasReutilizadas();
+        --activos;
+        avisar.notify_all();
+    };
+
+    {
+        std::vector<std::jthread> trabajadores;
+        trabajadores.reserve(hilos);
+        for (unsigned h = 0; h < hilos; ++h) {
+            trabajadores.emplace_back(trabajar);
+        }
+        std::size_t informados = 0;
+        std::unique_lock<std::mutex> cerrojo(mutex);
+        while (activos > 0) {
+            avisar.wait_for(cerrojo, std::chrono::milliseconds(100));
+            const std::size_t vistos = sumados;
+            if (calculo.progreso && vistos != informados && activos > 0) {
+                informados = vistos;
+                cerrojo.unlock();
+                calculo.progreso(vistos, total);
+                cerrojo.lock();
+            }
+        }
+    }
+    // A stop leaves instants solved past a gap: they are not summed, the sums stay a prefix.
+    r.interrumpido = sumados < total;
+    r.curvasResueltas = resueltas;
+    r.curvasReutilizadas = reutilizadas;
+    if (calculo.progreso) {
+        calculo.progreso(sumados, total);
+    }
+    return r;
+}
+
+} // namespace modelo
