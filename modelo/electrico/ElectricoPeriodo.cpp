@@ -230,9 +230,9 @@ ElectricoPeriodo CalcularElectricoPeriodo(const CGeometriaSombreado& geometria,
                 luzPlano[j] = CalcularIrradianciaPlano(transposicion, luz.iam, cielo, s, plano);
                 const PartesPlano& con = luzPlano[j].conSombra;
                 algunHaz = algunHaz || con.haz + con.circunsolar > 0.0;
-                temperaturaPlano[j] = TemperaturaCelulas(conAire ? &aire[muestra] : nullptr,
-                                                         luzPlano[j].sinSombra.Total(),
-                                                         opciones.faiman);
+                temperaturaPlano[j] =
+                    TemperaturaCelulas(conAire ? &aire[muestra] : nullptr,
+                                       luzPlano[j].sinSombra.Total(), opciones.faiman);
             }
             if (algunHaz) {
                 sombreado.Calcular(geometria, s, sombras, celdas, sombraCeldas);
@@ -256,10 +256,9 @@ ElectricoPeriodo CalcularElectricoPeriodo(const CGeometriaSombreado& geometria,
                 const int pi = static_cast<int>(i);
                 double* propia = luzCelulas.data() + i * nc;
                 if (!algunHaz || directa <= 0.0 || sombraCeldas.Uniforme(pi)) {
-                    const double f =
-                        algunHaz && directa > 0.0
-                            ? std::clamp(sombraCeldas.Fraccion(pi, 0), 0.0, 1.0)
-                            : 0.0;
+                    const double f = algunHaz && directa > 0.0
+                                         ? std::clamp(sombraCeldas.Fraccion(pi, 0), 0.0, 1.0)
+                                         : 0.0;
                     const double celula = difusa + directa * (1.0 - f);
                     // Rounding apart, the light of a panel nothing shades.
                     if (std::abs(celula - e.sinSombra) > 1e-9 * std::max(1.0, e.sinSombra)) {
