@@ -1,13 +1,18 @@
 // The "--sombras" mode: arguments, the scenario, the computation with progress and Ctrl+C, CSV.
 #include "lineaordenes/ModoSombras.h"
 
+#include "lineaordenes/CatalogoInstalado.h"
 #include "lineaordenes/RecursosEquipo.h"
 
 #include "modelo/clima/FicheroClima.h"
 #include "modelo/clima/MuestrasClima.h"
+#include "modelo/electrico/ElectricoPeriodo.h"
+#include "modelo/energia/CieloIneichen.h"
+#include "modelo/energia/MuestrasEnergia.h"
 #include "modelo/escenario/Escenario.h"
 #include "modelo/ficheros/EscrituraSegura.h"
 #include "modelo/ficheros/FicheroEscenario.h"
+#include "modelo/ficheros/InformeElectrico.h"
 #include "modelo/ficheros/InformeSombras.h"
 #include "modelo/sol/Lugar.h"
 #include "modelo/sol/Sol.h"
@@ -145,7 +150,8 @@ bool Escribir(const std::filesystem::path& ruta, const std::string& texto) {
 // The progress line, once the run has taken a second; it ends with its own line break.
 class Avance {
 public:
-    Avance() : inicio_(std::chrono::steady_clock::now()) {}
+    explicit Avance(const char* que = "sombras", const char* unidad = "posiciones del sol")
+        : inicio_(std::chrono::steady_clock::now()), que_(que), unidad_(unidad) {}
     ~Avance() {
         if (mostrado_) {
             std::fputc('\n', stderr);
@@ -160,13 +166,15 @@ public:
         }
         mostrado_ = true;
         const int porcentaje = total > 0 ? static_cast<int>(100 * hechos / total) : 100;
-        std::fprintf(stderr, "\rCalculando sombras: %3d %% (%zu de %zu posiciones del sol)",
-                     porcentaje, hechos, total);
+        std::fprintf(stderr, "\rCalculando %s: %3d %% (%zu de %zu %s)", que_, porcentaje, hechos,
+                     total, unidad_);
         std::fflush(stderr);
     }
 
 private:
     std::chrono::steady_clock::time_point inicio_;
+    const char* que_;
+    const char* unidad_;
     bool mostrado_ = false;
 };
 
@@ -193,8 +201,8 @@ CondicionesSpa CondicionesClima(const OpcionesModoSombras& o, const CEscenario& 
 // the message written.
 EstadoSalida MuestrasDeClima(const OpcionesModoSombras& o, const CEscenario& escenario,
                              const std::optional<Lugar>& lugarPropio,
-                             std::vector<MuestraSolar>& muestras,
-                             std::optional<ClimaUsado>& usado) {
+                             std::vector<MuestraSolar>& muestras, std::optional<ClimaUsado>& usado,
+                             std::optional<DatosClima>& registros) {
     Resultado<DatosClima> leidos = AbrirClima(*o.clima);
     if (!leidos) {
         std::fprintf(stderr, "Fichero de clima \"%s\" rechazado: %s\n", o.clima->string().c_str(),
@@ -228,6 +236,7 @@ EstadoSalida MuestrasDeClima(const OpcionesModoSombras& o, const CEscenario& esc
         std::fprintf(stderr, "No se puede situar el sol de los registros del fichero de clima.\n");
         return EstadoSalida::Fallo;
     }
+    registros = std::move(datos);
     return EstadoSalida::Correcto;
 }
 
@@ -246,8 +255,112 @@ EstadoSalida Instante(const OpcionesModoSombras& o, const CEscenario& escenario,
                                                                            : EstadoSalida::Fallo;
 }
 
+// The module the period's DC energy takes: --modulo's from the catalogues, else the scenario's;
+// nothing without either. Otherwise the status, with the message written.
+EstadoSalida ModuloEnUso(const OpcionesModoSombras& o, const CEscenario& escenario,
+                         std::optional<ModuloFV>& modulo, int& porCadena) {
+    porCadena = o.modulosPorCadena.value_or(escenario.modulosPorCadena);
+    if (!o.modulo) {
+        modulo = escenario.modulo;
+    } else {
+        const Resultado<CatalogoModulos> catalogo = LeerCatalogos();
+        if (!catalogo) {
+            std::fprintf(stderr, "%s\n", catalogo.Mensaje().c_str());
+            return EstadoSalida::Fallo;
+        }
+        if (!catalogo->aviso.empty()) {
+            std::fprintf(stderr, "%s\n", catalogo->aviso.c_str());
+        }
+        const Resultado<ModuloFV> elegido = BuscarModulo(*catalogo, *o.modulo);
+        if (!elegido) {
+            std::fprintf(stderr, "%s\n", elegido.Mensaje().c_str());
+            return EstadoSalida::Argumentos;
+        }
+        modulo = *elegido;
+    }
+    if (modulo) {
+        if (const std::string error = ErrorDeElectrico(*modulo, porCadena, {}); !error.empty()) {
+            std::fprintf(stderr, "Módulo \"%s\": %s\n", modulo->nombre.c_str(), error.c_str());
+            return EstadoSalida::Fallo;
+        }
+    }
+    return EstadoSalida::Correcto;
+}
+
+// The period's DC energy on the same instants as the shading: the clear sky of the period's
+// instants, or the weather file's records with their air temperature and wind.
+EstadoSalida CalcularElectrico(const OpcionesModoSombras& o, const CEscenario& escenario,
+                               const CGeometriaSombreado& g,
+                               const std::optional<Lugar>& lugarPropio,
+                               const PeriodoCalculado& calculado, const ModuloFV& modulo,
+                               int porCadena, ElectricoPeriodo& electrico) {
+    std::vector<MuestraEnergia> muestras;
+    std::vector<AireInstante> aire;
+    OpcionesElectrico opciones;
+    if (calculado.datosClima) {
+        const DatosClima& datos = *calculado.datosClima;
+        muestras = MuestrasEnergiaClima(datos, CondicionesClima(o, escenario, lugarPropio, datos));
+        aire = AireDeClima(datos);
+        opciones.luz.horasPorInstante = kHorasPorRegistroClima;
+    } else {
+        const FechaHora& fecha = escenario.fecha;
+        const std::optional<Lugar> lugar = LugarDeOpciones(o.sol, lugarPropio);
+        muestras = MuestrasCieloClaro(
+            MuestrasPeriodo({*o.periodo, fecha.anio, fecha.mes, fecha.dia, o.pasoMinutos},
+                            escenario.latitud),
+            kLinkePorDefecto, lugar && lugar->elevacion ? *lugar->elevacion : 0.0);
+        opciones.luz.horasPorInstante = o.pasoMinutos / 60.0;
+    }
+    const HilosElegidos hilos = ElegirHilos(o.hilos, NucleosDisponibles(), MemoriaDisponible(),
+                                            BytesPorHiloSombras(g.paneles.size()));
+    const CapturaInterrupcion captura;
+    Avance avance("la energía en continua", "instantes");
+    opciones.luz.calculo.hilos = hilos.hilos;
+    opciones.luz.calculo.cancelar = &gDetener;
+    opciones.luz.calculo.progreso = std::ref(avance);
+    electrico = CalcularElectricoPeriodo(g, escenario.vertientes, modulo, porCadena, muestras, aire,
+                                         opciones);
+    if (electrico.interrumpido) {
+        std::fprintf(stderr, "Interrumpido: no se ha escrito ningún resultado.\n");
+        return EstadoSalida::Interrumpido;
+    }
+    return EstadoSalida::Correcto;
+}
+
+void ImprimirEnergia(const char* nombre, const EnergiaCadenas& e, const PerdidasDc& p,
+                     double kwhKwp) {
+    std::printf("Energía en continua, %s: sin sombra %.3f kWh, con sombra %.3f kWh (%.3f kWh/kWp); "
+                "pérdida de irradiancia %.3f kWh, pérdida eléctrica %.3f kWh (en los módulos "
+                "%.3f, entre módulos %.3f); por cadenas %.3f kWh (pérdida %.3f kWh)\n",
+                nombre, e.sinSombra, e.conSombra, kwhKwp, p.irradiancia, p.electrica, p.enModulos,
+                p.entreModulos, e.porCadenas, e.PerdidaPorCadenas());
+}
+
+void ImprimirElectrico(const ElectricoPeriodo& r, const ModuloFV& modulo) {
+    std::printf("Módulo \"%s\": %zu módulos, %.3f kWp; %zu cadenas de %d módulos",
+                modulo.nombre.c_str(), r.energia.Modulos().size(), r.kwp, r.cadenas.cadenas.size(),
+                r.cadenas.modulosPorCadena);
+    if (r.cadenas.cadenasCortas > 0) {
+        std::printf(" (%d más cortas: el resto de una vertiente)", r.cadenas.cadenasCortas);
+    }
+    std::printf("; vertiente derecha %s, izquierda %s.\n",
+                r.vertical[0] ? "en vertical" : "apaisada",
+                r.vertical[1] ? "en vertical" : "apaisada");
+    ImprimirEnergia("vertiente derecha", r.energia.Vertientes()[0], r.PerdidasVertiente(0),
+                    r.energia.KwhPorKwpVertiente(0));
+    ImprimirEnergia("vertiente izquierda", r.energia.Vertientes()[1], r.PerdidasVertiente(1),
+                    r.energia.KwhPorKwpVertiente(1));
+    ImprimirEnergia("total", r.energia.Total(), r.PerdidasTotal(), r.energia.KwhPorKwpTotal());
+}
+
 EstadoSalida Periodo(const OpcionesModoSombras& o, const CEscenario& escenario,
                      const CGeometriaSombreado& g, const std::optional<Lugar>& lugarPropio) {
+    std::optional<ModuloFV> modulo;
+    int porCadena = kModulosPorCadenaPorDefecto;
+    if (const EstadoSalida estado = ModuloEnUso(o, escenario, modulo, porCadena);
+        estado != EstadoSalida::Correcto) {
+        return estado;
+    }
     PeriodoCalculado calculado;
     if (const EstadoSalida estado = CalcularPeriodoSombras(o, escenario, g, lugarPropio, calculado);
         estado != EstadoSalida::Correcto) {
@@ -268,11 +381,31 @@ EstadoSalida Periodo(const OpcionesModoSombras& o, const CEscenario& escenario,
     }
     const std::filesystem::path tabla = o.tabla.value_or(RutaTablaPorDefecto(o.salida));
     // Both or neither: a table that cannot be written leaves the old panel file too.
-    const std::string paneles =
-        irradiacion ? CsvPerdidasPanelesConClima(escenario, g, perdidas, *irradiacion)
-                    : CsvPerdidasPaneles(escenario, g, perdidas);
+    std::string paneles = irradiacion
+                              ? CsvPerdidasPanelesConClima(escenario, g, perdidas, *irradiacion)
+                              : CsvPerdidasPaneles(escenario, g, perdidas);
     const std::string meses = CsvTablaPerdidas(perdidas);
-    const FicheroPorEscribir ficheros[] = {{o.salida, paneles}, {tabla, meses}};
+    std::vector<FicheroPorEscribir> ficheros;
+    std::string cadenas;
+    if (modulo) {
+        ElectricoPeriodo electrico;
+        if (const EstadoSalida estado = CalcularElectrico(o, escenario, g, lugarPropio, calculado,
+                                                          *modulo, porCadena, electrico);
+            estado != EstadoSalida::Correcto) {
+            return estado;
+        }
+        ImprimirElectrico(electrico, *modulo);
+        paneles = AnadirColumnasElectricas(paneles, electrico);
+        cadenas = CsvCadenas(electrico);
+    } else {
+        std::printf("Sin módulo: no hay resultados eléctricos (elija uno con --modulo o en el "
+                    "escenario).\n");
+    }
+    ficheros.push_back({o.salida, paneles});
+    ficheros.push_back({tabla, meses});
+    if (modulo) {
+        ficheros.push_back({o.cadenas.value_or(RutaCadenasPorDefecto(o.salida)), cadenas});
+    }
     int causa = 0;
     if (const ResultadoEscritura r = EscribirFicherosSeguros(ficheros, &causa);
         r != ResultadoEscritura::Correcto) {
@@ -327,8 +460,8 @@ EstadoSalida CalcularPeriodoSombras(const OpcionesModoSombras& o, const CEscenar
                                     PeriodoCalculado& calculado) {
     std::vector<MuestraSolar> muestras;
     if (o.clima) {
-        if (const EstadoSalida estado =
-                MuestrasDeClima(o, escenario, lugarPropio, muestras, calculado.clima);
+        if (const EstadoSalida estado = MuestrasDeClima(o, escenario, lugarPropio, muestras,
+                                                        calculado.clima, calculado.datosClima);
             estado != EstadoSalida::Correcto) {
             return estado;
         }
@@ -367,6 +500,12 @@ std::string AyudaModoSombras() {
     return kIntroduccion + AyudaOpciones(Modo::Sombras) + kCierre;
 }
 
+std::filesystem::path RutaCadenasPorDefecto(const std::filesystem::path& salida) {
+    std::filesystem::path cadenas = salida;
+    cadenas.replace_filename(salida.stem().string() + "-cadenas" + salida.extension().string());
+    return cadenas;
+}
+
 std::filesystem::path RutaTablaPorDefecto(const std::filesystem::path& salida) {
     std::filesystem::path tabla = salida;
     tabla.replace_filename(salida.stem().string() + "-tabla" + salida.extension().string());
@@ -403,6 +542,12 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
     if (const auto clima = linea.Valor<std::string>(IdOpcion::Clima)) {
         o.clima = std::filesystem::path(*clima);
     }
+    o.modulo = linea.Valor<std::string>(IdOpcion::Modulo);
+    o.modulosPorCadena = linea.Valor<int>(IdOpcion::ModulosPorCadena);
+    if (const auto cadenas = linea.Valor<std::string>(IdOpcion::Cadenas)) {
+        o.cadenas = std::filesystem::path(*cadenas);
+    }
+    const bool electrico = o.modulo || o.modulosPorCadena || o.cadenas;
     o.ayuda = linea.Tiene(IdOpcion::Ayuda);
     o.version = linea.Tiene(IdOpcion::Version);
     if (o.ayuda || o.version) {
@@ -427,9 +572,10 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
         } else if (s.desde.value_or(10.0) > s.hasta.value_or(14.0)) {
             r.error = "--desde debe ser anterior o igual a --hasta.";
         } else if (o.periodo || o.sol.hora || linea.Tiene(IdOpcion::Paso) || o.tabla || o.clima ||
-                   linea.Tiene(IdOpcion::Salida)) {
+                   linea.Tiene(IdOpcion::Salida) || electrico) {
             r.error = "--separacion-sin-sombra no vale con --periodo, --hora, --paso, --clima, "
-                      "--salida ni --tabla: escribe sus líneas y ningún CSV.";
+                      "--salida, --tabla, --modulo, --modulos-por-cadena ni --cadenas: escribe "
+                      "sus líneas y ningún CSV.";
         }
         o.separacion = s;
         return r;
@@ -447,6 +593,12 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
                   "use --periodo anio.";
     } else if (o.clima && linea.Tiene(IdOpcion::Paso)) {
         r.error = "--paso no vale con --clima: cada registro del fichero es una hora.";
+    } else if (!o.periodo && electrico) {
+        r.error = "--modulo, --modulos-por-cadena y --cadenas sólo valen con --periodo: la "
+                  "energía en continua es la de un periodo.";
+    } else if (o.cadenas && (*o.cadenas == o.salida ||
+                             *o.cadenas == o.tabla.value_or(RutaTablaPorDefecto(o.salida)))) {
+        r.error = "--cadenas debe ser otro fichero que --salida y --tabla.";
     } else if (o.tabla && *o.tabla == o.salida) {
         r.error = "--tabla y --salida deben ser ficheros distintos.";
     } else if (o.periodo && !o.tabla && RutaTablaPorDefecto(o.salida) == o.salida) {
@@ -475,6 +627,14 @@ EstadoSalida EjecutarModoSombras(std::span<const std::string_view> argumentos,
     }
     if (o.periodo) {
         const std::filesystem::path tabla = o.tabla.value_or(RutaTablaPorDefecto(o.salida));
+        const std::filesystem::path cadenas = o.cadenas.value_or(RutaCadenasPorDefecto(o.salida));
+        if (MismoDestino(o.salida, cadenas) || MismoDestino(tabla, cadenas)) {
+            std::fprintf(stderr,
+                         "--cadenas \"%s\" es el mismo fichero que --salida o --tabla: uno "
+                         "borraría al otro.\nVea \"tolveapaneles --sombras --help\".\n",
+                         cadenas.string().c_str());
+            return EstadoSalida::Argumentos;
+        }
         if (MismoDestino(o.salida, tabla)) {
             std::fprintf(stderr,
                          "--salida \"%s\" y --tabla \"%s\" son el mismo fichero: uno "

@@ -31,6 +31,12 @@ struct OpcionesModoSombras {
     std::optional<std::filesystem::path> tabla; // none: beside salida, "-tabla" added to its name
     // Instead of the shading, the separation free of shadow of one slope; no CSV is written.
     std::optional<OpcionesSeparacion> separacion;
+    // The DC energy of a period: the module by its catalogue name instead of the scenario's,
+    // the modules per string instead of the scenario's, and where the per-string CSV goes
+    // (none: beside salida, "-cadenas" added to its name).
+    std::optional<std::string> modulo;
+    std::optional<int> modulosPorCadena;
+    std::optional<std::filesystem::path> cadenas;
     bool ayuda = false;
     bool version = false;
 };
@@ -46,6 +52,8 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos);
 
 // Where the month × hour table goes when no --tabla is given: "x.csv" gives "x-tabla.csv".
 std::filesystem::path RutaTablaPorDefecto(const std::filesystem::path& salida);
+// Where the per-string table goes when no --cadenas is given: "x.csv" gives "x-cadenas.csv".
+std::filesystem::path RutaCadenasPorDefecto(const std::filesystem::path& salida);
 
 // The text of --help.
 std::string AyudaModoSombras();
@@ -70,6 +78,7 @@ struct PeriodoCalculado {
     modelo::PerdidasSombra perdidas;
     std::optional<ClimaUsado> clima;                       // with --clima
     std::optional<modelo::IrradiacionPerdida> irradiacion; // with --clima
+    std::optional<modelo::DatosClima> datosClima;          // with --clima, the records used
 };
 
 // The loss over the options' period (o.periodo must be set), with the progress line and

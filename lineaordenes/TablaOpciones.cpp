@@ -1,6 +1,7 @@
 // The options of "--render" and "--sombras", their reading and their help, all from one table.
 #include "lineaordenes/TablaOpciones.h"
 
+#include "modelo/electrico/ModulosPorCadena.h"
 #include "modelo/sol/LecturaFechaHora.h"
 #include "modelo/sol/Lugar.h"
 #include "modelo/sol/PeriodoSimulacion.h"
@@ -109,6 +110,17 @@ const Opcion kOpciones[] = {
      Rango{0.0, 90.0}, "GRADOS",
      "En lugar de --desde y --hasta, la ventana de --separacion-sin-sombra es todo el día con "
      "el sol a esa elevación o más, {rango}."},
+    {IdOpcion::Modulo, kSombras, "--modulo", "", TipoValor::Ruta, std::nullopt, "NOMBRE",
+     "Módulo del catálogo (los genéricos instalados y los añadidos por el usuario) con el que se "
+     "calcula la energía en continua de un periodo, en lugar del que guarda el escenario. Sin "
+     "módulo no hay resultados eléctricos."},
+    {IdOpcion::ModulosPorCadena, kSombras, "--modulos-por-cadena", "", TipoValor::Entero,
+     Rango{modelo::kMinimoModulosPorCadena, modelo::kMaximoModulosPorCadena}, "N",
+     "Módulos en serie de cada cadena, {rango}, formadas a lo largo de las filas de cada "
+     "vertiente. Por defecto, los del escenario (20 si no dice)."},
+    {IdOpcion::Cadenas, kSombras, "--cadenas", "", TipoValor::Ruta, std::nullopt, "RUTA",
+     "CSV por cadenas de un periodo con módulo. Por defecto, el nombre de --salida con "
+     "\"-cadenas\" añadido (\"sombras-cadenas.csv\")."},
     {IdOpcion::Version, kTodos, "--version", "", TipoValor::Ninguno, std::nullopt, "",
      "Muestra la versión del programa."},
     {IdOpcion::Ayuda, kTodos, "--help", "-h", TipoValor::Ninguno, std::nullopt, "",

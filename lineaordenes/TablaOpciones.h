@@ -43,6 +43,9 @@ enum class IdOpcion {
     Desde,
     Hasta,
     ElevacionMinima,
+    Modulo,
+    ModulosPorCadena,
+    Cadenas,
     Version,
     Ayuda, // the last
 };

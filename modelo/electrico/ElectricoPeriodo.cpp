@@ -60,6 +60,34 @@ std::string ErrorDeElectrico(const ModuloFV& modulo, int modulosPorCadena,
     return {};
 }
 
+PerdidasDc Perdidas(const EnergiaCadenas& e, double luzMedia) {
+    PerdidasDc p;
+    p.irradiancia = e.sinSombra - luzMedia;
+    p.electrica = luzMedia - e.conSombra;
+    p.enModulos = luzMedia - e.sumaMppModulos;
+    p.entreModulos = e.sumaMppModulos - e.conSombra;
+    return p;
+}
+
+PerdidasDc ElectricoPeriodo::PerdidasCadena(int k) const {
+    TOLVEA_AFIRMAR(k >= 0 && static_cast<std::size_t>(k) < luzMediaCadenas.size());
+    return Perdidas(energia.Cadenas()[static_cast<std::size_t>(k)],
+                    luzMediaCadenas[static_cast<std::size_t>(k)]);
+}
+
+PerdidasDc ElectricoPeriodo::PerdidasVertiente(int v) const {
+    TOLVEA_AFIRMAR(v >= 0 && v < 2);
+    if (static_cast<std::size_t>(v) >= energia.Vertientes().size()) {
+        return {};
+    }
+    return Perdidas(energia.Vertientes()[static_cast<std::size_t>(v)],
+                    luzMediaVertientes[static_cast<std::size_t>(v)]);
+}
+
+PerdidasDc ElectricoPeriodo::PerdidasTotal() const {
+    return Perdidas(energia.Total(), luzMediaTotal);
+}
+
 std::vector<AireInstante> AireDeClima(const DatosClima& datos) {
     std::vector<AireInstante> aire;
     aire.reserve(datos.registros.size());
@@ -183,7 +211,40 @@ ElectricoPeriodo CalcularElectricoPeriodo(const CGeometriaSombreado& geometria,
     std::mutex mutex;
     std::condition_variable avisar;
     // Instants solved and waiting for those before them, so that they are summed in order.
-    std::map<std::size_t, ResultadoInstante> pendientes;
+    struct Resuelto {
+        ResultadoInstante instante;
+        std::vector<double> luzMedia; // W, each module at its cells' mean light
+    };
+    std::map<std::size_t, Resuelto> pendientes;
+    r.luzMediaModulos.assign(n, 0.0);
+    r.luzMediaCadenas.assign(r.cadenas.cadenas.size(), 0.0);
+    std::vector<int> vertienteDe(n, 0);
+    for (std::size_t i = static_cast<std::size_t>(geometria.numPanelesDerecha); i < n; ++i) {
+        vertienteDe[i] = 1;
+    }
+    const double aKwh = luz.horasPorInstante / 1000.0;
+    const auto sumar = [&](const Resuelto& x) {
+        r.energia.Sumar(x.instante, luz.horasPorInstante);
+        for (std::size_t i = 0; i < n; ++i) {
+            r.luzMediaModulos[i] += aKwh * x.luzMedia[i];
+        }
+        for (std::size_t c = 0; c < r.cadenas.cadenas.size(); ++c) {
+            double w = 0.0;
+            for (const int i : r.cadenas.cadenas[c].modulos) {
+                w += x.luzMedia[static_cast<std::size_t>(i)];
+            }
+            r.luzMediaCadenas[c] += aKwh * w;
+            r.luzMediaVertientes[static_cast<std::size_t>(r.cadenas.cadenas[c].vertiente)] +=
+                aKwh * w;
+            r.luzMediaTotal += aKwh * w;
+        }
+        for (const int i : r.cadenas.sinCadena) {
+            const double w = aKwh * x.luzMedia[static_cast<std::size_t>(i)];
+            r.luzMediaVertientes[static_cast<std::size_t>(
+                vertienteDe[static_cast<std::size_t>(i)])] += w;
+            r.luzMediaTotal += w;
+        }
+    };
     std::size_t sumados = 0;
     unsigned activos = hilos;
     std::int64_t resueltas = 0, reutilizadas = 0;
@@ -280,12 +341,27 @@ ElectricoPeriodo CalcularElectricoPeriodo(const CGeometriaSombreado& geometria,
                 ultimas = fr;
                 ultimaLuz = e.celulas;
             }
-            ResultadoInstante instante = ResolverInstante(cache, r.cadenas, entradas);
+            Resuelto resuelto{ResolverInstante(cache, r.cadenas, entradas), std::vector<double>(n)};
+            for (std::size_t i = 0; i < n; ++i) {
+                const EntradaModulo& e = entradas[i];
+                if (e.celulas.empty()) {
+                    resuelto.luzMedia[i] = resuelto.instante.modulos[i].mppSinSombra;
+                    continue;
+                }
+                double suma = 0.0;
+                for (const double c : e.celulas) {
+                    suma += c;
+                }
+                resuelto.luzMedia[i] =
+                    cache.CurvaUniforme(suma / static_cast<double>(nc), e.temperatura)
+                        ->Mpp()
+                        .potencia;
+            }
             std::unique_lock<std::mutex> cerrojo(mutex);
-            pendientes.emplace(k, std::move(instante));
+            pendientes.emplace(k, std::move(resuelto));
             // Summed by whichever thread holds the next one in time.
             while (!pendientes.empty() && pendientes.begin()->first == sumados) {
-                r.energia.Sumar(pendientes.begin()->second, luz.horasPorInstante);
+                sumar(pendientes.begin()->second);
                 pendientes.erase(pendientes.begin());
                 ++sumados;
             }

@@ -44,6 +44,18 @@ struct OpcionesElectrico {
     RestoCadenas resto = RestoCadenas::CadenaCorta;
 };
 
+// The loss split as a planner reads it: the light lost, as if each module's cells shared its
+// light evenly (the module at its cells' mean irradiance), and the electrical loss beyond it,
+// itself split into what the bypass groups lose inside each module and the mismatch between
+// the modules of a string. kWh; the first two add up to the total loss.
+struct PerdidasDc {
+    double irradiancia = 0.0;
+    double electrica = 0.0;
+    double enModulos = 0.0;    // each module at its own maximum power point under the shade
+    double entreModulos = 0.0; // the string held to one current
+};
+PerdidasDc Perdidas(const EnergiaCadenas& energia, double luzMedia);
+
 struct ElectricoPeriodo {
     ReparticionCadenas cadenas;
     EnergiaElectrica energia{ReparticionCadenas{}, 0.0};
@@ -56,6 +68,16 @@ struct ElectricoPeriodo {
     std::size_t instantesConLuz = 0; // the ones solved
     bool interrumpido = false;       // stopped by the flag: the sums are partial
     std::int64_t curvasResueltas = 0, curvasReutilizadas = 0;
+    // kWh of each module at its cells' mean irradiance with shade: per module, per string (as
+    // the strings), per slope and in total (unwired modules add to their slope's).
+    std::vector<double> luzMediaModulos;
+    std::vector<double> luzMediaCadenas;
+    std::array<double, 2> luzMediaVertientes{};
+    double luzMediaTotal = 0.0;
+
+    PerdidasDc PerdidasCadena(int k) const;
+    PerdidasDc PerdidasVertiente(int v) const;
+    PerdidasDc PerdidasTotal() const;
 };
 
 // The cell grid of a slope's panels for the module, and where each of its cells is in the

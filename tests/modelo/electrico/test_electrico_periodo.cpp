@@ -117,11 +117,23 @@ TEST(ElectricoPeriodo, FilasQueSeSombrean) {
         EXPECT_GT(t.PerdidaElectrica(), 0.0);
         EXPECT_NEAR(t.PerdidaIrradiancia() + t.PerdidaElectrica(), t.PerdidaTotal(), 1e-9);
         EXPECT_GE(t.PerdidaPorCadenas(), t.PerdidaTotal() - 1e-9);
+        // The light lost as if spread evenly, and the electrical loss beyond it: the bypass
+        // groups inside the modules and the mismatch between them.
+        const PerdidasDc p = r.PerdidasTotal();
+        EXPECT_GT(p.irradiancia, 0.0);
+        EXPECT_GT(p.enModulos, 0.0);
+        EXPECT_NEAR(p.irradiancia + p.electrica, t.PerdidaTotal(), 1e-9);
+        EXPECT_NEAR(p.enModulos + p.entreModulos, p.electrica, 1e-9);
+        EXPECT_NEAR(p.entreModulos, t.PerdidaElectrica(), 1e-9);
+        EXPECT_NEAR(r.PerdidasVertiente(0).electrica + r.PerdidasVertiente(1).electrica,
+                    p.electrica, 1e-9);
         double suma = 0.0;
         for (std::size_t k = 0; k < r.cadenas.cadenas.size(); ++k) {
             const EnergiaCadenas& ec = r.energia.Cadenas()[k];
             EXPECT_GE(ec.PerdidaPorCadenas(), ec.PerdidaTotal() - 1e-9) << "cadena " << k;
             EXPECT_GE(ec.PerdidaElectrica(), -1e-6 * ec.sinSombra) << "cadena " << k;
+            EXPECT_GE(r.PerdidasCadena(static_cast<int>(k)).enModulos, -1e-6 * ec.sinSombra)
+                << "cadena " << k;
             double modulos = 0.0;
             for (const int i : r.cadenas.cadenas[k].modulos) {
                 modulos += r.energia.Modulos()[i].enCadena;
@@ -146,13 +158,13 @@ TEST(ElectricoPeriodo, VerticalPierdeMasQueApaisadoBajoLaMismaSombraDeFila) {
     const ElectricoPeriodo apaisado = Calcular(Filas(1.7, 1.0, 1.41), m, 6, muestras, Opciones(30));
     ASSERT_TRUE(vertical.vertical[0]);
     ASSERT_FALSE(apaisado.vertical[0]);
-    const EnergiaCadenas& v = vertical.energia.Total();
-    const EnergiaCadenas& a = apaisado.energia.Total();
-    ASSERT_GT(v.PerdidaIrradiancia(), 0.0);
-    ASSERT_GT(a.PerdidaIrradiancia(), 0.0);
-    const double razonV = v.PerdidaElectrica() / v.PerdidaIrradiancia();
-    const double razonA = a.PerdidaElectrica() / a.PerdidaIrradiancia();
-    EXPECT_GT(razonV, 1.5 * razonA) << razonV << " " << razonA;
+    const PerdidasDc pv = vertical.PerdidasTotal();
+    const PerdidasDc pa = apaisado.PerdidasTotal();
+    ASSERT_GT(pv.irradiancia, 0.0);
+    ASSERT_GT(pa.irradiancia, 0.0);
+    const double razonV = pv.electrica / pv.irradiancia;
+    const double razonA = pa.electrica / pa.irradiancia;
+    EXPECT_GT(razonV, 3.0 * razonA) << razonV << " " << razonA;
 }
 
 // Whatever the number of threads, the same sums to the last bit; a stop flag set before the start
