@@ -7,9 +7,12 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 #include "modelo/base/Afirmacion.h"
 #include "modelo/electrico/DiodoSimple.h"
@@ -100,6 +103,8 @@ std::vector<AireInstante> AireDeClima(const DatosClima& datos) {
 namespace {
 
 constexpr std::size_t kSinPlano = static_cast<std::size_t>(-1);
+// Distinct lights of whole panels looked among at each instant: a few planes, lit or shaded.
+constexpr std::size_t kMaximoUniformes = 16;
 constexpr double kMismoPlano = 1e-9;
 
 bool HayLuz(const MuestraEnergia& m) {
@@ -121,6 +126,198 @@ double TemperaturaCelulas(const AireInstante* aire, double irradiancia,
                               : kVientoSinDato;
     return TemperaturaFaiman(*aire->temperatura, std::max(irradiancia, 0.0), viento, faiman);
 }
+
+// The modules of an instant that receive the same (the same cells' light, or one light on every
+// cell, the same temperature) are one, and the strings made of the same modules are one: each
+// class is solved once, so that rows of panels under one shadow cost one string's curves.
+// A few cells spread over the panel, and their sum: enough to tell most patterns apart, and the
+// keys that agree are compared whole anyway.
+std::size_t HuellaCeldas(std::span<const double> celulas) {
+    constexpr std::size_t kMuestras = 8;
+    std::uint64_t h = 1469598103934665603ull ^ celulas.size();
+    const std::size_t paso = std::max<std::size_t>(1, celulas.size() / kMuestras);
+    for (std::size_t k = paso / 2; k < celulas.size(); k += paso) {
+        std::uint64_t b;
+        std::memcpy(&b, &celulas[k], sizeof b);
+        h = (h ^ b) * 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h);
+}
+
+// A panel's shaded cells, by their values, with the light that falls on them.
+struct ClaveLuz {
+    std::span<const double> fracciones;
+    std::size_t huella;
+    int vertiente; // the slope's grid of cells
+    double difusa, directa;
+    bool operator==(const ClaveLuz& o) const {
+        return huella == o.huella && vertiente == o.vertiente && difusa == o.difusa &&
+               directa == o.directa && fracciones.size() == o.fracciones.size() &&
+               (fracciones.data() == o.fracciones.data() ||
+                std::memcmp(fracciones.data(), o.fracciones.data(),
+                            fracciones.size() * sizeof(double)) == 0);
+    }
+};
+struct HashLuz {
+    std::size_t operator()(const ClaveLuz& c) const {
+        return c.huella ^ (std::hash<double>{}(c.difusa) * 31u) ^
+               (std::hash<double>{}(c.directa) * 131u) ^ static_cast<std::size_t>(c.vertiente);
+    }
+};
+
+class Clases {
+public:
+    // Solves the instant's strings, and each module's mean-light point, for every class once.
+    void Resolver(CacheCurvas& cache, const ReparticionCadenas& reparticion,
+                  std::span<const EntradaModulo> entradas, std::size_t celulas,
+                  ResultadoInstante& instante, std::vector<double>& luzMedia) {
+        const std::size_t n = entradas.size();
+        clase_.resize(n);
+        representantes_.clear();
+        indices_.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            const EntradaModulo& e = entradas[i];
+            // A run of panels that share one union shares its buffer too: no look at the cells.
+            if (i > 0) {
+                const EntradaModulo& a = entradas[i - 1];
+                if (a.celulas.data() == e.celulas.data() && a.sinSombra == e.sinSombra &&
+                    a.difusa == e.difusa && a.temperatura == e.temperatura) {
+                    clase_[i] = clase_[i - 1];
+                    continue;
+                }
+            }
+            const Clave c{e.celulas.data(), e.sinSombra, e.difusa, e.temperatura};
+            const auto [it, nueva] =
+                indices_.try_emplace(c, static_cast<int>(representantes_.size()));
+            if (nueva) {
+                representantes_.push_back(static_cast<int>(i));
+            }
+            clase_[i] = it->second;
+        }
+        // The strings by the sorted classes of their modules; each class one entry of the
+        // reduced problem, each distinct string one string of it.
+        claseCadena_.assign(reparticion.cadenas.size(), -1);
+        cadenasUnicas_.clear();
+        reducida_.cadenas.clear();
+        entradasReducidas_.clear();
+        for (const int i : representantes_) {
+            entradasReducidas_.push_back(entradas[static_cast<std::size_t>(i)]);
+        }
+        std::vector<int> firma;
+        for (std::size_t c = 0; c < reparticion.cadenas.size(); ++c) {
+            firma.clear();
+            for (const int k : reparticion.cadenas[c].modulos) {
+                firma.push_back(clase_[static_cast<std::size_t>(k)]);
+            }
+            std::sort(firma.begin(), firma.end());
+            const auto [it, nueva] =
+                cadenasUnicas_.try_emplace(firma, static_cast<int>(reducida_.cadenas.size()));
+            claseCadena_[c] = it->second;
+            if (nueva) {
+                reducida_.cadenas.push_back({reparticion.cadenas[c].vertiente, firma});
+            }
+        }
+        const ResultadoInstante r = ResolverInstante(cache, reducida_, entradasReducidas_);
+
+        // Each class's curve under the shade, as ResolverInstante takes it, and its point at
+        // its cells' mean light.
+        curvas_.clear();
+        mediaClase_.assign(representantes_.size(), 0.0);
+        for (std::size_t q = 0; q < representantes_.size(); ++q) {
+            const EntradaModulo& e = entradasReducidas_[q];
+            const bool comoSinSombra = std::all_of(e.celulas.begin(), e.celulas.end(),
+                                                   [&](double x) { return x == e.sinSombra; });
+            curvas_.push_back(comoSinSombra ? cache.CurvaUniforme(e.sinSombra, e.temperatura)
+                                            : cache.Curva(e.celulas, e.temperatura));
+            if (e.celulas.empty()) {
+                mediaClase_[q] = r.modulos[q].mppSinSombra;
+                continue;
+            }
+            double suma = 0.0;
+            for (const double x : e.celulas) {
+                suma += x;
+            }
+            mediaClase_[q] =
+                cache.CurvaUniforme(suma / static_cast<double>(celulas), e.temperatura)
+                    ->Mpp()
+                    .potencia;
+        }
+        // Each class's share in each distinct string: the string's current times its voltage.
+        partes_.clear();
+        inicioPartes_.clear();
+        for (const Cadena& u : reducida_.cadenas) {
+            inicioPartes_.push_back(partes_.size());
+            const double corriente = r.cadenas[inicioPartes_.size() - 1].conSombra.corriente;
+            for (std::size_t k = 0; k < u.modulos.size(); ++k) {
+                if (k == 0 || u.modulos[k] != u.modulos[k - 1]) {
+                    const int q = u.modulos[k];
+                    partes_.emplace_back(
+                        q, corriente * curvas_[static_cast<std::size_t>(q)]->Tension(corriente));
+                }
+            }
+        }
+        inicioPartes_.push_back(partes_.size());
+
+        instante.cadenas.resize(reparticion.cadenas.size());
+        instante.modulos.resize(n);
+        luzMedia.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto q = static_cast<std::size_t>(clase_[i]);
+            instante.modulos[i] = r.modulos[q];
+            instante.modulos[i].enCadena = 0.0; // unwired: no share
+            luzMedia[i] = mediaClase_[q];
+        }
+        for (std::size_t c = 0; c < reparticion.cadenas.size(); ++c) {
+            const auto s = static_cast<std::size_t>(claseCadena_[c]);
+            instante.cadenas[c] = r.cadenas[s];
+            for (const int k : reparticion.cadenas[c].modulos) {
+                const int q = clase_[static_cast<std::size_t>(k)];
+                for (std::size_t j = inicioPartes_[s]; j < inicioPartes_[s + 1]; ++j) {
+                    if (partes_[j].first == q) {
+                        instante.modulos[static_cast<std::size_t>(k)].enCadena = partes_[j].second;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+
+private:
+    // Equal lights share one buffer (the panel loop sees to it): the buffer names the cells.
+    struct Clave {
+        const double* celulas;
+        double sinSombra, difusa, temperatura;
+        bool operator==(const Clave&) const = default;
+    };
+    struct HashClave {
+        std::size_t operator()(const Clave& c) const {
+            std::size_t h = std::hash<const double*>{}(c.celulas);
+            for (const double x : {c.sinSombra, c.difusa, c.temperatura}) {
+                h = h * 1000003u ^ std::hash<double>{}(x);
+            }
+            return h;
+        }
+    };
+    struct HashFirma {
+        std::size_t operator()(const std::vector<int>& v) const {
+            std::size_t h = v.size();
+            for (const int x : v) {
+                h = h * 1000003u ^ static_cast<std::size_t>(x);
+            }
+            return h;
+        }
+    };
+
+    std::vector<int> clase_, representantes_, claseCadena_;
+    std::unordered_map<Clave, int, HashClave> indices_;
+    std::unordered_map<std::vector<int>, int, HashFirma> cadenasUnicas_;
+    ReparticionCadenas reducida_;
+    std::vector<EntradaModulo> entradasReducidas_;
+    std::vector<std::shared_ptr<const CurvaModulo>> curvas_;
+    std::vector<std::pair<int, double>> partes_; // (class, W of its share), per distinct string
+    std::vector<std::size_t> inicioPartes_;
+    std::vector<double> mediaClase_;
+};
 
 } // namespace
 
@@ -247,7 +444,7 @@ ElectricoPeriodo CalcularElectricoPeriodo(const CGeometriaSombreado& geometria,
     };
     std::size_t sumados = 0;
     unsigned activos = hilos;
-    std::int64_t resueltas = 0, reutilizadas = 0;
+    std::int64_t resueltas = 0, reutilizadas = 0, cadenasResueltas = 0, cadenasReutilizadas = 0;
 
     const auto trabajar = [&] {
         CacheCurvas cache(modulo, diodo, opciones.curvas);
@@ -258,6 +455,10 @@ ElectricoPeriodo CalcularElectricoPeriodo(const CGeometriaSombreado& geometria,
         std::vector<double> temperaturaPlano(np);
         std::vector<double> luzCelulas(n * nc);
         std::vector<EntradaModulo> entradas(n);
+        Clases clases;
+        std::unordered_map<ClaveLuz, const double*, HashLuz> luces;
+        // One buffer for each light a whole panel takes, so that equal panels are one class.
+        std::vector<std::pair<double, const double*>> uniformes;
         for (;;) {
             if (calculo.cancelar && calculo.cancelar->load(std::memory_order_relaxed)) {
                 break;
@@ -298,6 +499,9 @@ ElectricoPeriodo CalcularElectricoPeriodo(const CGeometriaSombreado& geometria,
             if (algunHaz) {
                 sombreado.Calcular(geometria, s, sombras, celdas, sombraCeldas);
             }
+            uniformes.clear();
+            luces.clear();
+            double ultimaDifusa = 0.0, ultimaDirecta = 0.0;
             const double* ultimas = nullptr; // the cells of a union the panel before shared
             std::span<const double> ultimaLuz;
             for (std::size_t i = 0; i < n; ++i) {
@@ -323,40 +527,45 @@ ElectricoPeriodo CalcularElectricoPeriodo(const CGeometriaSombreado& geometria,
                     const double celula = difusa + directa * (1.0 - f);
                     // Rounding apart, the light of a panel nothing shades.
                     if (std::abs(celula - e.sinSombra) > 1e-9 * std::max(1.0, e.sinSombra)) {
+                        const auto igual =
+                            std::find_if(uniformes.begin(), uniformes.end(),
+                                         [&](const auto& u) { return u.first == celula; });
+                        if (igual != uniformes.end()) {
+                            e.celulas = {igual->second, nc};
+                            continue;
+                        }
                         std::fill(propia, propia + nc, celula);
                         e.celulas = {propia, nc};
+                        if (uniformes.size() < kMaximoUniformes) {
+                            uniformes.emplace_back(celula, propia);
+                        }
                     }
                     continue;
                 }
                 const double* fr = sombraCeldas.Celdas(pi);
-                if (fr == ultimas) {
+                if (fr == ultimas && difusa == ultimaDifusa && directa == ultimaDirecta) {
                     e.celulas = ultimaLuz;
                     continue;
                 }
-                const std::vector<int>& aCelula = mapa[pi < geometria.numPanelesDerecha ? 0 : 1];
-                for (std::size_t c = 0; c < nc; ++c) {
-                    propia[aCelula[c]] = difusa + directa * (1.0 - std::clamp(fr[c], 0.0, 1.0));
+                const int vertiente = pi < geometria.numPanelesDerecha ? 0 : 1;
+                // Panels whose cells the shadows cover alike, under one light, get one buffer:
+                // the strings see them as one module.
+                const ClaveLuz clave{{fr, nc}, HuellaCeldas({fr, nc}), vertiente, difusa, directa};
+                const auto [igual, nueva] = luces.try_emplace(clave, propia);
+                if (nueva) {
+                    const std::vector<int>& aCelula = mapa[static_cast<std::size_t>(vertiente)];
+                    for (std::size_t c = 0; c < nc; ++c) {
+                        propia[aCelula[c]] = difusa + directa * (1.0 - std::clamp(fr[c], 0.0, 1.0));
+                    }
                 }
-                e.celulas = {propia, nc};
+                e.celulas = {igual->second, nc};
                 ultimas = fr;
+                ultimaDifusa = difusa;
+                ultimaDirecta = directa;
                 ultimaLuz = e.celulas;
             }
-            Resuelto resuelto{ResolverInstante(cache, r.cadenas, entradas), std::vector<double>(n)};
-            for (std::size_t i = 0; i < n; ++i) {
-                const EntradaModulo& e = entradas[i];
-                if (e.celulas.empty()) {
-                    resuelto.luzMedia[i] = resuelto.instante.modulos[i].mppSinSombra;
-                    continue;
-                }
-                double suma = 0.0;
-                for (const double c : e.celulas) {
-                    suma += c;
-                }
-                resuelto.luzMedia[i] =
-                    cache.CurvaUniforme(suma / static_cast<double>(nc), e.temperatura)
-                        ->Mpp()
-                        .potencia;
-            }
+            Resuelto resuelto;
+            clases.Resolver(cache, r.cadenas, entradas, nc, resuelto.instante, resuelto.luzMedia);
             std::unique_lock<std::mutex> cerrojo(mutex);
             pendientes.emplace(k, std::move(resuelto));
             // Summed by whichever thread holds the next one in time.
@@ -370,6 +579,8 @@ ElectricoPeriodo CalcularElectricoPeriodo(const CGeometriaSombreado& geometria,
         const std::lock_guard<std::mutex> cerrojo(mutex);
         resueltas += cache.CurvasResueltas();
         reutilizadas += cache.CurvasReutilizadas();
+        cadenasResueltas += cache.CadenasResueltas();
+        cadenasReutilizadas += cache.CadenasReutilizadas();
         --activos;
         avisar.notify_all();
     };
@@ -397,6 +608,8 @@ ElectricoPeriodo CalcularElectricoPeriodo(const CGeometriaSombreado& geometria,
     r.interrumpido = sumados < total;
     r.curvasResueltas = resueltas;
     r.curvasReutilizadas = reutilizadas;
+    r.cadenasResueltas = cadenasResueltas;
+    r.cadenasReutilizadas = cadenasReutilizadas;
     if (calculo.progreso) {
         calculo.progreso(sumados, total);
     }

@@ -68,6 +68,7 @@ struct ElectricoPeriodo {
     std::size_t instantesConLuz = 0; // the ones solved
     bool interrumpido = false;       // stopped by the flag: the sums are partial
     std::int64_t curvasResueltas = 0, curvasReutilizadas = 0;
+    std::int64_t cadenasResueltas = 0, cadenasReutilizadas = 0; // string points
     // kWh of each module at its cells' mean irradiance with shade: per module, per string (as
     // the strings), per slope and in total (unwired modules add to their slope's).
     std::vector<double> luzMediaModulos;
