@@ -120,6 +120,8 @@ constexpr ModoMenu kModos[] = {
     {"accionColorSombras", "Sombras", vista::ModoColor::Sombras},
     {"accionColorFraccion", "Fracción sombreada", vista::ModoColor::FraccionInstante},
     {"accionColorPerdida", "Pérdida en el periodo", vista::ModoColor::PerdidaPeriodo},
+    {"accionColorCadenas", "Cadenas", vista::ModoColor::Cadenas},
+    {"accionColorPerdidaElectrica", "Pérdida eléctrica", vista::ModoColor::PerdidaElectrica},
 };
 
 // Undoing or redoing "Nave" or "Paneles" rebuilds the scene: the busy cue meanwhile, as for the
@@ -249,6 +251,10 @@ CMainFrame::CMainFrame(modelo::Reloj reloj, QWidget* parent)
         editar->addAction(QStringLiteral("&Notas..."), comandos_, &CComandos::OnEditarNotas);
     notas->setObjectName(QStringLiteral("accionNotas"));
     notas->setStatusTip(QStringLiteral("Escribe las notas del escenario"));
+    QAction* modulo = editar->addAction(QStringLiteral("&Módulo y cadenas..."), comandos_,
+                                        &CComandos::OnEditarModulo);
+    modulo->setObjectName(QStringLiteral("accionModulo"));
+    modulo->setStatusTip(QStringLiteral("Elige el módulo de los paneles y los módulos por cadena"));
 
     auto* recientes = new CMenuRecientes(comandos_->recientes(), archivo);
     connect(recientes, &CMenuRecientes::Elegido, comandos_, &CComandos::OnArchivoReciente);
@@ -285,6 +291,12 @@ CMainFrame::CMainFrame(modelo::Reloj reloj, QWidget* parent)
     statusBar()->setObjectName(QStringLiteral("barraEstado"));
     connect(sombras_, &CSombrasEscenario::InstanteCambiado, this, &CMainFrame::ActualizarColores);
     connect(sombras_, &CSombrasEscenario::PeriodoCambiado, this, &CMainFrame::ActualizarColores);
+    // The strings' colours follow the module and strings as they are set.
+    connect(documento_, &CTolveaPanelesDoc::Cambiado, this, [this](CTolveaPanelesDoc::Cambios c) {
+        if (c.testFlag(CTolveaPanelesDoc::kModulo)) {
+            ActualizarColores();
+        }
+    });
     // The colours of the panels that were are no colours of the new ones.
     connect(sombras_, &CSombrasEscenario::GeometriaCambiada, this, [this] {
         SeleccionarPanel(-1);

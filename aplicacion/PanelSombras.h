@@ -54,6 +54,8 @@ public:
 
     // How a lost beam irradiation is written: "1,23 kWh/m², 4,56 kWh", or "—" without one.
     static QString Irradiacion(const modelo::Irradiacion* valor);
+    // How an energy is written: "12,34 kWh", or "—" without one.
+    static QString Kwh(std::optional<double> valor);
 
 private:
     void ActualizarInstante();
@@ -61,6 +63,8 @@ private:
     void ActualizarCalculoInstante();
     void ActualizarPeriodo();
     void ActualizarPanel();
+    // The DC energy of the module and strings, from the same period's result.
+    void ActualizarElectrico();
     void Calcular();
     void ActualizarClima();
     void PedirClima();
@@ -82,6 +86,7 @@ private:
     QLabel* irradiaciones_[3];
     CMapaCalor* mapa_;
     QLabel* datosPanel_;
+    QLabel* electrico_;
     int panel_ = -1;
     modelo::CNave nave_;
 };

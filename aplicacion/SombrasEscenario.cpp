@@ -4,6 +4,9 @@
 #include "aplicacion/ClimaCargado.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "modelo/clima/MuestrasClima.h"
+#include "modelo/electrico/ElectricoPeriodo.h"
+#include "modelo/energia/CieloIneichen.h"
+#include "modelo/energia/MuestrasEnergia.h"
 #include "modelo/sol/Lugar.h"
 #include "modelo/sol/Sol.h"
 
@@ -135,6 +138,10 @@ void CSombrasEscenario::AlCambiarDocumento(int cambios) {
     if ((cambios & (CTolveaPanelesDoc::kEscena | CTolveaPanelesDoc::kSol)) != 0) {
         CalcularInstante();
     }
+    // The module's name and strings are shown even without a result.
+    if ((cambios & CTolveaPanelesDoc::kModulo) != 0) {
+        emit PeriodoCambiado();
+    }
     // Once the new scene is in place, so that nobody reads the new panels against the old.
     if ((cambios & CTolveaPanelesDoc::kOtroEscenario) != 0) {
         OlvidarPeriodo();
@@ -247,6 +254,9 @@ bool CSombrasEscenario::Desactualizado(const ResultadoPeriodo& r) const {
     if (r.generacion != e.buffers.generacion || r.latitud != e.latitud || r.clima != clima_) {
         return true;
     }
+    if (r.modulo != e.modulo || (e.modulo && r.modulosPorCadena != e.modulosPorCadena)) {
+        return true;
+    }
     if (!clima_) {
         return !MismoPeriodo(r.periodo, e.fecha);
     }
@@ -301,6 +311,10 @@ void CSombrasEscenario::CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinuto
     const modelo::CondicionesSpa lugar = CondicionesDelPeriodo(e, clima_.get());
     peticion->longitud = lugar.longitud;
     peticion->elevacion = lugar.elevacion;
+    peticion->modulo = e.modulo;
+    peticion->modulosPorCadena = e.modulosPorCadena;
+    const bool conElectrico =
+        e.modulo && modelo::ErrorDeElectrico(*e.modulo, e.modulosPorCadena, {}).empty();
 
     // A computation stopped here had already put the result before it aside.
     if (resultado_) {
@@ -313,18 +327,49 @@ void CSombrasEscenario::CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinuto
     const int id = ++idTrabajo_;
     // The worker shares the scene as it is now, which nothing changes: the document may build
     // another one meanwhile.
-    hilo_ = std::thread([this, id, peticion, lugar, trabajo = trabajo_, geometria = geometria_] {
+    hilo_ = std::thread([this, id, peticion, lugar, conElectrico, vertientes = e.vertientes,
+                         trabajo = trabajo_, geometria = geometria_] {
         const std::vector<modelo::MuestraSolar> muestras =
             peticion->clima ? modelo::MuestrasClima(peticion->clima->datos, lugar)
                             : modelo::MuestrasPeriodo(peticion->periodo, peticion->latitud);
         modelo::OpcionesPerdidas opciones;
         opciones.cancelar = &trabajo->cancelar;
-        opciones.progreso = [this, id](std::size_t hechos, std::size_t total) {
+        // With a module the beam's loss is the first half of the way, the DC energy the second.
+        const auto avisar = [this, id](std::size_t hechos, std::size_t total) {
             QMetaObject::invokeMethod(
                 this, [this, id, hechos, total] { AlAvanzar(id, hechos, total); },
                 Qt::QueuedConnection);
         };
+        opciones.progreso = [avisar, conElectrico](std::size_t hechos, std::size_t total) {
+            avisar(hechos, conElectrico ? 2 * total : total);
+        };
         peticion->perdidas = modelo::CalcularPerdidasSombra(*geometria, muestras, opciones);
+        if (conElectrico && !peticion->perdidas.interrumpido) {
+            modelo::OpcionesElectrico electrico;
+            electrico.luz.calculo.cancelar = &trabajo->cancelar;
+            electrico.luz.calculo.progreso = [avisar](std::size_t hechos, std::size_t total) {
+                avisar(total + hechos, 2 * total);
+            };
+            std::vector<modelo::MuestraEnergia> luz;
+            std::vector<modelo::AireInstante> aire;
+            if (peticion->clima) {
+                luz = modelo::MuestrasEnergiaClima(peticion->clima->datos, lugar);
+                aire = modelo::AireDeClima(peticion->clima->datos);
+                electrico.luz.horasPorInstante = modelo::kHorasPorRegistroClima;
+            } else {
+                luz =
+                    modelo::MuestrasCieloClaro(muestras, modelo::kLinkePorDefecto, lugar.elevacion);
+                electrico.luz.horasPorInstante = peticion->periodo.pasoMinutos / 60.0;
+            }
+            auto r = std::make_shared<modelo::ElectricoPeriodo>(
+                modelo::CalcularElectricoPeriodo(*geometria, vertientes, *peticion->modulo,
+                                                 peticion->modulosPorCadena, luz, aire, electrico));
+            if (r->interrumpido) {
+                peticion->perdidas.interrumpido = true;
+            } else {
+                peticion->electrico = std::move(r);
+            }
+        }
         if (peticion->clima) {
             peticion->irradiacion = std::make_shared<const modelo::IrradiacionPerdida>(
                 modelo::CalcularIrradiacionPerdida(peticion->perdidas, *geometria,
@@ -402,8 +447,76 @@ const modelo::Irradiacion* CSombrasEscenario::IrradiacionPanel(int panel) const 
     return &resultado_->irradiacion->paneles[panel];
 }
 
+const modelo::CEscenario& CSombrasEscenario::Escenario() const {
+    return documento_.escenario();
+}
+
+const modelo::ElectricoPeriodo* CSombrasEscenario::Electrico() const {
+    if (!ResultadoDeEstaEscena() || !resultado_->electrico) {
+        return nullptr;
+    }
+    const modelo::CEscenario& e = documento_.escenario();
+    if (resultado_->modulo != e.modulo || resultado_->modulosPorCadena != e.modulosPorCadena) {
+        return nullptr;
+    }
+    return resultado_->electrico.get();
+}
+
+std::optional<int> CSombrasEscenario::CadenaDe(int panel) const {
+    const modelo::CEscenario& e = documento_.escenario();
+    if (panel < 0 || panel >= geometria_->NumPaneles() ||
+        !modelo::ModulosPorCadenaValidos(e.modulosPorCadena)) {
+        return std::nullopt;
+    }
+    if (cadenas_.modulosPorCadena != e.modulosPorCadena ||
+        generacionCadenas_ != e.buffers.generacion) {
+        cadenas_ = modelo::FormarCadenas(e.vertientes, e.modulosPorCadena);
+        generacionCadenas_ = e.buffers.generacion;
+        cadenaDe_.assign(static_cast<std::size_t>(geometria_->NumPaneles()), -1);
+        for (std::size_t c = 0; c < cadenas_.cadenas.size(); ++c) {
+            for (const int m : cadenas_.cadenas[c].modulos) {
+                if (m >= 0 && static_cast<std::size_t>(m) < cadenaDe_.size()) {
+                    cadenaDe_[static_cast<std::size_t>(m)] = static_cast<int>(c);
+                }
+            }
+        }
+    }
+    const int c = static_cast<std::size_t>(panel) < cadenaDe_.size() ? cadenaDe_[panel] : -1;
+    return c >= 0 ? std::optional<int>(c) : std::nullopt;
+}
+
+std::optional<double> CSombrasEscenario::PerdidaElectricaPanel(int panel) const {
+    const modelo::ElectricoPeriodo* r = Electrico();
+    if (r == nullptr || panel < 0 ||
+        static_cast<std::size_t>(panel) >= r->energia.Modulos().size()) {
+        return std::nullopt;
+    }
+    const modelo::EnergiaModulo& m = r->energia.Modulos()[static_cast<std::size_t>(panel)];
+    if (!(m.mppSinSombra > 0.0)) {
+        return std::nullopt;
+    }
+    return std::clamp((r->luzMediaModulos[static_cast<std::size_t>(panel)] - m.enCadena) /
+                          m.mppSinSombra,
+                      0.0, 1.0);
+}
+
 std::vector<double> CSombrasEscenario::ValoresColor(vista::ModoColor modo) const {
     std::vector<double> valores(static_cast<std::size_t>(geometria_->NumPaneles()), kNaN);
+    if (modo == vista::ModoColor::Cadenas) {
+        // Eight colours along the scale in turn: neighbouring strings never share one.
+        for (int k = 0; k < static_cast<int>(valores.size()); ++k) {
+            if (const std::optional<int> c = CadenaDe(k)) {
+                valores[k] = static_cast<double>(*c % 8) / 7.0;
+            }
+        }
+        return valores;
+    }
+    if (modo == vista::ModoColor::PerdidaElectrica) {
+        for (int k = 0; k < static_cast<int>(valores.size()); ++k) {
+            valores[k] = PerdidaElectricaPanel(k).value_or(kNaN);
+        }
+        return valores;
+    }
     if (modo == vista::ModoColor::PerdidaPeriodo) {
         for (int k = 0; k < static_cast<int>(valores.size()); ++k) {
             valores[k] = PerdidaPanel(k).value_or(kNaN);

@@ -3,6 +3,8 @@
 // worker threads while the window goes on.
 #pragma once
 
+#include "modelo/electrico/Cadenas.h"
+#include "modelo/electrico/ModuloFV.h"
 #include "modelo/geometria/Observador.h"
 #include "modelo/sol/PeriodoSimulacion.h"
 #include "modelo/sombreado/GeometriaSombreado.h"
@@ -27,12 +29,16 @@
 #include <vector>
 
 class CTolveaPanelesDoc;
+namespace modelo {
+class CEscenario;
+} // namespace modelo
 
 // Only declared here: the weather headers cannot go through the meta-object compiler first.
 struct ClimaCargado;
 namespace modelo {
 struct Irradiacion;
 struct IrradiacionPerdida;
+struct ElectricoPeriodo;
 } // namespace modelo
 
 // A complete loss computation and what it was computed for.
@@ -46,6 +52,11 @@ struct ResultadoPeriodo {
     double elevacion = 0.0; // metres
     std::shared_ptr<const modelo::IrradiacionPerdida> irradiacion;
     modelo::PerdidasSombra perdidas;
+    // The DC energy of the scenario's module and strings over the same instants; null without
+    // a module. The module and strings it was computed for.
+    std::shared_ptr<const modelo::ElectricoPeriodo> electrico;
+    std::optional<modelo::ModuloFV> modulo;
+    int modulosPorCadena = 0;
 };
 
 class CSombrasEscenario : public QObject {
@@ -134,6 +145,18 @@ public:
     // light falls (turned away, the sun down, or never in the period; no result at all).
     std::vector<double> ValoresColor(vista::ModoColor modo) const;
 
+    // The last result's DC energy when it is of this scene and of the scenario's module and
+    // strings; null otherwise.
+    const modelo::ElectricoPeriodo* Electrico() const;
+    // The document's scenario, as the shading follows it.
+    const modelo::CEscenario& Escenario() const;
+    // The string of panel `panel` (from 0) as the scenario's strings are formed now; nothing
+    // without panels there.
+    std::optional<int> CadenaDe(int panel) const;
+    // A module's electrical loss over the period, the part of its unshaded energy lost beyond
+    // the light (bypass groups and mismatch), 0 to 1; nothing without a fitting result.
+    std::optional<double> PerdidaElectricaPanel(int panel) const;
+
 signals:
     // The scene was rebuilt: panel indices mean other panels now.
     void GeometriaCambiada();
@@ -188,5 +211,9 @@ private:
     bool desactualizadoAvisado_ = false;
     std::shared_ptr<Trabajo> trabajo_;
     std::thread hilo_;
+    // The strings as the scenario forms them, for the colours and the pick.
+    mutable modelo::ReparticionCadenas cadenas_;
+    mutable std::uint64_t generacionCadenas_ = 0;
+    mutable std::vector<int> cadenaDe_;
     int idTrabajo_ = 0; // replies of earlier computations are ignored
 };

@@ -26,7 +26,8 @@ public:
         kCamara = 4,
         kEncuadrar = 8,
         kOtroEscenario = 16,
-        kNotas = 32, // the notes alone: nothing is seen or computed from them
+        kNotas = 32,  // the notes alone: nothing is seen or computed from them
+        kModulo = 64, // the module and the strings: the electrical results and their colours
     };
     Q_DECLARE_FLAGS(Cambios, Cambio)
 
@@ -77,6 +78,11 @@ public:
     // changed; the same notes are no step and mark nothing. Notes that cannot be
     // (NotasEscenario.h) change nothing: the message for the user, empty when applied.
     std::string AplicarNotas(const std::string& notas);
+
+    // "Módulo y cadenas...": the module every panel is (nothing: none) and the modules per
+    // string, one step of the undo history; the same ones are no step. A module ValidarModulo
+    // refuses, or a count out of range, changes nothing: the message, empty when applied.
+    std::string AplicarModulo(const std::optional<modelo::ModuloFV>& modulo, int modulosPorCadena);
 
     // Undo and redo of the edits; emptied by "&Nuevo" and "&Abrir...". An undo puts the
     // scenario back exactly as it was before the edit, camera aside.

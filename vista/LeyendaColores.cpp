@@ -61,6 +61,14 @@ void CLeyendaColores::Mostrar(vista::ModoColor modo, bool conValores,
         titulo_ = QStringLiteral("Pérdida en el periodo");
         textoGris_ = QStringLiteral("Sin datos");
         break;
+    case vista::ModoColor::Cadenas:
+        // The colours name strings, not amounts: no scale to read.
+        hide();
+        return;
+    case vista::ModoColor::PerdidaElectrica:
+        titulo_ = QStringLiteral("Pérdida eléctrica");
+        textoGris_ = QStringLiteral("Sin datos");
+        break;
     }
     resize(sizeHint());
     show();

@@ -7,6 +7,8 @@ enum class ModoColor {
     Sombras,          // the shadow-mapped frame: lit where the sun reaches, dim elsewhere
     FraccionInstante, // each panel's exact shaded fraction at the instant
     PerdidaPeriodo,   // each panel's loss over the analysed period
+    Cadenas,          // each string of modules its colour
+    PerdidaElectrica, // each module's electrical loss over the analysed period
 };
 
 } // namespace vista
