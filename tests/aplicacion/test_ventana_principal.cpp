@@ -132,9 +132,11 @@ void PruebaVentanaPrincipal::menus() {
                           "Exportar &imagen...", "Exportar &sombras...", "Informe &PDF...", "-",
                           "&Salir"}));
     QCOMPARE(Entradas(*menus[1]), QStringList({"&Deshacer", "&Rehacer", "-", "Nave", "Paneles",
-                                               "Fecha y hora", "&Notas..."}));
+                                               "Fecha y hora", "&Notas...",
+                                               "&Módulo y cadenas..."}));
     QCOMPARE(Entradas(*menus[2]),
-             QStringList({"Sombras", "Fracción sombreada", "Pérdida en el periodo", "-",
+             QStringList({"Sombras", "Fracción sombreada", "Pérdida en el periodo", "Cadenas",
+                          "Pérdida eléctrica", "-",
                           "Ajustar vista", "&Vista", "-", "Panel «Hora»", "Panel «Sombras»"}));
     QCOMPARE(Entradas(*menus[2]->findChild<QMenu*>(QStringLiteral("menuVista"))),
              QStringList({"&Perspectiva", "-", "P&lanta", "Fachada &derecha", "Fachada &izquierda",

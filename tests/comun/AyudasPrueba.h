@@ -72,6 +72,8 @@ struct InstantaneaEscenario {
     bool tieneMomento = true;
     bool saltoDeLineaFinal = false;
     std::string notas;
+    std::optional<modelo::ModuloFV> modulo;
+    int modulosPorCadena = 0;
 };
 
 inline void AnadirVista(std::vector<double>& v, const modelo::CObservador& o) {
@@ -111,6 +113,8 @@ inline InstantaneaEscenario Instantanea(const modelo::CEscenario& e) {
     i.tieneMomento = e.tieneMomento;
     i.saltoDeLineaFinal = e.saltoDeLineaFinal;
     i.notas = e.notas;
+    i.modulo = e.modulo;
+    i.modulosPorCadena = e.modulosPorCadena;
     return i;
 }
 
@@ -146,6 +150,8 @@ inline std::string DiferenciaEscenario(const InstantaneaEscenario& antes,
         {antes.tieneMomento == despues.tieneMomento, "whether it has a moment changed"},
         {antes.saltoDeLineaFinal == despues.saltoDeLineaFinal, "the file's last line end changed"},
         {antes.notas == despues.notas, "the notes changed"},
+        {antes.modulo == despues.modulo, "the module changed"},
+        {antes.modulosPorCadena == despues.modulosPorCadena, "the modules per string changed"},
     };
     for (const auto& [igual, texto] : comprobaciones) {
         if (!igual) {
