@@ -108,14 +108,15 @@ void PruebaHistorial::idaYVuelta_data() {
     QTest::newRow("Nave sin paneles") << std::vector<Paso>{{Nave(31.0, 15.0)}} << false;
     QTest::newRow("Paneles") << std::vector<Paso>{{Paneles(1.25, 0.8)}} << false;
     QTest::newRow("Fecha y hora") << std::vector<Paso>{{Momento(10.0, 6, 21, 9, 0)}} << false;
-    QTest::newRow("Módulo y cadenas")
-        << std::vector<Paso>{{Modulo(Generico(), 12)}, {Modulo(Generico(301.0), 12)},
-                             {Modulo(Generico(301.0), 7)}, {Modulo(std::nullopt, 7)}}
-        << true;
-    QTest::newRow("Módulo, Paneles, Módulo")
-        << std::vector<Paso>{{Modulo(Generico(), 20)}, {Paneles(1.25, 0.8)},
-                             {Modulo(Generico(), 9)}}
-        << true;
+    QTest::newRow("Módulo y cadenas") << std::vector<Paso>{{Modulo(Generico(), 12)},
+                                                           {Modulo(Generico(301.0), 12)},
+                                                           {Modulo(Generico(301.0), 7)},
+                                                           {Modulo(std::nullopt, 7)}}
+                                      << true;
+    QTest::newRow("Módulo, Paneles, Módulo") << std::vector<Paso>{{Modulo(Generico(), 20)},
+                                                                  {Paneles(1.25, 0.8)},
+                                                                  {Modulo(Generico(), 9)}}
+                                             << true;
     QTest::newRow("Paneles, Nave, Fecha y hora, Paneles")
         << std::vector<Paso>{{Paneles(1.25, 0.8)},
                              {Nave(44.0, 20.0)},

@@ -98,16 +98,36 @@ void PruebaDialogoModulo::rechazos_data() {
     QTest::addColumn<QString>("campo");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("dice");
-    QTest::newRow("pmpp no es un número") << "pmpp" << "3o0" << "Pmpp";
-    QTest::newRow("pmpp negativo") << "pmpp" << "-300" << "Pmpp";
-    QTest::newRow("pmpp no es vmpp por impp") << "pmpp" << "350" << "«pmpp»";
-    QTest::newRow("vmpp por encima de voc") << "vmpp" << "45" << "«vmpp»";
-    QTest::newRow("células no enteras") << "celulas_serie" << "60,5" << "entero";
-    QTest::newRow("diodos que no dividen") << "diodos" << "4" << "«diodos»";
-    QTest::newRow("coeficiente de voc positivo") << "coef_voc" << "0,3" << "Coef. de Voc";
-    QTest::newRow("largo de más") << "largo" << "6" << "Largo";
-    QTest::newRow("cadenas de cero") << "modulosPorCadena" << "0" << "Módulos por cadena";
-    QTest::newRow("cadenas no enteras") << "modulosPorCadena" << "2,5" << "entero";
+    QTest::newRow("pmpp no es un número") << "pmpp"
+                                          << "3o0"
+                                          << "Pmpp";
+    QTest::newRow("pmpp negativo") << "pmpp"
+                                   << "-300"
+                                   << "Pmpp";
+    QTest::newRow("pmpp no es vmpp por impp") << "pmpp"
+                                              << "350"
+                                              << "«pmpp»";
+    QTest::newRow("vmpp por encima de voc") << "vmpp"
+                                            << "45"
+                                            << "«vmpp»";
+    QTest::newRow("células no enteras") << "celulas_serie"
+                                        << "60,5"
+                                        << "entero";
+    QTest::newRow("diodos que no dividen") << "diodos"
+                                           << "4"
+                                           << "«diodos»";
+    QTest::newRow("coeficiente de voc positivo") << "coef_voc"
+                                                 << "0,3"
+                                                 << "Coef. de Voc";
+    QTest::newRow("largo de más") << "largo"
+                                  << "6"
+                                  << "Largo";
+    QTest::newRow("cadenas de cero") << "modulosPorCadena"
+                                     << "0"
+                                     << "Módulos por cadena";
+    QTest::newRow("cadenas no enteras") << "modulosPorCadena"
+                                        << "2,5"
+                                        << "entero";
 }
 
 // Refused naming the field (and its unit where it has one), the focus on it, nothing written.
