@@ -103,6 +103,16 @@ la parte sombreada del área de paneles (un panel sin luz directa cuenta como
 sombreado entero); en un periodo, la pérdida de todos esos paneles juntos (y,
 con --clima, su irradiación perdida, por m² de su área y en kWh).
 
+Con un módulo (el del escenario, o --modulo) en un periodo, cada fila del CSV
+por paneles acaba con cinco columnas más, después de las anteriores: cadena (la
+del módulo, desde 1), dcSinSombra_kWh, dcLuzMedia_kWh (el módulo a la luz media
+de sus células), dcMppConSombra_kWh y dcConSombra_kWh (su parte de la energía de
+su cadena); en las filas de totales, lo mismo de sus cadenas. Y se escribe el
+CSV por cadenas (--cadenas): una fila por cadena y los tres totales, con la
+energía sin sombra y con ella, la pérdida de irradiancia, la eléctrica (en los
+módulos y entre módulos), la estimación por cadenas y los kWh/kWp
+(docs/electrico.md).
+
 CSV de la tabla (sólo en un periodo): una fila por mes, "mes" de 1 a 12, y
 las columnas h00 a h23 con la pérdida de todos los paneles en las horas de
 h a h+1; vacía si en esa hora no hay luz directa o el mes no entra en el
