@@ -241,3 +241,65 @@ TEST(ElectricoPeriodo, OpcionesRechazadas) {
 }
 
 } // namespace
+
+namespace {
+
+// One flat panel under the sun at its zenith, and a flat square above it whose shadow falls
+// straight down on [x0, x1] × [y0, y1] of the panel (metres from its lower corner).
+CGeometriaSombreado PanelConSombra(double ancho, double alto, double x0, double x1, double y0,
+                                   double y1) {
+    CGeometriaSombreado g;
+    PanelSombreado p;
+    p.esquinas = {Vector3{0, 0, 0}, Vector3{ancho, 0, 0}, Vector3{ancho, alto, 0},
+                  Vector3{0, alto, 0}};
+    p.ejeAncho = {1, 0, 0};
+    p.ejeAlto = {0, 1, 0};
+    p.normal = {0, 0, 1};
+    p.ancho = ancho;
+    p.alto = alto;
+    g.paneles.push_back(p);
+    g.numPanelesDerecha = 1;
+    const double z = 0.5;
+    const Vector3 a{x0, y0, z}, b{x1, y0, z}, c{x1, y1, z}, d{x0, y1, z};
+    g.nave.push_back({{a, b, c}, Vector3{0, 0, 1}});
+    g.nave.push_back({{a, c, d}, Vector3{0, 0, 1}});
+    return g;
+}
+
+// What the module keeps of its power under that shadow, at one instant of high sun.
+double PotenciaQueQueda(const CGeometriaSombreado& g) {
+    MuestraEnergia m;
+    m.mes = 6;
+    m.hora = 12.0;
+    m.sol = {0.0, 90.0};
+    m.dni = 850.0, m.dhi = 100.0, m.ghi = 950.0;
+    std::array<CVertiente, 2> v;
+    v[0].numPaneles = 1;
+    OpcionesElectrico o = Opciones(60, 1);
+    const ElectricoPeriodo r =
+        CalcularElectricoPeriodo(g, v, prueba::ModuloGenerico(k60), 1, {m}, {}, o);
+    const EnergiaModulo& e = r.energia.Modulos().at(0);
+    EXPECT_GT(e.mppSinSombra, 0.0);
+    return e.mppConSombra / e.mppSinSombra;
+}
+
+} // namespace
+
+// One cell in full shade takes its bypass group out: about a third of a three-diode module's
+// power goes, however small the cell. A shadow along the panel's lower edge crosses all three
+// groups of a portrait module and lies along one of a landscape module.
+TEST(ElectricoPeriodo, UnaCelulaSombreadaSacaSuGrupo) {
+    const double anchoCelula = 0.992 / 6, altoCelula = 1.65 / 10;
+    const double celula =
+        PotenciaQueQueda(PanelConSombra(0.992, 1.65, -0.01, anchoCelula, -0.01, altoCelula));
+    EXPECT_GT(celula, 0.60);
+    EXPECT_LT(celula, 0.70);
+    // A row's shadow, as high as a cell's short side, along the lower edge.
+    const double vertical =
+        PotenciaQueQueda(PanelConSombra(0.992, 1.65, -0.01, 1.0, -0.01, 0.97 * altoCelula));
+    const double apaisado =
+        PotenciaQueQueda(PanelConSombra(1.65, 0.992, -0.01, 1.7, -0.01, 0.97 * altoCelula));
+    EXPECT_LT(vertical, 0.35);
+    EXPECT_GT(apaisado, 0.60);
+    EXPECT_LT(apaisado, 0.75);
+}
