@@ -203,18 +203,34 @@ public:
         for (const int i : representantes_) {
             entradasReducidas_.push_back(entradas[static_cast<std::size_t>(i)]);
         }
+        // A string's signature: its classes and how many modules of each, by class. A string
+        // holds few classes, so a scan builds it faster than a sort of its modules.
         std::vector<int> firma;
         for (std::size_t c = 0; c < reparticion.cadenas.size(); ++c) {
             firma.clear();
             for (const int k : reparticion.cadenas[c].modulos) {
-                firma.push_back(clase_[static_cast<std::size_t>(k)]);
+                const int q = clase_[static_cast<std::size_t>(k)];
+                std::size_t j = 0;
+                while (j < firma.size() && firma[j] != q) {
+                    j += 2;
+                }
+                if (j < firma.size()) {
+                    ++firma[j + 1];
+                } else {
+                    firma.push_back(q);
+                    firma.push_back(1);
+                }
             }
-            std::sort(firma.begin(), firma.end());
+            OrdenarPares(firma);
             const auto [it, nueva] =
                 cadenasUnicas_.try_emplace(firma, static_cast<int>(reducida_.cadenas.size()));
             claseCadena_[c] = it->second;
             if (nueva) {
-                reducida_.cadenas.push_back({reparticion.cadenas[c].vertiente, firma});
+                Cadena reducida{reparticion.cadenas[c].vertiente, {}};
+                for (std::size_t j = 0; j < firma.size(); j += 2) {
+                    reducida.modulos.insert(reducida.modulos.end(), firma[j + 1], firma[j]);
+                }
+                reducida_.cadenas.push_back(std::move(reducida));
             }
         }
         const ResultadoInstante r = ResolverInstante(cache, reducida_, entradasReducidas_);
@@ -283,6 +299,16 @@ public:
     }
 
 private:
+    // (class, count) pairs in order of class; few, so by insertion.
+    static void OrdenarPares(std::vector<int>& pares) {
+        for (std::size_t i = 2; i < pares.size(); i += 2) {
+            for (std::size_t j = i; j >= 2 && pares[j - 2] > pares[j]; j -= 2) {
+                std::swap(pares[j - 2], pares[j]);
+                std::swap(pares[j - 1], pares[j + 1]);
+            }
+        }
+    }
+
     // Equal lights share one buffer (the panel loop sees to it): the buffer names the cells.
     struct Clave {
         const double* celulas;
