@@ -5,7 +5,9 @@
 #include "aplicacion/SombrasEscenario.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "lineaordenes/ModoSombras.h"
+#include "modelo/electrico/ElectricoPeriodo.h"
 #include "modelo/ficheros/EscrituraSegura.h"
+#include "modelo/ficheros/InformeElectrico.h"
 #include "modelo/ficheros/InformeSombras.h"
 #include "vista/TolveaPanelesView.h"
 
@@ -69,10 +71,18 @@ FicherosSombras(const modelo::CEscenario& escenario, const CSombrasEscenario& so
     const modelo::CGeometriaSombreado& g = sombras.geometria();
     const ResultadoPeriodo* r = sombras.resultado();
     if (que == SombrasExportadas::Periodo && PeriodoExportable(sombras)) {
-        return {{ruta, r->irradiacion ? modelo::CsvPerdidasPanelesConClima(
-                                            escenario, g, r->perdidas, *r->irradiacion)
-                                      : modelo::CsvPerdidasPaneles(escenario, g, r->perdidas)},
-                {lineaordenes::RutaTablaPorDefecto(ruta), modelo::CsvTablaPerdidas(r->perdidas)}};
+        std::vector<std::pair<std::filesystem::path, std::string>> ficheros = {
+            {ruta, r->irradiacion ? modelo::CsvPerdidasPanelesConClima(escenario, g, r->perdidas,
+                                                                       *r->irradiacion)
+                                  : modelo::CsvPerdidasPaneles(escenario, g, r->perdidas)},
+            {lineaordenes::RutaTablaPorDefecto(ruta), modelo::CsvTablaPerdidas(r->perdidas)}};
+        // With the module's DC energy, its columns and its strings, as --sombras writes them.
+        if (const modelo::ElectricoPeriodo* electrico = sombras.Electrico()) {
+            ficheros[0].second = modelo::AnadirColumnasElectricas(ficheros[0].second, *electrico);
+            ficheros.emplace_back(lineaordenes::RutaCadenasPorDefecto(ruta),
+                                  modelo::CsvCadenas(*electrico));
+        }
+        return ficheros;
     }
     return {{ruta, modelo::CsvSombreadoInstante(escenario, g, sombras.SombrasAlSol())}};
 }

@@ -3,6 +3,7 @@
 // again when undone, the strings' and the electrical loss's colours, and the pick's string.
 #include "VigiaModales.h"
 #include "aplicacion/Aplicacion.h"
+#include "aplicacion/Exportaciones.h"
 #include "aplicacion/MainFrm.h"
 #include "aplicacion/PanelSombras.h"
 #include "aplicacion/SombrasEscenario.h"
@@ -113,6 +114,14 @@ void PruebaElectrico::periodoConModulo() {
         marco_->panelSombras()->findChild<QLabel*>(QStringLiteral("datosPanel"))->text();
     QVERIFY2(pick.contains(QStringLiteral("Cadena 1:")), qPrintable(pick));
     QVERIFY(pick.contains(QStringLiteral("Pérdida eléctrica del módulo")));
+
+    // "Exportar sombras..." writes what --sombras writes: the DC columns and the strings.
+    const auto ficheros = FicherosSombras(Doc().escenario(), Sombras(), "p.csv");
+    QCOMPARE(int(ficheros.size()), 3);
+    QCOMPARE(QString::fromStdString(ficheros[2].first.string()), QStringLiteral("p-cadenas.csv"));
+    QVERIFY(QString::fromStdString(ficheros[0].second)
+                .section(QLatin1Char('\n'), 0, 0)
+                .endsWith(QStringLiteral(",dcConSombra_kWh")));
 
     // Other strings: the result no longer fits, and fits again once undone.
     QCOMPARE(Doc().AplicarModulo(Generico(), 12), std::string());
