@@ -130,6 +130,16 @@ double TemperaturaCelulas(const AireInstante* aire, double irradiancia,
 // The modules of an instant that receive the same (the same cells' light, or one light on every
 // cell, the same temperature) are one, and the strings made of the same modules are one: each
 // class is solved once, so that rows of panels under one shadow cost one string's curves.
+// A double's bits, mixed: the library's hash of a double goes through its bytes one by one.
+std::size_t Bits(double x) {
+    std::uint64_t b;
+    std::memcpy(&b, &x, sizeof b);
+    b ^= b >> 33;
+    b *= 0xff51afd7ed558ccdull;
+    b ^= b >> 33;
+    return static_cast<std::size_t>(b);
+}
+
 // A few cells spread over the panel, and their sum: enough to tell most patterns apart, and the
 // keys that agree are compared whole anyway.
 std::size_t HuellaCeldas(std::span<const double> celulas) {
@@ -160,8 +170,8 @@ struct ClaveLuz {
 };
 struct HashLuz {
     std::size_t operator()(const ClaveLuz& c) const {
-        return c.huella ^ (std::hash<double>{}(c.difusa) * 31u) ^
-               (std::hash<double>{}(c.directa) * 131u) ^ static_cast<std::size_t>(c.vertiente);
+        return c.huella ^ (Bits(c.difusa) * 31u) ^ (Bits(c.directa) * 131u) ^
+               static_cast<std::size_t>(c.vertiente);
     }
 };
 
@@ -319,7 +329,7 @@ private:
         std::size_t operator()(const Clave& c) const {
             std::size_t h = std::hash<const double*>{}(c.celulas);
             for (const double x : {c.sinSombra, c.difusa, c.temperatura}) {
-                h = h * 1000003u ^ std::hash<double>{}(x);
+                h = h * 1000003u ^ Bits(x);
             }
             return h;
         }
