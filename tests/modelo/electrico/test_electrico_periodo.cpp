@@ -267,7 +267,7 @@ CGeometriaSombreado PanelConSombra(double ancho, double alto, double x0, double 
 }
 
 // What the module keeps of its power under that shadow, at one instant of high sun.
-double PotenciaQueQueda(const CGeometriaSombreado& g) {
+double PotenciaQueQueda(const CGeometriaSombreado& g, bool isotropico = false) {
     MuestraEnergia m;
     m.mes = 6;
     m.hora = 12.0;
@@ -276,6 +276,10 @@ double PotenciaQueQueda(const CGeometriaSombreado& g) {
     std::array<CVertiente, 2> v;
     v[0].numPaneles = 1;
     OpcionesElectrico o = Opciones(60, 1);
+    if (isotropico) {
+        o.luz.transposicion = ModeloTransposicion::Isotropico;
+        o.luz.iam.modelo = ModeloIam::Ninguno;
+    }
     const ElectricoPeriodo r =
         CalcularElectricoPeriodo(g, v, prueba::ModuloGenerico(k60), 1, {m}, {}, o);
     const EnergiaModulo& e = r.energia.Modulos().at(0);
@@ -302,4 +306,15 @@ TEST(ElectricoPeriodo, UnaCelulaSombreadaSacaSuGrupo) {
     EXPECT_LT(vertical, 0.35);
     EXPECT_GT(apaisado, 0.60);
     EXPECT_LT(apaisado, 0.75);
+}
+
+// A shadow over the whole panel leaves every cell the diffuse light alone: the power falls
+// nearly in proportion, the model's own lower efficiency in low light aside.
+TEST(ElectricoPeriodo, SombraUniformeCasiProporcional) {
+    const double queda = PotenciaQueQueda(PanelConSombra(0.992, 1.65, -0.1, 1.1, -0.1, 1.8), true);
+    // At the zenith the flat panel, under an isotropic sky and no incidence losses, gets the
+    // beam whole and the diffuse whole: 100 W/m² of 950 are left.
+    const double luz = 100.0 / 950.0;
+    EXPECT_LT(queda, luz);
+    EXPECT_GT(queda, 0.8 * luz);
 }
