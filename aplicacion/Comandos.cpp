@@ -9,7 +9,11 @@
 #include "dialogos/DialogoDefinicionPaneles.h"
 #include "dialogos/DialogoFechaHora.h"
 #include "dialogos/DialogoModeloIrradiancia.h"
+#include "dialogos/DialogoModulo.h"
 #include "dialogos/DialogoNotas.h"
+#include "lineaordenes/CatalogoInstalado.h"
+#include "modelo/electrico/CatalogoModulos.h"
+#include "modelo/ficheros/EscrituraSegura.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -272,4 +276,57 @@ void CComandos::OnEditarModeloIrradiancia() {
     if (!error.empty()) {
         MostrarMensaje(ventana_, QString::fromStdString(error));
     }
+}
+
+void CComandos::OnEditarModulo() {
+    CDialogoModulo dialogo(ventana_);
+    const modelo::Resultado<lineaordenes::CatalogoModulos> catalogo = lineaordenes::LeerCatalogos();
+    if (!catalogo) {
+        MostrarMensaje(ventana_, QString::fromStdString(catalogo.Mensaje()));
+    } else {
+        if (!catalogo->aviso.empty()) {
+            MostrarMensaje(ventana_, QString::fromStdString(catalogo->aviso));
+        }
+        dialogo.catalogo = catalogo->instalados;
+        dialogo.catalogo.insert(dialogo.catalogo.end(), catalogo->usuario.begin(),
+                                catalogo->usuario.end());
+    }
+    dialogo.modulo = documento_.escenario().modulo;
+    dialogo.modulosPorCadena = documento_.escenario().modulosPorCadena;
+    if (dialogo.exec() != QDialog::Accepted) {
+        return;
+    }
+    const std::string error = documento_.AplicarModulo(dialogo.modulo, dialogo.modulosPorCadena);
+    if (!error.empty()) {
+        MostrarMensaje(ventana_, QString::fromStdString(error));
+        return;
+    }
+    if (dialogo.guardarEnCatalogo && dialogo.modulo && catalogo) {
+        GuardarEnMisModulos(*dialogo.modulo, catalogo->usuario);
+    }
+}
+
+bool CComandos::GuardarEnMisModulos(const modelo::ModuloFV& modulo,
+                                    std::vector<modelo::ModuloFV> propios) {
+    const std::filesystem::path ruta = lineaordenes::RutaCatalogoUsuario();
+    if (ruta.empty()) {
+        MostrarMensaje(ventana_, QStringLiteral("No se sabe dónde guardar sus módulos."));
+        return false;
+    }
+    // One of the same name is replaced: the user edited it.
+    std::erase_if(propios, [&](const modelo::ModuloFV& m) { return m.nombre == modulo.nombre; });
+    propios.push_back(modulo);
+    std::error_code error;
+    std::filesystem::create_directories(ruta.parent_path(), error);
+    int causa = 0;
+    const modelo::ResultadoEscritura r =
+        modelo::EscribirFicheroSeguro(ruta, modelo::EscribirCatalogoModulos(propios), &causa);
+    if (r != modelo::ResultadoEscritura::Correcto) {
+        MostrarMensaje(ventana_,
+                       QStringLiteral("No se pueden guardar sus módulos en «%1»: %2")
+                           .arg(QString::fromStdString(ruta.string()),
+                                QString::fromStdString(modelo::DescribirEscritura(r, causa))));
+        return false;
+    }
+    return true;
 }

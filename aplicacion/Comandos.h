@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 class CFicherosRecientes;
 class CTolveaPanelesDoc;
@@ -68,11 +69,18 @@ public slots:
     // "Modelo de irradiancia...": the light model's settings in their dialog; "OK" with any
     // change is one step of the undo history, and the period's irradiation goes stale.
     void OnEditarModeloIrradiancia();
+    // "Módulo y cadenas...": the scenario's module and strings in their dialog, the catalogue
+    // (installed and the user's) to choose from; "OK" with anything changed is one step of the
+    // undo history. "Guardar en mis módulos" also keeps the module in the user's catalogue.
+    void OnEditarModulo();
 
 private:
     // True when the file was read or written, which joins the recent files; otherwise tells
     // the user why.
     bool Concluir(const modelo::InformeFichero& informe, const QString& ruta);
+    // Adds or replaces `modulo` among the user's modules and writes their file safely; says why
+    // not when it cannot.
+    bool GuardarEnMisModulos(const modelo::ModuloFV& modulo, std::vector<modelo::ModuloFV> propios);
     // "Guardar &como..."; true when the scenario was written.
     bool GuardarConDialogo();
     // "&Guardar"; true when the scenario was written.

@@ -6,8 +6,10 @@
 #include "aplicacion/SombrasEscenario.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "lineaordenes/ModoSombras.h"
+#include "modelo/electrico/ElectricoPeriodo.h"
 #include "modelo/ficheros/EscenaObj.h"
 #include "modelo/ficheros/EscrituraSegura.h"
+#include "modelo/ficheros/InformeElectrico.h"
 #include "modelo/ficheros/InformeEnergia.h"
 #include "modelo/ficheros/InformeSombras.h"
 #include "modelo/ficheros/PlantaDxf.h"
@@ -84,6 +86,12 @@ FicherosSombras(const modelo::CEscenario& escenario, const CSombrasEscenario& so
                                   modelo::CsvEnergiaPaneles(escenario, g, *r->energia));
             ficheros.emplace_back(lineaordenes::RutaConSufijo(ruta, "-energia-meses"),
                                   modelo::CsvEnergiaMeses(*r->energia));
+        }
+        // With the module's DC energy, its columns and its strings, as --sombras writes them.
+        if (const modelo::ElectricoPeriodo* electrico = sombras.Electrico()) {
+            ficheros[0].second = modelo::AnadirColumnasElectricas(ficheros[0].second, *electrico);
+            ficheros.emplace_back(lineaordenes::RutaCadenasPorDefecto(ruta),
+                                  modelo::CsvCadenas(*electrico));
         }
         return ficheros;
     }

@@ -34,7 +34,8 @@ bool PeriodoExportable(const CSombrasEscenario& sombras);
 // Each file "--sombras" would write, with its text. The period, when asked for and exportable:
 // the per-panel loss at `ruta` and the month × hour table beside it (as with "--periodo", and
 // with the irradiation lost as with "--clima" when a weather file weighed it), and beside them
-// the irradiation on the planes and its months ("-energia", "-energia-meses"); otherwise the
+// the irradiation on the planes and its months ("-energia", "-energia-meses"); with the module's
+// DC energy, its columns at the end and the per-string table beside, "-cadenas"); otherwise the
 // shading at the scenario's own sun at `ruta` (as without options).
 std::vector<std::pair<std::filesystem::path, std::string>>
 FicherosSombras(const modelo::CEscenario& escenario, const CSombrasEscenario& sombras,

@@ -75,6 +75,20 @@ struct EstadoEnergia {
     void PonerEn(modelo::CEscenario& escenario) const { escenario.energia = energia; }
 };
 
+// What "Módulo y cadenas..." changes: the module and the modules per string; nothing is rebuilt.
+struct EstadoModulo {
+    std::optional<modelo::ModuloFV> modulo;
+    int modulosPorCadena = 0;
+
+    static EstadoModulo De(const modelo::CEscenario& escenario) {
+        return {escenario.modulo, escenario.modulosPorCadena};
+    }
+    void PonerEn(modelo::CEscenario& escenario) const {
+        escenario.modulo = modulo;
+        escenario.modulosPorCadena = modulosPorCadena;
+    }
+};
+
 // Merges the time moves that follow one another into one step.
 inline constexpr int kIdMoverHora = 1;
 

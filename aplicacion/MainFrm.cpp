@@ -124,6 +124,8 @@ constexpr ModoMenu kModos[] = {
     {"accionColorPerdida", "Pérdida en el periodo", vista::ModoColor::PerdidaPeriodo},
     {"accionColorIrradiacion", "Irradiación en el periodo", vista::ModoColor::IrradiacionPeriodo},
     {"accionColorVisionCielo", "Factor de visión del cielo", vista::ModoColor::VisionCielo},
+    {"accionColorCadenas", "Cadenas", vista::ModoColor::Cadenas},
+    {"accionColorPerdidaElectrica", "Pérdida eléctrica", vista::ModoColor::PerdidaElectrica},
 };
 
 // Undoing or redoing "Nave", "Paneles" or an obstacle edit rebuilds the scene: the busy cue
@@ -262,6 +264,10 @@ CMainFrame::CMainFrame(modelo::Reloj reloj, QWidget* parent)
     irradiancia->setObjectName(QStringLiteral("accionModeloIrradiancia"));
     irradiancia->setStatusTip(QStringLiteral(
         "Elige cómo se calcula la luz en el plano de los paneles: difusa, incidencia y albedo"));
+    QAction* modulo = editar->addAction(QStringLiteral("&Módulo y cadenas..."), comandos_,
+                                        &CComandos::OnEditarModulo);
+    modulo->setObjectName(QStringLiteral("accionModulo"));
+    modulo->setStatusTip(QStringLiteral("Elige el módulo de los paneles y los módulos por cadena"));
 
     auto* recientes = new CMenuRecientes(comandos_->recientes(), archivo);
     connect(recientes, &CMenuRecientes::Elegido, comandos_, &CComandos::OnArchivoReciente);
@@ -319,6 +325,12 @@ CMainFrame::CMainFrame(modelo::Reloj reloj, QWidget* parent)
     // The period's diffuse light is shaded by the factors as they stand.
     connect(visionCielo_, &CVisionCieloEscenario::Cambiado, this,
             [this] { sombras_->PonerVisionCielo(visionCielo_->Factores()); });
+    // The strings' colours follow the module and strings as they are set.
+    connect(documento_, &CTolveaPanelesDoc::Cambiado, this, [this](CTolveaPanelesDoc::Cambios c) {
+        if (c.testFlag(CTolveaPanelesDoc::kModulo)) {
+            ActualizarColores();
+        }
+    });
     // The colours of the panels that were are no colours of the new ones.
     connect(sombras_, &CSombrasEscenario::GeometriaCambiada, this, [this] {
         SeleccionarPanel(-1);

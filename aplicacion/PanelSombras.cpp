@@ -8,6 +8,8 @@
 #include "aplicacion/VisionCieloEscenario.h"
 #include "modelo/clima/MuestrasClima.h"
 #include "modelo/edificio/Orientaciones.h"
+#include "modelo/electrico/ElectricoPeriodo.h"
+#include "modelo/escenario/Escenario.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -79,7 +81,8 @@ CPanelSombras::CPanelSombras(CSombrasEscenario& sombras, QWidget* parent)
       estado_(new QLabel), clima_(new QLabel),
       elegirClima_(new QPushButton(QStringLiteral("Elegir clima..."))),
       quitarClima_(new QPushButton(QStringLiteral("Quitar"))), mapa_(new CMapaCalor),
-      visionEnergia_(new QLabel), graficoMeses_(new CGraficoMeses), datosPanel_(new QLabel) {
+      visionEnergia_(new QLabel), graficoMeses_(new CGraficoMeses), datosPanel_(new QLabel),
+      electrico_(new QLabel) {
     setObjectName(QStringLiteral("panelSombras"));
     auto* ahora = new QGroupBox(QStringLiteral("Parte sombreada ahora"));
     auto* formaAhora = new QFormLayout(ahora);
@@ -162,6 +165,12 @@ CPanelSombras::CPanelSombras(CSombrasEscenario& sombras, QWidget* parent)
         formaEnergia->addRow(QString::fromUtf8(kNombresFilas[t]), energias_[t]);
     }
     formaEnergia->addRow(QStringLiteral("Por mes (kWh de todos los paneles)"), graficoMeses_);
+    auto* continua = new QGroupBox(QStringLiteral("Energía en continua"));
+    auto* capaContinua = new QVBoxLayout(continua);
+    electrico_->setObjectName(QStringLiteral("energiaContinua"));
+    electrico_->setWordWrap(true);
+    electrico_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    capaContinua->addWidget(electrico_);
 
     auto* seleccion = new QGroupBox(QStringLiteral("Panel seleccionado"));
     auto* capaSeleccion = new QVBoxLayout(seleccion);
@@ -174,6 +183,7 @@ CPanelSombras::CPanelSombras(CSombrasEscenario& sombras, QWidget* parent)
     capa->addWidget(ahora);
     capa->addWidget(periodo);
     capa->addWidget(energia);
+    capa->addWidget(continua);
     capa->addWidget(seleccion);
     capa->addStretch(1);
     auto* desplazable = new QScrollArea;
@@ -437,6 +447,7 @@ void CPanelSombras::ActualizarPeriodo() {
     } else {
         mapa_->Vaciar();
     }
+    ActualizarElectrico();
     ActualizarPanel();
 }
 
@@ -449,6 +460,56 @@ void CPanelSombras::PonerVisionCielo(const CVisionCieloEscenario* vision) {
         connect(vision_, &CVisionCieloEscenario::Cambiado, this, &CPanelSombras::ActualizarPanel);
     }
     ActualizarPanel();
+}
+
+QString CPanelSombras::Kwh(std::optional<double> valor) {
+    if (!valor) {
+        return QStringLiteral("—");
+    }
+    return QLocale().toString(*valor, 'f', 2) + QStringLiteral(" kWh");
+}
+
+void CPanelSombras::ActualizarElectrico() {
+    const modelo::CEscenario& e = sombras_.Escenario();
+    if (!e.modulo) {
+        electrico_->setText(QStringLiteral("Sin módulo: elija uno en Editar > Módulo y cadenas... "
+                                           "para ver la energía en continua."));
+        return;
+    }
+    const QLocale local;
+    QString texto = QStringLiteral("Módulo «%1», cadenas de %2 módulos.")
+                        .arg(QString::fromStdString(e.modulo->nombre))
+                        .arg(e.modulosPorCadena);
+    const modelo::ElectricoPeriodo* r = sombras_.Electrico();
+    if (r == nullptr) {
+        texto += QStringLiteral("\nCalcule un periodo para ver su energía.");
+        electrico_->setText(texto);
+        return;
+    }
+    texto += QStringLiteral("\n%1 módulos, %2 kWp; %3 cadenas")
+                 .arg(r->energia.Modulos().size())
+                 .arg(local.toString(r->kwp, 'f', 2))
+                 .arg(r->cadenas.cadenas.size());
+    if (r->cadenas.cadenasCortas > 0) {
+        texto += QStringLiteral(" (%1 más cortas: el resto de una vertiente)")
+                     .arg(r->cadenas.cadenasCortas);
+    }
+    texto += QLatin1Char('.');
+    for (int t = 0; t < 3; ++t) {
+        const modelo::EnergiaCadenas& en =
+            t < 2 ? r->energia.Vertientes()[static_cast<std::size_t>(t)] : r->energia.Total();
+        const modelo::PerdidasDc p = t < 2 ? r->PerdidasVertiente(t) : r->PerdidasTotal();
+        const double kwhKwp =
+            t < 2 ? r->energia.KwhPorKwpVertiente(t) : r->energia.KwhPorKwpTotal();
+        texto += QStringLiteral("\n\n%1: %2 con sombra, %3 sin sombra (%4 kWh/kWp)."
+                                "\nPérdida de irradiancia %5; pérdida eléctrica %6 (en los "
+                                "módulos %7, entre módulos %8).\nEstimación por cadenas: "
+                                "pérdida %9.")
+                     .arg(QString::fromUtf8(kNombresFilas[t]), Kwh(en.conSombra), Kwh(en.sinSombra),
+                          local.toString(kwhKwp, 'f', 1), Kwh(p.irradiancia), Kwh(p.electrica),
+                          Kwh(p.enModulos), Kwh(p.entreModulos), Kwh(en.PerdidaPorCadenas()));
+    }
+    electrico_->setText(texto);
 }
 
 void CPanelSombras::MostrarPanel(int panel) {
@@ -492,6 +553,20 @@ void CPanelSombras::ActualizarPanel() {
     }
     if (const modelo::IrradiacionSuperficie* energia = sombras_.EnergiaPanel(panel_)) {
         texto += QStringLiteral("\nIrradiación en el periodo: %1").arg(EnergiaPanel(energia));
+    }
+    if (sombras_.Escenario().modulo) {
+        if (const std::optional<int> cadena = sombras_.CadenaDe(panel_)) {
+            texto += QStringLiteral("\nCadena %1").arg(*cadena + 1);
+            if (const modelo::ElectricoPeriodo* r = sombras_.Electrico()) {
+                const modelo::PerdidasDc p = r->PerdidasCadena(*cadena);
+                const modelo::EnergiaCadenas& en =
+                    r->energia.Cadenas()[static_cast<std::size_t>(*cadena)];
+                texto += QStringLiteral(": %1 con sombra de %2; pérdida eléctrica %3")
+                             .arg(Kwh(en.conSombra), Kwh(en.sinSombra), Kwh(p.electrica));
+            }
+        }
+        texto += QStringLiteral("\nPérdida eléctrica del módulo: %1")
+                     .arg(Porcentaje(sombras_.PerdidaElectricaPanel(panel_)));
     }
     datosPanel_->setText(texto);
 }

@@ -60,6 +60,8 @@ public:
 
     // How a lost beam irradiation is written: "1,23 kWh/m², 4,56 kWh", or "—" without one.
     static QString Irradiacion(const modelo::Irradiacion* valor);
+    // How an energy is written: "12,34 kWh", or "—" without one.
+    static QString Kwh(std::optional<double> valor);
 
     // A slope's or the total's irradiation on the plane over the period, as its row shows it:
     // without and with shading in kWh/m² and kWh, then the beam, diffuse and reflected parts,
@@ -74,6 +76,8 @@ private:
     void ActualizarCalculoInstante();
     void ActualizarPeriodo();
     void ActualizarPanel();
+    // The DC energy of the module and strings, from the same period's result.
+    void ActualizarElectrico();
     void Calcular();
     void ActualizarClima();
     void PedirClima();
@@ -98,6 +102,7 @@ private:
     QLabel* energias_[3];
     CGraficoMeses* graficoMeses_;
     QLabel* datosPanel_;
+    QLabel* electrico_;
     int panel_ = -1;
     modelo::CNave nave_;
     const CVisionCieloEscenario* vision_ = nullptr;

@@ -4,6 +4,7 @@
 #include "aplicacion/ClimaCargado.h"
 #include "aplicacion/TolveaPanelesDoc.h"
 #include "modelo/clima/MuestrasClima.h"
+#include "modelo/electrico/ElectricoPeriodo.h"
 #include "modelo/energia/FactoresVisionCielo.h"
 #include "modelo/energia/MuestrasEnergia.h"
 #include "modelo/sol/Lugar.h"
@@ -141,6 +142,10 @@ void CSombrasEscenario::AlCambiarDocumento(int cambios) {
                     CTolveaPanelesDoc::kHorizonte)) != 0) {
         CalcularInstante();
     }
+    // The module's name and strings are shown even without a result.
+    if ((cambios & CTolveaPanelesDoc::kModulo) != 0) {
+        emit PeriodoCambiado();
+    }
     // Once the new scene is in place, so that nobody reads the new panels against the old.
     if ((cambios & CTolveaPanelesDoc::kOtroEscenario) != 0) {
         OlvidarPeriodo();
@@ -270,6 +275,9 @@ bool CSombrasEscenario::Desactualizado(const ResultadoPeriodo& r) const {
         r.horizonte != e.horizonte || r.ajustes != e.energia || !MismaVision(r.vision, vision_)) {
         return true;
     }
+    if (r.modulo != e.modulo || (e.modulo && r.modulosPorCadena != e.modulosPorCadena)) {
+        return true;
+    }
     if (!clima_) {
         return !MismoPeriodo(r.periodo, e.fecha);
     }
@@ -327,6 +335,10 @@ void CSombrasEscenario::CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinuto
     peticion->elevacion = lugar.elevacion;
     peticion->ajustes = e.energia;
     peticion->vision = vision_;
+    peticion->modulo = e.modulo;
+    peticion->modulosPorCadena = e.modulosPorCadena;
+    const bool conElectrico =
+        e.modulo && modelo::ErrorDeElectrico(*e.modulo, e.modulosPorCadena, {}).empty();
 
     // A computation stopped here had already put the result before it aside.
     if (resultado_) {
@@ -339,17 +351,20 @@ void CSombrasEscenario::CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinuto
     const int id = ++idTrabajo_;
     // The worker shares the scene as it is now, which nothing changes: the document may build
     // another one meanwhile.
-    hilo_ = std::thread([this, id, peticion, lugar, trabajo = trabajo_, geometria = geometria_] {
+    hilo_ = std::thread([this, id, peticion, lugar, conElectrico, vertientes = e.vertientes,
+                         trabajo = trabajo_, geometria = geometria_] {
         const std::vector<modelo::MuestraSolar> muestras =
             peticion->clima ? modelo::MuestrasClima(peticion->clima->datos, lugar)
                             : modelo::MuestrasPeriodo(peticion->periodo, peticion->latitud);
-        // Two halves of the bar: the beam's loss, then the light on the planes.
-        const auto progreso = [this, id](int mitad) {
-            return [this, id, mitad](std::size_t hechos, std::size_t total) {
-                const std::size_t doble = 2 * total;
-                const std::size_t hechas = static_cast<std::size_t>(mitad) * total + hechos;
+        // The bar in equal parts: the beam's loss, the light on the planes, and with a module
+        // the DC energy.
+        const std::size_t partes = conElectrico ? 3 : 2;
+        const auto progreso = [this, id, partes](int parte) {
+            return [this, id, parte, partes](std::size_t hechos, std::size_t total) {
+                const std::size_t todas = partes * total;
+                const std::size_t hechas = static_cast<std::size_t>(parte) * total + hechos;
                 QMetaObject::invokeMethod(
-                    this, [this, id, hechas, doble] { AlAvanzar(id, hechas, doble); },
+                    this, [this, id, hechas, todas] { AlAvanzar(id, hechas, todas); },
                     Qt::QueuedConnection);
             };
         };
@@ -363,32 +378,50 @@ void CSombrasEscenario::CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinuto
                 modelo::CalcularIrradiacionPerdida(peticion->perdidas, *geometria,
                                                    modelo::kHorasPorRegistroClima));
         }
-        if (!peticion->perdidas.interrumpido) {
-            modelo::OpcionesIrradiacion luz = modelo::OpcionesDeAjustes(peticion->ajustes);
-            // Factors still being computed in the background are computed here, as they will
-            // come: the result does not go stale when they arrive.
-            if (!peticion->vision) {
-                modelo::OpcionesVisionCielo cielo;
-                cielo.cancelar = &trabajo->cancelar;
-                peticion->vision = std::make_shared<const std::vector<modelo::VisionCielo>>(
-                    modelo::CalcularFactoresVisionCielo(*geometria, peticion->horizonte, cielo)
-                        .paneles);
+        if (peticion->perdidas.interrumpido) {
+            QMetaObject::invokeMethod(
+                this, [this, id, peticion] { AlTerminar(id, peticion); }, Qt::QueuedConnection);
+            return;
+        }
+        const std::vector<modelo::MuestraEnergia> cielo =
+            peticion->clima ? modelo::MuestrasEnergiaClima(peticion->clima->datos, lugar)
+                            : modelo::MuestrasCieloClaro(muestras, peticion->ajustes.linke,
+                                                         lugar.elevacion);
+        modelo::OpcionesIrradiacion luz = modelo::OpcionesDeAjustes(peticion->ajustes);
+        // Factors still being computed in the background are computed here, as they will
+        // come: the result does not go stale when they arrive.
+        if (!peticion->vision) {
+            modelo::OpcionesVisionCielo domo;
+            domo.cancelar = &trabajo->cancelar;
+            peticion->vision = std::make_shared<const std::vector<modelo::VisionCielo>>(
+                modelo::CalcularFactoresVisionCielo(*geometria, peticion->horizonte, domo).paneles);
+        }
+        if (!trabajo->cancelar) {
+            luz.vision = *peticion->vision;
+        }
+        luz.horizonte = peticion->horizonte;
+        luz.horasPorInstante = peticion->clima ? modelo::kHorasPorRegistroClima
+                                               : peticion->periodo.pasoMinutos / 60.0;
+        luz.calculo.cancelar = &trabajo->cancelar;
+        luz.calculo.progreso = progreso(1);
+        peticion->energia = std::make_shared<const modelo::IrradiacionPeriodo>(
+            modelo::CalcularIrradiacionPeriodo(*geometria, cielo, luz));
+        if (conElectrico && !peticion->energia->interrumpido) {
+            // The module's light is the planes' light as the irradiation took it.
+            modelo::OpcionesElectrico electrico;
+            electrico.luz = luz;
+            electrico.luz.calculo.progreso = progreso(2);
+            const std::vector<modelo::AireInstante> aire =
+                peticion->clima ? modelo::AireDeClima(peticion->clima->datos)
+                                : std::vector<modelo::AireInstante>{};
+            auto r = std::make_shared<modelo::ElectricoPeriodo>(modelo::CalcularElectricoPeriodo(
+                *geometria, vertientes, *peticion->modulo, peticion->modulosPorCadena, cielo, aire,
+                electrico));
+            if (r->interrumpido) {
+                peticion->perdidas.interrumpido = true;
+            } else {
+                peticion->electrico = std::move(r);
             }
-            if (!trabajo->cancelar) {
-                luz.vision = *peticion->vision;
-            }
-            luz.horizonte = peticion->horizonte;
-            luz.horasPorInstante = peticion->clima ? modelo::kHorasPorRegistroClima
-                                                   : peticion->periodo.pasoMinutos / 60.0;
-            luz.calculo.cancelar = &trabajo->cancelar;
-            luz.calculo.progreso = progreso(1);
-            peticion->energia = std::make_shared<const modelo::IrradiacionPeriodo>(
-                modelo::CalcularIrradiacionPeriodo(
-                    *geometria,
-                    peticion->clima ? modelo::MuestrasEnergiaClima(peticion->clima->datos, lugar)
-                                    : modelo::MuestrasCieloClaro(muestras, peticion->ajustes.linke,
-                                                                 lugar.elevacion),
-                    luz));
         }
         QMetaObject::invokeMethod(
             this, [this, id, peticion] { AlTerminar(id, peticion); }, Qt::QueuedConnection);
@@ -479,6 +512,59 @@ void CSombrasEscenario::PonerVisionCielo(
     emit PeriodoCambiado();
 }
 
+const modelo::CEscenario& CSombrasEscenario::Escenario() const {
+    return documento_.escenario();
+}
+
+const modelo::ElectricoPeriodo* CSombrasEscenario::Electrico() const {
+    if (!ResultadoDeEstaEscena() || !resultado_->electrico) {
+        return nullptr;
+    }
+    const modelo::CEscenario& e = documento_.escenario();
+    if (resultado_->modulo != e.modulo || resultado_->modulosPorCadena != e.modulosPorCadena) {
+        return nullptr;
+    }
+    return resultado_->electrico.get();
+}
+
+std::optional<int> CSombrasEscenario::CadenaDe(int panel) const {
+    const modelo::CEscenario& e = documento_.escenario();
+    if (panel < 0 || panel >= geometria_->NumPaneles() ||
+        !modelo::ModulosPorCadenaValidos(e.modulosPorCadena)) {
+        return std::nullopt;
+    }
+    if (cadenas_.modulosPorCadena != e.modulosPorCadena ||
+        generacionCadenas_ != e.buffers.generacion) {
+        cadenas_ = modelo::FormarCadenas(e.vertientes, e.modulosPorCadena);
+        generacionCadenas_ = e.buffers.generacion;
+        cadenaDe_.assign(static_cast<std::size_t>(geometria_->NumPaneles()), -1);
+        for (std::size_t c = 0; c < cadenas_.cadenas.size(); ++c) {
+            for (const int m : cadenas_.cadenas[c].modulos) {
+                if (m >= 0 && static_cast<std::size_t>(m) < cadenaDe_.size()) {
+                    cadenaDe_[static_cast<std::size_t>(m)] = static_cast<int>(c);
+                }
+            }
+        }
+    }
+    const int c = static_cast<std::size_t>(panel) < cadenaDe_.size() ? cadenaDe_[panel] : -1;
+    return c >= 0 ? std::optional<int>(c) : std::nullopt;
+}
+
+std::optional<double> CSombrasEscenario::PerdidaElectricaPanel(int panel) const {
+    const modelo::ElectricoPeriodo* r = Electrico();
+    if (r == nullptr || panel < 0 ||
+        static_cast<std::size_t>(panel) >= r->energia.Modulos().size()) {
+        return std::nullopt;
+    }
+    const modelo::EnergiaModulo& m = r->energia.Modulos()[static_cast<std::size_t>(panel)];
+    if (!(m.mppSinSombra > 0.0)) {
+        return std::nullopt;
+    }
+    return std::clamp((r->luzMediaModulos[static_cast<std::size_t>(panel)] - m.enCadena) /
+                          m.mppSinSombra,
+                      0.0, 1.0);
+}
+
 std::vector<double> CSombrasEscenario::ValoresColor(vista::ModoColor modo) const {
     std::vector<double> valores(static_cast<std::size_t>(geometria_->NumPaneles()), kNaN);
     if (modo == vista::ModoColor::IrradiacionPeriodo) {
@@ -488,6 +574,21 @@ std::vector<double> CSombrasEscenario::ValoresColor(vista::ModoColor modo) const
             if (e != nullptr && e->kwhM2.sinSombra.Total() > 0.0) {
                 valores[k] = -e->kwhM2.conSombra.Total();
             }
+        }
+        return valores;
+    }
+    if (modo == vista::ModoColor::Cadenas) {
+        // Eight colours along the scale in turn: neighbouring strings never share one.
+        for (int k = 0; k < static_cast<int>(valores.size()); ++k) {
+            if (const std::optional<int> c = CadenaDe(k)) {
+                valores[k] = static_cast<double>(*c % 8) / 7.0;
+            }
+        }
+        return valores;
+    }
+    if (modo == vista::ModoColor::PerdidaElectrica) {
+        for (int k = 0; k < static_cast<int>(valores.size()); ++k) {
+            valores[k] = PerdidaElectricaPanel(k).value_or(kNaN);
         }
         return valores;
     }

@@ -7,6 +7,8 @@
 #include "modelo/energia/VisionCielo.h"
 #include "modelo/entorno/PerfilHorizonte.h"
 #include "modelo/escenario/AjustesEnergia.h"
+#include "modelo/electrico/Cadenas.h"
+#include "modelo/electrico/ModuloFV.h"
 #include "modelo/geometria/Observador.h"
 #include "modelo/sol/PeriodoSimulacion.h"
 #include "modelo/sombreado/GeometriaSombreado.h"
@@ -31,12 +33,16 @@
 #include <vector>
 
 class CTolveaPanelesDoc;
+namespace modelo {
+class CEscenario;
+} // namespace modelo
 
 // Only declared here: the weather headers cannot go through the meta-object compiler first.
 struct ClimaCargado;
 namespace modelo {
 struct Irradiacion;
 struct IrradiacionPerdida;
+struct ElectricoPeriodo;
 } // namespace modelo
 
 // A complete loss computation and what it was computed for.
@@ -56,6 +62,11 @@ struct ResultadoPeriodo {
     modelo::AjustesEnergia ajustes;
     std::shared_ptr<const std::vector<modelo::VisionCielo>> vision;
     std::shared_ptr<const modelo::IrradiacionPeriodo> energia;
+    // The DC energy of the scenario's module and strings over the same instants; null without
+    // a module. The module and strings it was computed for.
+    std::shared_ptr<const modelo::ElectricoPeriodo> electrico;
+    std::optional<modelo::ModuloFV> modulo;
+    int modulosPorCadena = 0;
 };
 
 class CSombrasEscenario : public QObject {
@@ -153,6 +164,18 @@ public:
     // lit end, its minimum, is the most light.
     std::vector<double> ValoresColor(vista::ModoColor modo) const;
 
+    // The last result's DC energy when it is of this scene and of the scenario's module and
+    // strings; null otherwise.
+    const modelo::ElectricoPeriodo* Electrico() const;
+    // The document's scenario, as the shading follows it.
+    const modelo::CEscenario& Escenario() const;
+    // The string of panel `panel` (from 0) as the scenario's strings are formed now; nothing
+    // without panels there.
+    std::optional<int> CadenaDe(int panel) const;
+    // A module's electrical loss over the period, the part of its unshaded energy lost beyond
+    // the light (bypass groups and mismatch), 0 to 1; nothing without a fitting result.
+    std::optional<double> PerdidaElectricaPanel(int panel) const;
+
 signals:
     // The scene was rebuilt: panel indices mean other panels now.
     void GeometriaCambiada();
@@ -209,5 +232,9 @@ private:
     bool desactualizadoAvisado_ = false;
     std::shared_ptr<Trabajo> trabajo_;
     std::thread hilo_;
+    // The strings as the scenario forms them, for the colours and the pick.
+    mutable modelo::ReparticionCadenas cadenas_;
+    mutable std::uint64_t generacionCadenas_ = 0;
+    mutable std::vector<int> cadenaDe_;
     int idTrabajo_ = 0; // replies of earlier computations are ignored
 };

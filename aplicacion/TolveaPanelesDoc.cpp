@@ -209,6 +209,29 @@ std::string CTolveaPanelesDoc::AplicarAjustesEnergia(const modelo::AjustesEnergi
     return {};
 }
 
+std::string CTolveaPanelesDoc::AplicarModulo(const std::optional<modelo::ModuloFV>& modulo,
+                                             int modulosPorCadena) {
+    if (modulo) {
+        if (const auto error = modelo::ValidarModulo(*modulo)) {
+            return *error;
+        }
+    }
+    if (!modelo::ModulosPorCadenaValidos(modulosPorCadena)) {
+        return "Los módulos por cadena deben estar entre " +
+               std::to_string(modelo::kMinimoModulosPorCadena) + " y " +
+               std::to_string(modelo::kMaximoModulosPorCadena) + ".";
+    }
+    if (modulo == escenario_.modulo && modulosPorCadena == escenario_.modulosPorCadena) {
+        return {};
+    }
+    EstadoModulo antes = EstadoModulo::De(escenario_);
+    escenario_.modulo = modulo;
+    escenario_.modulosPorCadena = modulosPorCadena;
+    Registrar(QStringLiteral("Módulo y cadenas"), std::move(antes), EstadoModulo::De(escenario_),
+              kModulo);
+    return {};
+}
+
 template <class Estado>
 void CTolveaPanelesDoc::Registrar(const QString& texto, Estado antes, Estado despues,
                                   Cambios cambios, int id) {

@@ -32,6 +32,7 @@ public:
         kNotas = 32,     // the notes alone: nothing is seen or computed from them
         kHorizonte = 64, // the far horizon: it hides sun and sky
         kEnergia = 128,  // the light model's settings: the period's irradiation goes stale
+        kModulo = 256,   // the module and the strings: the electrical results and their colours
     };
     Q_DECLARE_FLAGS(Cambios, Cambio)
 
@@ -105,6 +106,10 @@ public:
     // step of the undo history; the same settings are no step. Settings that cannot be change
     // nothing: the message naming the field, empty when applied.
     std::string AplicarAjustesEnergia(const modelo::AjustesEnergia& ajustes);
+    // "Módulo y cadenas...": the module every panel is (nothing: none) and the modules per
+    // string, one step of the undo history; the same ones are no step. A module ValidarModulo
+    // refuses, or a count out of range, changes nothing: the message, empty when applied.
+    std::string AplicarModulo(const std::optional<modelo::ModuloFV>& modulo, int modulosPorCadena);
 
     // Undo and redo of the edits; emptied by "&Nuevo" and "&Abrir...". An undo puts the
     // scenario back exactly as it was before the edit, camera aside.

@@ -1,16 +1,19 @@
 // The "--sombras" mode: arguments, the scenario, the computation with progress and Ctrl+C, CSV.
 #include "lineaordenes/ModoSombras.h"
 
+#include "lineaordenes/CatalogoInstalado.h"
 #include "lineaordenes/RecursosEquipo.h"
 
 #include "modelo/clima/FicheroClima.h"
 #include "modelo/clima/MuestrasClima.h"
+#include "modelo/electrico/ElectricoPeriodo.h"
 #include "modelo/energia/FactoresVisionCielo.h"
 #include "modelo/energia/MuestrasEnergia.h"
 #include "modelo/entorno/FicheroHorizonte.h"
 #include "modelo/escenario/Escenario.h"
 #include "modelo/ficheros/EscrituraSegura.h"
 #include "modelo/ficheros/FicheroEscenario.h"
+#include "modelo/ficheros/InformeElectrico.h"
 #include "modelo/ficheros/InformeEnergia.h"
 #include "modelo/ficheros/InformeSombras.h"
 #include "modelo/sol/Lugar.h"
@@ -111,6 +114,16 @@ la parte sombreada del área de paneles (un panel sin luz directa cuenta como
 sombreado entero); en un periodo, la pérdida de todos esos paneles juntos (y,
 con --clima, su irradiación perdida, por m² de su área y en kWh).
 
+Con un módulo (el del escenario, o --modulo) en un periodo, cada fila del CSV
+por paneles acaba con cinco columnas más, después de las anteriores: cadena (la
+del módulo, desde 1), dcSinSombra_kWh, dcLuzMedia_kWh (el módulo a la luz media
+de sus células), dcMppConSombra_kWh y dcConSombra_kWh (su parte de la energía de
+su cadena); en las filas de totales, lo mismo de sus cadenas. Y se escribe el
+CSV por cadenas (--cadenas): una fila por cadena y los tres totales, con la
+energía sin sombra y con ella, la pérdida de irradiancia, la eléctrica (en los
+módulos y entre módulos), la estimación por cadenas y los kWh/kWp
+(docs/electrico.md).
+
 CSV de la tabla (sólo en un periodo): una fila por mes, "mes" de 1 a 12, y
 las columnas h00 a h23 con la pérdida de todos los paneles en las horas de
 h a h+1; vacía si en esa hora no hay luz directa o el mes no entra en el
@@ -172,8 +185,8 @@ bool Escribir(const std::filesystem::path& ruta, const std::string& texto) {
 // The progress line, once the run has taken a second; it ends with its own line break.
 class Avance {
 public:
-    explicit Avance(const char* que = "sombras")
-        : inicio_(std::chrono::steady_clock::now()), que_(que) {}
+    explicit Avance(const char* que = "sombras", const char* unidad = "posiciones del sol")
+        : inicio_(std::chrono::steady_clock::now()), que_(que), unidad_(unidad) {}
     ~Avance() {
         if (mostrado_) {
             std::fputc('\n', stderr);
@@ -188,14 +201,15 @@ public:
         }
         mostrado_ = true;
         const int porcentaje = total > 0 ? static_cast<int>(100 * hechos / total) : 100;
-        std::fprintf(stderr, "\rCalculando %s: %3d %% (%zu de %zu posiciones del sol)", que_,
-                     porcentaje, hechos, total);
+        std::fprintf(stderr, "\rCalculando %s: %3d %% (%zu de %zu %s)", que_, porcentaje, hechos,
+                     total, unidad_);
         std::fflush(stderr);
     }
 
 private:
     std::chrono::steady_clock::time_point inicio_;
     const char* que_;
+    const char* unidad_;
     bool mostrado_ = false;
 };
 
@@ -223,8 +237,8 @@ CondicionesSpa CondicionesClima(const OpcionesModoSombras& o, const CEscenario& 
 EstadoSalida MuestrasDeClima(const OpcionesModoSombras& o, const CEscenario& escenario,
                              const std::optional<Lugar>& lugarPropio,
                              std::vector<MuestraSolar>& muestras,
-                             std::vector<MuestraEnergia>& energia,
-                             std::optional<ClimaUsado>& usado) {
+                             std::vector<MuestraEnergia>& energia, std::optional<ClimaUsado>& usado,
+                             std::optional<DatosClima>& registros) {
     Resultado<DatosClima> leidos = AbrirClima(*o.clima);
     if (!leidos) {
         std::fprintf(stderr, "Fichero de clima \"%s\" rechazado: %s\n", o.clima->string().c_str(),
@@ -259,6 +273,7 @@ EstadoSalida MuestrasDeClima(const OpcionesModoSombras& o, const CEscenario& esc
         std::fprintf(stderr, "No se puede situar el sol de los registros del fichero de clima.\n");
         return EstadoSalida::Fallo;
     }
+    registros = std::move(datos);
     return EstadoSalida::Correcto;
 }
 
@@ -338,8 +353,116 @@ EstadoSalida Instante(const OpcionesModoSombras& o, const CEscenario& escenario,
                                                                            : EstadoSalida::Fallo;
 }
 
+// The module the period's DC energy takes: --modulo's from the catalogues, else the scenario's;
+// nothing without either. Otherwise the status, with the message written.
+EstadoSalida ModuloEnUso(const OpcionesModoSombras& o, const CEscenario& escenario,
+                         std::optional<ModuloFV>& modulo, int& porCadena) {
+    porCadena = o.modulosPorCadena.value_or(escenario.modulosPorCadena);
+    if (!o.modulo) {
+        modulo = escenario.modulo;
+    } else {
+        const Resultado<CatalogoModulos> catalogo = LeerCatalogos();
+        if (!catalogo) {
+            std::fprintf(stderr, "%s\n", catalogo.Mensaje().c_str());
+            return EstadoSalida::Fallo;
+        }
+        if (!catalogo->aviso.empty()) {
+            std::fprintf(stderr, "%s\n", catalogo->aviso.c_str());
+        }
+        const Resultado<ModuloFV> elegido = BuscarModulo(*catalogo, *o.modulo);
+        if (!elegido) {
+            std::fprintf(stderr, "%s\n", elegido.Mensaje().c_str());
+            return EstadoSalida::Argumentos;
+        }
+        modulo = *elegido;
+    }
+    if (modulo) {
+        if (const std::string error = ErrorDeElectrico(*modulo, porCadena, {}); !error.empty()) {
+            std::fprintf(stderr, "Módulo \"%s\": %s\n", modulo->nombre.c_str(), error.c_str());
+            return EstadoSalida::Fallo;
+        }
+    }
+    return EstadoSalida::Correcto;
+}
+
+// The period's DC energy on the same instants as the shading: the clear sky of the period's
+// instants, or the weather file's records with their air temperature and wind.
+EstadoSalida CalcularElectrico(const OpcionesModoSombras& o, const CEscenario& escenario,
+                               const CGeometriaSombreado& g,
+                               const std::optional<Lugar>& lugarPropio,
+                               const PeriodoCalculado& calculado, const ModuloFV& modulo,
+                               int porCadena, ElectricoPeriodo& electrico) {
+    std::vector<MuestraEnergia> muestras;
+    std::vector<AireInstante> aire;
+    OpcionesElectrico opciones;
+    // The light as the period's irradiation took it: its model, its sky view and horizon.
+    opciones.luz = OpcionesDeAjustes(calculado.ajustes);
+    opciones.luz.vision = calculado.vision.paneles;
+    opciones.luz.horizonte = escenario.horizonte;
+    if (calculado.datosClima) {
+        const DatosClima& datos = *calculado.datosClima;
+        muestras = MuestrasEnergiaClima(datos, CondicionesClima(o, escenario, lugarPropio, datos));
+        aire = AireDeClima(datos);
+        opciones.luz.horasPorInstante = kHorasPorRegistroClima;
+    } else {
+        const FechaHora& fecha = escenario.fecha;
+        const std::optional<Lugar> lugar = LugarDeOpciones(o.sol, lugarPropio);
+        muestras = MuestrasCieloClaro(
+            MuestrasPeriodo({*o.periodo, fecha.anio, fecha.mes, fecha.dia, o.pasoMinutos},
+                            escenario.latitud),
+            calculado.ajustes.linke, lugar && lugar->elevacion ? *lugar->elevacion : 0.0);
+        opciones.luz.horasPorInstante = o.pasoMinutos / 60.0;
+    }
+    const HilosElegidos hilos = ElegirHilos(o.hilos, NucleosDisponibles(), MemoriaDisponible(),
+                                            BytesPorHiloSombras(g.paneles.size()));
+    const CapturaInterrupcion captura;
+    Avance avance("la energía en continua", "instantes");
+    opciones.luz.calculo.hilos = hilos.hilos;
+    opciones.luz.calculo.cancelar = &gDetener;
+    opciones.luz.calculo.progreso = std::ref(avance);
+    electrico = CalcularElectricoPeriodo(g, escenario.vertientes, modulo, porCadena, muestras, aire,
+                                         opciones);
+    if (electrico.interrumpido) {
+        std::fprintf(stderr, "Interrumpido: no se ha escrito ningún resultado.\n");
+        return EstadoSalida::Interrumpido;
+    }
+    return EstadoSalida::Correcto;
+}
+
+void ImprimirEnergia(const char* nombre, const EnergiaCadenas& e, const PerdidasDc& p,
+                     double kwhKwp) {
+    std::printf("Energía en continua, %s: sin sombra %.3f kWh, con sombra %.3f kWh (%.3f kWh/kWp); "
+                "pérdida de irradiancia %.3f kWh, pérdida eléctrica %.3f kWh (en los módulos "
+                "%.3f, entre módulos %.3f); por cadenas %.3f kWh (pérdida %.3f kWh)\n",
+                nombre, e.sinSombra, e.conSombra, kwhKwp, p.irradiancia, p.electrica, p.enModulos,
+                p.entreModulos, e.porCadenas, e.PerdidaPorCadenas());
+}
+
+void ImprimirElectrico(const ElectricoPeriodo& r, const ModuloFV& modulo) {
+    std::printf("Módulo \"%s\": %zu módulos, %.3f kWp; %zu cadenas de %d módulos",
+                modulo.nombre.c_str(), r.energia.Modulos().size(), r.kwp, r.cadenas.cadenas.size(),
+                r.cadenas.modulosPorCadena);
+    if (r.cadenas.cadenasCortas > 0) {
+        std::printf(" (%d más cortas: el resto de una vertiente)", r.cadenas.cadenasCortas);
+    }
+    std::printf("; vertiente derecha %s, izquierda %s.\n",
+                r.vertical[0] ? "en vertical" : "apaisada",
+                r.vertical[1] ? "en vertical" : "apaisada");
+    ImprimirEnergia("vertiente derecha", r.energia.Vertientes()[0], r.PerdidasVertiente(0),
+                    r.energia.KwhPorKwpVertiente(0));
+    ImprimirEnergia("vertiente izquierda", r.energia.Vertientes()[1], r.PerdidasVertiente(1),
+                    r.energia.KwhPorKwpVertiente(1));
+    ImprimirEnergia("total", r.energia.Total(), r.PerdidasTotal(), r.energia.KwhPorKwpTotal());
+}
+
 EstadoSalida Periodo(const OpcionesModoSombras& o, const CEscenario& escenario,
                      const CGeometriaSombreado& g, const std::optional<Lugar>& lugarPropio) {
+    std::optional<ModuloFV> modulo;
+    int porCadena = kModulosPorCadenaPorDefecto;
+    if (const EstadoSalida estado = ModuloEnUso(o, escenario, modulo, porCadena);
+        estado != EstadoSalida::Correcto) {
+        return estado;
+    }
     PeriodoCalculado calculado;
     if (const EstadoSalida estado = CalcularPeriodoSombras(o, escenario, g, lugarPropio, calculado);
         estado != EstadoSalida::Correcto) {
@@ -362,17 +485,33 @@ EstadoSalida Periodo(const OpcionesModoSombras& o, const CEscenario& escenario,
     ImprimirEnergia(calculado.energia);
     const std::filesystem::path tabla = o.tabla.value_or(RutaTablaPorDefecto(o.salida));
     // All or none: a table that cannot be written leaves the old panel file too.
-    const std::string paneles =
-        irradiacion ? CsvPerdidasPanelesConClima(escenario, g, perdidas, *irradiacion)
-                    : CsvPerdidasPaneles(escenario, g, perdidas);
+    std::string paneles = irradiacion
+                              ? CsvPerdidasPanelesConClima(escenario, g, perdidas, *irradiacion)
+                              : CsvPerdidasPaneles(escenario, g, perdidas);
     const std::string meses = CsvTablaPerdidas(perdidas);
-    // Named: the files to write only look at their paths and texts.
-    const std::filesystem::path rutaEnergia = RutaEnergia(o);
-    const std::filesystem::path rutaMeses = RutaEnergiaMeses(o);
-    const std::string energia = CsvEnergiaPaneles(escenario, g, calculado.energia);
-    const std::string energiaMeses = CsvEnergiaMeses(calculado.energia);
-    const FicheroPorEscribir ficheros[] = {
-        {o.salida, paneles}, {tabla, meses}, {rutaEnergia, energia}, {rutaMeses, energiaMeses}};
+    std::string cadenas;
+    if (modulo) {
+        ElectricoPeriodo electrico;
+        if (const EstadoSalida estado = CalcularElectrico(o, escenario, g, lugarPropio, calculado,
+                                                          *modulo, porCadena, electrico);
+            estado != EstadoSalida::Correcto) {
+            return estado;
+        }
+        ImprimirElectrico(electrico, *modulo);
+        paneles = AnadirColumnasElectricas(paneles, electrico);
+        cadenas = CsvCadenas(electrico);
+    } else {
+        std::printf("Sin módulo: no hay resultados eléctricos (elija uno con --modulo o en el "
+                    "escenario).\n");
+    }
+    std::vector<FicheroPorEscribir> ficheros{
+        {o.salida, paneles},
+        {tabla, meses},
+        {RutaEnergia(o), CsvEnergiaPaneles(escenario, g, calculado.energia)},
+        {RutaEnergiaMeses(o), CsvEnergiaMeses(calculado.energia)}};
+    if (modulo) {
+        ficheros.push_back({o.cadenas.value_or(RutaCadenasPorDefecto(o.salida)), cadenas});
+    }
     int causa = 0;
     if (const ResultadoEscritura r = EscribirFicherosSeguros(ficheros, &causa);
         r != ResultadoEscritura::Correcto) {
@@ -446,8 +585,9 @@ EstadoSalida CalcularPeriodoSombras(const OpcionesModoSombras& o, const CEscenar
     std::vector<MuestraSolar> muestras;
     std::vector<MuestraEnergia> energia;
     if (o.clima) {
-        if (const EstadoSalida estado =
-                MuestrasDeClima(o, escenario, lugarPropio, muestras, energia, calculado.clima);
+        if (const EstadoSalida estado = MuestrasDeClima(o, escenario, lugarPropio, muestras,
+                                                        energia, calculado.clima,
+                                                        calculado.datosClima);
             estado != EstadoSalida::Correcto) {
             return estado;
         }
@@ -518,6 +658,10 @@ std::filesystem::path RutaConSufijo(const std::filesystem::path& salida, const c
     return ruta;
 }
 
+std::filesystem::path RutaCadenasPorDefecto(const std::filesystem::path& salida) {
+    return RutaConSufijo(salida, "-cadenas");
+}
+
 std::filesystem::path RutaTablaPorDefecto(const std::filesystem::path& salida) {
     return RutaConSufijo(salida, "-tabla");
 }
@@ -568,6 +712,12 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
     if (const auto ruta = linea.Valor<std::string>(IdOpcion::SalidaEnergiaMeses)) {
         o.salidaEnergiaMeses = std::filesystem::path(*ruta);
     }
+    o.modulo = linea.Valor<std::string>(IdOpcion::Modulo);
+    o.modulosPorCadena = linea.Valor<int>(IdOpcion::ModulosPorCadena);
+    if (const auto cadenas = linea.Valor<std::string>(IdOpcion::Cadenas)) {
+        o.cadenas = std::filesystem::path(*cadenas);
+    }
+    const bool electrico = o.modulo || o.modulosPorCadena || o.cadenas;
     o.ayuda = linea.Tiene(IdOpcion::Ayuda);
     o.version = linea.Tiene(IdOpcion::Version);
     if (o.ayuda || o.version) {
@@ -594,10 +744,10 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
             r.error = "--desde debe ser anterior o igual a --hasta.";
         } else if (o.periodo || o.sol.hora || linea.Tiene(IdOpcion::Paso) || o.tabla || o.clima ||
                    linea.Tiene(IdOpcion::Salida) || o.horizonte ||
-                   linea.Tiene(IdOpcion::DireccionesCielo) || conEnergia) {
+                   linea.Tiene(IdOpcion::DireccionesCielo) || conEnergia || electrico) {
             r.error = "--separacion-sin-sombra no vale con --periodo, --hora, --paso, --clima, "
-                      "--horizonte, --direcciones-cielo, --salida ni --tabla: escribe sus líneas "
-                      "y ningún CSV.";
+                      "--horizonte, --direcciones-cielo, --salida, --tabla, --modulo, "
+                      "--modulos-por-cadena ni --cadenas: escribe sus líneas y ningún CSV.";
         }
         o.separacion = s;
         return r;
@@ -618,6 +768,12 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos) {
                   "use --periodo anio.";
     } else if (o.clima && linea.Tiene(IdOpcion::Paso)) {
         r.error = "--paso no vale con --clima: cada registro del fichero es una hora.";
+    } else if (!o.periodo && electrico) {
+        r.error = "--modulo, --modulos-por-cadena y --cadenas sólo valen con --periodo: la "
+                  "energía en continua es la de un periodo.";
+    } else if (o.cadenas && (*o.cadenas == o.salida ||
+                             *o.cadenas == o.tabla.value_or(RutaTablaPorDefecto(o.salida)))) {
+        r.error = "--cadenas debe ser otro fichero que --salida y --tabla.";
     } else if (o.tabla && *o.tabla == o.salida) {
         r.error = "--tabla y --salida deben ser ficheros distintos.";
     } else if (o.periodo && !o.tabla && RutaTablaPorDefecto(o.salida) == o.salida) {
@@ -661,12 +817,11 @@ EstadoSalida EjecutarModoSombras(std::span<const std::string_view> argumentos,
         const std::filesystem::path tabla = o.tabla.value_or(RutaTablaPorDefecto(o.salida));
         const std::filesystem::path energia = RutaEnergia(o);
         const std::filesystem::path meses = RutaEnergiaMeses(o);
+        const std::filesystem::path cadenas = o.cadenas.value_or(RutaCadenasPorDefecto(o.salida));
         const std::pair<const std::filesystem::path*, const std::filesystem::path*> pares[] = {
-            {&o.salida, &energia},
-            {&tabla, &energia},
-            {&o.salida, &meses},
-            {&tabla, &meses},
-            {&energia, &meses}};
+            {&o.salida, &energia}, {&tabla, &energia},   {&o.salida, &meses},
+            {&tabla, &meses},      {&energia, &meses},   {&o.salida, &cadenas},
+            {&tabla, &cadenas},    {&energia, &cadenas}, {&meses, &cadenas}};
         for (const auto& [a, b] : pares) {
             if (MismoDestino(*a, *b)) {
                 std::fprintf(stderr,

@@ -42,6 +42,12 @@ struct OpcionesModoSombras {
     std::optional<std::filesystem::path> salidaEnergiaMeses;
     // Instead of the shading, the separation free of shadow of one slope; no CSV is written.
     std::optional<OpcionesSeparacion> separacion;
+    // The DC energy of a period: the module by its catalogue name instead of the scenario's,
+    // the modules per string instead of the scenario's, and where the per-string CSV goes
+    // (none: beside salida, "-cadenas" added to its name).
+    std::optional<std::string> modulo;
+    std::optional<int> modulosPorCadena;
+    std::optional<std::filesystem::path> cadenas;
     bool ayuda = false;
     bool version = false;
 };
@@ -59,6 +65,8 @@ AnalizarArgumentosSombras(const std::vector<std::string_view>& argumentos);
 std::filesystem::path RutaTablaPorDefecto(const std::filesystem::path& salida);
 // The same with another suffix: "x.csv" and "-energia" give "x-energia.csv".
 std::filesystem::path RutaConSufijo(const std::filesystem::path& salida, const char* sufijo);
+// Where the per-string table goes when no --cadenas is given: "x.csv" gives "x-cadenas.csv".
+std::filesystem::path RutaCadenasPorDefecto(const std::filesystem::path& salida);
 
 // The text of --help.
 std::string AyudaModoSombras();
@@ -88,6 +96,7 @@ struct PeriodoCalculado {
     modelo::AjustesEnergia ajustes;
     modelo::FactoresVisionCielo vision;
     modelo::IrradiacionPeriodo energia;
+    std::optional<modelo::DatosClima> datosClima;          // with --clima, the records used
 };
 
 // The loss over the options' period (o.periodo must be set), with the progress line and

@@ -4,6 +4,7 @@
 #include "modelo/energia/DomoCielo.h"
 #include "modelo/energia/ModificadorIncidencia.h"
 #include "modelo/energia/Transposicion.h"
+#include "modelo/electrico/ModulosPorCadena.h"
 #include "modelo/sol/LecturaFechaHora.h"
 #include "modelo/sol/Lugar.h"
 #include "modelo/sol/PeriodoSimulacion.h"
@@ -169,6 +170,17 @@ const Opcion kOpciones[] = {
      "RUTA",
      "CSV de la irradiación de todos los paneles por mes. Por defecto, el nombre de --salida con "
      "\"-energia-meses\" añadido (\"sombras-energia-meses.csv\")."},
+    {IdOpcion::Modulo, kSombras, "--modulo", "", TipoValor::Ruta, std::nullopt, "NOMBRE",
+     "Módulo del catálogo (los genéricos instalados y los añadidos por el usuario) con el que se "
+     "calcula la energía en continua de un periodo, en lugar del que guarda el escenario. Sin "
+     "módulo no hay resultados eléctricos."},
+    {IdOpcion::ModulosPorCadena, kSombras, "--modulos-por-cadena", "", TipoValor::Entero,
+     Rango{modelo::kMinimoModulosPorCadena, modelo::kMaximoModulosPorCadena}, "N",
+     "Módulos en serie de cada cadena, {rango}, formadas a lo largo de las filas de cada "
+     "vertiente. Por defecto, los del escenario (20 si no dice)."},
+    {IdOpcion::Cadenas, kSombras, "--cadenas", "", TipoValor::Ruta, std::nullopt, "RUTA",
+     "CSV por cadenas de un periodo con módulo. Por defecto, el nombre de --salida con "
+     "\"-cadenas\" añadido (\"sombras-cadenas.csv\")."},
     {IdOpcion::Version, kTodos | kExportar, "--version", "", TipoValor::Ninguno, std::nullopt, "",
      "Muestra la versión del programa."},
     {IdOpcion::Ayuda, kTodos | kExportar, "--help", "-h", TipoValor::Ninguno, std::nullopt, "",

@@ -58,6 +58,9 @@ enum class IdOpcion {
     Linke,
     SalidaEnergia,
     SalidaEnergiaMeses,
+    Modulo,
+    ModulosPorCadena,
+    Cadenas,
     Version,
     Ayuda, // the last
 };

@@ -81,6 +81,14 @@ void CLeyendaColores::Mostrar(vista::ModoColor modo, bool conValores,
         // The values are at most 0: a range above it is that of no value at all.
         sinValores_ = !conValores || rango_.maximo > 0.0;
         break;
+    case vista::ModoColor::Cadenas:
+        // The colours name strings, not amounts: no scale to read.
+        hide();
+        return;
+    case vista::ModoColor::PerdidaElectrica:
+        titulo_ = QStringLiteral("Pérdida eléctrica");
+        textoGris_ = QStringLiteral("Sin datos");
+        break;
     }
     resize(sizeHint());
     show();

@@ -11,6 +11,8 @@ enum class ModoColor {
     // Each panel's irradiation over the period with its shading, kWh/m², given with its sign
     // turned: the scale's lit end (its minimum) is the most light.
     IrradiacionPeriodo,
+    Cadenas,          // each string of modules its colour
+    PerdidaElectrica, // each module's electrical loss over the analysed period
 };
 
 } // namespace vista

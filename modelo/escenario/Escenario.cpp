@@ -59,6 +59,8 @@ void CEscenario::Nuevo(const FechaHora& nuevaFecha, const FechaHora& nuevaHora) 
     saltoDeLineaFinal = false;
     notas.clear();
     energia = {};
+    modulo.reset();
+    modulosPorCadena = kModulosPorCadenaPorDefecto;
     SituarSol();
     RellenarBuffers();
     AjustarDistancias();

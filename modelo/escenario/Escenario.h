@@ -9,6 +9,8 @@
 #include "modelo/entorno/PerfilHorizonte.h"
 #include "modelo/entorno/Obstaculo.h"
 #include "modelo/escenario/AjustesEnergia.h"
+#include "modelo/electrico/ModuloFV.h"
+#include "modelo/electrico/ModulosPorCadena.h"
 #include "modelo/escenario/DefinicionPaneles.h"
 #include "modelo/escenario/MomentoEscenario.h"
 #include "modelo/escenario/NotasEscenario.h"
@@ -81,6 +83,11 @@ public:
     // "Modelo de irradiancia...": how the light on the panels' planes is modelled; the defaults
     // until the user or the file's "Energia" line says otherwise.
     AjustesEnergia energia;
+    // "Modulo": the module every panel of both slopes is, its cells laid out as the panel's
+    // width and height say (portrait or landscape); nothing: no electrical result. "Cadenas":
+    // the modules of each string, formed along each slope's rows (ModulosPorCadenaValidos).
+    std::optional<ModuloFV> modulo;
+    int modulosPorCadena = kModulosPorCadenaPorDefecto;
 
     // The default scenario at the given moment: the caller reads the clock, if at all.
     CEscenario(const FechaHora& fecha, const FechaHora& hora);

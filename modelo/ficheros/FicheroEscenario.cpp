@@ -10,6 +10,7 @@
 #include "modelo/ficheros/LineaEnergia.h"
 #include "modelo/ficheros/LineaNotas.h"
 #include "modelo/ficheros/LineasClave.h"
+#include "modelo/ficheros/LineasModulo.h"
 #include "modelo/ficheros/LineasMomento.h"
 #include "modelo/ficheros/LineasObstaculos.h"
 #include "modelo/texto/LecturaValores.h"
@@ -259,6 +260,8 @@ struct LineasLeidas {
     std::array<Retranqueos, 2> retranqueos{}; // none without the line
     std::vector<CObstaculo> obstaculos;
     AjustesEnergia energia; // the defaults without an "Energia" line
+    std::optional<ModuloFV> modulo;
+    int modulosPorCadena = kModulosPorCadenaPorDefecto;
 };
 
 struct ClaveConocida {
@@ -296,6 +299,22 @@ constexpr auto kClaves = std::to_array<ClaveConocida>({
          }
          return energia.Mensaje();
      }},
+    {kClaveModulo, false,
+     [](std::string_view valor, LineasLeidas& leidas) {
+         Resultado<ModuloFV> modulo = LeerValorModulo(valor);
+         if (modulo) {
+             leidas.modulo = std::move(modulo).Valor();
+         }
+         return modulo.Mensaje();
+     }},
+    {kClaveCadenas, false,
+     [](std::string_view valor, LineasLeidas& leidas) {
+         const Resultado<int> n = LeerValorCadenas(valor);
+         if (n) {
+             leidas.modulosPorCadena = n.Valor();
+         }
+         return n.Mensaje();
+     }},
     {kClaveRetranqueos, false,
      [](std::string_view valor, LineasLeidas& leidas) {
          Resultado<std::array<Retranqueos, 2>> r = LeerValorRetranqueos(valor);
@@ -327,6 +346,14 @@ std::vector<LineaClave> LineasDelEscenario(const CEscenario& escenario,
     // Only once changed: a file without the line comes back without it.
     if (!escenario.energia.PorDefecto()) {
         lineas.push_back({kClaveEnergia, TextoValorEnergia(escenario.energia)});
+    }
+    if (escenario.modulo) {
+        lineas.push_back({kClaveModulo, ValorModulo(*escenario.modulo)});
+    }
+    // With a module always, so that its strings are written as they are; without one only
+    // when the user chose other than the default.
+    if (escenario.modulo || escenario.modulosPorCadena != kModulosPorCadenaPorDefecto) {
+        lineas.push_back({kClaveCadenas, ValorCadenas(escenario.modulosPorCadena)});
     }
     const std::array<Retranqueos, 2> retranqueos{escenario.vertientes[0].retranqueos,
                                                  escenario.vertientes[1].retranqueos};
@@ -516,6 +543,8 @@ InformeFichero LeerEscenario(CEscenario& escenario, std::string_view texto,
     escenario.notas = std::move(claves.leidas.notas);
     escenario.horizonte = std::move(claves.leidas.horizonte);
     escenario.energia = claves.leidas.energia;
+    escenario.modulo = std::move(claves.leidas.modulo);
+    escenario.modulosPorCadena = claves.leidas.modulosPorCadena;
     InformeFichero informe;
     informe.aviso = std::move(aviso);
     return informe;

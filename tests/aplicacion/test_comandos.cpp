@@ -213,6 +213,7 @@ private slots:
     void alcanzables();
     void notas();
     void modeloIrradiancia();
+    void moduloYCadenas();
 
 private:
     const modelo::CEscenario& Escenario() const { return marco_->documento()->escenario(); }
@@ -1201,6 +1202,7 @@ void PruebaComandos::alcanzables_data() {
         {"accionPaneles", "Distribución de paneles", {}},
         {"accionFechaHora", "Fecha y hora", {}},
         {"accionNotas", "Notas", {}, false},
+        {"accionModulo", "Módulo y cadenas", {}, false},
     };
     for (const auto& orden : ordenes) {
         QTest::addRow("%s menú", orden.accion)
@@ -1260,6 +1262,48 @@ void PruebaComandos::alcanzables() {
     QVERIFY(guion.Terminado());
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     QCOMPARE(Escenario().vertientes[0].numPaneles, 108);
+}
+
+// "Editar > Módulo y cadenas...": a catalogue module chosen with its strings is one step that
+// "Deshacer" takes back; "Guardar en mis módulos" writes the user's catalogue; "Cancel" changes
+// nothing; the module is saved and read back with the scenario.
+void PruebaComandos::moduloYCadenas() {
+    qputenv("XDG_DATA_HOME", carpeta_.path().toLocal8Bit());
+    const auto elegir = [](int indice, const QString& porCadena, bool guardar, const char* boton) {
+        return [=](QWidget& dialogo) {
+            auto* combo = dialogo.findChild<QComboBox*>(QStringLiteral("comboModulo"));
+            QVERIFY(combo != nullptr);
+            combo->setCurrentIndex(indice);
+            emit combo->activated(indice);
+            dialogo.findChild<QCheckBox*>(QStringLiteral("checkGuardar"))->setChecked(guardar);
+            Teclear({{"modulosPorCadena", porCadena}}, boton)(dialogo);
+        };
+    };
+    QCOMPARE(Ejecutar("accionModulo", {elegir(2, QStringLiteral("12"), true, "ok")}),
+             QStringList({"Módulo y cadenas"}));
+    QVERIFY(Escenario().modulo.has_value());
+    QCOMPARE(Escenario().modulo->nombre, std::string("Genérico 72 células 400 W"));
+    QCOMPARE(Escenario().modulosPorCadena, 12);
+    QVERIFY(Modificado());
+    QCOMPARE(Accion("accionDeshacer")->text(), QStringLiteral("&Deshacer Módulo y cadenas"));
+    QFile propios(carpeta_.filePath(QStringLiteral("tolveapaneles/modulos.txt")));
+    QVERIFY(propios.open(QIODevice::ReadOnly));
+    QVERIFY(propios.readAll().startsWith("nombre=Genérico 72 células 400 W; pmpp=400;"));
+
+    const int pasos = marco_->documento()->historial().count();
+    QCOMPARE(Ejecutar("accionModulo", {elegir(0, QStringLiteral("3"), false, "cancel")}),
+             QStringList({"Módulo y cadenas"}));
+    QCOMPARE(marco_->documento()->historial().count(), pasos);
+    QCOMPARE(Escenario().modulosPorCadena, 12);
+
+    const QString ruta = carpeta_.filePath(QStringLiteral("con módulo.esc"));
+    QVERIFY(marco_->comandos()->GuardarFichero(ruta));
+    Accion("accionDeshacer")->trigger();
+    QVERIFY(!Escenario().modulo.has_value());
+    QVERIFY(marco_->comandos()->AbrirFichero(ruta));
+    QCOMPARE(Escenario().modulo->nombre, std::string("Genérico 72 células 400 W"));
+    QCOMPARE(Escenario().modulosPorCadena, 12);
+    qunsetenv("XDG_DATA_HOME");
 }
 
 // "Editar > Notas...": the notes typed are a step that "Deshacer Notas" takes back; "OK" on them

@@ -56,6 +56,21 @@ Operacion Irradiancia(modelo::ModeloTransposicion transposicion, double albedo, 
     };
 }
 
+// A 60-cell module as the catalogue has it, with another peak power and name when asked.
+modelo::ModuloFV Generico(double pmpp = 300.0) {
+    modelo::ModuloFV m;
+    m.nombre = pmpp == 300.0 ? "Genérico 60 células 300 W" : "Otro";
+    m.pmpp = pmpp, m.vmpp = 32.6, m.impp = pmpp / 32.6, m.voc = 39.8, m.isc = 9.75;
+    m.coefPmpp = -0.39, m.coefVoc = -0.3, m.coefIsc = 0.05;
+    m.celulasSerie = 60, m.columnas = 6, m.filas = 10, m.diodos = 3;
+    m.largo = 1.65, m.ancho = 0.992;
+    return m;
+}
+
+Operacion Modulo(std::optional<modelo::ModuloFV> modulo, int porCadena) {
+    return [=](CTolveaPanelesDoc& d) { QCOMPARE(d.AplicarModulo(modulo, porCadena), ""); };
+}
+
 // The file text and everything else the scenario holds; the scene object and the fill count of
 // the render arrays are left out, since putting a state back builds them anew.
 struct Estado {
@@ -104,6 +119,15 @@ void PruebaHistorial::idaYVuelta_data() {
     QTest::newRow("Nave sin paneles") << std::vector<Paso>{{Nave(31.0, 15.0)}} << false;
     QTest::newRow("Paneles") << std::vector<Paso>{{Paneles(1.25, 0.8)}} << false;
     QTest::newRow("Fecha y hora") << std::vector<Paso>{{Momento(10.0, 6, 21, 9, 0)}} << false;
+    QTest::newRow("Módulo y cadenas") << std::vector<Paso>{{Modulo(Generico(), 12)},
+                                                           {Modulo(Generico(301.0), 12)},
+                                                           {Modulo(Generico(301.0), 7)},
+                                                           {Modulo(std::nullopt, 7)}}
+                                      << true;
+    QTest::newRow("Módulo, Paneles, Módulo") << std::vector<Paso>{{Modulo(Generico(), 20)},
+                                                                  {Paneles(1.25, 0.8)},
+                                                                  {Modulo(Generico(), 9)}}
+                                             << true;
     QTest::newRow("Paneles, Nave, Fecha y hora, Paneles")
         << std::vector<Paso>{{Paneles(1.25, 0.8)},
                              {Nave(44.0, 20.0)},
@@ -236,6 +260,14 @@ void PruebaHistorial::rechazadaNoEsUnPaso() {
     modelo::CNave n = d.escenario().nave;
     n.ancho = -1.0;
     QVERIFY(d.AplicarNave(n) != kCorrecta);
+    // A module the model refuses, strings out of range and the same module again are no step.
+    modelo::ModuloFV malo = Generico();
+    malo.diodos = 4;
+    QVERIFY(d.AplicarModulo(malo, 20).find("diodos") != std::string::npos);
+    QVERIFY(!d.AplicarModulo(Generico(), 0).empty());
+    QVERIFY(!d.AplicarModulo(std::nullopt, 1001).empty());
+    QCOMPARE(d.AplicarModulo(std::nullopt, modelo::kModulosPorCadenaPorDefecto), "");
+    QVERIFY(!d.escenario().modulo.has_value());
     QCOMPARE(d.historial().count(), 1);
     QCOMPARE(d.historial().undoText(), QStringLiteral("Paneles"));
 }

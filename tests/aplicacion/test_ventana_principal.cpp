@@ -133,12 +133,13 @@ void PruebaVentanaPrincipal::menus() {
                           "Exportar &OBJ...", "Informe &PDF...", "-", "&Salir"}));
     QCOMPARE(Entradas(*menus[1]),
              QStringList({"&Deshacer", "&Rehacer", "-", "Nave", "Paneles", "Fecha y hora",
-                          "&Notas...", "Modelo de &irradiancia...", "&Obstáculos..."}));
+                          "&Notas...", "Modelo de &irradiancia...", "&Módulo y cadenas...",
+                          "&Obstáculos..."}));
     QCOMPARE(Entradas(*menus[2]),
              QStringList({"Sombras", "Fracción sombreada", "Pérdida en el periodo",
-                          "Irradiación en el periodo", "Factor de visión del cielo", "-",
-                          "Ajustar vista", "&Vista", "-", "Panel «Hora»", "Panel «Sombras»",
-                          "Panel «Obstáculos»"}));
+                          "Irradiación en el periodo", "Factor de visión del cielo", "Cadenas",
+                          "Pérdida eléctrica", "-", "Ajustar vista", "&Vista", "-",
+                          "Panel «Hora»", "Panel «Sombras»", "Panel «Obstáculos»"}));
     QCOMPARE(Entradas(*menus[2]->findChild<QMenu*>(QStringLiteral("menuVista"))),
              QStringList({"&Perspectiva", "-", "P&lanta", "Fachada &derecha", "Fachada &izquierda",
                           "Hastial i&nicial", "Hastial &final", "Desde el &sol"}));

@@ -74,6 +74,8 @@ struct InstantaneaEscenario {
     std::string notas;
     modelo::PerfilHorizonte horizonte;
     std::vector<modelo::CObstaculo> obstaculos;
+    std::optional<modelo::ModuloFV> modulo;
+    int modulosPorCadena = 0;
 };
 
 inline void AnadirVista(std::vector<double>& v, const modelo::CObservador& o) {
@@ -119,6 +121,8 @@ inline InstantaneaEscenario Instantanea(const modelo::CEscenario& e) {
     i.notas = e.notas;
     i.horizonte = e.horizonte;
     i.obstaculos = e.obstaculos;
+    i.modulo = e.modulo;
+    i.modulosPorCadena = e.modulosPorCadena;
     return i;
 }
 
@@ -156,6 +160,8 @@ inline std::string DiferenciaEscenario(const InstantaneaEscenario& antes,
         {antes.notas == despues.notas, "the notes changed"},
         {antes.horizonte == despues.horizonte, "the horizon changed"},
         {antes.obstaculos == despues.obstaculos, "the obstacles changed"},
+        {antes.modulo == despues.modulo, "the module changed"},
+        {antes.modulosPorCadena == despues.modulosPorCadena, "the modules per string changed"},
     };
     for (const auto& [igual, texto] : comprobaciones) {
         if (!igual) {
