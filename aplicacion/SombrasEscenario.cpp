@@ -384,9 +384,9 @@ void CSombrasEscenario::CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinuto
             return;
         }
         const std::vector<modelo::MuestraEnergia> cielo =
-            peticion->clima ? modelo::MuestrasEnergiaClima(peticion->clima->datos, lugar)
-                            : modelo::MuestrasCieloClaro(muestras, peticion->ajustes.linke,
-                                                         lugar.elevacion);
+            peticion->clima
+                ? modelo::MuestrasEnergiaClima(peticion->clima->datos, lugar)
+                : modelo::MuestrasCieloClaro(muestras, peticion->ajustes.linke, lugar.elevacion);
         modelo::OpcionesIrradiacion luz = modelo::OpcionesDeAjustes(peticion->ajustes);
         // Factors still being computed in the background are computed here, as they will
         // come: the result does not go stale when they arrive.
@@ -400,8 +400,8 @@ void CSombrasEscenario::CalcularPeriodo(modelo::TipoPeriodo tipo, int pasoMinuto
             luz.vision = *peticion->vision;
         }
         luz.horizonte = peticion->horizonte;
-        luz.horasPorInstante = peticion->clima ? modelo::kHorasPorRegistroClima
-                                               : peticion->periodo.pasoMinutos / 60.0;
+        luz.horasPorInstante =
+            peticion->clima ? modelo::kHorasPorRegistroClima : peticion->periodo.pasoMinutos / 60.0;
         luz.calculo.cancelar = &trabajo->cancelar;
         luz.calculo.progreso = progreso(1);
         peticion->energia = std::make_shared<const modelo::IrradiacionPeriodo>(

@@ -504,21 +504,29 @@ EstadoSalida Periodo(const OpcionesModoSombras& o, const CEscenario& escenario,
         std::printf("Sin módulo: no hay resultados eléctricos (elija uno con --modulo o en el "
                     "escenario).\n");
     }
+    // Named: the files to write only look at their paths and texts.
+    const std::filesystem::path rutaEnergia = RutaEnergia(o);
+    const std::filesystem::path rutaMeses = RutaEnergiaMeses(o);
+    const std::filesystem::path rutaCadenas = o.cadenas.value_or(RutaCadenasPorDefecto(o.salida));
+    const std::string energia = CsvEnergiaPaneles(escenario, g, calculado.energia);
+    const std::string energiaMeses = CsvEnergiaMeses(calculado.energia);
     std::vector<FicheroPorEscribir> ficheros{
-        {o.salida, paneles},
-        {tabla, meses},
-        {RutaEnergia(o), CsvEnergiaPaneles(escenario, g, calculado.energia)},
-        {RutaEnergiaMeses(o), CsvEnergiaMeses(calculado.energia)}};
+        {o.salida, paneles}, {tabla, meses}, {rutaEnergia, energia}, {rutaMeses, energiaMeses}};
     if (modulo) {
-        ficheros.push_back({o.cadenas.value_or(RutaCadenasPorDefecto(o.salida)), cadenas});
+        ficheros.push_back({rutaCadenas, cadenas});
     }
     int causa = 0;
     if (const ResultadoEscritura r = EscribirFicherosSeguros(ficheros, &causa);
         r != ResultadoEscritura::Correcto) {
-        std::fprintf(
-            stderr, "No se pueden escribir los ficheros \"%s\", \"%s\", \"%s\" y \"%s\": %s\n",
-            o.salida.string().c_str(), tabla.string().c_str(), rutaEnergia.string().c_str(),
-            rutaMeses.string().c_str(), DescribirEscritura(r, causa).c_str());
+        std::string nombres;
+        for (std::size_t k = 0; k < ficheros.size(); ++k) {
+            nombres += (k == 0                     ? ""
+                        : k + 1 == ficheros.size() ? " y "
+                                                   : ", ") +
+                       ("\"" + ficheros[k].ruta.string() + "\"");
+        }
+        std::fprintf(stderr, "No se pueden escribir los ficheros %s: %s\n", nombres.c_str(),
+                     DescribirEscritura(r, causa).c_str());
         return EstadoSalida::Fallo;
     }
     for (const FicheroPorEscribir& f : ficheros) {
@@ -585,9 +593,9 @@ EstadoSalida CalcularPeriodoSombras(const OpcionesModoSombras& o, const CEscenar
     std::vector<MuestraSolar> muestras;
     std::vector<MuestraEnergia> energia;
     if (o.clima) {
-        if (const EstadoSalida estado = MuestrasDeClima(o, escenario, lugarPropio, muestras,
-                                                        energia, calculado.clima,
-                                                        calculado.datosClima);
+        if (const EstadoSalida estado =
+                MuestrasDeClima(o, escenario, lugarPropio, muestras, energia, calculado.clima,
+                                calculado.datosClima);
             estado != EstadoSalida::Correcto) {
             return estado;
         }

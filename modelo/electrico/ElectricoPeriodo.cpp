@@ -553,6 +553,7 @@ ElectricoPeriodo CalcularElectricoPeriodo(const CGeometriaSombreado& geometria,
                                       q.conSombra.reflejada;
                 e.sinSombra = q.sinSombra.Total();
                 e.difusa = difusa;
+                e.sinSombraDirecta = difusa + directa;
                 e.temperatura = temperaturaPlano[planoDe[i]];
                 const int pi = static_cast<int>(i);
                 double* propia = luzCelulas.data() + i * nc;

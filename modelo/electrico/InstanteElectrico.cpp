@@ -13,7 +13,8 @@ namespace {
 // Some cell below the unshaded light by more than the tolerance; a light that is not a number is
 // darkness to the cache, and so below too.
 bool Tocado(const EntradaModulo& m, double tolerancia) {
-    const double umbral = m.sinSombra - tolerancia;
+    const double referencia = m.sinSombraDirecta > 0.0 ? m.sinSombraDirecta : m.sinSombra;
+    const double umbral = referencia - tolerancia;
     return std::any_of(m.celulas.begin(), m.celulas.end(),
                        [umbral](double s) { return !(s >= umbral); });
 }

@@ -19,6 +19,9 @@ struct EntradaModulo {
     double sinSombra = 0.0; // W/m² on every cell were nothing to shade it
     double difusa = 0.0;    // W/m² with its beam blocked: the diffuse and reflected part
     double temperatura = kTemperaturaSinClima_C; // °C, the cells', shade or no shade
+    // W/m² on every cell with its beam unblocked and its diffuse as the sky view leaves it: a
+    // cell below it is touched by beam shade ("por cadenas"); 0: sinSombra.
+    double sinSombraDirecta = 0.0;
 };
 
 struct ResultadoCadena {
@@ -26,7 +29,7 @@ struct ResultadoCadena {
     double sinSombra = 0.0;      // W, the same string with every cell at sinSombra
     double sumaMppModulos = 0.0; // W, every module at its own maximum power point, with shade
     double porCadenas = 0.0;     // W, the bound: a string touched by shade at diffuse light alone
-    bool tocada = false;         // some cell of the string gets less than without shade
+    bool tocada = false;         // some cell of the string loses beam light to shade
 
     // Light that never reached the cells, as the modules would turn it into power on their own.
     double PerdidaIrradiancia() const { return sinSombra - sumaMppModulos; }

@@ -117,8 +117,9 @@ void PruebaElectrico::periodoConModulo() {
 
     // "Exportar sombras..." writes what --sombras writes: the DC columns and the strings.
     const auto ficheros = FicherosSombras(Doc().escenario(), Sombras(), "p.csv");
-    QCOMPARE(int(ficheros.size()), 3);
-    QCOMPARE(QString::fromStdString(ficheros[2].first.string()), QStringLiteral("p-cadenas.csv"));
+    // The panels, the month × hour table, the irradiation's two files and the strings.
+    QCOMPARE(int(ficheros.size()), 5);
+    QCOMPARE(QString::fromStdString(ficheros[4].first.string()), QStringLiteral("p-cadenas.csv"));
     QVERIFY(QString::fromStdString(ficheros[0].second)
                 .section(QLatin1Char('\n'), 0, 0)
                 .endsWith(QStringLiteral(",dcConSombra_kWh")));

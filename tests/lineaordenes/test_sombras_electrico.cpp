@@ -7,6 +7,7 @@
 #include "modelo/electrico/CatalogoModulos.h"
 #include "modelo/electrico/ElectricoPeriodo.h"
 #include "modelo/energia/CieloIneichen.h"
+#include "modelo/energia/FactoresVisionCielo.h"
 #include "modelo/energia/MuestrasEnergia.h"
 #include "modelo/ficheros/FicheroEscenario.h"
 #include "modelo/ficheros/LineasModulo.h"
@@ -155,8 +156,11 @@ TEST_F(EjecucionElectrica, LasColumnasYLasCadenasSonLasDelModelo) {
     ASSERT_TRUE(catalogo.Correcto());
     modelo::OpcionesElectrico o;
     o.luz.horasPorInstante = 1.0;
+    // The diffuse light shaded by each panel's sky view, as the period's irradiation takes it.
+    const modelo::CGeometriaSombreado g = e.GeometriaSombreado();
+    o.luz.vision = modelo::CalcularFactoresVisionCielo(g, e.horizonte).paneles;
     const modelo::ElectricoPeriodo r = modelo::CalcularElectricoPeriodo(
-        e.GeometriaSombreado(), e.vertientes, catalogo.Valor().front(), 10,
+        g, e.vertientes, catalogo.Valor().front(), 10,
         modelo::MuestrasCieloClaro(
             modelo::MuestrasPeriodo({modelo::TipoPeriodo::Dia, 2009, 12, 21, 60}, e.latitud),
             modelo::kLinkePorDefecto, 0.0),
