@@ -337,6 +337,29 @@ TEST(Curvas, MediasCelulasRepartenLaCorriente) {
     }
 }
 
+// The sky view takes diffuse light from every panel alike: no cell loses beam light, so no string
+// is touched and the bound is what the curves give; a cell under the beam's shade touches it.
+TEST(Curvas, LaVistaDelCieloNoTocaLaCadena) {
+    const ModuloFV& m = prueba::ModuloGenerico("Genérico 60 células 300 W");
+    CacheCurvas cache = NuevaCache(m);
+    // 900 W/m² under the open sky; 880 with the diffuse the sky view leaves.
+    const std::vector<double> vista(static_cast<std::size_t>(m.NumeroCelulas()), 880.0);
+    std::vector<double> sombra = vista;
+    sombra[0] = 100.0;
+    ReparticionCadenas rep;
+    rep.cadenas.push_back({0, {0, 1, 2, 3}});
+    rep.modulosPorVertiente = {4};
+    EntradaModulo soloVista{vista, 900.0, 100.0, 45.0, 880.0};
+    const auto libre = ResolverInstante(cache, rep, std::vector<EntradaModulo>(4, soloVista));
+    EXPECT_FALSE(libre.cadenas[0].tocada);
+    EXPECT_EQ(libre.cadenas[0].porCadenas, libre.cadenas[0].conSombra.potencia);
+    std::vector<EntradaModulo> conSombra(4, soloVista);
+    conSombra[2].celulas = sombra;
+    const auto tocada = ResolverInstante(cache, rep, conSombra);
+    EXPECT_TRUE(tocada.cadenas[0].tocada);
+    EXPECT_LT(tocada.cadenas[0].porCadenas, tocada.cadenas[0].conSombra.potencia);
+}
+
 struct CasoEscena {
     const char* nombre;
     // Per module of a string of 10, the light on every cell from its centre (portrait).
