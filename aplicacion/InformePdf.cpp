@@ -52,6 +52,9 @@ informe::DatosInforme CInformePdf::Datos(informe::PeriodoInforme& periodo) const
                 periodo.energia = *r->energia;
             }
             periodo.ajustes = r->ajustes;
+            if (sombras_.Electrico() != nullptr) { // of the module and strings as they stand
+                periodo.electrico = r->electrico;
+            }
             d.periodo = &periodo;
             d.falta = informe::FaltaPeriodo::Ninguna;
         }

@@ -208,10 +208,15 @@ void Escenario(CPaginador& pag, const DatosInforme& d) {
     Fila(QStringLiteral("Área instalada"),
          [&](int v) { return Num(AreaVertiente(g, v), 2) + QStringLiteral(" m²"); });
     pag.Tabla(filas, {0.34, 0.33, 0.33}, true);
-    pag.Parrafo(QStringLiteral("En total, %1 y %2 m² de paneles. Potencia pico: sin "
-                               "módulo definido en esta versión del programa.")
-                    .arg(Cuenta(g.NumPaneles(), "panel", "paneles"))
-                    .arg(Num(AreaVertiente(g, 0) + AreaVertiente(g, 1), 2)));
+    pag.Parrafo(
+        QStringLiteral("En total, %1 y %2 m² de paneles. Potencia pico: %3.")
+            .arg(Cuenta(g.NumPaneles(), "panel", "paneles"))
+            .arg(Num(AreaVertiente(g, 0) + AreaVertiente(g, 1), 2))
+            .arg(e.modulo ? QStringLiteral("%1 kWp (módulo «%2», %3 W)")
+                                .arg(Num(g.NumPaneles() * e.modulo->pmpp / 1000.0, 2))
+                                .arg(Utf8(e.modulo->nombre))
+                                .arg(Num(e.modulo->pmpp, 0))
+                          : QStringLiteral("sin módulo definido (Editar > Módulo y cadenas...)")));
 
     pag.Subtitulo(QStringLiteral("Lugar y momento"));
     std::vector<QStringList> lugar{{QStringLiteral("Latitud"), Grados(e.latitud)}};
@@ -655,6 +660,138 @@ void Energia(CPaginador& pag, const DatosInforme& d) {
     pag.Tabla(peores, {0.46, 0.18, 0.18, 0.18}, true);
 }
 
+QString Kwh(double x) {
+    return Num(x, 2) + QStringLiteral(" kWh");
+}
+
+// What the electrical sections say when they have nothing to show; empty when they have.
+QString FaltaElectrico(const DatosInforme& d) {
+    if (!d.escenario->modulo) {
+        return QStringLiteral("Sin módulo: el escenario no dice qué módulo son los paneles "
+                              "(Editar > Módulo y cadenas...), y no hay resultados eléctricos.");
+    }
+    if (d.periodo == nullptr || !d.periodo->electrico) {
+        return TextoFalta(d.periodo == nullptr ? d.falta : FaltaPeriodo::SinCalcular);
+    }
+    return {};
+}
+
+// The DC energy per slope and in total, with the loss split and the estimate "por cadenas".
+void SistemaElectrico(CPaginador& pag, const DatosInforme& d) {
+    if (const QString falta = FaltaElectrico(d); !falta.isEmpty()) {
+        pag.Parrafo(falta);
+        return;
+    }
+    const modelo::ElectricoPeriodo& r = *d.periodo->electrico;
+    const modelo::ModuloFV& m = *d.escenario->modulo;
+    pag.Parrafo(QStringLiteral("Módulo «%1» (%2 W, %3 células, %4 diodos de paso); %5, %6 kWp; "
+                               "%7 de %8 módulos.")
+                    .arg(Utf8(m.nombre), Num(m.pmpp, 0))
+                    .arg(m.celulasSerie)
+                    .arg(m.diodos)
+                    .arg(Cuenta(static_cast<int>(r.energia.Modulos().size()), "módulo", "módulos"))
+                    .arg(Num(r.kwp, 2))
+                    .arg(Cuenta(static_cast<int>(r.cadenas.cadenas.size()), "cadena", "cadenas"))
+                    .arg(d.escenario->modulosPorCadena));
+    std::vector<QStringList> filas{
+        {QString(), QStringLiteral("Sin sombra"), QStringLiteral("Con sombra"),
+         QStringLiteral("kWh/kWp"), QStringLiteral("Pérdida de irradiancia"),
+         QStringLiteral("Pérdida eléctrica"), QStringLiteral("Pérdida por cadenas")}};
+    for (int t = 0; t < 3; ++t) {
+        const modelo::EnergiaCadenas& en =
+            t < 2 ? r.energia.Vertientes()[static_cast<std::size_t>(t)] : r.energia.Total();
+        const modelo::PerdidasDc p = t < 2 ? r.PerdidasVertiente(t) : r.PerdidasTotal();
+        const double kwhKwp = t < 2 ? r.energia.KwhPorKwpVertiente(t) : r.energia.KwhPorKwpTotal();
+        filas.push_back({t < 2 ? NombreVertiente(d, t) : QStringLiteral("Total"), Kwh(en.sinSombra),
+                         Kwh(en.conSombra), Num(kwhKwp, 1), Kwh(p.irradiancia), Kwh(p.electrica),
+                         Kwh(en.PerdidaPorCadenas())});
+    }
+    pag.Tabla(filas, {0.22, 0.13, 0.13, 0.1, 0.14, 0.14, 0.14}, true);
+    pag.Parrafo(
+        QStringLiteral("Energía en continua del periodo, cada célula con su sombra exacta y "
+                       "cada cadena en su punto de máxima potencia. La pérdida de "
+                       "irradiancia es la de cada módulo a la luz media de sus células; la "
+                       "eléctrica, el resto (los diodos de paso dentro de los módulos y el "
+                       "desajuste entre ellos). «Por cadenas»: la pérdida si cada cadena "
+                       "que la sombra directa toca diera sólo la luz difusa."));
+}
+
+// The strings with the largest loss, named by their number.
+void Cadenas(CPaginador& pag, const DatosInforme& d) {
+    if (const QString falta = FaltaElectrico(d); !falta.isEmpty()) {
+        pag.Parrafo(falta);
+        return;
+    }
+    const modelo::ElectricoPeriodo& r = *d.periodo->electrico;
+    const auto& cadenas = r.energia.Cadenas();
+    std::vector<int> orden(cadenas.size());
+    for (std::size_t c = 0; c < orden.size(); ++c) {
+        orden[c] = static_cast<int>(c);
+    }
+    std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
+        return cadenas[static_cast<std::size_t>(a)].PerdidaTotal() >
+               cadenas[static_cast<std::size_t>(b)].PerdidaTotal();
+    });
+    orden.resize(std::min<std::size_t>(orden.size(), 10));
+    pag.Parrafo(QStringLiteral("%1 a lo largo de las filas de cada vertiente; %2. Las de más "
+                               "pérdida:")
+                    .arg(Cuenta(static_cast<int>(cadenas.size()), "cadena", "cadenas"))
+                    .arg(r.cadenas.cadenasCortas == 0
+                             ? QStringLiteral("ninguna más corta")
+                             : Cuenta(r.cadenas.cadenasCortas,
+                                      "más corta (el resto de una "
+                                      "vertiente)",
+                                      "más cortas (el resto de cada vertiente)")));
+    std::vector<QStringList> filas{{QStringLiteral("Cadena"), QStringLiteral("Módulos"),
+                                    QStringLiteral("Sin sombra"), QStringLiteral("Con sombra"),
+                                    QStringLiteral("Pérdida"), QStringLiteral("Eléctrica")}};
+    for (const int c : orden) {
+        const modelo::EnergiaCadenas& en = cadenas[static_cast<std::size_t>(c)];
+        filas.push_back(
+            {QString::number(c + 1),
+             QString::number(r.cadenas.cadenas[static_cast<std::size_t>(c)].modulos.size()),
+             Kwh(en.sinSombra), Kwh(en.conSombra),
+             Porcentaje(en.sinSombra > 0.0 ? std::optional<double>(en.PerdidaTotal() / en.sinSombra)
+                                           : std::nullopt),
+             Kwh(r.PerdidasCadena(c).electrica)});
+    }
+    pag.Tabla(filas, {0.12, 0.12, 0.19, 0.19, 0.19, 0.19}, true);
+
+    // Each slope's plan with every string in its colour: eight in turn along the rows, so that
+    // neighbouring strings never share one.
+    const modelo::CGeometriaSombreado& g = *d.geometria;
+    std::vector<double> colores(static_cast<std::size_t>(g.NumPaneles()),
+                                std::numeric_limits<double>::quiet_NaN());
+    for (std::size_t c = 0; c < r.cadenas.cadenas.size(); ++c) {
+        for (const int m : r.cadenas.cadenas[c].modulos) {
+            if (m >= 0 && static_cast<std::size_t>(m) < colores.size()) {
+                colores[static_cast<std::size_t>(m)] = static_cast<double>(c % 8) / 7.0;
+            }
+        }
+    }
+    for (int v = 0; v < 2; ++v) {
+        if (PanelesVertiente(g, v) == 0) {
+            continue;
+        }
+        pag.NuevaPagina();
+        pag.Subtitulo(QStringLiteral("Cadenas de la %1").arg(NombreVertiente(d, v)));
+        pag.Parrafo(QStringLiteral("Cada cadena en su color, ocho que se alternan a lo largo de "
+                                   "las filas; gris, los módulos sin cadena."),
+                    8.0);
+        DatosPlanta planta;
+        planta.geometria = &g;
+        planta.vertiente = &d.escenario->vertientes[v];
+        planta.indiceVertiente = v;
+        planta.valores = &colores;
+        planta.rango = {0.0, 1.0};
+        planta.seguir = [&pag] { return pag.Seguir(); };
+        const QRectF zona = pag.Reservar(std::min(pag.Restante(), pag.Mm(200)));
+        if (!DibujarPlanta(pag.Pintor(), zona, planta, pag.Estilo()) || !pag.Seguir()) {
+            return;
+        }
+    }
+}
+
 QString MedidasObstaculo(const modelo::CObstaculo& o) {
     switch (o.tipo) {
     case modelo::TipoObstaculo::Caja:
@@ -792,13 +929,6 @@ QString ProgramaYVersion() {
     return QStringLiteral("TolveaPaneles " TOLVEA_VERSION);
 }
 
-SeccionInforme SeccionNoDisponible(const QString& titulo) {
-    return {titulo, [titulo](CPaginador& pag, const DatosInforme&) {
-                pag.Parrafo(
-                    QStringLiteral("%1: no disponible en esta versión del programa.").arg(titulo));
-            }};
-}
-
 const std::vector<SeccionInforme>& SeccionesInforme() {
     static const std::vector<SeccionInforme> secciones = {
         {QStringLiteral("Escenario"), Escenario},
@@ -806,8 +936,8 @@ const std::vector<SeccionInforme>& SeccionesInforme() {
         {QStringLiteral("Planta de las vertientes"), Plantas, true},
         {QStringLiteral("Sombreado"), Sombreado, true},
         {QStringLiteral("Energía"), Energia, true},
-        SeccionNoDisponible(QStringLiteral("Sistema eléctrico")),
-        SeccionNoDisponible(QStringLiteral("Cadenas (strings)")),
+        {QStringLiteral("Sistema eléctrico"), SistemaElectrico},
+        {QStringLiteral("Cadenas (strings)"), Cadenas},
         {QStringLiteral("Obstáculos"), Obstaculos},
         {QStringLiteral("Modelos"), Modelos},
     };

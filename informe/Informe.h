@@ -3,6 +3,7 @@
 #pragma once
 
 #include "modelo/clima/MuestrasClima.h"
+#include "modelo/electrico/ElectricoPeriodo.h"
 #include "modelo/energia/IrradiacionPeriodo.h"
 #include "modelo/entorno/PerfilHorizonte.h"
 #include "modelo/escenario/AjustesEnergia.h"
@@ -19,6 +20,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +46,8 @@ struct PeriodoInforme {
     // The light on the panels' planes over the same instants, and the settings it used.
     std::optional<modelo::IrradiacionPeriodo> energia;
     modelo::AjustesEnergia ajustes;
+    // The DC energy of the scenario's module and strings; null without a module.
+    std::shared_ptr<const modelo::ElectricoPeriodo> electrico;
 };
 
 // Why a report has no period's loss in it.
@@ -76,9 +80,6 @@ struct SeccionInforme {
 
 // The sections in their order.
 const std::vector<SeccionInforme>& SeccionesInforme();
-
-// "Energía: no disponible en esta versión del programa.": the section of a feature not built.
-SeccionInforme SeccionNoDisponible(const QString& titulo);
 
 struct PdfInforme {
     QByteArray bytes; // the whole file; empty when stopped

@@ -163,6 +163,22 @@ EstadoSalida EjecutarModoInforme(std::span<const std::string_view> argumentos,
     }
 
     informe::PeriodoInforme periodo;
+    std::optional<modelo::ModuloFV> modulo;
+    int porCadena = 0;
+    if (const EstadoSalida estado = ModuloEnUso(o.sombras, escenario, modulo, porCadena);
+        estado != EstadoSalida::Correcto) {
+        return estado;
+    }
+    if (modulo) {
+        auto electrico = std::make_shared<modelo::ElectricoPeriodo>();
+        if (const EstadoSalida estado =
+                CalcularElectrico(o.sombras, escenario, *geometria, lugarPropio, calculado, *modulo,
+                                  porCadena, *electrico);
+            estado != EstadoSalida::Correcto) {
+            return estado;
+        }
+        periodo.electrico = std::move(electrico);
+    }
     const FechaHora& fecha = escenario.fecha;
     periodo.periodo = {*o.sombras.periodo, fecha.anio, fecha.mes, fecha.dia, o.sombras.pasoMinutos};
     periodo.perdidas = std::move(calculado.perdidas);

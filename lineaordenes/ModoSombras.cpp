@@ -353,82 +353,6 @@ EstadoSalida Instante(const OpcionesModoSombras& o, const CEscenario& escenario,
                                                                            : EstadoSalida::Fallo;
 }
 
-// The module the period's DC energy takes: --modulo's from the catalogues, else the scenario's;
-// nothing without either. Otherwise the status, with the message written.
-EstadoSalida ModuloEnUso(const OpcionesModoSombras& o, const CEscenario& escenario,
-                         std::optional<ModuloFV>& modulo, int& porCadena) {
-    porCadena = o.modulosPorCadena.value_or(escenario.modulosPorCadena);
-    if (!o.modulo) {
-        modulo = escenario.modulo;
-    } else {
-        const Resultado<CatalogoModulos> catalogo = LeerCatalogos();
-        if (!catalogo) {
-            std::fprintf(stderr, "%s\n", catalogo.Mensaje().c_str());
-            return EstadoSalida::Fallo;
-        }
-        if (!catalogo->aviso.empty()) {
-            std::fprintf(stderr, "%s\n", catalogo->aviso.c_str());
-        }
-        const Resultado<ModuloFV> elegido = BuscarModulo(*catalogo, *o.modulo);
-        if (!elegido) {
-            std::fprintf(stderr, "%s\n", elegido.Mensaje().c_str());
-            return EstadoSalida::Argumentos;
-        }
-        modulo = *elegido;
-    }
-    if (modulo) {
-        if (const std::string error = ErrorDeElectrico(*modulo, porCadena, {}); !error.empty()) {
-            std::fprintf(stderr, "Módulo \"%s\": %s\n", modulo->nombre.c_str(), error.c_str());
-            return EstadoSalida::Fallo;
-        }
-    }
-    return EstadoSalida::Correcto;
-}
-
-// The period's DC energy on the same instants as the shading: the clear sky of the period's
-// instants, or the weather file's records with their air temperature and wind.
-EstadoSalida CalcularElectrico(const OpcionesModoSombras& o, const CEscenario& escenario,
-                               const CGeometriaSombreado& g,
-                               const std::optional<Lugar>& lugarPropio,
-                               const PeriodoCalculado& calculado, const ModuloFV& modulo,
-                               int porCadena, ElectricoPeriodo& electrico) {
-    std::vector<MuestraEnergia> muestras;
-    std::vector<AireInstante> aire;
-    OpcionesElectrico opciones;
-    // The light as the period's irradiation took it: its model, its sky view and horizon.
-    opciones.luz = OpcionesDeAjustes(calculado.ajustes);
-    opciones.luz.vision = calculado.vision.paneles;
-    opciones.luz.horizonte = escenario.horizonte;
-    if (calculado.datosClima) {
-        const DatosClima& datos = *calculado.datosClima;
-        muestras = MuestrasEnergiaClima(datos, CondicionesClima(o, escenario, lugarPropio, datos));
-        aire = AireDeClima(datos);
-        opciones.luz.horasPorInstante = kHorasPorRegistroClima;
-    } else {
-        const FechaHora& fecha = escenario.fecha;
-        const std::optional<Lugar> lugar = LugarDeOpciones(o.sol, lugarPropio);
-        muestras = MuestrasCieloClaro(
-            MuestrasPeriodo({*o.periodo, fecha.anio, fecha.mes, fecha.dia, o.pasoMinutos},
-                            escenario.latitud),
-            calculado.ajustes.linke, lugar && lugar->elevacion ? *lugar->elevacion : 0.0);
-        opciones.luz.horasPorInstante = o.pasoMinutos / 60.0;
-    }
-    const HilosElegidos hilos = ElegirHilos(o.hilos, NucleosDisponibles(), MemoriaDisponible(),
-                                            BytesPorHiloSombras(g.paneles.size()));
-    const CapturaInterrupcion captura;
-    Avance avance("la energía en continua", "instantes");
-    opciones.luz.calculo.hilos = hilos.hilos;
-    opciones.luz.calculo.cancelar = &gDetener;
-    opciones.luz.calculo.progreso = std::ref(avance);
-    electrico = CalcularElectricoPeriodo(g, escenario.vertientes, modulo, porCadena, muestras, aire,
-                                         opciones);
-    if (electrico.interrumpido) {
-        std::fprintf(stderr, "Interrumpido: no se ha escrito ningún resultado.\n");
-        return EstadoSalida::Interrumpido;
-    }
-    return EstadoSalida::Correcto;
-}
-
 void ImprimirEnergia(const char* nombre, const EnergiaCadenas& e, const PerdidasDc& p,
                      double kwhKwp) {
     std::printf("Energía en continua, %s: sin sombra %.3f kWh, con sombra %.3f kWh (%.3f kWh/kWp); "
@@ -536,6 +460,82 @@ EstadoSalida Periodo(const OpcionesModoSombras& o, const CEscenario& escenario,
 }
 
 } // namespace
+
+// The module the period's DC energy takes: --modulo's from the catalogues, else the scenario's;
+// nothing without either. Otherwise the status, with the message written.
+EstadoSalida ModuloEnUso(const OpcionesModoSombras& o, const CEscenario& escenario,
+                         std::optional<ModuloFV>& modulo, int& porCadena) {
+    porCadena = o.modulosPorCadena.value_or(escenario.modulosPorCadena);
+    if (!o.modulo) {
+        modulo = escenario.modulo;
+    } else {
+        const Resultado<CatalogoModulos> catalogo = LeerCatalogos();
+        if (!catalogo) {
+            std::fprintf(stderr, "%s\n", catalogo.Mensaje().c_str());
+            return EstadoSalida::Fallo;
+        }
+        if (!catalogo->aviso.empty()) {
+            std::fprintf(stderr, "%s\n", catalogo->aviso.c_str());
+        }
+        const Resultado<ModuloFV> elegido = BuscarModulo(*catalogo, *o.modulo);
+        if (!elegido) {
+            std::fprintf(stderr, "%s\n", elegido.Mensaje().c_str());
+            return EstadoSalida::Argumentos;
+        }
+        modulo = *elegido;
+    }
+    if (modulo) {
+        if (const std::string error = ErrorDeElectrico(*modulo, porCadena, {}); !error.empty()) {
+            std::fprintf(stderr, "Módulo \"%s\": %s\n", modulo->nombre.c_str(), error.c_str());
+            return EstadoSalida::Fallo;
+        }
+    }
+    return EstadoSalida::Correcto;
+}
+
+// The period's DC energy on the same instants as the shading: the clear sky of the period's
+// instants, or the weather file's records with their air temperature and wind.
+EstadoSalida CalcularElectrico(const OpcionesModoSombras& o, const CEscenario& escenario,
+                               const CGeometriaSombreado& g,
+                               const std::optional<Lugar>& lugarPropio,
+                               const PeriodoCalculado& calculado, const ModuloFV& modulo,
+                               int porCadena, ElectricoPeriodo& electrico) {
+    std::vector<MuestraEnergia> muestras;
+    std::vector<AireInstante> aire;
+    OpcionesElectrico opciones;
+    // The light as the period's irradiation took it: its model, its sky view and horizon.
+    opciones.luz = OpcionesDeAjustes(calculado.ajustes);
+    opciones.luz.vision = calculado.vision.paneles;
+    opciones.luz.horizonte = escenario.horizonte;
+    if (calculado.datosClima) {
+        const DatosClima& datos = *calculado.datosClima;
+        muestras = MuestrasEnergiaClima(datos, CondicionesClima(o, escenario, lugarPropio, datos));
+        aire = AireDeClima(datos);
+        opciones.luz.horasPorInstante = kHorasPorRegistroClima;
+    } else {
+        const FechaHora& fecha = escenario.fecha;
+        const std::optional<Lugar> lugar = LugarDeOpciones(o.sol, lugarPropio);
+        muestras = MuestrasCieloClaro(
+            MuestrasPeriodo({*o.periodo, fecha.anio, fecha.mes, fecha.dia, o.pasoMinutos},
+                            escenario.latitud),
+            calculado.ajustes.linke, lugar && lugar->elevacion ? *lugar->elevacion : 0.0);
+        opciones.luz.horasPorInstante = o.pasoMinutos / 60.0;
+    }
+    const HilosElegidos hilos = ElegirHilos(o.hilos, NucleosDisponibles(), MemoriaDisponible(),
+                                            BytesPorHiloSombras(g.paneles.size()));
+    const CapturaInterrupcion captura;
+    Avance avance("la energía en continua", "instantes");
+    opciones.luz.calculo.hilos = hilos.hilos;
+    opciones.luz.calculo.cancelar = &gDetener;
+    opciones.luz.calculo.progreso = std::ref(avance);
+    electrico = CalcularElectricoPeriodo(g, escenario.vertientes, modulo, porCadena, muestras, aire,
+                                         opciones);
+    if (electrico.interrumpido) {
+        std::fprintf(stderr, "Interrumpido: no se ha escrito ningún resultado.\n");
+        return EstadoSalida::Interrumpido;
+    }
+    return EstadoSalida::Correcto;
+}
 
 // The scenario the options name, or the default with panels on both slopes, and its sun;
 // otherwise the status, with the message written: a file that cannot be had fails, a moment the

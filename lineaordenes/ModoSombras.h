@@ -6,6 +6,7 @@
 #include "lineaordenes/ModoSeparacion.h"
 #include "lineaordenes/SolOpciones.h"
 #include "modelo/clima/MuestrasClima.h"
+#include "modelo/electrico/ElectricoPeriodo.h"
 #include "modelo/energia/FactoresVisionCielo.h"
 #include "modelo/energia/IrradiacionPeriodo.h"
 #include "modelo/escenario/Escenario.h"
@@ -96,8 +97,13 @@ struct PeriodoCalculado {
     modelo::AjustesEnergia ajustes;
     modelo::FactoresVisionCielo vision;
     modelo::IrradiacionPeriodo energia;
-    std::optional<modelo::DatosClima> datosClima;          // with --clima, the records used
+    std::optional<modelo::DatosClima> datosClima; // with --clima, the records used
 };
+
+// The module the period's DC energy takes: --modulo's from the catalogues, else the scenario's;
+// nothing without either. Otherwise the status, with the message written.
+EstadoSalida ModuloEnUso(const OpcionesModoSombras& o, const modelo::CEscenario& escenario,
+                         std::optional<modelo::ModuloFV>& modulo, int& porCadena);
 
 // The loss over the options' period (o.periodo must be set), with the progress line and
 // Ctrl+C; otherwise the status, with the message written.
@@ -106,6 +112,15 @@ EstadoSalida CalcularPeriodoSombras(const OpcionesModoSombras& o,
                                     const modelo::CGeometriaSombreado& geometria,
                                     const std::optional<modelo::Lugar>& lugarPropio,
                                     PeriodoCalculado& calculado);
+
+// The period's DC energy of `modulo` in strings of `porCadena` on the instants, sky and light
+// model of `calculado`, with the progress line and Ctrl+C; otherwise the status, with the
+// message written.
+EstadoSalida CalcularElectrico(const OpcionesModoSombras& o, const modelo::CEscenario& escenario,
+                               const modelo::CGeometriaSombreado& g,
+                               const std::optional<modelo::Lugar>& lugarPropio,
+                               const PeriodoCalculado& calculado, const modelo::ModuloFV& modulo,
+                               int porCadena, modelo::ElectricoPeriodo& electrico);
 
 // The arguments after "--sombras". The default scenario's moment, and so the date and time the
 // options leave out, is `reloj`'s.

@@ -148,8 +148,9 @@ TEST(ModoInforme, EsUnPdfA4EnCastellanoConSusSecciones) {
                               "Pérdida por componentes",
                               "Irradiación por mes",
                               "Paneles con más pérdida",
-                              "Sistema eléctrico: no disponible en esta versión del programa.",
-                              "Cadenas (strings): no disponible en esta versión del programa.",
+                              "6. Sistema eléctrico",
+                              "Sin módulo: el escenario no dice qué módulo son los paneles",
+                              "7. Cadenas (strings)",
                               "8. Obstáculos",
                               "El escenario no tiene obstáculos",
                               "9. Modelos",
@@ -613,6 +614,72 @@ TEST(ModoInforme, ListaLosObstaculosYLosPanelesQueApartan) {
         }
     }
     EXPECT_EQ(texto.find("Obstáculos: no disponible"), std::string::npos);
+}
+
+// With the scenario's module, the DC energy per slope and in total is the one --sombras writes in
+// its per-string table's totals, to the report's two decimals.
+TEST(ModoInforme, SuEnergiaEnContinuaEsLaDeSombras) {
+    const fs::path carpeta = Carpeta("electrico");
+    const fs::path pdf = carpeta / "informe.pdf";
+    // The default roof with its panels and the fixture's module.
+    modelo::CEscenario conModulo(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
+    ASSERT_EQ(modelo::AbrirEscenario(conModulo, std::string(TOLVEA_FICHEROS_CLIMA) +
+                                                    "/programa_con_modulo.esc"),
+              modelo::ResultadoFichero::Correcto);
+    ASSERT_TRUE(conModulo.modulo);
+    modelo::CEscenario e(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
+    ASSERT_EQ(e.AplicarPaneles(e.Paneles()), modelo::ResultadoDistribucion::Correcta);
+    e.modulo = conModulo.modulo;
+    e.modulosPorCadena = conModulo.modulosPorCadena;
+    const std::string esc = (carpeta / "con_modulo.esc").string();
+    ASSERT_EQ(modelo::GuardarEscenario(e, esc), modelo::ResultadoFichero::Correcto);
+    const std::vector<std::string> verano = {"--fecha", "2024-06-21", "--hora", "10:00"};
+    ASSERT_EQ(Informe(Con(Con({pdf.string(), "--escenario", esc}, verano), kPeriodo)), 0);
+    const fs::path csv = carpeta / "s.csv";
+    ASSERT_EQ(Sombras(Con(Con({"--escenario", esc, "--fecha", "2024-06-21"}, kPeriodo),
+                          {"--salida", csv.string()})),
+              0);
+    // The per-string table ends with the totals: right slope, left slope, both.
+    std::ifstream cadenas(carpeta / "s-cadenas.csv");
+    std::string linea, cabecera;
+    std::getline(cadenas, cabecera);
+    std::vector<std::string> totales;
+    while (std::getline(cadenas, linea)) {
+        if (linea.starts_with("total")) {
+            totales.push_back(linea);
+        }
+    }
+    ASSERT_EQ(totales.size(), 3u);
+    std::vector<std::string> columnas;
+    std::stringstream c(cabecera);
+    for (std::string campo; std::getline(c, campo, ',');) {
+        columnas.push_back(campo);
+    }
+    const auto indice = std::find(columnas.begin(), columnas.end(), "conSombra_kWh");
+    ASSERT_NE(indice, columnas.end()) << cabecera;
+    const std::string texto =
+        std::regex_replace(Texto(pdf, "-raw"), std::regex(R"(\s+)"), std::string(" "));
+    const std::size_t seccion = texto.find("6. Sistema eléctrico");
+    ASSERT_NE(seccion, std::string::npos);
+    for (const std::string& t : totales) {
+        std::vector<std::string> campos;
+        std::stringstream f(t);
+        for (std::string campo; std::getline(f, campo, ',');) {
+            campos.push_back(campo);
+        }
+        char cifra[32];
+        std::snprintf(cifra, sizeof cifra, "%.2f kWh",
+                      std::stod(campos.at(static_cast<std::size_t>(indice - columnas.begin()))));
+        std::string esperado = cifra;
+        std::replace(esperado.begin(), esperado.end(), '.', ',');
+        EXPECT_NE(texto.find(esperado, seccion), std::string::npos) << esperado << " (" << t << ")";
+        EXPECT_NE(esperado, "0,00 kWh") << "the roof should make energy";
+    }
+    EXPECT_NE(texto.find("7. Cadenas (strings)", seccion), std::string::npos);
+    // Each slope's plan with its strings in their colours.
+    EXPECT_NE(texto.find("Cadenas de la Vertiente Derecha", seccion), std::string::npos);
+    EXPECT_NE(texto.find("Cadenas de la Vertiente Izquierda", seccion), std::string::npos);
+    EXPECT_EQ(texto.find("no disponible"), std::string::npos);
 }
 
 TEST(ModoInforme, UnDestinoImposibleFallaSinDejarNada) {
