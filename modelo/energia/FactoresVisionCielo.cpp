@@ -3,12 +3,12 @@
 #include "modelo/energia/FactoresVisionCielo.h"
 
 #include "modelo/geometria/Angulos.h"
+#include "modelo/sombreado/RepartoEnHilos.h"
 #include "modelo/sombreado/Sombreado.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <thread>
 #include <utility>
 
 namespace modelo {
@@ -103,9 +103,7 @@ FactoresVisionCielo CalcularFactoresVisionCielo(const CGeometriaSombreado& geome
         abiertas.push_back(a);
     }
     const std::size_t total = abiertas.size();
-    unsigned hilos = opciones.hilos != 0 ? opciones.hilos : std::thread::hardware_concurrency();
-    hilos =
-        static_cast<unsigned>(std::clamp<std::size_t>(hilos, 1, std::max<std::size_t>(total, 1)));
+    const unsigned hilos = HilosPara(opciones.hilos, total);
 
     std::vector<Vector3> normales(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -114,19 +112,13 @@ FactoresVisionCielo CalcularFactoresVisionCielo(const CGeometriaSombreado& geome
     }
 
     std::vector<std::vector<SumasPanel>> sumasHilo(hilos, std::vector<SumasPanel>(n));
-    std::atomic<std::size_t> siguiente{0};
-    std::atomic<std::size_t> hechos{0};
-    const auto trabajar = [&](std::vector<SumasPanel>& sumas) {
-        CSombreado sombreado;
-        std::vector<SombraPanel> sombras;
-        for (;;) {
-            if (opciones.cancelar && opciones.cancelar->load(std::memory_order_relaxed)) {
-                break;
-            }
-            const std::size_t k = siguiente.fetch_add(1);
-            if (k >= total) {
-                break;
-            }
+    std::vector<CSombreado> motores(hilos);
+    std::vector<std::vector<SombraPanel>> sombrasHilo(hilos);
+    const std::size_t hechos =
+        RepartirEnHilos(total, hilos, opciones.cancelar, {}, [&](unsigned hilo, std::size_t k) {
+            CSombreado& sombreado = motores[hilo];
+            std::vector<SombraPanel>& sombras = sombrasHilo[hilo];
+            std::vector<SumasPanel>& sumas = sumasHilo[hilo];
             const Abierta& a = abiertas[k];
             const Vector3& s = a.s;
             sombreado.Calcular(geometria, s, sombras);
@@ -148,17 +140,8 @@ FactoresVisionCielo CalcularFactoresVisionCielo(const CGeometriaSombreado& geome
                     sumas[i].banda += AFijo(a.parteBanda * libre * cosenoBanda);
                 }
             }
-            hechos.fetch_add(1, std::memory_order_relaxed);
-        }
-    };
-    {
-        std::vector<std::jthread> trabajadores;
-        trabajadores.reserve(hilos);
-        for (unsigned h = 0; h < hilos; ++h) {
-            trabajadores.emplace_back(trabajar, std::ref(sumasHilo[h]));
-        }
-    }
-    r.interrumpido = hechos.load() < total;
+        });
+    r.interrumpido = hechos < total;
 
     // The band unhidden, in front of each panel: the scene and the horizon play no part.
     std::vector<std::pair<Vector3, double>> banda;

@@ -4,15 +4,12 @@
 
 #include "modelo/energia/IrradianciaPlano.h"
 #include "modelo/geometria/Angulos.h"
+#include "modelo/sombreado/RepartoEnHilos.h"
 #include "modelo/sombreado/Sombreado.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 
 namespace modelo {
 
@@ -57,13 +54,6 @@ constexpr double kUnidadesFijas = 1099511627776.0; // 2^40
 
 std::int64_t AFijo(double wm2) {
     return std::llround(wm2 / kEscalaFija * kUnidadesFijas);
-}
-
-std::size_t DecimasSinFin(std::size_t hechos, std::size_t total) {
-    return total == 0 ? 0 : std::min<std::size_t>(10 * hechos / total, 9);
-}
-std::size_t PrimeroDeDecima(std::size_t decima, std::size_t total) {
-    return (decima * total + 9) / 10;
 }
 
 // The panels of a slope lie in one plane: what the sky gives a plane, unshaded, is found once
@@ -155,9 +145,7 @@ IrradiacionPeriodo CalcularIrradiacionPeriodo(const CGeometriaSombreado& geometr
     const std::size_t total = conLuz.size();
 
     const OpcionesPerdidas& calculo = opciones.calculo;
-    unsigned hilos = calculo.hilos != 0 ? calculo.hilos : std::thread::hardware_concurrency();
-    hilos =
-        static_cast<unsigned>(std::clamp<std::size_t>(hilos, 1, std::max<std::size_t>(total, 1)));
+    const unsigned hilos = HilosPara(calculo.hilos, total);
 
     // Per thread: each panel's shaded beam, and each plane's sums.
     struct SumasHilo {
@@ -170,25 +158,26 @@ IrradiacionPeriodo CalcularIrradiacionPeriodo(const CGeometriaSombreado& geometr
         h.plano.assign(np, {});
     }
     std::vector<BalanceIrradiacion> porInstante(total); // W of all panels, one per instant
-    std::atomic<std::size_t> siguiente{0};
-    std::atomic<std::size_t> hechos{0};
-    std::mutex mutex;
-    std::condition_variable terminado;
-    unsigned activos = hilos;
 
-    const auto trabajar = [&](SumasHilo& sumas) {
+    // Each thread its own engine, buffers and sums.
+    struct Motor {
         CSombreado sombreado;
         std::vector<SombraPanel> sombras;
-        std::vector<IrradianciaPlano> luzPlano(np);
-        std::vector<double> areaIluminada(np);
-        for (;;) {
-            if (calculo.cancelar && calculo.cancelar->load(std::memory_order_relaxed)) {
-                break;
-            }
-            const std::size_t k = siguiente.fetch_add(1);
-            if (k >= total) {
-                break;
-            }
+        std::vector<IrradianciaPlano> luzPlano;
+        std::vector<double> areaIluminada;
+    };
+    std::vector<Motor> motores(hilos);
+    for (Motor& m : motores) {
+        m.luzPlano.resize(np);
+        m.areaIluminada.resize(np);
+    }
+    const std::size_t hechos = RepartirEnHilos(
+        total, hilos, calculo.cancelar, calculo.progreso, [&](unsigned hilo, std::size_t k) {
+            SumasHilo& sumas = sumasHilo[hilo];
+            CSombreado& sombreado = motores[hilo].sombreado;
+            std::vector<SombraPanel>& sombras = motores[hilo].sombras;
+            std::vector<IrradianciaPlano>& luzPlano = motores[hilo].luzPlano;
+            std::vector<double>& areaIluminada = motores[hilo].areaIluminada;
             const MuestraEnergia& m = muestras[conLuz[k]];
             CieloInstante cielo;
             cielo.sol = m.sol;
@@ -255,57 +244,8 @@ IrradiacionPeriodo CalcularIrradiacionPeriodo(const CGeometriaSombreado& geometr
                      a * con.reflejada};
             }
             porInstante[k] = instante;
-            const std::size_t ahora = hechos.fetch_add(1, std::memory_order_relaxed) + 1;
-            if (DecimasSinFin(ahora, total) != DecimasSinFin(ahora - 1, total)) {
-                const std::lock_guard<std::mutex> cerrojo(mutex);
-                terminado.notify_all();
-            }
-        }
-        const std::lock_guard<std::mutex> cerrojo(mutex);
-        if (--activos == 0) {
-            terminado.notify_all();
-        }
-    };
-
-    {
-        std::vector<std::jthread> trabajadores;
-        trabajadores.reserve(hilos);
-        for (unsigned h = 0; h < hilos; ++h) {
-            trabajadores.emplace_back(trabajar, std::ref(sumasHilo[h]));
-        }
-        std::size_t decimas = 0;
-        const auto informarDecimas = [&](std::size_t vistos) {
-            while (decimas < DecimasSinFin(vistos, total)) {
-                ++decimas;
-                if (calculo.progreso) {
-                    calculo.progreso(PrimeroDeDecima(decimas, total), total);
-                }
-            }
-        };
-        std::unique_lock<std::mutex> cerrojo(mutex);
-        while (activos > 0) {
-            terminado.wait_for(cerrojo, std::chrono::milliseconds(100), [&] {
-                return activos == 0 || DecimasSinFin(hechos.load(), total) > decimas;
-            });
-            if (activos == 0) {
-                break;
-            }
-            const std::size_t vistos = hechos.load();
-            cerrojo.unlock();
-            if (DecimasSinFin(vistos, total) > decimas) {
-                informarDecimas(vistos);
-            } else if (calculo.progreso) {
-                calculo.progreso(vistos, total);
-            }
-            cerrojo.lock();
-        }
-        cerrojo.unlock();
-        informarDecimas(hechos.load());
-    }
-    if (calculo.progreso) {
-        calculo.progreso(hechos.load(), total);
-    }
-    r.interrumpido = hechos.load() < total;
+        });
+    r.interrumpido = hechos < total;
 
     // W/m² summed over the instants to kWh/m²: each stands for its hours.
     const double aKwh = opciones.horasPorInstante / 1000.0;

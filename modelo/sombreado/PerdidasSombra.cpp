@@ -3,15 +3,12 @@
 #include "modelo/sombreado/PerdidasSombra.h"
 
 #include "modelo/sol/CieloDespejado.h"
+#include "modelo/sombreado/RepartoEnHilos.h"
 #include "modelo/sombreado/Sombreado.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 
 namespace modelo {
 
@@ -30,15 +27,6 @@ constexpr double kUnidadesFijas = 8796093022208.0; // 2^43
 // the processor converts to in one instruction.
 std::uint64_t AFijo(double x) {
     return static_cast<std::uint64_t>(static_cast<std::int64_t>(x * kUnidadesFijas + 0.5));
-}
-
-// The tenths of the instants that `hechos` of `total` have reached short of the whole, 0 to 9
-// (none of nothing), and the fewest instants that reach `decima` tenths.
-std::size_t DecimasSinFin(std::size_t hechos, std::size_t total) {
-    return total == 0 ? 0 : std::min<std::size_t>(10 * hechos / total, 9);
-}
-std::size_t PrimeroDeDecima(std::size_t decima, std::size_t total) {
-    return (decima * total + 9) / 10;
 }
 
 struct SumasPanel {
@@ -75,17 +63,9 @@ PerdidasSombra CalcularPerdidasSombra(const CGeometriaSombreado& geometria,
     r.instantesConSol = conSol.size();
     const std::size_t total = conSol.size();
 
-    unsigned hilos = opciones.hilos != 0 ? opciones.hilos : std::thread::hardware_concurrency();
-    hilos =
-        static_cast<unsigned>(std::clamp<std::size_t>(hilos, 1, std::max<std::size_t>(total, 1)));
-
+    const unsigned hilos = HilosPara(opciones.hilos, total);
     std::vector<std::vector<SumasPanel>> sumasHilo(hilos, std::vector<SumasPanel>(n));
     std::vector<BalanceSombra> porInstante(total); // all panels together, one per instant
-    std::atomic<std::size_t> siguiente{0};
-    std::atomic<std::size_t> hechos{0};
-    std::mutex mutex;
-    std::condition_variable terminado;
-    unsigned activos = hilos;
 
     std::vector<PesoPanel> pesos(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -93,17 +73,14 @@ PerdidasSombra CalcularPerdidasSombra(const CGeometriaSombreado& geometria,
         pesos[i] = {p.Degenerado() ? Vector3{} : p.normal, p.Area() * kConstanteSolarMeinel};
     }
 
-    const auto trabajar = [&](std::vector<SumasPanel>& sumas) {
-        CSombreado sombreado;
-        std::vector<SombraPanel> sombras;
-        for (;;) {
-            if (opciones.cancelar && opciones.cancelar->load(std::memory_order_relaxed)) {
-                break;
-            }
-            const std::size_t k = siguiente.fetch_add(1);
-            if (k >= total) {
-                break;
-            }
+    // Each thread its own engine and its own sums.
+    std::vector<CSombreado> motores(hilos);
+    std::vector<std::vector<SombraPanel>> sombrasHilo(hilos);
+    const std::size_t hechos = RepartirEnHilos(
+        total, hilos, opciones.cancelar, opciones.progreso, [&](unsigned hilo, std::size_t k) {
+            CSombreado& sombreado = motores[hilo];
+            std::vector<SombraPanel>& sombras = sombrasHilo[hilo];
+            std::vector<SumasPanel>& sumas = sumasHilo[hilo];
             const MuestraSolar& muestra = muestras[conSol[k]];
             const PosicionSolar& sol = muestra.sol;
             const Vector3 s = DireccionHaciaSol(sol.azimut, sol.elevacion);
@@ -126,61 +103,8 @@ PerdidasSombra CalcularPerdidasSombra(const CGeometriaSombreado& geometria,
                 instante.disponible += p.escala * peso;
             }
             porInstante[k] = instante;
-            const std::size_t ahora = hechos.fetch_add(1, std::memory_order_relaxed) + 1;
-            if (DecimasSinFin(ahora, total) != DecimasSinFin(ahora - 1, total)) {
-                // Under the lock, so that the caller cannot miss it between its test and its wait.
-                const std::lock_guard<std::mutex> cerrojo(mutex);
-                terminado.notify_all();
-            }
-        }
-        const std::lock_guard<std::mutex> cerrojo(mutex);
-        if (--activos == 0) {
-            terminado.notify_all();
-        }
-    };
-
-    {
-        std::vector<std::jthread> trabajadores;
-        trabajadores.reserve(hilos);
-        for (unsigned h = 0; h < hilos; ++h) {
-            trabajadores.emplace_back(trabajar, std::ref(sumasHilo[h]));
-        }
-        // One report for each tenth reached, even when several are reached between two wakes
-        // or after the threads are done; the whole is the end's report.
-        std::size_t decimas = 0;
-        const auto informarDecimas = [&](std::size_t vistos) {
-            while (decimas < DecimasSinFin(vistos, total)) {
-                ++decimas;
-                if (opciones.progreso) {
-                    opciones.progreso(PrimeroDeDecima(decimas, total), total);
-                }
-            }
-        };
-        std::unique_lock<std::mutex> cerrojo(mutex);
-        while (activos > 0) {
-            terminado.wait_for(cerrojo, std::chrono::milliseconds(100), [&] {
-                return activos == 0 || DecimasSinFin(hechos.load(), total) > decimas;
-            });
-            if (activos == 0) {
-                break;
-            }
-            const std::size_t vistos = hechos.load();
-            cerrojo.unlock();
-            if (DecimasSinFin(vistos, total) > decimas) {
-                informarDecimas(vistos);
-            } else if (opciones.progreso) {
-                opciones.progreso(vistos, total); // a tenth of a second without a new tenth
-            }
-            cerrojo.lock();
-        }
-        cerrojo.unlock();
-        informarDecimas(hechos.load());
-    }
-    // The last report is the end, however soon the threads stopped.
-    if (opciones.progreso) {
-        opciones.progreso(hechos.load(), total);
-    }
-    r.interrumpido = hechos.load() < total;
+        });
+    r.interrumpido = hechos < total;
 
     for (std::size_t i = 0; i < n; ++i) {
         std::uint64_t sombreada = 0, disponible = 0;
