@@ -17,6 +17,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace modelo {
 
@@ -356,6 +357,13 @@ struct CSombreado::Trabajo {
         int desde, hasta; // panels of the row, from its first
     };
     std::vector<Fija> fijas;
+    // The fixed bodies that reach the panel being shaded, and those not reached yet by their
+    // first panel: a sweep along the row, as a scan of them all for every panel grows with the
+    // row's length times their number.
+    std::vector<std::size_t> porDesde, activas;
+    std::size_t siguienteFija = 0;
+    void EmpezarFijasActivas();
+    void AvanzarFijasActivas(int k);
     const PanelSombreado* primeroFila = nullptr; // of the row being prepared
     const PanelSombreado* ultimoFila = nullptr;
 
@@ -392,10 +400,12 @@ struct CSombreado::Trabajo {
     std::optional<Vista> Proyectar(const CGeometriaSombreado& g, const Referencia& ref, int fila,
                                    int otra, const Vector3& pasoR);
     void AnadirFilaFija(const CGeometriaSombreado& g, int fila, int otra);
+    std::pair<int, int> PanelesEnVistaDeFila(int fila, int otra, const Vector3& pasoC) const;
+    bool VistasSeCruzan(int fila, int otra) const;
     void SombrearFila(const CGeometriaSombreado& g, const Vector3& s, int fila,
                       std::vector<SombraPanel>& sombras);
     Tramo TramoCompartido(int fila) const;
-    bool SombrasFijas(int k, const PanelSombreado& p, const Vector3& s);
+    bool SombrasFijas(const PanelSombreado& p, const Vector3& s);
     SombraPanel UnionPanel(int k, int i, const PanelSombreado& p, bool completa);
     CAreaPorCeldas* EmpezarCeldas(int i, const PanelSombreado& p) {
         if (!celdas) {
@@ -547,7 +557,8 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
     }
     for (const int f : candidatas) {
         const ProyeccionSol& ella = vistaFilas[f];
-        if (!(ella.alturaMax > yo.alturaMin && ella.caja.Solapa(yo.caja))) {
+        if (!(ella.alturaMax > yo.alturaMin && ella.caja.Solapa(yo.caja)) ||
+            !VistasSeCruzan(fila, f)) {
             continue; // no panel of that row stands in the sun's line of one of this row
         }
         const FilaPaneles& c = filas[f];
@@ -753,6 +764,89 @@ CSombreado::Trabajo::Proyectar(const CGeometriaSombreado& g, const Referencia& r
     return vista;
 }
 
+namespace {
+
+// A row seen along the sun lies inside its first panel's box swept along its steps. Two such
+// shapes that an axis square to either sweep parts hold no pair of panels in each other's line:
+// the boxes of the whole rows alone let a slanted row meet every other row it spans.
+struct BarridoVista {
+    double cx, cy, rx, ry; // the first panel's box: centre and half sides
+    double ux, uy;         // from the first panel to the last
+};
+
+BarridoVista Barrer(const ProyeccionSol& primero, const Vector3& paso, int numero) {
+    const Caja2D& c = primero.caja;
+    return {0.5 * (c.xMin + c.xMax), 0.5 * (c.yMin + c.yMax), 0.5 * (c.xMax - c.xMin),
+            0.5 * (c.yMax - c.yMin), paso[0] * (numero - 1),  paso[1] * (numero - 1)};
+}
+
+// The interval, along (nx, ny), that a swept box covers.
+std::pair<double, double> Sobre(const BarridoVista& b, double nx, double ny) {
+    const double centro = nx * b.cx + ny * b.cy;
+    const double radio = std::fabs(nx) * b.rx + std::fabs(ny) * b.ry;
+    const double u = nx * b.ux + ny * b.uy;
+    return {centro - radio + std::min(0.0, u), centro + radio + std::max(0.0, u)};
+}
+
+// Far above the rounding of these sums on coordinates of a hall, in metres.
+double MargenBarrido(const BarridoVista& a, const BarridoVista& b) {
+    return kMargenLejos * (1.0 + std::max({std::fabs(a.cx), std::fabs(a.cy), std::fabs(b.cx),
+                                           std::fabs(b.cy), a.rx, a.ry, b.rx, b.ry, std::fabs(a.ux),
+                                           std::fabs(a.uy), std::fabs(b.ux), std::fabs(b.uy)}));
+}
+
+} // namespace
+
+// Rows that step alike are shared from boxes moved by the receiving row's step, to within a
+// margin for their difference: that margin too.
+bool CSombreado::Trabajo::VistasSeCruzan(int fila, int otra) const {
+    const FilaPaneles& r = filas[fila];
+    const FilaPaneles& c = filas[otra];
+    const Vector3 pasoR = PasoHaciaSol(r.paso);
+    const Vector3 pasoC = PasoHaciaSol(c.paso);
+    const BarridoVista a = Barrer(vistaPrimero[fila], pasoR, r.numero);
+    const BarridoVista b = Barrer(vistaPrimero[otra], pasoC, c.numero);
+    const double margen =
+        MargenBarrido(a, b) + (r.numero + c.numero) * 2.0 * NormaMaxima(Resta(pasoR, pasoC));
+    for (const auto& [nx, ny] : {std::pair{-a.uy, a.ux}, std::pair{-b.uy, b.ux}}) {
+        const double largo = std::fabs(nx) + std::fabs(ny);
+        if (!(largo > 0.0)) {
+            continue;
+        }
+        const auto [aMin, aMax] = Sobre(a, nx, ny);
+        const auto [bMin, bMax] = Sobre(b, nx, ny);
+        if (aMax + margen * largo < bMin || bMax + margen * largo < aMin) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The panels m of the other row that may stand in the sun's line of some panel of the receiving
+// row: those whose view, moved by m steps from its first panel's, overlaps the whole row's view
+// and stands above its lowest point. Every receiving panel's view lies inside the row's, so no
+// panel that the test of each pair would keep is left out; the margin and the panel either side
+// cover the rounding of both tests, and only cost a test more.
+std::pair<int, int> CSombreado::Trabajo::PanelesEnVistaDeFila(int fila, int otra,
+                                                              const Vector3& pasoC) const {
+    const FilaPaneles& c = filas[otra];
+    const ProyeccionSol& yo = vistaFilas[fila];
+    const double margen =
+        kMargenLejos *
+        (1.0 + std::max({std::fabs(yo.caja.xMin), std::fabs(yo.caja.xMax), std::fabs(yo.caja.yMin),
+                         std::fabs(yo.caja.yMax), std::fabs(yo.alturaMin)}));
+    const Pasos pasos = PasosEnLinea(yo, vistaPrimero[otra], pasoC, margen);
+    if (pasos.Vacio()) {
+        return {0, -1};
+    }
+    int desde = 0, hasta = -1;
+    PasosEnteros(pasos, 0, c.numero - 1, desde, hasta);
+    if (desde > hasta) {
+        return {0, -1};
+    }
+    return {std::max(desde - 1, 0), std::min(hasta + 1, c.numero - 1)};
+}
+
 // Each panel of the other row, seen along the sun, against the receiving row's panels: the
 // receiving panels whose view it overlaps and that it stands above, as in the general path.
 void CSombreado::Trabajo::AnadirFilaFija(const CGeometriaSombreado& g, int fila, int otra) {
@@ -760,10 +854,11 @@ void CSombreado::Trabajo::AnadirFilaFija(const CGeometriaSombreado& g, int fila,
     const FilaPaneles& c = filas[otra];
     const Vector3 pasoR = PasoHaciaSol(r.paso);
     const Vector3 pasoC = PasoHaciaSol(c.paso);
-    for (int m = 0; m < c.numero; ++m) {
-        if (otra == fila && r.numero == 1) {
-            break; // a panel casts nothing on itself
-        }
+    if (otra == fila && r.numero == 1) {
+        return; // a panel casts nothing on itself
+    }
+    const auto [desde, hasta] = PanelesEnVistaDeFila(fila, otra, pasoC);
+    for (int m = desde; m <= hasta; ++m) {
         // Panel m stays; receiving panel k moves by k steps of its row.
         const Pasos pasos = PasosEnLinea(vistaPrimero[fila], Mover(vistaPrimero[otra], pasoC, m),
                                          Escalar(pasoR, -1.0), 0.0);
@@ -785,6 +880,32 @@ void CSombreado::Trabajo::AnadirFilaFija(const CGeometriaSombreado& g, int fila,
     }
 }
 
+void CSombreado::Trabajo::EmpezarFijasActivas() {
+    porDesde.resize(fijas.size());
+    for (std::size_t f = 0; f < fijas.size(); ++f) {
+        porDesde[f] = f;
+    }
+    std::stable_sort(porDesde.begin(), porDesde.end(),
+                     [&](std::size_t a, std::size_t b) { return fijas[a].desde < fijas[b].desde; });
+    activas.clear();
+    siguienteFija = 0;
+}
+
+// Panel k of the row, after panel k − 1: the bodies whose span starts at k come in, those whose
+// span ended go, the rest keep the order in which they were found.
+void CSombreado::Trabajo::AvanzarFijasActivas(int k) {
+    const std::size_t antes = activas.size();
+    while (siguienteFija < porDesde.size() && fijas[porDesde[siguienteFija]].desde <= k) {
+        activas.push_back(porDesde[siguienteFija++]);
+    }
+    if (activas.size() != antes) {
+        std::sort(activas.begin(), activas.end());
+    }
+    activas.erase(std::remove_if(activas.begin(), activas.end(),
+                                 [&](std::size_t f) { return fijas[f].hasta < k; }),
+                  activas.end());
+}
+
 // The shared union of a run: a panel of the row's run that no fixed body reaches receives only
 // the shared shadows, the same as every other such panel, so their union is taken once and
 // given to them all. The ends of the row, and the panels a fixed body reaches, take their own.
@@ -799,15 +920,13 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
     const PanelSombreado& referencia = g.paneles[IndicePanel(r, r.numero / 2)];
     const bool todosDeFrente =
         ProductoEscalar(referencia.normal, s) > 8.0 * r.desviacionEjes + kRedondeoCoseno;
-    const auto alcanzado = [&](int k) {
-        return std::any_of(fijas.begin(), fijas.end(),
-                           [k](const Fija& f) { return k >= f.desde && k <= f.hasta; });
-    };
+    EmpezarFijasActivas();
     std::optional<SombraPanel> dentro; // the union of the panels in between, once known
     int deDentro = -1;                 // the panel it was taken for, whose cells they share
     for (int k = 0; k < r.numero; ++k) {
         const int i = IndicePanel(r, k);
-        if (dentro && todosDeFrente && k >= kDentro && k <= kFuera && !alcanzado(k)) {
+        AvanzarFijasActivas(k);
+        if (dentro && todosDeFrente && k >= kDentro && k <= kFuera && activas.empty()) {
             sombras[i] = *dentro;
             CopiarCeldas(deDentro, i);
             continue;
@@ -818,7 +937,7 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
             LlenarCeldas(i, 1.0);
             continue;
         }
-        const bool completa = SombrasFijas(k, p, s);
+        const bool completa = SombrasFijas(p, s);
         const bool compartible = propias.empty() && !completa && k >= kDentro && k <= kFuera;
         if (compartible && dentro) {
             sombras[i] = *dentro;
@@ -850,13 +969,14 @@ inline CSombreado::Trabajo::Tramo CSombreado::Trabajo::TramoCompartido(int fila)
 // The bodies that do not repeat along the row (the hall's faces, the panels of rows that step
 // otherwise) are projected for each panel they may reach: their shadows on panel k, into
 // `propias`. True where one covers the panel whole.
-inline bool CSombreado::Trabajo::SombrasFijas(int k, const PanelSombreado& p, const Vector3& s) {
+inline bool CSombreado::Trabajo::SombrasFijas(const PanelSombreado& p, const Vector3& s) {
     bool completa = false;
     propias.clear();
     std::optional<ReceptorSombra> receptor;
-    for (const Fija& fija : fijas) {
-        if (k < fija.desde || k > fija.hasta || completa) {
-            continue;
+    for (const std::size_t f : activas) {
+        const Fija& fija = fijas[f];
+        if (completa) {
+            break;
         }
         if (!receptor) {
             receptor = Receptor(p, s);
