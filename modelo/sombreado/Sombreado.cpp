@@ -275,6 +275,15 @@ struct Referencia {
     double ErrorVertice(const ErroresVista& e, double lejos) const {
         return ErrorLocal(e, lejos) * k * (1.0 + 1.0 / coseno) + 2.0 * e.lados;
     }
+    // The same for a shadow whose corners are all its caster's corners, none cut by the panel's
+    // plane. A caster's corner q and the panel's corner p that stand off by δ per coordinate,
+    // in axes off by ε per component, move the local coordinates (q − p)·e by at most
+    // √3·δ + 3·ε·lejos to first order (|e| = 1, |q − p| ≤ √3·lejos, |δe| ≤ √3·ε); the shadow
+    // a − d·ka moves by that times 1 + |ka|, and by d·δka ≤ 3·ε·lejos·(1 + |ka|)/cos more.
+    // Four times δ + ε·lejos covers both with room for the second order.
+    double ErrorVerticeEsquinas(const ErroresVista& e, double lejos) const {
+        return 4.0 * (e.posicion + lejos * e.ejes) * k * (1.0 + 1.0 / coseno) + 2.0 * e.lados;
+    }
     double Lejania(const std::array<Vector3, 4>& esquinas) const {
         double m = 0.0;
         for (const Vector3& q : esquinas) {
@@ -324,6 +333,7 @@ struct CSombreado::Trabajo {
         AlcanceSombra alcance = AlcanceSombra::Ninguna;
         PoligonoSombra poligono;
         double lejos; // of its caster's corners from the reference
+        bool cortada; // some of its corners are where the panel's plane cuts its caster
     };
     // A row that steps like the receiving one and stands in its view of the sun, and what the
     // shared shadows it casts, if any (`par`), may be off by.
@@ -644,8 +654,9 @@ double CSombreado::Trabajo::ErrorArea(const Referencia& ref) const {
                 // turn with the row's axes far less than the farthest. A repeated row's
                 // distances are its model's to within the repetitions' deviations.
                 const double lejos = std::min(vista.lejos, sombra.lejos + kMargenLejos);
-                error +=
-                    Perimetro(sombra.poligono.esquinas) * ref.ErrorVertice(vista.errores, lejos);
+                error += Perimetro(sombra.poligono.esquinas) *
+                         (sombra.cortada ? ref.ErrorVertice(vista.errores, lejos)
+                                         : ref.ErrorVerticeEsquinas(vista.errores, lejos));
             }
         }
     }
@@ -732,6 +743,7 @@ CSombreado::Trabajo::Proyectar(const CGeometriaSombreado& g, const Referencia& r
             return std::nullopt;
         }
         sombra.lejos = lejos;
+        sombra.cortada = huella.cortada;
         if (delante) {
             sombra.alcance = RecortarHuella(ref.receptor, huella, sombra.poligono);
         }
