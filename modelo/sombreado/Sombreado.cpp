@@ -309,7 +309,10 @@ struct CSombreado::Trabajo {
     MarcoSol marco{};
     std::vector<ProyeccionSol> vistaFilas;   // each row seen along the sun, with a margin
     std::vector<ProyeccionSol> vistaPrimero; // its first panel, with the same margin
-    std::vector<Caja2D> cajasFilas;          // the rows' boxes, for their index
+    // The rows' pieces of a few panels each, for their index: the box of a whole slanted row
+    // spans many rows it never meets. Row f's pieces are primerTrozo[f] to primerTrozo[f + 1].
+    std::vector<Caja2D> cajasFilas;
+    std::vector<int> filaDeTrozo, primerTrozo;
     CIndiceEspacial indiceFilas;
     std::vector<int> candidatas;          // rows that may stand in a row's view of the sun
     bool carasPreparadas = false;         // the next two, once a row needs them
@@ -399,6 +402,7 @@ struct CSombreado::Trabajo {
                 ProductoEscalar(paso, marco.s)};
     }
     void PrepararVistas(const CGeometriaSombreado& g, const Vector3& s);
+    void TrozarFilas();
     void PrepararCaras(const CGeometriaSombreado& g, const Vector3& s);
     void AnadirCara(const TrianguloSombreado& cara, const CaraAlSol& alSol,
                     const ProyeccionSol& vista, const Vector3& s, int fila);
@@ -477,13 +481,46 @@ void CSombreado::Trabajo::PrepararVistas(const CGeometriaSombreado& g, const Vec
             candidatas.push_back(f); // every row, for every row
         }
     } else {
-        cajasFilas.resize(filas.size());
-        for (std::size_t f = 0; f < filas.size(); ++f) {
-            cajasFilas[f] = vistaFilas[f].caja;
-        }
+        TrozarFilas();
         indiceFilas.Construir(cajasFilas);
     }
     carasPreparadas = false;
+}
+
+// Each row in pieces whose boxes reach along the row about as far as a panel's box: the first
+// panel's box, which holds its deviations, moved to the piece's first and last panels.
+void CSombreado::Trabajo::TrozarFilas() {
+    cajasFilas.clear();
+    filaDeTrozo.clear();
+    primerTrozo.clear();
+    for (std::size_t f = 0; f < filas.size(); ++f) {
+        primerTrozo.push_back(static_cast<int>(cajasFilas.size()));
+        const FilaPaneles& fila = filas[f];
+        const ProyeccionSol& primero = vistaPrimero[f];
+        const Vector3 paso = PasoHaciaSol(fila.paso);
+        const double lado =
+            std::max(primero.caja.xMax - primero.caja.xMin, primero.caja.yMax - primero.caja.yMin);
+        const double avance = std::max(std::fabs(paso[0]), std::fabs(paso[1]));
+        int porTrozo = fila.numero;
+        if (avance > 0.0 && lado < avance * fila.numero) {
+            porTrozo = std::max(1, static_cast<int>(lado / avance));
+        }
+        for (int desde = 0; desde < fila.numero; desde += porTrozo) {
+            const int hasta = std::min(desde + porTrozo, fila.numero) - 1;
+            const Caja2D a = Mover(primero, paso, desde).caja;
+            const Caja2D b = Mover(primero, paso, hasta).caja;
+            // Moving by many steps rounds far less than the box's own margin: this more covers it.
+            const double m =
+                kMargenAlcance *
+                (1.0 + std::max({std::fabs(a.xMin), std::fabs(a.xMax), std::fabs(b.xMin),
+                                 std::fabs(b.xMax), std::fabs(a.yMin), std::fabs(a.yMax),
+                                 std::fabs(b.yMin), std::fabs(b.yMax)}));
+            cajasFilas.push_back({std::min(a.xMin, b.xMin) - m, std::min(a.yMin, b.yMin) - m,
+                                  std::max(a.xMax, b.xMax) + m, std::max(a.yMax, b.yMax) + m});
+            filaDeTrozo.push_back(static_cast<int>(f));
+        }
+    }
+    primerTrozo.push_back(static_cast<int>(cajasFilas.size()));
 }
 
 // The hall is a closed hull above the ground: any ray towards the sun that meets it leaves it
@@ -562,8 +599,12 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
     // boxes where they are many, as a scan of them all for every row grows with their square.
     if (filas.size() > kFilasSinIndice) {
         candidatas.clear();
-        indiceFilas.Recorrer(yo.caja, [&](int f) { candidatas.push_back(f); });
+        for (int t = primerTrozo[fila]; t < primerTrozo[fila + 1]; ++t) {
+            indiceFilas.Recorrer(cajasFilas[t],
+                                 [&](int otro) { candidatas.push_back(filaDeTrozo[otro]); });
+        }
         std::sort(candidatas.begin(), candidatas.end());
+        candidatas.erase(std::unique(candidatas.begin(), candidatas.end()), candidatas.end());
     }
     for (const int f : candidatas) {
         const ProyeccionSol& ella = vistaFilas[f];
