@@ -32,6 +32,8 @@ constexpr double kMargenAlcance = 1e-9;
 constexpr double kMargenLejos = 1e-6;
 // Up to this many rows a scan of them all is cheaper than an index of their boxes.
 constexpr std::size_t kFilasSinIndice = 64;
+// A row stands in the index of rows in at most this many pieces.
+constexpr int kMaxTrozos = 16;
 // Rows step along the same translation to within this part of it.
 constexpr double kMismoPaso = 1e-12;
 
@@ -313,6 +315,8 @@ struct CSombreado::Trabajo {
     // spans many rows it never meets. Row f's pieces are primerTrozo[f] to primerTrozo[f + 1].
     std::vector<Caja2D> cajasFilas;
     std::vector<int> filaDeTrozo, primerTrozo;
+    std::vector<unsigned> selloFila; // the last query that found the row
+    unsigned sello = 0;
     CIndiceEspacial indiceFilas;
     std::vector<int> candidatas;          // rows that may stand in a row's view of the sun
     bool carasPreparadas = false;         // the next two, once a row needs them
@@ -501,9 +505,11 @@ void CSombreado::Trabajo::TrozarFilas() {
         const double lado =
             std::max(primero.caja.xMax - primero.caja.xMin, primero.caja.yMax - primero.caja.yMin);
         const double avance = std::max(std::fabs(paso[0]), std::fabs(paso[1]));
+        // A few pieces a row at most: each costs a query of the index.
         int porTrozo = fila.numero;
         if (avance > 0.0 && lado < avance * fila.numero) {
-            porTrozo = std::max(1, static_cast<int>(lado / avance));
+            porTrozo = std::max(
+                {1, static_cast<int>(lado / avance), (fila.numero + kMaxTrozos - 1) / kMaxTrozos});
         }
         for (int desde = 0; desde < fila.numero; desde += porTrozo) {
             const int hasta = std::min(desde + porTrozo, fila.numero) - 1;
@@ -521,6 +527,8 @@ void CSombreado::Trabajo::TrozarFilas() {
         }
     }
     primerTrozo.push_back(static_cast<int>(cajasFilas.size()));
+    selloFila.assign(filas.size(), 0u);
+    sello = 0;
 }
 
 // The hall is a closed hull above the ground: any ray towards the sun that meets it leaves it
@@ -599,12 +607,17 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
     // boxes where they are many, as a scan of them all for every row grows with their square.
     if (filas.size() > kFilasSinIndice) {
         candidatas.clear();
+        ++sello;
         for (int t = primerTrozo[fila]; t < primerTrozo[fila + 1]; ++t) {
-            indiceFilas.Recorrer(cajasFilas[t],
-                                 [&](int otro) { candidatas.push_back(filaDeTrozo[otro]); });
+            indiceFilas.Recorrer(cajasFilas[t], [&](int otro) {
+                const int f = filaDeTrozo[otro];
+                if (selloFila[f] != sello) {
+                    selloFila[f] = sello;
+                    candidatas.push_back(f);
+                }
+            });
         }
         std::sort(candidatas.begin(), candidatas.end());
-        candidatas.erase(std::unique(candidatas.begin(), candidatas.end()), candidatas.end());
     }
     for (const int f : candidatas) {
         const ProyeccionSol& ella = vistaFilas[f];
