@@ -256,6 +256,34 @@ struct ErroresVista {
     double posicion, ejes, lados;
 };
 
+// A row seen along the sun lies inside its first panel's box swept along its steps. Two such
+// shapes that an axis square to either sweep parts hold no pair of panels in each other's line:
+// the boxes of the whole rows alone let a slanted row meet every other row it spans.
+struct BarridoVista {
+    double cx, cy, rx, ry; // the first panel's box: centre and half sides
+    double ux, uy;         // from the first panel to the last
+};
+
+BarridoVista Barrer(const ProyeccionSol& primero, const Vector3& paso, int numero) {
+    const Caja2D& c = primero.caja;
+    return {0.5 * (c.xMin + c.xMax), 0.5 * (c.yMin + c.yMax), 0.5 * (c.xMax - c.xMin),
+            0.5 * (c.yMax - c.yMin), paso[0] * (numero - 1),  paso[1] * (numero - 1)};
+}
+
+// The interval, along (nx, ny), that a swept box covers.
+std::pair<double, double> Sobre(const BarridoVista& b, double nx, double ny) {
+    const double centro = nx * b.cx + ny * b.cy;
+    const double radio = std::fabs(nx) * b.rx + std::fabs(ny) * b.ry;
+    const double u = nx * b.ux + ny * b.uy;
+    return {centro - radio + std::min(0.0, u), centro + radio + std::max(0.0, u)};
+}
+
+// The size of a swept box's numbers, for a margin far above the rounding of sums of them.
+double Escala(const BarridoVista& b) {
+    return std::max(
+        {std::fabs(b.cx), std::fabs(b.cy), b.rx, b.ry, std::fabs(b.ux), std::fabs(b.uy)});
+}
+
 // The middle panel of a receiving row, whose shadows the row's other panels share, as the sun
 // sees it.
 struct Referencia {
@@ -311,6 +339,9 @@ struct CSombreado::Trabajo {
     MarcoSol marco{};
     std::vector<ProyeccionSol> vistaFilas;   // each row seen along the sun, with a margin
     std::vector<ProyeccionSol> vistaPrimero; // its first panel, with the same margin
+    std::vector<BarridoVista> barridos;      // its first panel's box swept to its last
+    std::vector<double> escalas;             // of the numbers of each sweep
+    std::vector<Vector3> pasosSol;           // its step in the sun's frame
     // The rows' pieces of a few panels each, for their index: the box of a whole slanted row
     // spans many rows it never meets. Row f's pieces are primerTrozo[f] to primerTrozo[f + 1].
     std::vector<Caja2D> cajasFilas;
@@ -463,6 +494,9 @@ void CSombreado::Trabajo::PrepararVistas(const CGeometriaSombreado& g, const Vec
     marco = MarcoHaciaSol(s);
     vistaFilas.resize(filas.size());
     vistaPrimero.resize(filas.size());
+    barridos.resize(filas.size());
+    escalas.resize(filas.size());
+    pasosSol.resize(filas.size());
     for (std::size_t f = 0; f < filas.size(); ++f) {
         const FilaPaneles& fila = filas[f];
         // A row's panels are translates of its first: its box spans the first's and the last's.
@@ -478,6 +512,9 @@ void CSombreado::Trabajo::PrepararVistas(const CGeometriaSombreado& g, const Vec
              std::max(a.caja.xMax, b.caja.xMax) + m, std::max(a.caja.yMax, b.caja.yMax) + m},
             std::min(a.alturaMin, b.alturaMin) - m,
             std::max(a.alturaMax, b.alturaMax) + m};
+        pasosSol[f] = PasoHaciaSol(fila.paso);
+        barridos[f] = Barrer(vistaPrimero[f], pasosSol[f], fila.numero);
+        escalas[f] = Escala(barridos[f]);
     }
     candidatas.clear();
     if (filas.size() <= kFilasSinIndice) {
@@ -622,8 +659,10 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
     for (const int f : candidatas) {
         const ProyeccionSol& ella = vistaFilas[f];
         if (!(ella.alturaMax > yo.alturaMin && ella.caja.Solapa(yo.caja)) ||
-            !VistasSeCruzan(fila, f)) {
-            continue; // no panel of that row stands in the sun's line of one of this row
+            (filas.size() > kFilasSinIndice && !VistasSeCruzan(fila, f))) {
+            // No panel of that row stands in the sun's line of one of this row. A few rows cost
+            // little to meet box by box: the sweeps are for the many.
+            continue;
         }
         const FilaPaneles& c = filas[f];
         const bool mismoPaso =
@@ -830,50 +869,14 @@ CSombreado::Trabajo::Proyectar(const CGeometriaSombreado& g, const Referencia& r
     return vista;
 }
 
-namespace {
-
-// A row seen along the sun lies inside its first panel's box swept along its steps. Two such
-// shapes that an axis square to either sweep parts hold no pair of panels in each other's line:
-// the boxes of the whole rows alone let a slanted row meet every other row it spans.
-struct BarridoVista {
-    double cx, cy, rx, ry; // the first panel's box: centre and half sides
-    double ux, uy;         // from the first panel to the last
-};
-
-BarridoVista Barrer(const ProyeccionSol& primero, const Vector3& paso, int numero) {
-    const Caja2D& c = primero.caja;
-    return {0.5 * (c.xMin + c.xMax), 0.5 * (c.yMin + c.yMax), 0.5 * (c.xMax - c.xMin),
-            0.5 * (c.yMax - c.yMin), paso[0] * (numero - 1),  paso[1] * (numero - 1)};
-}
-
-// The interval, along (nx, ny), that a swept box covers.
-std::pair<double, double> Sobre(const BarridoVista& b, double nx, double ny) {
-    const double centro = nx * b.cx + ny * b.cy;
-    const double radio = std::fabs(nx) * b.rx + std::fabs(ny) * b.ry;
-    const double u = nx * b.ux + ny * b.uy;
-    return {centro - radio + std::min(0.0, u), centro + radio + std::max(0.0, u)};
-}
-
-// Far above the rounding of these sums on coordinates of a hall, in metres.
-double MargenBarrido(const BarridoVista& a, const BarridoVista& b) {
-    return kMargenLejos * (1.0 + std::max({std::fabs(a.cx), std::fabs(a.cy), std::fabs(b.cx),
-                                           std::fabs(b.cy), a.rx, a.ry, b.rx, b.ry, std::fabs(a.ux),
-                                           std::fabs(a.uy), std::fabs(b.ux), std::fabs(b.uy)}));
-}
-
-} // namespace
-
 // Rows that step alike are shared from boxes moved by the receiving row's step, to within a
 // margin for their difference: that margin too.
 bool CSombreado::Trabajo::VistasSeCruzan(int fila, int otra) const {
-    const FilaPaneles& r = filas[fila];
-    const FilaPaneles& c = filas[otra];
-    const Vector3 pasoR = PasoHaciaSol(r.paso);
-    const Vector3 pasoC = PasoHaciaSol(c.paso);
-    const BarridoVista a = Barrer(vistaPrimero[fila], pasoR, r.numero);
-    const BarridoVista b = Barrer(vistaPrimero[otra], pasoC, c.numero);
-    const double margen =
-        MargenBarrido(a, b) + (r.numero + c.numero) * 2.0 * NormaMaxima(Resta(pasoR, pasoC));
+    const BarridoVista& a = barridos[fila];
+    const BarridoVista& b = barridos[otra];
+    const double margen = kMargenLejos * (1.0 + std::max(escalas[fila], escalas[otra])) +
+                          (filas[fila].numero + filas[otra].numero) * 2.0 *
+                              NormaMaxima(Resta(pasosSol[fila], pasosSol[otra]));
     for (const auto& [nx, ny] : {std::pair{-a.uy, a.ux}, std::pair{-b.uy, b.ux}}) {
         const double largo = std::fabs(nx) + std::fabs(ny);
         if (!(largo > 0.0)) {
@@ -960,6 +963,9 @@ void CSombreado::Trabajo::EmpezarFijasActivas() {
 // Panel k of the row, after panel k − 1: the bodies whose span starts at k come in, those whose
 // span ended go, the rest keep the order in which they were found.
 void CSombreado::Trabajo::AvanzarFijasActivas(int k) {
+    if (fijas.empty()) {
+        return; // as along most rows
+    }
     const std::size_t antes = activas.size();
     while (siguienteFija < porDesde.size() && fijas[porDesde[siguienteFija]].desde <= k) {
         activas.push_back(porDesde[siguienteFija++]);
