@@ -369,9 +369,9 @@ struct CSombreado::Trabajo {
     struct Compartida {
         Compartida() {} // its corners are written before they are read: not cleared first
         AlcanceSombra alcance = AlcanceSombra::Ninguna;
+        bool cortada; // some of its corners are where the panel's plane cuts its caster
         PoligonoSombra poligono;
         double lejos; // of its caster's corners from the reference
-        bool cortada; // some of its corners are where the panel's plane cuts its caster
     };
     // A row that steps like the receiving one and stands in its view of the sun, and what the
     // shared shadows it casts, if any (`par`), may be off by.
@@ -954,8 +954,10 @@ void CSombreado::Trabajo::EmpezarFijasActivas() {
     for (std::size_t f = 0; f < fijas.size(); ++f) {
         porDesde[f] = f;
     }
-    std::stable_sort(porDesde.begin(), porDesde.end(),
-                     [&](std::size_t a, std::size_t b) { return fijas[a].desde < fijas[b].desde; });
+    // In the order found among those that start together; a sort that allocates nothing.
+    std::sort(porDesde.begin(), porDesde.end(), [&](std::size_t a, std::size_t b) {
+        return fijas[a].desde != fijas[b].desde ? fijas[a].desde < fijas[b].desde : a < b;
+    });
     activas.clear();
     siguienteFija = 0;
 }
