@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
     SombreadoFilas, MotoresCostosos,
     testing::Values(
         CasoCostoso{"TejasFilasA37",
-                    NaveDe(6.0, 16.0, 45.0, 78.9, 0.0),
+                    NaveDe(12.0, 16.0, 45.0, 78.9, 0.0),
                     VertienteDe(0.95, 1.0, 45.0, 37.0, 0.42),
                     {{0.150921, -0.169711, 0.973869},
                      {-0.459723, -0.200392, 0.865157},
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {0.082317, 0.655772, 0.750457},
                      {0.845782, -0.513935, 0.143261}}},
         CasoCostoso{"NaveAltaTejadoEmpinado",
-                    NaveDe(6.0, 12.0, 50.0, 73.2, -130.4),
+                    NaveDe(6.0, 20.0, 60.0, 73.2, -130.4),
                     VertienteDe(0.6, 0.9, 40.0, 20.0, 0.8),
                     {{-0.790481, -0.225647, 0.569406}, {0.506749, -0.854176, 0.116567}}},
         CasoCostoso{"LaderaDeSesentaGrados",
