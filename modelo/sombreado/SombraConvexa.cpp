@@ -95,6 +95,7 @@ bool ProyectarHuella(const ReceptorSombra& r, const Vector3* esquinas, int n,
     }
     local.n = n;
     huella.cercaniaHolgura = cercania;
+    huella.cortada = algunoDelante && algunoDetras;
     if (!algunoDelante) {
         return false;
     }

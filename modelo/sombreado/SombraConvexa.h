@@ -72,6 +72,7 @@ struct HuellaSombra {
     Poligono2 plano;
     Caja2D caja{};
     double cercaniaHolgura = 0.0; // least |height − kHolguraSombra| of the polygon's corners
+    bool cortada = false;         // the panel's plane cut the polygon: some corners are new
 };
 
 // False when no part of the polygon stands in front of the panel.

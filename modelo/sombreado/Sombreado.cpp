@@ -17,6 +17,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace modelo {
 
@@ -31,6 +32,8 @@ constexpr double kMargenAlcance = 1e-9;
 constexpr double kMargenLejos = 1e-6;
 // Up to this many rows a scan of them all is cheaper than an index of their boxes.
 constexpr std::size_t kFilasSinIndice = 64;
+// A row stands in the index of rows in at most this many pieces.
+constexpr int kMaxTrozos = 16;
 // Rows step along the same translation to within this part of it.
 constexpr double kMismoPaso = 1e-12;
 
@@ -253,6 +256,34 @@ struct ErroresVista {
     double posicion, ejes, lados;
 };
 
+// A row seen along the sun lies inside its first panel's box swept along its steps. Two such
+// shapes that an axis square to either sweep parts hold no pair of panels in each other's line:
+// the boxes of the whole rows alone let a slanted row meet every other row it spans.
+struct BarridoVista {
+    double cx, cy, rx, ry; // the first panel's box: centre and half sides
+    double ux, uy;         // from the first panel to the last
+};
+
+BarridoVista Barrer(const ProyeccionSol& primero, const Vector3& paso, int numero) {
+    const Caja2D& c = primero.caja;
+    return {0.5 * (c.xMin + c.xMax), 0.5 * (c.yMin + c.yMax), 0.5 * (c.xMax - c.xMin),
+            0.5 * (c.yMax - c.yMin), paso[0] * (numero - 1),  paso[1] * (numero - 1)};
+}
+
+// The interval, along (nx, ny), that a swept box covers.
+std::pair<double, double> Sobre(const BarridoVista& b, double nx, double ny) {
+    const double centro = nx * b.cx + ny * b.cy;
+    const double radio = std::fabs(nx) * b.rx + std::fabs(ny) * b.ry;
+    const double u = nx * b.ux + ny * b.uy;
+    return {centro - radio + std::min(0.0, u), centro + radio + std::max(0.0, u)};
+}
+
+// The size of a swept box's numbers, for a margin far above the rounding of sums of them.
+double Escala(const BarridoVista& b) {
+    return std::max(
+        {std::fabs(b.cx), std::fabs(b.cy), b.rx, b.ry, std::fabs(b.ux), std::fabs(b.uy)});
+}
+
 // The middle panel of a receiving row, whose shadows the row's other panels share, as the sun
 // sees it.
 struct Referencia {
@@ -273,6 +304,15 @@ struct Referencia {
     }
     double ErrorVertice(const ErroresVista& e, double lejos) const {
         return ErrorLocal(e, lejos) * k * (1.0 + 1.0 / coseno) + 2.0 * e.lados;
+    }
+    // The same for a shadow whose corners are all its caster's corners, none cut by the panel's
+    // plane. A caster's corner q and the panel's corner p that stand off by δ per coordinate,
+    // in axes off by ε per component, move the local coordinates (q − p)·e by at most
+    // √3·δ + 3·ε·lejos to first order (|e| = 1, |q − p| ≤ √3·lejos, |δe| ≤ √3·ε); the shadow
+    // a − d·ka moves by that times 1 + |ka|, and by d·δka ≤ 3·ε·lejos·(1 + |ka|)/cos more.
+    // Four times δ + ε·lejos covers both with room for the second order.
+    double ErrorVerticeEsquinas(const ErroresVista& e, double lejos) const {
+        return 4.0 * (e.posicion + lejos * e.ejes) * k * (1.0 + 1.0 / coseno) + 2.0 * e.lados;
     }
     double Lejania(const std::array<Vector3, 4>& esquinas) const {
         double m = 0.0;
@@ -299,7 +339,15 @@ struct CSombreado::Trabajo {
     MarcoSol marco{};
     std::vector<ProyeccionSol> vistaFilas;   // each row seen along the sun, with a margin
     std::vector<ProyeccionSol> vistaPrimero; // its first panel, with the same margin
-    std::vector<Caja2D> cajasFilas;          // the rows' boxes, for their index
+    std::vector<BarridoVista> barridos;      // its first panel's box swept to its last
+    std::vector<double> escalas;             // of the numbers of each sweep
+    std::vector<Vector3> pasosSol;           // its step in the sun's frame
+    // The rows' pieces of a few panels each, for their index: the box of a whole slanted row
+    // spans many rows it never meets. Row f's pieces are primerTrozo[f] to primerTrozo[f + 1].
+    std::vector<Caja2D> cajasFilas;
+    std::vector<int> filaDeTrozo, primerTrozo;
+    std::vector<unsigned> selloFila; // the last query that found the row
+    unsigned sello = 0;
     CIndiceEspacial indiceFilas;
     std::vector<int> candidatas;          // rows that may stand in a row's view of the sun
     bool carasPreparadas = false;         // the next two, once a row needs them
@@ -321,6 +369,7 @@ struct CSombreado::Trabajo {
     struct Compartida {
         Compartida() {} // its corners are written before they are read: not cleared first
         AlcanceSombra alcance = AlcanceSombra::Ninguna;
+        bool cortada; // some of its corners are where the panel's plane cuts its caster
         PoligonoSombra poligono;
         double lejos; // of its caster's corners from the reference
     };
@@ -356,6 +405,13 @@ struct CSombreado::Trabajo {
         int desde, hasta; // panels of the row, from its first
     };
     std::vector<Fija> fijas;
+    // The fixed bodies that reach the panel being shaded, and those not reached yet by their
+    // first panel: a sweep along the row, as a scan of them all for every panel grows with the
+    // row's length times their number.
+    std::vector<std::size_t> porDesde, activas;
+    std::size_t siguienteFija = 0;
+    void EmpezarFijasActivas();
+    void AvanzarFijasActivas(int k);
     const PanelSombreado* primeroFila = nullptr; // of the row being prepared
     const PanelSombreado* ultimoFila = nullptr;
 
@@ -381,6 +437,7 @@ struct CSombreado::Trabajo {
                 ProductoEscalar(paso, marco.s)};
     }
     void PrepararVistas(const CGeometriaSombreado& g, const Vector3& s);
+    void TrozarFilas();
     void PrepararCaras(const CGeometriaSombreado& g, const Vector3& s);
     void AnadirCara(const TrianguloSombreado& cara, const CaraAlSol& alSol,
                     const ProyeccionSol& vista, const Vector3& s, int fila);
@@ -392,10 +449,12 @@ struct CSombreado::Trabajo {
     std::optional<Vista> Proyectar(const CGeometriaSombreado& g, const Referencia& ref, int fila,
                                    int otra, const Vector3& pasoR);
     void AnadirFilaFija(const CGeometriaSombreado& g, int fila, int otra);
+    std::pair<int, int> PanelesEnVistaDeFila(int fila, int otra, const Vector3& pasoC) const;
+    bool VistasSeCruzan(int fila, int otra) const;
     void SombrearFila(const CGeometriaSombreado& g, const Vector3& s, int fila,
                       std::vector<SombraPanel>& sombras);
     Tramo TramoCompartido(int fila) const;
-    bool SombrasFijas(int k, const PanelSombreado& p, const Vector3& s);
+    bool SombrasFijas(const PanelSombreado& p, const Vector3& s);
     SombraPanel UnionPanel(int k, int i, const PanelSombreado& p, bool completa);
     CAreaPorCeldas* EmpezarCeldas(int i, const PanelSombreado& p) {
         if (!celdas) {
@@ -435,6 +494,9 @@ void CSombreado::Trabajo::PrepararVistas(const CGeometriaSombreado& g, const Vec
     marco = MarcoHaciaSol(s);
     vistaFilas.resize(filas.size());
     vistaPrimero.resize(filas.size());
+    barridos.resize(filas.size());
+    escalas.resize(filas.size());
+    pasosSol.resize(filas.size());
     for (std::size_t f = 0; f < filas.size(); ++f) {
         const FilaPaneles& fila = filas[f];
         // A row's panels are translates of its first: its box spans the first's and the last's.
@@ -450,6 +512,9 @@ void CSombreado::Trabajo::PrepararVistas(const CGeometriaSombreado& g, const Vec
              std::max(a.caja.xMax, b.caja.xMax) + m, std::max(a.caja.yMax, b.caja.yMax) + m},
             std::min(a.alturaMin, b.alturaMin) - m,
             std::max(a.alturaMax, b.alturaMax) + m};
+        pasosSol[f] = PasoHaciaSol(fila.paso);
+        barridos[f] = Barrer(vistaPrimero[f], pasosSol[f], fila.numero);
+        escalas[f] = Escala(barridos[f]);
     }
     candidatas.clear();
     if (filas.size() <= kFilasSinIndice) {
@@ -457,13 +522,50 @@ void CSombreado::Trabajo::PrepararVistas(const CGeometriaSombreado& g, const Vec
             candidatas.push_back(f); // every row, for every row
         }
     } else {
-        cajasFilas.resize(filas.size());
-        for (std::size_t f = 0; f < filas.size(); ++f) {
-            cajasFilas[f] = vistaFilas[f].caja;
-        }
+        TrozarFilas();
         indiceFilas.Construir(cajasFilas);
     }
     carasPreparadas = false;
+}
+
+// Each row in pieces whose boxes reach along the row about as far as a panel's box: the first
+// panel's box, which holds its deviations, moved to the piece's first and last panels.
+void CSombreado::Trabajo::TrozarFilas() {
+    cajasFilas.clear();
+    filaDeTrozo.clear();
+    primerTrozo.clear();
+    for (std::size_t f = 0; f < filas.size(); ++f) {
+        primerTrozo.push_back(static_cast<int>(cajasFilas.size()));
+        const FilaPaneles& fila = filas[f];
+        const ProyeccionSol& primero = vistaPrimero[f];
+        const Vector3 paso = PasoHaciaSol(fila.paso);
+        const double lado =
+            std::max(primero.caja.xMax - primero.caja.xMin, primero.caja.yMax - primero.caja.yMin);
+        const double avance = std::max(std::fabs(paso[0]), std::fabs(paso[1]));
+        // A few pieces a row at most: each costs a query of the index.
+        int porTrozo = fila.numero;
+        if (avance > 0.0 && lado < avance * fila.numero) {
+            porTrozo = std::max(
+                {1, static_cast<int>(lado / avance), (fila.numero + kMaxTrozos - 1) / kMaxTrozos});
+        }
+        for (int desde = 0; desde < fila.numero; desde += porTrozo) {
+            const int hasta = std::min(desde + porTrozo, fila.numero) - 1;
+            const Caja2D a = Mover(primero, paso, desde).caja;
+            const Caja2D b = Mover(primero, paso, hasta).caja;
+            // Moving by many steps rounds far less than the box's own margin: this more covers it.
+            const double m =
+                kMargenAlcance *
+                (1.0 + std::max({std::fabs(a.xMin), std::fabs(a.xMax), std::fabs(b.xMin),
+                                 std::fabs(b.xMax), std::fabs(a.yMin), std::fabs(a.yMax),
+                                 std::fabs(b.yMin), std::fabs(b.yMax)}));
+            cajasFilas.push_back({std::min(a.xMin, b.xMin) - m, std::min(a.yMin, b.yMin) - m,
+                                  std::max(a.xMax, b.xMax) + m, std::max(a.yMax, b.yMax) + m});
+            filaDeTrozo.push_back(static_cast<int>(f));
+        }
+    }
+    primerTrozo.push_back(static_cast<int>(cajasFilas.size()));
+    selloFila.assign(filas.size(), 0u);
+    sello = 0;
 }
 
 // The hall is a closed hull above the ground: any ray towards the sun that meets it leaves it
@@ -542,13 +644,25 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
     // boxes where they are many, as a scan of them all for every row grows with their square.
     if (filas.size() > kFilasSinIndice) {
         candidatas.clear();
-        indiceFilas.Recorrer(yo.caja, [&](int f) { candidatas.push_back(f); });
+        ++sello;
+        for (int t = primerTrozo[fila]; t < primerTrozo[fila + 1]; ++t) {
+            indiceFilas.Recorrer(cajasFilas[t], [&](int otro) {
+                const int f = filaDeTrozo[otro];
+                if (selloFila[f] != sello) {
+                    selloFila[f] = sello;
+                    candidatas.push_back(f);
+                }
+            });
+        }
         std::sort(candidatas.begin(), candidatas.end());
     }
     for (const int f : candidatas) {
         const ProyeccionSol& ella = vistaFilas[f];
-        if (!(ella.alturaMax > yo.alturaMin && ella.caja.Solapa(yo.caja))) {
-            continue; // no panel of that row stands in the sun's line of one of this row
+        if (!(ella.alturaMax > yo.alturaMin && ella.caja.Solapa(yo.caja)) ||
+            (filas.size() > kFilasSinIndice && !VistasSeCruzan(fila, f))) {
+            // No panel of that row stands in the sun's line of one of this row. A few rows cost
+            // little to meet box by box: the sweeps are for the many.
+            continue;
         }
         const FilaPaneles& c = filas[f];
         const bool mismoPaso =
@@ -633,8 +747,9 @@ double CSombreado::Trabajo::ErrorArea(const Referencia& ref) const {
                 // turn with the row's axes far less than the farthest. A repeated row's
                 // distances are its model's to within the repetitions' deviations.
                 const double lejos = std::min(vista.lejos, sombra.lejos + kMargenLejos);
-                error +=
-                    Perimetro(sombra.poligono.esquinas) * ref.ErrorVertice(vista.errores, lejos);
+                error += Perimetro(sombra.poligono.esquinas) *
+                         (sombra.cortada ? ref.ErrorVertice(vista.errores, lejos)
+                                         : ref.ErrorVerticeEsquinas(vista.errores, lejos));
             }
         }
     }
@@ -721,6 +836,7 @@ CSombreado::Trabajo::Proyectar(const CGeometriaSombreado& g, const Referencia& r
             return std::nullopt;
         }
         sombra.lejos = lejos;
+        sombra.cortada = huella.cortada;
         if (delante) {
             sombra.alcance = RecortarHuella(ref.receptor, huella, sombra.poligono);
         }
@@ -753,6 +869,53 @@ CSombreado::Trabajo::Proyectar(const CGeometriaSombreado& g, const Referencia& r
     return vista;
 }
 
+// Rows that step alike are shared from boxes moved by the receiving row's step, to within a
+// margin for their difference: that margin too.
+bool CSombreado::Trabajo::VistasSeCruzan(int fila, int otra) const {
+    const BarridoVista& a = barridos[fila];
+    const BarridoVista& b = barridos[otra];
+    const double margen = kMargenLejos * (1.0 + std::max(escalas[fila], escalas[otra])) +
+                          (filas[fila].numero + filas[otra].numero) * 2.0 *
+                              NormaMaxima(Resta(pasosSol[fila], pasosSol[otra]));
+    for (const auto& [nx, ny] : {std::pair{-a.uy, a.ux}, std::pair{-b.uy, b.ux}}) {
+        const double largo = std::fabs(nx) + std::fabs(ny);
+        if (!(largo > 0.0)) {
+            continue;
+        }
+        const auto [aMin, aMax] = Sobre(a, nx, ny);
+        const auto [bMin, bMax] = Sobre(b, nx, ny);
+        if (aMax + margen * largo < bMin || bMax + margen * largo < aMin) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The panels m of the other row that may stand in the sun's line of some panel of the receiving
+// row: those whose view, moved by m steps from its first panel's, overlaps the whole row's view
+// and stands above its lowest point. Every receiving panel's view lies inside the row's, so no
+// panel that the test of each pair would keep is left out; the margin and the panel either side
+// cover the rounding of both tests, and only cost a test more.
+std::pair<int, int> CSombreado::Trabajo::PanelesEnVistaDeFila(int fila, int otra,
+                                                              const Vector3& pasoC) const {
+    const FilaPaneles& c = filas[otra];
+    const ProyeccionSol& yo = vistaFilas[fila];
+    const double margen =
+        kMargenLejos *
+        (1.0 + std::max({std::fabs(yo.caja.xMin), std::fabs(yo.caja.xMax), std::fabs(yo.caja.yMin),
+                         std::fabs(yo.caja.yMax), std::fabs(yo.alturaMin)}));
+    const Pasos pasos = PasosEnLinea(yo, vistaPrimero[otra], pasoC, margen);
+    if (pasos.Vacio()) {
+        return {0, -1};
+    }
+    int desde = 0, hasta = -1;
+    PasosEnteros(pasos, 0, c.numero - 1, desde, hasta);
+    if (desde > hasta) {
+        return {0, -1};
+    }
+    return {std::max(desde - 1, 0), std::min(hasta + 1, c.numero - 1)};
+}
+
 // Each panel of the other row, seen along the sun, against the receiving row's panels: the
 // receiving panels whose view it overlaps and that it stands above, as in the general path.
 void CSombreado::Trabajo::AnadirFilaFija(const CGeometriaSombreado& g, int fila, int otra) {
@@ -760,10 +923,11 @@ void CSombreado::Trabajo::AnadirFilaFija(const CGeometriaSombreado& g, int fila,
     const FilaPaneles& c = filas[otra];
     const Vector3 pasoR = PasoHaciaSol(r.paso);
     const Vector3 pasoC = PasoHaciaSol(c.paso);
-    for (int m = 0; m < c.numero; ++m) {
-        if (otra == fila && r.numero == 1) {
-            break; // a panel casts nothing on itself
-        }
+    if (otra == fila && r.numero == 1) {
+        return; // a panel casts nothing on itself
+    }
+    const auto [desde, hasta] = PanelesEnVistaDeFila(fila, otra, pasoC);
+    for (int m = desde; m <= hasta; ++m) {
         // Panel m stays; receiving panel k moves by k steps of its row.
         const Pasos pasos = PasosEnLinea(vistaPrimero[fila], Mover(vistaPrimero[otra], pasoC, m),
                                          Escalar(pasoR, -1.0), 0.0);
@@ -785,6 +949,37 @@ void CSombreado::Trabajo::AnadirFilaFija(const CGeometriaSombreado& g, int fila,
     }
 }
 
+void CSombreado::Trabajo::EmpezarFijasActivas() {
+    porDesde.resize(fijas.size());
+    for (std::size_t f = 0; f < fijas.size(); ++f) {
+        porDesde[f] = f;
+    }
+    // In the order found among those that start together; a sort that allocates nothing.
+    std::sort(porDesde.begin(), porDesde.end(), [&](std::size_t a, std::size_t b) {
+        return fijas[a].desde != fijas[b].desde ? fijas[a].desde < fijas[b].desde : a < b;
+    });
+    activas.clear();
+    siguienteFija = 0;
+}
+
+// Panel k of the row, after panel k − 1: the bodies whose span starts at k come in, those whose
+// span ended go, the rest keep the order in which they were found.
+void CSombreado::Trabajo::AvanzarFijasActivas(int k) {
+    if (fijas.empty()) {
+        return; // as along most rows
+    }
+    const std::size_t antes = activas.size();
+    while (siguienteFija < porDesde.size() && fijas[porDesde[siguienteFija]].desde <= k) {
+        activas.push_back(porDesde[siguienteFija++]);
+    }
+    if (activas.size() != antes) {
+        std::sort(activas.begin(), activas.end());
+    }
+    activas.erase(std::remove_if(activas.begin(), activas.end(),
+                                 [&](std::size_t f) { return fijas[f].hasta < k; }),
+                  activas.end());
+}
+
 // The shared union of a run: a panel of the row's run that no fixed body reaches receives only
 // the shared shadows, the same as every other such panel, so their union is taken once and
 // given to them all. The ends of the row, and the panels a fixed body reaches, take their own.
@@ -799,15 +994,13 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
     const PanelSombreado& referencia = g.paneles[IndicePanel(r, r.numero / 2)];
     const bool todosDeFrente =
         ProductoEscalar(referencia.normal, s) > 8.0 * r.desviacionEjes + kRedondeoCoseno;
-    const auto alcanzado = [&](int k) {
-        return std::any_of(fijas.begin(), fijas.end(),
-                           [k](const Fija& f) { return k >= f.desde && k <= f.hasta; });
-    };
+    EmpezarFijasActivas();
     std::optional<SombraPanel> dentro; // the union of the panels in between, once known
     int deDentro = -1;                 // the panel it was taken for, whose cells they share
     for (int k = 0; k < r.numero; ++k) {
         const int i = IndicePanel(r, k);
-        if (dentro && todosDeFrente && k >= kDentro && k <= kFuera && !alcanzado(k)) {
+        AvanzarFijasActivas(k);
+        if (dentro && todosDeFrente && k >= kDentro && k <= kFuera && activas.empty()) {
             sombras[i] = *dentro;
             CopiarCeldas(deDentro, i);
             continue;
@@ -818,7 +1011,7 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
             LlenarCeldas(i, 1.0);
             continue;
         }
-        const bool completa = SombrasFijas(k, p, s);
+        const bool completa = SombrasFijas(p, s);
         const bool compartible = propias.empty() && !completa && k >= kDentro && k <= kFuera;
         if (compartible && dentro) {
             sombras[i] = *dentro;
@@ -850,13 +1043,14 @@ inline CSombreado::Trabajo::Tramo CSombreado::Trabajo::TramoCompartido(int fila)
 // The bodies that do not repeat along the row (the hall's faces, the panels of rows that step
 // otherwise) are projected for each panel they may reach: their shadows on panel k, into
 // `propias`. True where one covers the panel whole.
-inline bool CSombreado::Trabajo::SombrasFijas(int k, const PanelSombreado& p, const Vector3& s) {
+inline bool CSombreado::Trabajo::SombrasFijas(const PanelSombreado& p, const Vector3& s) {
     bool completa = false;
     propias.clear();
     std::optional<ReceptorSombra> receptor;
-    for (const Fija& fija : fijas) {
-        if (k < fija.desde || k > fija.hasta || completa) {
-            continue;
+    for (const std::size_t f : activas) {
+        const Fija& fija = fijas[f];
+        if (completa) {
+            break;
         }
         if (!receptor) {
             receptor = Receptor(p, s);

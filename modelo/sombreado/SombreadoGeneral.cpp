@@ -107,18 +107,15 @@ SombraPanel CSombreadoGeneral::Panel(const CGeometriaSombreado& geometria, int i
     const ReceptorSombra receptor = Receptor(r, t.s);
     bool completa = false;
     t.sombras.clear();
+    // Each shadow is written where it is kept: a copy for each of hundreds a panel would cost
+    // as much as their projection.
     const auto sombra = [&](const Vector3* esquinas, int n) {
-        PoligonoSombra p;
-        switch (ProyectarSombra(receptor, esquinas, n, p)) {
-        case AlcanceSombra::Ninguna:
-            break;
-        case AlcanceSombra::Parcial:
-            t.sombras.push_back(p);
-            break;
-        case AlcanceSombra::Completa:
-            completa = true;
-            break;
+        PoligonoSombra& p = t.sombras.emplace_back();
+        const AlcanceSombra alcance = ProyectarSombra(receptor, esquinas, n, p);
+        if (alcance != AlcanceSombra::Parcial) {
+            t.sombras.pop_back();
         }
+        completa = completa || alcance == AlcanceSombra::Completa;
     };
     const ProyeccionSol& yo = t.paneles[i];
     for (std::size_t m = 0; m < t.naveDeCara.size() && !completa; ++m) {

@@ -149,6 +149,10 @@ double CUnionSombras::AreaSombreada(const std::vector<const PoligonoSombra*>& so
                                     const PanelSombreado& receptor, Metodo metodo,
                                     CAreaPorCeldas* celdas) {
     double area = 0.0;
+    if (metodo == Metodo::Exacta && sombras.size() > kPocasSombras &&
+        AreaComplementoDeTodas(sombras, receptor, area, celdas)) {
+        return Redondear(area, receptor, celdas);
+    }
     if (sombras.size() <= kPocasSombras) {
         suelta_.assign(sombras.size(), 1);
         for (std::size_t k = 0; k < sombras.size(); ++k) {
@@ -207,7 +211,23 @@ double CUnionSombras::AreaSombreada(const std::vector<const PoligonoSombra*>& so
             }
         }
     }
-    const double parte = (area + areaUnion) / receptor.Area();
+    return Redondear(area + areaUnion, receptor, celdas);
+}
+
+// Many shadows mostly overlap: the panel less all of them at once, before any sort of their
+// boxes for those that overlap none. Those add their areas in the pieces as in the sum; where
+// they leave too many pieces, the usual path takes them.
+bool CUnionSombras::AreaComplementoDeTodas(const std::vector<const PoligonoSombra*>& sombras,
+                                           const PanelSombreado& receptor, double& area,
+                                           CAreaPorCeldas* celdas) {
+    juntas_.assign(sombras.begin(), sombras.end());
+    PrepararAristas(receptor);
+    return AreaComplemento(receptor, area, celdas); // which adds to the cells only if it holds
+}
+
+double CUnionSombras::Redondear(double area, const PanelSombreado& receptor,
+                                CAreaPorCeldas* celdas) const {
+    const double parte = area / receptor.Area();
     if (parte > 1.0 - kRedondeoUnion) {
         if (celdas) {
             celdas->Llenar(1.0);

@@ -35,6 +35,10 @@ public:
     };
 
 private:
+    bool AreaComplementoDeTodas(const std::vector<const PoligonoSombra*>& sombras,
+                                const PanelSombreado& receptor, double& area,
+                                CAreaPorCeldas* celdas);
+    double Redondear(double area, const PanelSombreado& receptor, CAreaPorCeldas* celdas) const;
     void MarcarSueltas(const std::vector<const PoligonoSombra*>& sombras);
     double AreaClipper(const PanelSombreado& receptor);
     void CeldasClipper(double escala, CAreaPorCeldas& celdas) const;

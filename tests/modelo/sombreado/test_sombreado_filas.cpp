@@ -182,6 +182,82 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoEscenario{"Fichero", DelFichero}),
     [](const testing::TestParamInfo<CasoEscenario>& i) { return std::string(i.param.nombre); });
 
+// Halls and suns on which the row sharing does most of its own work, smaller than those it was
+// slow on: tiled rows slanted across the slope, where lines across the rows and along them
+// cast on each other; a low sun along a low roof's rows; a turned hall whose short slanted rows
+// all overlap one another's view; steep roofs on tall halls.
+struct CasoCostoso {
+    const char* nombre;
+    CNave nave;
+    CVertiente vertiente;
+    std::vector<Vector3> soles;
+};
+
+CNave NaveDe(double largo, double ancho, double alto, double pendiente, double orientacion) {
+    CNave nave;
+    nave.largo = largo;
+    nave.ancho = ancho;
+    nave.alto = alto;
+    nave.inclinacionTejado = pendiente;
+    nave.orientacion = orientacion;
+    return nave;
+}
+
+CVertiente VertienteDe(double alto, double ancho, double inclinacion, double orientacion,
+                       double separacionFilas) {
+    CVertiente v;
+    v.altoPanel = alto;
+    v.anchoPanel = ancho;
+    v.separacionPaneles = 0.0;
+    v.inclinacion = inclinacion;
+    v.orientacion = orientacion;
+    v.separacionFilas = separacionFilas;
+    return v;
+}
+
+class MotoresCostosos : public testing::TestWithParam<CasoCostoso> {};
+
+TEST_P(MotoresCostosos, ElMotorPorFilasDaLoMismoQueElGeneral) {
+    const CasoCostoso& caso = GetParam();
+    const CEscenario e = EscenarioCon(caso.nave, caso.vertiente, caso.vertiente);
+    const CGeometriaSombreado g = e.GeometriaSombreado();
+    ASSERT_GT(g.NumPaneles(), 0);
+    EXPECT_GT(CompararMotores(g, caso.soles), 0) << "no panel was partly shaded";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SombreadoFilas, MotoresCostosos,
+    testing::Values(
+        CasoCostoso{"TejasFilasA37",
+                    NaveDe(12.0, 16.0, 45.0, 78.9, 0.0),
+                    VertienteDe(0.95, 1.0, 45.0, 37.0, 0.42),
+                    {{0.150921, -0.169711, 0.973869},
+                     {-0.459723, -0.200392, 0.865157},
+                     {0.824585, -0.181855, 0.535713}}},
+        CasoCostoso{"TejasFilasA90",
+                    NaveDe(6.0, 16.0, 45.0, 78.9, 0.0),
+                    VertienteDe(0.95, 1.0, 45.0, 90.0, 0.42),
+                    {{0.899384, -0.198837, 0.389324}, {0.150921, -0.169711, 0.973869}}},
+        CasoCostoso{"SolRasanteSobreTejadoBajo",
+                    NaveDe(8.0, 20.0, 30.0, 6.1, 0.0),
+                    VertienteDe(0.6, 0.8, 30.0, 0.0, 0.7),
+                    {{0.554735, -0.831420, 0.031794}, {-0.365308, -0.930372, 0.030939}}},
+        CasoCostoso{"NaveGiradaFilasCortasInclinadas",
+                    NaveDe(16.0, 14.0, 12.0, 8.5, 136.7),
+                    VertienteDe(0.5, 0.7, 25.0, 37.0, 0.55),
+                    {{0.382040, 0.923282, 0.039957},
+                     {0.082317, 0.655772, 0.750457},
+                     {0.845782, -0.513935, 0.143261}}},
+        CasoCostoso{"NaveAltaTejadoEmpinado",
+                    NaveDe(6.0, 20.0, 60.0, 73.2, -130.4),
+                    VertienteDe(0.6, 0.9, 40.0, 20.0, 0.8),
+                    {{-0.790481, -0.225647, 0.569406}, {0.506749, -0.854176, 0.116567}}},
+        CasoCostoso{"LaderaDeSesentaGrados",
+                    NaveDe(5.0, 14.0, 40.0, 60.3, 0.0),
+                    VertienteDe(0.7, 0.6, 35.0, 90.0, 0.5),
+                    {{0.079256, -0.444606, 0.892213}, {0.996855, -0.043756, 0.066074}}}),
+    [](const testing::TestParamInfo<CasoCostoso>& i) { return std::string(i.param.nombre); });
+
 // Random scenarios from a fixed seed, the same on every machine: a 64-bit LCG, not the
 // library's distributions, whose results the standard leaves to each implementation.
 class Aleatorio {
