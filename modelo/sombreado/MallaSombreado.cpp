@@ -1,0 +1,104 @@
+// Welding a mesh's vertices by position and finding the edges its faces share.
+#include "modelo/sombreado/MallaSombreado.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+namespace modelo {
+
+namespace {
+
+std::uint64_t Bits(double x) {
+    return std::bit_cast<std::uint64_t>(x + 0.0); // −0 and +0 alike
+}
+
+std::uint64_t Mezcla(const Vector3& q) {
+    std::uint64_t h = Bits(q[0]) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ (h >> 29) ^ Bits(q[1])) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 31) ^ Bits(q[2])) * 0x94D049BB133111EBull;
+    return h ^ (h >> 32);
+}
+
+} // namespace
+
+MallaSombreado PrepararMallaSombreado(const std::vector<Vector3>& vertices,
+                                      const std::vector<std::array<int, 3>>& caras, int primero) {
+    MallaSombreado m;
+    m.primero = primero;
+    // Welded by position in an open-addressing table: a file of loose triangles shares no
+    // vertex, and without shared edges nothing cancels.
+    std::size_t capacidad = 16;
+    while (capacidad < 2 * vertices.size()) {
+        capacidad *= 2;
+    }
+    std::vector<int> tabla(capacidad, -1);
+    std::vector<int> soldado(vertices.size(), -1);
+    const auto soldar = [&](int v) {
+        if (soldado[v] >= 0) {
+            return soldado[v];
+        }
+        const Vector3& q = vertices[v];
+        std::size_t h = Mezcla(q) & (capacidad - 1);
+        while (tabla[h] >= 0) {
+            const Vector3& otro = m.vertices[tabla[h]];
+            if (otro[0] == q[0] && otro[1] == q[1] && otro[2] == q[2]) {
+                return soldado[v] = tabla[h];
+            }
+            h = (h + 1) & (capacidad - 1);
+        }
+        tabla[h] = static_cast<int>(m.vertices.size());
+        m.vertices.push_back(q);
+        m.radio = std::max(m.radio, Modulo(q));
+        return soldado[v] = tabla[h];
+    };
+    m.caras.reserve(caras.size());
+    for (const std::array<int, 3>& c : caras) {
+        m.caras.push_back({soldar(c[0]), soldar(c[1]), soldar(c[2])});
+    }
+    // The edges by their lower vertex, each bucket a few long.
+    const std::size_t nv = m.vertices.size();
+    std::vector<int> inicio(nv + 1, 0);
+    for (const std::array<int, 3>& c : m.caras) {
+        for (int i = 0; i < 3; ++i) {
+            ++inicio[static_cast<std::size_t>(std::min(c[i], c[(i + 1) % 3])) + 1];
+        }
+    }
+    for (std::size_t v = 0; v < nv; ++v) {
+        inicio[v + 1] += inicio[v];
+    }
+    std::vector<int> lleno(inicio.begin(), inicio.end() - 1);
+    std::vector<int> esquina(static_cast<std::size_t>(inicio[nv])); // face · 3 + corner
+    for (std::size_t k = 0; k < m.caras.size(); ++k) {
+        const std::array<int, 3>& c = m.caras[k];
+        for (int i = 0; i < 3; ++i) {
+            esquina[lleno[std::min(c[i], c[(i + 1) % 3])]++] = static_cast<int>(3 * k) + i;
+        }
+    }
+    m.aristasCara.resize(m.caras.size());
+    const auto otro = [&](int e) {
+        const std::array<int, 3>& c = m.caras[e / 3];
+        return std::max(c[e % 3], c[(e % 3 + 1) % 3]);
+    };
+    for (std::size_t v = 0; v < nv; ++v) {
+        for (int p = inicio[v]; p < inicio[v + 1]; ++p) {
+            const int alto = otro(esquina[p]);
+            int arista = -1;
+            for (int q = inicio[v]; q < p && arista < 0; ++q) {
+                if (otro(esquina[q]) == alto) {
+                    arista = m.aristasCara[esquina[q] / 3][esquina[q] % 3];
+                }
+            }
+            if (arista < 0) {
+                arista = static_cast<int>(m.aristas.size());
+                m.aristas.push_back({static_cast<int>(v), alto});
+                m.aristaMax = std::max(
+                    m.aristaMax, Modulo(Resta(m.vertices[alto], m.vertices[v])));
+            }
+            m.aristasCara[esquina[p] / 3][esquina[p] % 3] = arista;
+        }
+    }
+    return m;
+}
+
+} // namespace modelo

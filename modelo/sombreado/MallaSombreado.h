@@ -1,0 +1,36 @@
+// MallaSombreado: an imported mesh among the shading's obstacles, with the edges its faces share.
+#pragma once
+
+#include "modelo/geometria/Vectores.h"
+
+#include <array>
+#include <vector>
+
+namespace modelo {
+
+// An imported mesh among the obstacles, as its outline seen along the sun is found from: its
+// corners once each (those at one position welded), its faces and the edges they share. Face k
+// is triangle primero + 2k of the obstacles' triangles, and its other side the one after it.
+struct MallaSombreado {
+    int primero = 0;
+    std::vector<Vector3> vertices;
+    std::vector<std::array<int, 3>> caras;       // into vertices, as the file turns them
+    std::vector<std::array<int, 3>> aristasCara; // the edge from corner i to corner i + 1
+    std::vector<std::array<int, 2>> aristas;     // its two vertices, the lower first
+    double radio = 0.0;                          // of the farthest vertex from the origin
+    double aristaMax = 0.0;                      // the longest edge
+
+    int NumTriangulos() const { return 2 * static_cast<int>(caras.size()); }
+};
+
+// Open meshes of fewer faces cast triangle by triangle: their few shadows cost less than an
+// outline.
+inline constexpr int kMinCarasSilueta = 32;
+
+// The mesh of `caras` over `vertices` (already placed in the shading's frame), whose face k is
+// triangle primero + 2k of the obstacles' triangles: vertices at one position welded into one,
+// and the edges the faces share.
+MallaSombreado PrepararMallaSombreado(const std::vector<Vector3>& vertices,
+                                      const std::vector<std::array<int, 3>>& caras, int primero);
+
+} // namespace modelo
