@@ -92,8 +92,7 @@ MallaSombreado PrepararMallaSombreado(const std::vector<Vector3>& vertices,
             if (arista < 0) {
                 arista = static_cast<int>(m.aristas.size());
                 m.aristas.push_back({static_cast<int>(v), alto});
-                m.aristaMax = std::max(
-                    m.aristaMax, Modulo(Resta(m.vertices[alto], m.vertices[v])));
+                m.aristaMax = std::max(m.aristaMax, Modulo(Resta(m.vertices[alto], m.vertices[v])));
             }
             m.aristasCara[esquina[p] / 3][esquina[p] % 3] = arista;
         }

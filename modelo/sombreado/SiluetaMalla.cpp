@@ -217,8 +217,7 @@ void CSiluetasMallas::Contorno(Estado& e, Plano& plano, bool cortado) {
             // Its corners as seen counter-clockwise, and the edge from each to the next.
             const std::array<int, 3>& ac = m.aristasCara[k];
             const std::array<int, 3> o = sentido > 0 ? c : std::array<int, 3>{c[0], c[2], c[1]};
-            const std::array<int, 3> a =
-                sentido > 0 ? ac : std::array<int, 3>{ac[2], ac[1], ac[0]};
+            const std::array<int, 3> a = sentido > 0 ? ac : std::array<int, 3>{ac[2], ac[1], ac[0]};
             int sale = -1, entra = -1;
             for (int i = 0; i < 3; ++i) {
                 const bool aqui = dentro_[o[i]] != 0, luego = dentro_[o[(i + 1) % 3]] != 0;
@@ -267,7 +266,8 @@ void CSiluetasMallas::Contorno(Estado& e, Plano& plano, bool cortado) {
         for (int t = static_cast<int>(t0); t >= 0;) {
             usado_[t] = 1;
             const Punto2& q = tramos_[t].origen;
-            camino.emplace_back(std::llround((q.x - x0) * escala), std::llround((q.y - y0) * escala));
+            camino.emplace_back(std::llround((q.x - x0) * escala),
+                                std::llround((q.y - y0) * escala));
             int& siguiente = cabeza_[tramos_[t].hasta];
             while (siguiente >= 0 && usado_[siguiente]) {
                 siguiente = siguiente_[siguiente];
@@ -340,7 +340,8 @@ AlcanceSombra CSiluetasMallas::Sombra(int malla, const PanelSombreado& panel,
         }
         anillo_.clear();
         for (const Punto2& q : plano.anillos[k]) {
-            anillo_.push_back({ca[0] * q.x + ca[1] * q.y + ca[2], cb[0] * q.x + cb[1] * q.y + cb[2]});
+            anillo_.push_back(
+                {ca[0] * q.x + ca[1] * q.y + ca[2], cb[0] * q.x + cb[1] * q.y + cb[2]});
         }
         Recortar(anillo_, auxiliar_, [](const Punto2& q) { return q.x; });
         Recortar(auxiliar_, anillo_, [w](const Punto2& q) { return w - q.x; });

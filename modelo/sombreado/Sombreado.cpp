@@ -6,8 +6,8 @@
 #include "modelo/geometria/Angulos.h"
 #include "modelo/geometria/IndiceEspacial.h"
 #include "modelo/sol/Sol.h"
-#include "modelo/sombreado/SiluetaMalla.h"
 #include "modelo/sombreado/FilasPaneles.h"
+#include "modelo/sombreado/SiluetaMalla.h"
 #include "modelo/sombreado/SombraConvexa.h"
 #include "modelo/sombreado/SombreadoGeneral.h"
 #include "modelo/sombreado/UnionSombras.h"
@@ -933,8 +933,8 @@ inline SombraPanel CSombreado::Trabajo::UnionPanel(int k, int i, const PanelSomb
         resultado.fraccion = std::clamp(area / p.Area(), 0.0, 1.0);
         GuardarCeldas(i, resultado);
     } else if (!poligonales.empty()) {
-        const double area = union_.AreaSombreada(punteros, p, CUnionSombras::Metodo::Exacta,
-                                                 nullptr, &poligonales);
+        const double area =
+            union_.AreaSombreada(punteros, p, CUnionSombras::Metodo::Exacta, nullptr, &poligonales);
         resultado.fraccion = std::clamp(area / p.Area(), 0.0, 1.0);
     } else {
         std::optional<double> area = recordadas.Buscar(punteros, p);
