@@ -68,34 +68,38 @@ MallaSombreado PrepararMallaSombreado(const std::vector<Vector3>& vertices,
         inicio[v + 1] += inicio[v];
     }
     std::vector<int> lleno(inicio.begin(), inicio.end() - 1);
-    std::vector<int> esquina(static_cast<std::size_t>(inicio[nv])); // face · 3 + corner
+    const std::size_t usos = static_cast<std::size_t>(inicio[nv]);
+    std::vector<int> esquina(usos), alto(usos), arista(usos); // face · 3 + corner, its other end
     for (std::size_t k = 0; k < m.caras.size(); ++k) {
         const std::array<int, 3>& c = m.caras[k];
         for (int i = 0; i < 3; ++i) {
-            esquina[lleno[std::min(c[i], c[(i + 1) % 3])]++] = static_cast<int>(3 * k) + i;
+            const int u = c[i], v = c[(i + 1) % 3];
+            const int p = lleno[std::min(u, v)]++;
+            esquina[p] = static_cast<int>(3 * k) + i;
+            alto[p] = std::max(u, v);
         }
     }
     m.aristasCara.resize(m.caras.size());
-    const auto otro = [&](int e) {
-        const std::array<int, 3>& c = m.caras[e / 3];
-        return std::max(c[e % 3], c[(e % 3 + 1) % 3]);
-    };
     for (std::size_t v = 0; v < nv; ++v) {
         for (int p = inicio[v]; p < inicio[v + 1]; ++p) {
-            const int alto = otro(esquina[p]);
-            int arista = -1;
-            for (int q = inicio[v]; q < p && arista < 0; ++q) {
-                if (otro(esquina[q]) == alto) {
-                    arista = m.aristasCara[esquina[q] / 3][esquina[q] % 3];
+            int e = -1;
+            for (int q = inicio[v]; q < p; ++q) {
+                if (alto[q] == alto[p]) {
+                    e = arista[q];
+                    break;
                 }
             }
-            if (arista < 0) {
-                arista = static_cast<int>(m.aristas.size());
-                m.aristas.push_back({static_cast<int>(v), alto});
-                m.aristaMax = std::max(m.aristaMax, Modulo(Resta(m.vertices[alto], m.vertices[v])));
+            if (e < 0) {
+                e = static_cast<int>(m.aristas.size());
+                m.aristas.push_back({static_cast<int>(v), alto[p]});
+                m.aristaMax =
+                    std::max(m.aristaMax, Modulo(Resta(m.vertices[alto[p]], m.vertices[v])));
             }
-            m.aristasCara[esquina[p] / 3][esquina[p] % 3] = arista;
+            arista[p] = e;
         }
+    }
+    for (std::size_t p = 0; p < usos; ++p) {
+        m.aristasCara[static_cast<std::size_t>(esquina[p] / 3)][esquina[p] % 3] = arista[p];
     }
     return m;
 }
