@@ -17,11 +17,16 @@ struct MallaSombreado {
     std::vector<std::array<int, 3>> caras;       // into vertices, as the file turns them
     std::vector<std::array<int, 3>> aristasCara; // the edge from corner i to corner i + 1
     std::vector<std::array<int, 2>> aristas;     // its two vertices, the lower first
-    double radio = 0.0;                          // of the farthest vertex from the origin
-    double aristaMax = 0.0;                      // the longest edge
+    // The box of each run of kCarasPorCaja faces: a plane that leaves it whole on one side cuts
+    // none of them.
+    std::vector<std::array<Vector3, 2>> cajas;
+    double radio = 0.0;     // of the farthest vertex from the origin
+    double aristaMax = 0.0; // the longest edge
 
     int NumTriangulos() const { return 2 * static_cast<int>(caras.size()); }
 };
+
+inline constexpr int kCarasPorCaja = 64;
 
 // Open meshes of fewer faces cast triangle by triangle: their few shadows cost less than an
 // outline.

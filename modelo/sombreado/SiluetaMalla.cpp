@@ -15,6 +15,8 @@ constexpr double kLadoSilueta = 17592186044416.0;
 // A plane's outline serves another panel's plane while the shift between them moves its area by
 // less than this part of the panel's (rows of panels share a plane to their rounding).
 constexpr double kErrorPlano = 1e-9;
+// A box this far from the cut, in metres, leaves its vertices on its side whatever the rounding.
+constexpr double kMargenCaja = 1e-6;
 // As for a convex shadow: slivers of rounding, or the whole panel.
 constexpr double kAreaDespreciable = 1e-12;
 constexpr double kAreaCompleta = 1.0 - 1e-12;
@@ -67,7 +69,6 @@ void CSiluetasMallas::Preparar(const CGeometriaSombreado& g, const Vector3& s) {
         e.vista = e.pliegues = e.entera = false;
         e.planos.clear();
     }
-    geometria_ = &g;
 }
 
 const ProyeccionSol& CSiluetasMallas::Vista(int malla) {
@@ -96,16 +97,13 @@ void CSiluetasMallas::HacerVista(Estado& e) {
 }
 
 // Each face whose either side faces the sun casts, as the triangles one by one do: turned
-// counter-clockwise seen along the sun, its edges counted into the boundary of their sum.
+// counter-clockwise seen along the sun, its edges counted into the boundary of their sum. A face
+// edge-on to the sun has no area seen along it, and casts nothing either way.
 void CSiluetasMallas::HacerPliegues(Estado& e) {
     const MallaSombreado& m = *e.malla;
     e.sentido.assign(m.caras.size(), 0);
     e.multiplicidad.assign(m.aristas.size(), 0);
     for (std::size_t k = 0; k < m.caras.size(); ++k) {
-        const TrianguloSombreado& t = geometria_->obstaculos[m.primero + 2 * k];
-        if (ProductoEscalar(t.normal, marco_.s) == 0.0) {
-            continue; // edge-on, or degenerate: neither side casts
-        }
         const std::array<int, 3>& c = m.caras[k];
         const Punto2 a = e.puntos[c[0]], b = e.puntos[c[1]], d = e.puntos[c[2]];
         const double doble = (b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y);
@@ -144,28 +142,45 @@ const CSiluetasMallas::Plano& CSiluetasMallas::PlanoDe(Estado& e, const PanelSom
     Plano& plano = e.planos.emplace_back();
     plano.normal = n;
     plano.desplazamiento = c;
-    alturas_.resize(m.vertices.size());
-    dentro_.resize(m.vertices.size());
-    double cercania = 1e300;
-    std::size_t delante = 0;
-    for (std::size_t v = 0; v < m.vertices.size(); ++v) {
-        const double d = ProductoEscalar(m.vertices[v], n) - c;
-        alturas_[v] = d;
-        dentro_[v] = d > kHolguraSombra ? 1 : 0;
-        delante += dentro_[v];
-        cercania = std::min(cercania, std::fabs(d - kHolguraSombra));
+    // The runs of faces whose box the plane may cut; the others lie wholly in front or behind,
+    // every vertex of theirs farther from the cut than their box.
+    normal_ = n;
+    desplazamiento_ = c;
+    ++sello_;
+    sellos_.resize(std::max(sellos_.size(), m.vertices.size()), 0);
+    alturas_.resize(sellos_.size());
+    cercania_ = 1e300;
+    cortadas_.clear();
+    bool algunaDelante = false, algunaDetras = false;
+    for (std::size_t k = 0; k < m.cajas.size(); ++k) {
+        const std::array<Vector3, 2>& caja = m.cajas[k];
+        double menor = -c, mayor = -c;
+        for (int i = 0; i < 3; ++i) {
+            const double a = caja[0][i] * n[i], b = caja[1][i] * n[i];
+            menor += std::min(a, b);
+            mayor += std::max(a, b);
+        }
+        if (menor > kHolguraSombra + kMargenCaja) {
+            algunaDelante = true;
+            cercania_ = std::min(cercania_, menor - kHolguraSombra);
+        } else if (mayor < kHolguraSombra - kMargenCaja) {
+            algunaDetras = true;
+            cercania_ = std::min(cercania_, kHolguraSombra - mayor);
+        } else {
+            cortadas_.push_back(static_cast<int>(k));
+        }
     }
-    plano.cercania = cercania;
-    if (delante == m.vertices.size()) {
+    if (cortadas_.empty() && !algunaDetras) {
         if (!e.entera) {
             Contorno(e, e.todo, false);
             e.entera = true;
         }
         plano.anillos = e.todo.anillos;
         plano.cajas = e.todo.cajas;
-    } else if (delante > 0) {
+    } else if (!cortadas_.empty() || algunaDelante) {
         Contorno(e, plano, true);
     }
+    plano.cercania = cercania_;
     return plano;
 }
 
@@ -179,7 +194,7 @@ void CSiluetasMallas::Contorno(Estado& e, Plano& plano, bool cortado) {
     tramos_.clear();
     const auto corte = [&](int arista) {
         const int u = m.aristas[arista][0], v = m.aristas[arista][1];
-        const double t = (kHolguraSombra - alturas_[u]) / (alturas_[v] - alturas_[u]);
+        const double t = (kHolguraSombra - Altura(m, u)) / (Altura(m, v) - Altura(m, u));
         const Punto2 a = e.puntos[u], b = e.puntos[v];
         return Punto2{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
     };
@@ -192,12 +207,13 @@ void CSiluetasMallas::Contorno(Estado& e, Plano& plano, bool cortado) {
         }
         Tramo tramo{u, v, e.puntos[u]};
         if (cortado) {
-            if (!dentro_[u] && !dentro_[v]) {
+            const bool enU = Dentro(m, u), enV = Dentro(m, v);
+            if (!enU && !enV) {
                 continue;
             }
-            if (!dentro_[v]) {
+            if (!enV) {
                 tramo.hasta = nv + arista;
-            } else if (!dentro_[u]) {
+            } else if (!enU) {
                 tramo = {nv + arista, v, corte(arista)};
             }
         }
@@ -207,33 +223,42 @@ void CSiluetasMallas::Contorno(Estado& e, Plano& plano, bool cortado) {
     }
     double cota = 0.0;
     if (cortado) {
-        for (std::size_t k = 0; k < m.caras.size(); ++k) {
-            const signed char sentido = e.sentido[k];
-            const std::array<int, 3>& c = m.caras[k];
-            const int cuantos = dentro_[c[0]] + dentro_[c[1]] + dentro_[c[2]];
-            if (sentido == 0 || cuantos == 0 || cuantos == 3) {
-                continue;
-            }
-            // Its corners as seen counter-clockwise, and the edge from each to the next.
-            const std::array<int, 3>& ac = m.aristasCara[k];
-            const std::array<int, 3> o = sentido > 0 ? c : std::array<int, 3>{c[0], c[2], c[1]};
-            const std::array<int, 3> a = sentido > 0 ? ac : std::array<int, 3>{ac[2], ac[1], ac[0]};
-            int sale = -1, entra = -1;
-            for (int i = 0; i < 3; ++i) {
-                const bool aqui = dentro_[o[i]] != 0, luego = dentro_[o[(i + 1) % 3]] != 0;
-                if (aqui && !luego) {
-                    sale = a[i];
-                } else if (!aqui && luego) {
-                    entra = a[i];
+        for (const int run : cortadas_) {
+            const std::size_t fin =
+                std::min(m.caras.size(), static_cast<std::size_t>(run + 1) * kCarasPorCaja);
+            for (std::size_t k = static_cast<std::size_t>(run) * kCarasPorCaja; k < fin; ++k) {
+                const signed char sentido = e.sentido[k];
+                const std::array<int, 3>& c = m.caras[k];
+                if (sentido == 0) {
+                    continue;
                 }
-            }
-            tramos_.push_back({nv + sale, nv + entra, corte(sale)});
-            // A cut moves along its edge by its length over the edge's rise per unit of shift,
-            // and sweeps the segment, no longer than the longest edge.
-            for (const int arista : {sale, entra}) {
-                const int u = m.aristas[arista][0], v = m.aristas[arista][1];
-                cota += Modulo(Resta(m.vertices[v], m.vertices[u])) /
-                        std::fabs(alturas_[v] - alturas_[u]);
+                const std::array<bool, 3> en{Dentro(m, c[0]), Dentro(m, c[1]), Dentro(m, c[2])};
+                const int cuantos = en[0] + en[1] + en[2];
+                if (cuantos == 0 || cuantos == 3) {
+                    continue;
+                }
+                // Its corners as seen counter-clockwise, and the edge from each to the next.
+                const std::array<int, 3>& ac = m.aristasCara[k];
+                const std::array<int, 3> o = sentido > 0 ? c : std::array<int, 3>{c[0], c[2], c[1]};
+                const std::array<int, 3> a =
+                    sentido > 0 ? ac : std::array<int, 3>{ac[2], ac[1], ac[0]};
+                int sale = -1, entra = -1;
+                for (int i = 0; i < 3; ++i) {
+                    const bool aqui = Dentro(m, o[i]), luego = Dentro(m, o[(i + 1) % 3]);
+                    if (aqui && !luego) {
+                        sale = a[i];
+                    } else if (!aqui && luego) {
+                        entra = a[i];
+                    }
+                }
+                tramos_.push_back({nv + sale, nv + entra, corte(sale)});
+                // A cut moves along its edge by its length over the edge's rise per unit of shift,
+                // and sweeps the segment, no longer than the longest edge.
+                for (const int arista : {sale, entra}) {
+                    const int u = m.aristas[arista][0], v = m.aristas[arista][1];
+                    cota += Modulo(Resta(m.vertices[v], m.vertices[u])) /
+                            std::fabs(Altura(m, v) - Altura(m, u));
+                }
             }
         }
     }

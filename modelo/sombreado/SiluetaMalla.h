@@ -10,7 +10,9 @@
 
 #include <polyclipping/clipper.hpp>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace modelo {
@@ -73,14 +75,27 @@ private:
     void Contorno(Estado& e, Plano& plano, bool cortado);
     void Anillos(const Estado& e, Plano& plano);
 
-    const CGeometriaSombreado* geometria_ = nullptr;
     MarcoSol marco_{};
     std::vector<char> enMalla_;
     std::vector<Estado> estados_;
 
+    // The vertices' heights over the plane being cut, each found once it is needed.
+    double Altura(const MallaSombreado& m, int v) {
+        if (sellos_[v] != sello_) {
+            sellos_[v] = sello_;
+            alturas_[v] = ProductoEscalar(m.vertices[v], normal_) - desplazamiento_;
+            cercania_ = std::min(cercania_, std::fabs(alturas_[v] - kHolguraSombra));
+        }
+        return alturas_[v];
+    }
+    bool Dentro(const MallaSombreado& m, int v) { return Altura(m, v) > kHolguraSombra; }
+
     // Working memory.
+    Vector3 normal_{};
+    double desplazamiento_ = 0.0, cercania_ = 0.0;
+    int sello_ = 0;
+    std::vector<int> sellos_, cortadas_;
     std::vector<double> alturas_;
-    std::vector<char> dentro_;
     std::vector<Tramo> tramos_;
     std::vector<int> cabeza_, siguiente_;
     std::vector<char> usado_;
