@@ -223,10 +223,10 @@ void CSiluetasMallas::Contorno(Estado& e, Plano& plano, bool cortado) {
     }
     double cota = 0.0;
     if (cortado) {
-        for (const int run : cortadas_) {
+        for (const int grupo : cortadas_) {
             const std::size_t fin =
-                std::min(m.caras.size(), static_cast<std::size_t>(run + 1) * kCarasPorCaja);
-            for (std::size_t k = static_cast<std::size_t>(run) * kCarasPorCaja; k < fin; ++k) {
+                std::min(m.caras.size(), static_cast<std::size_t>(grupo + 1) * kCarasPorCaja);
+            for (std::size_t k = static_cast<std::size_t>(grupo) * kCarasPorCaja; k < fin; ++k) {
                 const signed char sentido = e.sentido[k];
                 const std::array<int, 3>& c = m.caras[k];
                 if (sentido == 0) {
