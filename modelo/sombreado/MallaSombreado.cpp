@@ -56,17 +56,18 @@ MallaSombreado PrepararMallaSombreado(const std::vector<Vector3>& vertices,
     for (const std::array<int, 3>& c : caras) {
         m.caras.push_back({soldar(c[0]), soldar(c[1]), soldar(c[2])});
     }
-    for (std::size_t k = 0; k < m.caras.size(); ++k) {
-        if (k % kCarasPorCaja == 0) {
-            m.cajas.push_back({m.vertices[m.caras[k][0]], m.vertices[m.caras[k][0]]});
-        }
-        std::array<Vector3, 2>& caja = m.cajas.back();
-        for (const int v : m.caras[k]) {
-            for (int i = 0; i < 3; ++i) {
-                caja[0][i] = std::min(caja[0][i], m.vertices[v][i]);
-                caja[1][i] = std::max(caja[1][i], m.vertices[v][i]);
+    for (std::size_t k0 = 0; k0 < m.caras.size(); k0 += kCarasPorCaja) {
+        Vector3 menor = m.vertices[m.caras[k0][0]], mayor = menor;
+        for (std::size_t k = k0; k < std::min(m.caras.size(), k0 + kCarasPorCaja); ++k) {
+            for (const int v : m.caras[k]) {
+                const Vector3 q = m.vertices[v];
+                for (int i = 0; i < 3; ++i) {
+                    menor[i] = std::min(menor[i], q[i]);
+                    mayor[i] = std::max(mayor[i], q[i]);
+                }
             }
         }
+        m.cajas.push_back({menor, mayor});
     }
     // The edges by their lower vertex, each bucket a few long.
     const std::size_t nv = m.vertices.size();
