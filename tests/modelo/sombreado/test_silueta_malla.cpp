@@ -213,7 +213,8 @@ TEST_P(SiluetaMalla, LaSiluetaDaLoQueLosTriangulosUnoAUno) {
         CSombreadoGeneral().Calcular(triangulos, s, referencia);
         CSombreadoGeneral motor;
         motor.Calcular(g, s, general);
-        CSombreado().Calcular(g, s, filas);
+        CeldasSombreadas celdasFilas;
+        CSombreado().Calcular(g, s, filas, celdas, celdasFilas);
         CSombreadoGeneral().Calcular(sin, s, sinMalla);
         CSombreadoGeneral porTriangulos;
         porTriangulos.Preparar(s);
@@ -240,6 +241,8 @@ TEST_P(SiluetaMalla, LaSiluetaDaLoQueLosTriangulosUnoAUno) {
             uno.Fracciones(fUno.data());
             for (int c = 0; c < rejilla.Celdas(); ++c) {
                 EXPECT_NEAR(fCon[c], fUno[c], 1e-6) << "panel " << i << " celda " << c;
+                EXPECT_NEAR(celdasFilas.Fraccion(i, c), fUno[c], 1e-6)
+                    << "panel " << i << " celda " << c;
             }
             // And a few such panels against rays, where the sun does not graze them.
             if (conRayos < 8 && referencia[i].estado == EstadoPanel::Iluminado &&
