@@ -88,7 +88,8 @@ CGeometriaSombreado::CGeometriaSombreado(const CEscena& escena, const Vector3& c
             }
         }
         if (!cerrado && static_cast<int>(malla.caras.size()) >= kMinCarasSilueta) {
-            mallas.push_back(PrepararMallaSombreado(colocados, malla.caras, primero));
+            mallas.emplace_back(std::move(colocados), malla.caras, primero);
+            colocados.clear();
         }
     }
     filas = DetectarFilas(*this);

@@ -19,7 +19,7 @@ public:
     std::vector<FilaPaneles> filas;
     // The imported meshes among the obstacles, whose shadow is their outline (SiluetaMalla.h);
     // none in a geometry put together by hand, whose obstacles cast triangle by triangle.
-    std::vector<MallaSombreado> mallas;
+    std::vector<CMallaDiferida> mallas;
 
     CGeometriaSombreado() = default;
     // The hall's triangles and each slope's panel quads placed as the scene places them, less

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <mutex>
+#include <utility>
 
 namespace modelo {
 
@@ -115,6 +117,31 @@ MallaSombreado PrepararMallaSombreado(const std::vector<Vector3>& vertices,
         m.aristasCara[static_cast<std::size_t>(esquina[p] / 3)][esquina[p] % 3] = arista[p];
     }
     return m;
+}
+
+struct CMallaDiferida::Pendiente {
+    std::once_flag hecha;
+    std::vector<Vector3> vertices;
+    std::vector<std::array<int, 3>> caras;
+    MallaSombreado malla;
+};
+
+CMallaDiferida::CMallaDiferida(std::vector<Vector3> vertices, std::vector<std::array<int, 3>> caras,
+                               int primero)
+    : primero_(primero), numTriangulos_(2 * static_cast<int>(caras.size())),
+      pendiente_(std::make_shared<Pendiente>()) {
+    pendiente_->vertices = std::move(vertices);
+    pendiente_->caras = std::move(caras);
+}
+
+const MallaSombreado& CMallaDiferida::Malla() const {
+    Pendiente& p = *pendiente_;
+    std::call_once(p.hecha, [&p, this] {
+        p.malla = PrepararMallaSombreado(p.vertices, p.caras, primero_);
+        p.vertices = {};
+        p.caras = {};
+    });
+    return p.malla;
 }
 
 } // namespace modelo

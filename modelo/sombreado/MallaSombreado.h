@@ -4,6 +4,7 @@
 #include "modelo/geometria/Vectores.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace modelo {
@@ -37,5 +38,25 @@ inline constexpr int kMinCarasSilueta = 32;
 // and the edges the faces share.
 MallaSombreado PrepararMallaSombreado(const std::vector<Vector3>& vertices,
                                       const std::vector<std::array<int, 3>>& caras, int primero);
+
+// A mesh of the shading's geometry whose welding and edges are found the first time a shading
+// asks for them, once, whichever thread asks first: a geometry that no shading of a mesh reads
+// (the sky view's), or one rebuilt on the window's thread as a mesh is moved, does not pay for
+// them there. Copies share them.
+class CMallaDiferida {
+public:
+    CMallaDiferida(std::vector<Vector3> vertices, std::vector<std::array<int, 3>> caras,
+                   int primero);
+
+    int Primero() const { return primero_; }
+    int NumTriangulos() const { return numTriangulos_; }
+    const MallaSombreado& Malla() const;
+
+private:
+    struct Pendiente;
+    int primero_ = 0;
+    int numTriangulos_ = 0;
+    std::shared_ptr<Pendiente> pendiente_;
+};
 
 } // namespace modelo

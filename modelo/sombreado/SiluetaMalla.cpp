@@ -61,11 +61,12 @@ void CSiluetasMallas::Preparar(const CGeometriaSombreado& g, const Vector3& s) {
     enMalla_.assign(g.mallas.empty() ? 0 : g.obstaculos.size(), 0);
     estados_.resize(g.mallas.size());
     for (std::size_t m = 0; m < g.mallas.size(); ++m) {
-        const MallaSombreado& malla = g.mallas[m];
-        std::fill(enMalla_.begin() + malla.primero,
-                  enMalla_.begin() + malla.primero + malla.NumTriangulos(), 1);
+        const CMallaDiferida& malla = g.mallas[m];
+        std::fill(enMalla_.begin() + malla.Primero(),
+                  enMalla_.begin() + malla.Primero() + malla.NumTriangulos(), 1);
         Estado& e = estados_[m];
-        e.malla = &malla;
+        e.diferida = &malla;
+        e.malla = nullptr;
         e.vista = e.pliegues = e.entera = false;
         e.planos.clear();
     }
@@ -80,6 +81,7 @@ const ProyeccionSol& CSiluetasMallas::Vista(int malla) {
 }
 
 void CSiluetasMallas::HacerVista(Estado& e) {
+    e.malla = &e.diferida->Malla();
     const std::vector<Vector3>& v = e.malla->vertices;
     e.puntos.resize(v.size());
     ProyeccionSol p{{1e300, 1e300, -1e300, -1e300}, 1e300, -1e300};

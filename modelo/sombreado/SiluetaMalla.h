@@ -51,7 +51,8 @@ private:
         std::vector<Caja2D> cajas;
     };
     struct Estado {
-        const MallaSombreado* malla = nullptr;
+        const CMallaDiferida* diferida = nullptr;
+        const MallaSombreado* malla = nullptr; // once seen along the sun
         bool vista = false;
         ProyeccionSol proyeccion{};
         std::vector<Punto2> puntos; // the vertices seen along the sun

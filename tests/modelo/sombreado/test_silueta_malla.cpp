@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 namespace modelo {
@@ -307,6 +308,30 @@ INSTANTIATE_TEST_SUITE_P(
                   -8.0,
                   {{-75.0, 2.0}, {-105.0, 1.5}, {-60.0, 0.5}}}),
     [](const testing::TestParamInfo<CasoMalla>& i) { return i.param.nombre; });
+
+// Threads shading one fresh geometry find its mesh's edges once among them, and all alike.
+TEST(MallaSombreado, LosHilosCompartenLasAristasDeUnaGeometriaNueva) {
+    const CasoMalla caso{"Esfera", EsferaBaja, ApoyoObstaculo::Suelo, 15.0, -8.0, {}};
+    const CEscenario e = Nave(&caso);
+    const Vector3 s = DireccionHaciaSol(-75.0, 10.0);
+    std::vector<SombraPanel> solo;
+    CSombreado().Calcular(e.GeometriaSombreado(), s, solo);
+    const CGeometriaSombreado g = e.GeometriaSombreado();
+    std::vector<std::vector<SombraPanel>> porHilo(4);
+    std::vector<std::thread> hilos;
+    for (std::vector<SombraPanel>& sombras : porHilo) {
+        hilos.emplace_back([&g, &s, &sombras] { CSombreado().Calcular(g, s, sombras); });
+    }
+    for (std::thread& h : hilos) {
+        h.join();
+    }
+    for (const std::vector<SombraPanel>& sombras : porHilo) {
+        ASSERT_EQ(sombras.size(), solo.size());
+        for (std::size_t i = 0; i < solo.size(); ++i) {
+            EXPECT_EQ(sombras[i].fraccion, solo[i].fraccion) << "panel " << i;
+        }
+    }
+}
 
 // Euler's V − E + F = 2 for a closed sphere, whether its file shares vertices or not.
 TEST(MallaSombreado, SueldaLosVerticesYHallaLasAristasCompartidas) {
