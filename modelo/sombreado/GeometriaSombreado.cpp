@@ -2,6 +2,7 @@
 #include "modelo/sombreado/GeometriaSombreado.h"
 
 #include "modelo/base/Afirmacion.h"
+#include "modelo/sombreado/MallaSombreado.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,17 +63,22 @@ CGeometriaSombreado::CGeometriaSombreado(const CEscena& escena, const Vector3& c
             numPanelesDerecha = NumPaneles();
         }
     }
+    std::vector<Vector3> colocados;
     for (int o = 0; o < escena.numObstaculos(); ++o) {
         const int cuerpo = kPrimerObstaculo + o;
         const CMalla& malla = escena.mallas[escena.mallaCuerpo[cuerpo]];
         const CColocacion colocacion = escena.ColocacionDe(cuerpo);
         const bool cerrado = escena.obstaculoCerrado[o];
+        // Each vertex placed once: the faces that share it take the very same point.
+        colocados.resize(malla.vertices.size());
+        for (std::size_t v = 0; v < malla.vertices.size(); ++v) {
+            colocados[v] = Resta(colocacion.Punto(malla.vertices[v]), centro);
+        }
+        const int primero = static_cast<int>(obstaculos.size());
         obstaculos.reserve(obstaculos.size() + (cerrado ? 1 : 2) * malla.caras.size());
         for (std::size_t k = 0; k < malla.caras.size(); ++k) {
             const std::array<int, 3>& cara = malla.caras[k];
-            TrianguloSombreado t{{Resta(colocacion.Punto(malla.vertices[cara[0]]), centro),
-                                  Resta(colocacion.Punto(malla.vertices[cara[1]]), centro),
-                                  Resta(colocacion.Punto(malla.vertices[cara[2]]), centro)},
+            TrianguloSombreado t{{colocados[cara[0]], colocados[cara[1]], colocados[cara[2]]},
                                  colocacion.Normal(malla.normales[k])};
             obstaculos.push_back(t);
             if (!cerrado) {
@@ -80,6 +86,10 @@ CGeometriaSombreado::CGeometriaSombreado(const CEscena& escena, const Vector3& c
                 t.normal = Escalar(t.normal, -1.0);
                 obstaculos.push_back(t);
             }
+        }
+        if (!cerrado && static_cast<int>(malla.caras.size()) >= kMinCarasSilueta) {
+            mallas.emplace_back(std::move(colocados), malla.caras, primero);
+            colocados.clear();
         }
     }
     filas = DetectarFilas(*this);

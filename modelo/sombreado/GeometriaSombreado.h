@@ -4,6 +4,7 @@
 #include "modelo/edificio/Escena.h"
 #include "modelo/geometria/Vectores.h"
 #include "modelo/sombreado/FilasPaneles.h"
+#include "modelo/sombreado/MallaSombreado.h"
 #include "modelo/sombreado/PiezasSombreado.h"
 
 #include <vector>
@@ -16,6 +17,9 @@ public:
     // The lines of panels that repeat one another, found from `paneles` once they are read;
     // empty in a geometry put together by hand, and then found by the shading at each call.
     std::vector<FilaPaneles> filas;
+    // The imported meshes among the obstacles, whose shadow is their outline (SiluetaMalla.h);
+    // none in a geometry put together by hand, whose obstacles cast triangle by triangle.
+    std::vector<CMallaDiferida> mallas;
 
     CGeometriaSombreado() = default;
     // The hall's triangles and each slope's panel quads placed as the scene places them, less

@@ -7,6 +7,7 @@
 #include "modelo/geometria/IndiceEspacial.h"
 #include "modelo/sol/Sol.h"
 #include "modelo/sombreado/FilasPaneles.h"
+#include "modelo/sombreado/SiluetaMalla.h"
 #include "modelo/sombreado/SombraConvexa.h"
 #include "modelo/sombreado/SombreadoGeneral.h"
 #include "modelo/sombreado/UnionSombras.h"
@@ -358,6 +359,7 @@ struct CSombreado::Trabajo {
     std::vector<ProyeccionSol> vistaObstaculos; // in the order of obstaculosDeCara
     std::vector<Caja2D> cajasObstaculos;
     CIndiceEspacial indiceObstaculos;
+    CSiluetasMallas siluetas; // the imported meshes, each casting its outline
 
     // Per receiving row: its shared shadows from the rows that step like it, by the offset
     // from the receiving panel to the casting one, and the faces of the hall that may reach it.
@@ -398,7 +400,7 @@ struct CSombreado::Trabajo {
     Preparacion actual, anterior;
     bool repetida = false; // the row's preparation took shadows from the row before
     // A body whose shadow is projected for each panel it may reach: a face of the hall, or a
-    // panel of a row that steps otherwise.
+    // panel of a row that steps otherwise, or an imported mesh's outline (n = −1 − mesh).
     struct Fija {
         const Vector3* esquinas;
         int n;
@@ -422,6 +424,8 @@ struct CSombreado::Trabajo {
 
     // Per receiving panel.
     std::vector<PoligonoSombra> propias;
+    std::vector<SombraPoligonal> deMallas; // one per mesh
+    std::vector<const SombraPoligonal*> poligonales;
     std::vector<const PoligonoSombra*> punteros;
     CUnionSombras union_;
     CUnionesRecordadas recordadas;
@@ -583,8 +587,10 @@ void CSombreado::Trabajo::PrepararCaras(const CGeometriaSombreado& g, const Vect
     obstaculosDeCara.clear();
     vistaObstaculos.clear();
     cajasObstaculos.clear();
+    siluetas.Preparar(g, s);
+    deMallas.resize(static_cast<std::size_t>(siluetas.NumMallas()));
     for (int k = 0; k < static_cast<int>(g.obstaculos.size()); ++k) {
-        if (ProductoEscalar(g.obstaculos[k].normal, s) > 0.0) {
+        if (!siluetas.EnMalla(k) && ProductoEscalar(g.obstaculos[k].normal, s) > 0.0) {
             obstaculosDeCara.push_back(PrepararCara(g.obstaculos[k], k, s));
             vistaObstaculos.push_back(ProyectarHaciaSol(g.obstaculos[k].esquinas, marco));
             cajasObstaculos.push_back(vistaObstaculos.back().caja);
@@ -728,6 +734,17 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
         const CaraAlSol& alSol = obstaculosDeCara[m];
         AnadirCara(g.obstaculos[alSol.triangulo], alSol, vistaObstaculos[m], s, fila);
     });
+    for (int m = 0; m < siluetas.NumMallas(); ++m) {
+        const Pasos pasos = PasosEnLinea(vistaPrimero[fila], siluetas.Vista(m),
+                                         Escalar(PasoHaciaSol(r.paso), -1.0), 0.0);
+        Fija fija{nullptr, -1 - m, 0, 0};
+        if (!pasos.Vacio()) {
+            PasosEnteros(pasos, 0, r.numero - 1, fija.desde, fija.hasta);
+            if (fija.desde <= fija.hasta) {
+                fijas.push_back(fija);
+            }
+        }
+    }
     return true;
 }
 
@@ -1012,7 +1029,8 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
             continue;
         }
         const bool completa = SombrasFijas(p, s);
-        const bool compartible = propias.empty() && !completa && k >= kDentro && k <= kFuera;
+        const bool compartible =
+            propias.empty() && poligonales.empty() && !completa && k >= kDentro && k <= kFuera;
         if (compartible && dentro) {
             sombras[i] = *dentro;
             CopiarCeldas(deDentro, i);
@@ -1046,11 +1064,21 @@ inline CSombreado::Trabajo::Tramo CSombreado::Trabajo::TramoCompartido(int fila)
 inline bool CSombreado::Trabajo::SombrasFijas(const PanelSombreado& p, const Vector3& s) {
     bool completa = false;
     propias.clear();
+    poligonales.clear();
     std::optional<ReceptorSombra> receptor;
     for (const std::size_t f : activas) {
         const Fija& fija = fijas[f];
         if (completa) {
             break;
+        }
+        if (fija.n < 0) {
+            SombraPoligonal& deMalla = deMallas[static_cast<std::size_t>(-1 - fija.n)];
+            const AlcanceSombra alcance = siluetas.Sombra(-1 - fija.n, p, deMalla);
+            completa = alcance == AlcanceSombra::Completa;
+            if (alcance == AlcanceSombra::Parcial) {
+                poligonales.push_back(&deMalla);
+            }
+            continue;
         }
         if (!receptor) {
             receptor = Receptor(p, s);
@@ -1094,10 +1122,14 @@ inline SombraPanel CSombreado::Trabajo::UnionPanel(int k, int i, const PanelSomb
         LlenarCeldas(i, 1.0);
     } else if (CAreaPorCeldas* porCeldas = EmpezarCeldas(i, p)) {
         // The unions remembered hold no cells.
-        const double area =
-            union_.AreaSombreada(punteros, p, CUnionSombras::Metodo::Exacta, porCeldas);
+        const double area = union_.AreaSombreada(punteros, p, CUnionSombras::Metodo::Exacta,
+                                                 porCeldas, &poligonales);
         resultado.fraccion = std::clamp(area / p.Area(), 0.0, 1.0);
         GuardarCeldas(i, resultado);
+    } else if (!poligonales.empty()) {
+        const double area =
+            union_.AreaSombreada(punteros, p, CUnionSombras::Metodo::Exacta, nullptr, &poligonales);
+        resultado.fraccion = std::clamp(area / p.Area(), 0.0, 1.0);
     } else {
         std::optional<double> area = recordadas.Buscar(punteros, p);
         if (!area) {

@@ -3,6 +3,7 @@
 #include "modelo/sombreado/SombreadoGeneral.h"
 
 #include "modelo/geometria/IndiceEspacial.h"
+#include "modelo/sombreado/SiluetaMalla.h"
 #include "modelo/sombreado/SombraConvexa.h"
 #include "modelo/sombreado/UnionSombras.h"
 
@@ -26,10 +27,14 @@ struct CSombreadoGeneral::Trabajo {
     std::vector<ProyeccionSol> obstaculosProyectados;
     std::vector<Caja2D> cajasObstaculos;
     CIndiceEspacial indiceObstaculos;
+    // The imported meshes, each casting its outline instead of its triangles.
+    CSiluetasMallas siluetas;
 
     // Per receiving panel.
     std::vector<PoligonoSombra> sombras;
     std::vector<const PoligonoSombra*> punteros;
+    std::vector<SombraPoligonal> deMallas; // one per mesh
+    std::vector<const SombraPoligonal*> poligonales;
     CUnionSombras union_;
 };
 
@@ -73,8 +78,9 @@ void CSombreadoGeneral::HacerVista(const CGeometriaSombreado& geometria) {
     t.obstaculosDeCara.clear();
     t.obstaculosProyectados.clear();
     t.cajasObstaculos.clear();
+    t.siluetas.Preparar(geometria, s);
     for (int k = 0; k < static_cast<int>(geometria.obstaculos.size()); ++k) {
-        if (ProductoEscalar(geometria.obstaculos[k].normal, s) > 0.0) {
+        if (!t.siluetas.EnMalla(k) && ProductoEscalar(geometria.obstaculos[k].normal, s) > 0.0) {
             t.obstaculosDeCara.push_back(k);
             t.obstaculosProyectados.push_back(
                 ProyectarHaciaSol(geometria.obstaculos[k].esquinas, marco));
@@ -134,6 +140,20 @@ SombraPanel CSombreadoGeneral::Panel(const CGeometriaSombreado& geometria, int i
             sombra(geometria.paneles[j].esquinas.data(), 4);
         }
     });
+    t.deMallas.resize(static_cast<std::size_t>(t.siluetas.NumMallas()));
+    t.poligonales.clear();
+    for (int m = 0; m < t.siluetas.NumMallas() && !completa; ++m) {
+        switch (t.siluetas.Sombra(m, r, t.deMallas[m])) {
+        case AlcanceSombra::Ninguna:
+            break;
+        case AlcanceSombra::Parcial:
+            t.poligonales.push_back(&t.deMallas[m]);
+            break;
+        case AlcanceSombra::Completa:
+            completa = true;
+            break;
+        }
+    }
     if (completa) {
         return llenas(1.0, EstadoPanel::Iluminado);
     }
@@ -141,7 +161,7 @@ SombraPanel CSombreadoGeneral::Panel(const CGeometriaSombreado& geometria, int i
     for (const PoligonoSombra& p : t.sombras) {
         t.punteros.push_back(&p);
     }
-    const double area = t.union_.AreaSombreada(t.punteros, r, metodo, celdas);
+    const double area = t.union_.AreaSombreada(t.punteros, r, metodo, celdas, &t.poligonales);
     return {std::clamp(area / r.Area(), 0.0, 1.0), EstadoPanel::Iluminado};
 }
 

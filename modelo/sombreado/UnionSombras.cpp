@@ -147,7 +147,8 @@ bool Partir(Poligono2& pieza, Punto2 p, Punto2 q, Poligono2& fuera) {
 
 double CUnionSombras::AreaSombreada(const std::vector<const PoligonoSombra*>& sombras,
                                     const PanelSombreado& receptor, Metodo metodo,
-                                    CAreaPorCeldas* celdas) {
+                                    CAreaPorCeldas* celdas,
+                                    const std::vector<const SombraPoligonal*>* poligonales) {
     double area = 0.0;
     if (metodo == Metodo::Exacta && sombras.size() > kPocasSombras &&
         AreaComplementoDeTodas(sombras, receptor, area, celdas)) {
@@ -165,6 +166,33 @@ double CUnionSombras::AreaSombreada(const std::vector<const PoligonoSombra*>& so
     } else {
         MarcarSueltas(sombras);
     }
+    // A polygonal shadow that meets no other adds its area; where any meets another, those
+    // and every convex shadow that meets one go through Clipper together.
+    bool conPoligonales = false;
+    if (poligonales) {
+        for (std::size_t p = 0; p < poligonales->size(); ++p) {
+            const Caja2D& caja = (*poligonales)[p]->caja;
+            for (std::size_t q = p + 1; q < poligonales->size(); ++q) {
+                conPoligonales = conPoligonales || caja.Solapa((*poligonales)[q]->caja);
+            }
+            for (std::size_t k = 0; k < sombras.size(); ++k) {
+                if (caja.Solapa(sombras[k]->caja)) {
+                    suelta_[k] = 0;
+                    conPoligonales = true;
+                }
+            }
+        }
+        if (!conPoligonales) {
+            for (const SombraPoligonal* p : *poligonales) {
+                area += p->area;
+                if (celdas) {
+                    for (const std::vector<Punto2>& anillo : p->anillos) {
+                        celdas->Sumar(anillo, 1.0);
+                    }
+                }
+            }
+        }
+    }
     juntas_.clear();
     for (std::size_t k = 0; k < sombras.size(); ++k) {
         if (suelta_[k]) {
@@ -176,13 +204,13 @@ double CUnionSombras::AreaSombreada(const std::vector<const PoligonoSombra*>& so
             juntas_.push_back(sombras[k]);
         }
     }
-    if (juntas_.empty()) {
+    if (juntas_.empty() && !conPoligonales) {
         return area;
     }
 
     double areaUnion = 0.0;
-    if (metodo == Metodo::Clipper) {
-        areaUnion = AreaClipper(receptor);
+    if (metodo == Metodo::Clipper || conPoligonales) {
+        areaUnion = AreaClipper(receptor, conPoligonales ? poligonales : nullptr);
         if (celdas) {
             CeldasClipper(kLadoEntero / std::max(receptor.ancho, receptor.alto), *celdas);
         }
@@ -350,7 +378,8 @@ void CUnionSombras::QuitarContenidas() {
     juntas_.swap(sueltas_);
 }
 
-double CUnionSombras::AreaClipper(const PanelSombreado& receptor) {
+double CUnionSombras::AreaClipper(const PanelSombreado& receptor,
+                                  const std::vector<const SombraPoligonal*>* poligonales) {
     const double escala = kLadoEntero / std::max(receptor.ancho, receptor.alto);
     if (caminos_.size() < juntas_.size()) {
         caminos_.resize(juntas_.size());
@@ -364,6 +393,18 @@ double CUnionSombras::AreaClipper(const PanelSombreado& receptor) {
             camino.emplace_back(std::llround(p.v[i].x * escala), std::llround(p.v[i].y * escala));
         }
         clipper_.AddPath(camino, ClipperLib::ptSubject, true);
+    }
+    if (poligonales) {
+        ClipperLib::Path camino;
+        for (const SombraPoligonal* p : *poligonales) {
+            for (const std::vector<Punto2>& anillo : p->anillos) {
+                camino.clear();
+                for (const Punto2& q : anillo) {
+                    camino.emplace_back(std::llround(q.x * escala), std::llround(q.y * escala));
+                }
+                clipper_.AddPath(camino, ClipperLib::ptSubject, true);
+            }
+        }
     }
     clipper_.Execute(ClipperLib::ctUnion, union_, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     double areaUnion = 0.0;

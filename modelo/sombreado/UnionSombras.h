@@ -13,6 +13,15 @@
 
 namespace modelo {
 
+// A shadow that need not be convex, as a mesh's outline casts it: rings in the panel's frame,
+// clipped to the panel, whose windings sum to 1 inside and 0 outside (outer rings
+// counter-clockwise, holes clockwise).
+struct SombraPoligonal {
+    std::vector<std::vector<Punto2>> anillos;
+    double area = 0.0;
+    Caja2D caja{};
+};
+
 // One object per thread: it keeps its working memory from one call to the next.
 class CUnionSombras {
 public:
@@ -23,10 +32,12 @@ public:
 
     // Shadows whose boxes meet no other's add their areas; the rest go through the union. A
     // union within 1e-7 of nothing or of the whole panel is that. With `celdas` (started on the
-    // receptor), each cell's part of the union is summed into it too.
+    // receptor), each cell's part of the union is summed into it too. Polygonal shadows that
+    // meet another shadow take Clipper's union with every shadow that meets one.
     double AreaSombreada(const std::vector<const PoligonoSombra*>& sombras,
                          const PanelSombreado& receptor, Metodo metodo,
-                         CAreaPorCeldas* celdas = nullptr);
+                         CAreaPorCeldas* celdas = nullptr,
+                         const std::vector<const SombraPoligonal*>* poligonales = nullptr);
 
     // The edges of a shadow that a clip needs.
     struct Aristas {
@@ -40,7 +51,8 @@ private:
                                 CAreaPorCeldas* celdas);
     double Redondear(double area, const PanelSombreado& receptor, CAreaPorCeldas* celdas) const;
     void MarcarSueltas(const std::vector<const PoligonoSombra*>& sombras);
-    double AreaClipper(const PanelSombreado& receptor);
+    double AreaClipper(const PanelSombreado& receptor,
+                       const std::vector<const SombraPoligonal*>* poligonales = nullptr);
     void CeldasClipper(double escala, CAreaPorCeldas& celdas) const;
     void PrepararAristas(const PanelSombreado& receptor);
     bool AreaInclusionExclusion(double& area, CAreaPorCeldas* celdas);
