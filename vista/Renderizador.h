@@ -82,9 +82,11 @@ public:
     // Draws one frame of the arrays seen from `camara` and lit from `sol` into framebuffer
     // `destino` of ancho × alto pixels, and gives the matrices it used. The GL state is left as
     // it was found, with `destino` bound. Draws nothing before Inicializar succeeds. With
-    // bordesSuaves the frame is drawn into a framebuffer of the renderer's own and only its
-    // colour comes to `destino` (resolved, or through the edge filter): the depth there is not
-    // the frame's. Where that framebuffer cannot be had, the frame is drawn plain.
+    // bordesSuaves and samples, the frame is drawn into a multisampled framebuffer of the
+    // renderer's own and only its colour is resolved into `destino`: the depth there is not the
+    // frame's; where that framebuffer cannot be had, the frame is drawn plain. With the filter,
+    // the frame is drawn into `destino` and filtered there, before the outlines and the compass;
+    // a `destino` with samples of its own is smoothed by them.
     MatricesFotograma DibujarEscena(const modelo::CBuffersRender& buffers,
                                     const modelo::CObservador& camara,
                                     const modelo::CObservador& sol, int ancho, int alto,
@@ -114,12 +116,20 @@ private:
     // The depth seen from the sun, into the map, when the sun or the arrays changed.
     void DibujarMapa(const modelo::CBuffersRender& buffers, const modelo::CObservador& sol);
     void DibujarTriangulos(int primero, int cuantos) const;
-    // The smoothed frame's own framebuffer of ancho × alto, made when the size changes; false
-    // when the GL cannot complete it.
+    // The multisampled frame's own framebuffer of ancho × alto, made when the size changes;
+    // false when the GL cannot complete it.
     bool PrepararIntermedio(int ancho, int alto);
     void LiberarIntermedio();
-    // Its colour into `destino`: the samples resolved, or the filter run over it.
+    // Its samples resolved into `destino`.
     void Presentar(unsigned destino, int ancho, int alto) const;
+    // The edge filter over the whole of the frame in `destino`, read from a copy of it.
+    void Filtrar(unsigned destino, int ancho, int alto);
+    // The lines along the edges of the arrays (BordesDeEscena) into their GL buffers, when the
+    // arrays changed, and the colours of a colour mode's panels into theirs, when they changed.
+    void SubirBordes(const modelo::CBuffersRender& buffers, bool colores);
+    // Each face laid over the pixels beyond its edges, with the camera pass's light uniforms
+    // set on programaBordes.
+    void DibujarBordes(bool colores, int primerPanel, int ancho, int alto, bool ortografica);
 
     int tamanoMapa = 0;
     int ladoMapa = 0; // of the map's corner that the last sun's view filled
@@ -146,10 +156,16 @@ private:
 
     bool coloresValidos = false;
     ClaveColores claveColores;
+    // The panel colours last uploaded, 9 a triangle as the arrays, and how many uploads so far.
+    std::vector<float> coloresPaneles;
+    std::uint64_t subidasColores = 0;
 
     Suavizado suavizado;
-    unsigned programaFiltro = 0;
-    // Multisampled colour, or a texture the filter reads; depth of as many samples.
+    unsigned programaFiltro = 0; // over the whole frame
+    unsigned programaBordes = 0; // along the edges
+    // Of otroExtremo, tercero, normalOtra and cerrada in programaBordes.
+    std::array<int, 4> atributosBordes{-1, -1, -1, -1};
+    // Multisampled colour and depth.
     struct Intermedio {
         unsigned framebuffer = 0;
         unsigned color = 0;
@@ -159,6 +175,25 @@ private:
         bool fallido = false; // at that size: not tried again until the size changes
     };
     Intermedio intermedio;
+    // The finished frame that the filter reads, of the frame's size.
+    struct Copia {
+        unsigned textura = 0;
+        int ancho = 0;
+        int alto = 0;
+    };
+    Copia copia;
+    // The lines along the edges of the arrays of `subida` (see subidas): their ends, their colours
+    // as lit, and those of a colour mode's panels as of `subidaColores`.
+    struct Bordes {
+        std::array<unsigned, 3> buffers{};
+        std::vector<int> triangulos;
+        int numLineas = 0;
+        bool muchas = false; // too many triangles to look for them
+        std::uint64_t subida = 0;
+        bool validos = false;
+        std::uint64_t subidaColores = 0;
+    };
+    Bordes bordes;
 };
 
 } // namespace vista
