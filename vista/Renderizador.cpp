@@ -39,9 +39,6 @@ constexpr float kLuzDifusaTenue = 0.25f;
 constexpr float kLuzDifusaPlena = 1.0f;
 constexpr GLfloat kColorSuelo[3] = {0.0f, 0.75f, 0.0f};
 constexpr float kAnchoContorno = 3.0f;
-// The filter's lines along the edges: the pixels whose centres lie within one of the edge
-// across it, all that it can blend.
-constexpr float kAnchoBordes = 2.0f;
 // Room round the scene in the sun's view, so that its outermost corners fall inside the map.
 constexpr double kMargenMapaEnRadios = 0.01;
 // The map's texels need be no finer than this, in metres: what the whole map gives a hall of
@@ -154,17 +151,17 @@ void main() {
 )";
 
 // The edges smoothed as the frame is drawn: each face lays itself, lit as the frame lights it,
-// over the pixels just beyond each of its edges, as a line two pixels wide drawn where the
-// frame's depth shows it, blended by the share of the pixel's square that the face covers. The
-// vertex stage has both ends of the edge and the face's third corner, and gives the fragments
-// the edge's line in window pixels, scaled so that it reads the distance across (above or below
-// for an edge nearer the horizontal, else beside) and positive beyond the face: the same from
-// either end, since the coordinate across has coefficient ±1. Between two faces turned to the
-// eye each lays its share over the other's pixels, which is the mean over the pixel. A face with
-// nothing of its own beyond the edge (an outline, or a panel's side over the roof) cannot take
-// the far side's share from its own pixels: it lays twice its share, up to all of the pixel, so
-// that the edge steps no more than that from one pixel to the next. A face turned away from the
-// eye at an edge of two faces lays nothing: the other hides it.
+// over the pixels just beyond each of its edges, as a line drawn where the frame's depth shows
+// it, blended by the share of the pixel's square that the face covers. The vertex stage has both
+// ends of the edge and the face's third corner, and gives the fragments the edge's line in
+// window pixels, scaled so that it reads the distance across (above or below for an edge nearer
+// the horizontal, else beside) and positive beyond the face: the same from either end, since the
+// coordinate across has coefficient ±1. Between two faces turned to the eye each lays its share
+// over the other's pixels, which is the mean over the pixel. A face with nothing of its own
+// beyond the edge (an outline, or a panel's side over the roof) cannot take the far side's share
+// from its own pixels, which it fills: it lays half as much again as its share beyond, so that
+// from one pixel to the next the edge steps by a quarter at most, as with four samples. A face
+// turned away from the eye at an edge of two faces lays nothing: the other hides it.
 constexpr const char* kBordesVertices = R"(
 attribute vec3 otroExtremo;
 attribute vec3 tercero;    // the face's third corner
@@ -173,7 +170,7 @@ attribute float cerrada;   // 1 where there is one
 uniform vec2 medio;        // half the frame in pixels
 uniform bool ortografica;
 varying vec3 recta;
-varying float reparto;     // 0 nothing, 1 the share, 2 twice the share
+varying float reparto;     // of the share laid: 0, 1 or 1.5
 // p moved along the edge to the near plane, where it lies behind it and q does not.
 vec4 Delante(vec4 p, vec4 q) {
     float dp = p.z + p.w;
@@ -217,7 +214,16 @@ void main() {
     bool propia = DeFrente(gl_Normal, punto);
     bool otra = DeFrente(normalOtra, punto);
     reparto = abs(lado) < 0.05 || max(abs(d.x), abs(d.y)) < 1e-6 ? 0.0
-            : cerrada < 0.5 ? 2.0 : (!propia ? 0.0 : (otra ? 1.0 : 2.0));
+            : cerrada < 0.5 ? 1.5 : (!propia ? 0.0 : (otra ? 1.0 : 1.5));
+    if (reparto == 0.0) {
+        gl_Position = vec4(0.0, 0.0, 2.0, 1.0); // beyond the far plane: not drawn
+        return;
+    }
+    // Half a pixel beyond the face, across: the line's pixels are those whose centres lie
+    // between the edge and one pixel beyond it, each the one of its column (or row) that the face
+    // reaches into. In clip coordinates, so that it holds along the line however it is clipped.
+    vec2 fuera = abs(recta.y) >= abs(recta.x) ? vec2(0.0, 0.5 * recta.y) : vec2(0.5 * recta.x, 0.0);
+    gl_Position.xy += fuera / medio * gl_Position.w;
 }
 )";
 
@@ -523,13 +529,12 @@ bool CRenderizador::Inicializar(std::string& error) {
         programaFiltro = CrearPrograma({kFiltroVertices}, {kFiltroFragmentos}, registro);
         programaBordes = CrearPrograma({kLuzVertices, kBordesVertices},
                                        {kLuzFragmentos, kBordesFragmentos}, registro);
+        // An attribute the compiler found it could do without has no location (-1).
         const char* const nombres[4] = {"otroExtremo", "tercero", "normalOtra", "cerrada"};
-        bool atributos = programaBordes != 0;
-        for (std::size_t k = 0; k < atributosBordes.size() && atributos; ++k) {
+        for (std::size_t k = 0; k < atributosBordes.size() && programaBordes != 0; ++k) {
             atributosBordes[k] = glGetAttribLocation(programaBordes, nombres[k]);
-            atributos = atributosBordes[k] >= 0;
         }
-        if (programaFiltro == 0 || !atributos) {
+        if (programaFiltro == 0 || programaBordes == 0) {
             for (unsigned* p : {&programaFiltro, &programaBordes}) {
                 if (*p != 0) {
                     glDeleteProgram(*p);
@@ -760,7 +765,7 @@ void CRenderizador::DibujarBordes(bool colores, int primerPanel, int ancho, int 
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glDepthMask(GL_FALSE);
     glDisable(GL_LINE_SMOOTH);
-    glLineWidth(kAnchoBordes);
+    glLineWidth(1.0f);
 
     constexpr GLsizei kPaso = kFlotantesExtremo * sizeof(float);
     const auto desplazamiento = [](int flotantes) {
@@ -772,10 +777,12 @@ void CRenderizador::DibujarBordes(bool colores, int primerPanel, int ancho, int 
     constexpr int kDesplazamientos[4] = {3, 6, 12, 15};
     constexpr int kComponentes[4] = {3, 3, 3, 1};
     for (std::size_t k = 0; k < atributosBordes.size(); ++k) {
-        const auto atributo = static_cast<GLuint>(atributosBordes[k]);
-        glVertexAttribPointer(atributo, kComponentes[k], GL_FLOAT, GL_FALSE, kPaso,
-                              desplazamiento(kDesplazamientos[k]));
-        glEnableVertexAttribArray(atributo);
+        if (atributosBordes[k] >= 0) {
+            const auto atributo = static_cast<GLuint>(atributosBordes[k]);
+            glVertexAttribPointer(atributo, kComponentes[k], GL_FLOAT, GL_FALSE, kPaso,
+                                  desplazamiento(kDesplazamientos[k]));
+            glEnableVertexAttribArray(atributo);
+        }
     }
     const auto dibujar = [&](unsigned colores, int primera, int cuantas) {
         if (cuantas > 0) {
@@ -796,7 +803,9 @@ void CRenderizador::DibujarBordes(bool colores, int primerPanel, int ancho, int 
         dibujar(bordes.buffers[1], 0, bordes.numLineas);
     }
     for (const int atributo : atributosBordes) {
-        glDisableVertexAttribArray(static_cast<GLuint>(atributo));
+        if (atributo >= 0) {
+            glDisableVertexAttribArray(static_cast<GLuint>(atributo));
+        }
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDepthMask(GL_TRUE);

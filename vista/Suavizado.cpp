@@ -162,8 +162,9 @@ BordesEscena BordesDeEscena(const modelo::CBuffersRender& buffers, double ladoSu
 }
 
 bool FiltroPorBordes(int lineas, int ancho, int alto) {
-    return static_cast<double>(lineas) * kPixelesPorBorde <=
-           static_cast<double>(ancho) * static_cast<double>(alto);
+    return static_cast<double>(lineas) <= kLineasSinFiltro + static_cast<double>(ancho) *
+                                                                 static_cast<double>(alto) /
+                                                                 kPixelesPorBorde;
 }
 
 } // namespace vista

@@ -15,7 +15,7 @@ inline constexpr int kMuestrasSuavizado = 4;
 enum class MetodoSuavizado {
     Ninguno,  // edges as drawn: a GL that can do neither
     Muestras, // multisampled and resolved
-    Filtro,   // the finished frame filtered: along its edges, or all over where they are many
+    Filtro,   // the faces laid over their edges as drawn, or the finished frame filtered
 };
 
 struct Suavizado {
@@ -35,9 +35,11 @@ Suavizado ElegirSuavizado(std::string_view renderizador, int muestrasMaximas);
 
 // Where the edges are few for the frame's pixels, each face lays its own colour over the pixels
 // just beyond its edges, by the share of each pixel that it covers, as the frame is drawn; else
-// the finished frame is filtered all over. A line along an edge costs about as many pixels of
-// the filter over the whole frame as this.
-inline constexpr int kPixelesPorBorde = 128;
+// the finished frame is filtered all over, which costs a second pass over the frame of about as
+// much as kLineasSinFiltro lines along the edges, and about as much as a line for every
+// kPixelesPorBorde of its pixels (on llvmpipe).
+inline constexpr int kLineasSinFiltro = 1000;
+inline constexpr int kPixelesPorBorde = 256;
 // Scenes of more triangles are filtered all over without looking for their edges.
 inline constexpr int kTriangulosMaximosBordes = 40000;
 
