@@ -1,7 +1,8 @@
 // The shadow-mapped frame: the sun's depth map (kept while the sun and the arrays stay), then
 // one camera pass whose shader lights each fragment fully where the map says the sun reaches
 // and dimly elsewhere, the panels of a colour mode flat in their scale colour; with smooth edges,
-// drawn into a framebuffer of its own and resolved, or filtered, into the caller's.
+// multisampled in a framebuffer of its own and resolved into the caller's, or laid by each face
+// over its edges as it is drawn, or filtered over the finished frame.
 #include "vista/Renderizador.h"
 
 #include "modelo/geometria/Angulos.h"
