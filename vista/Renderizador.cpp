@@ -567,10 +567,6 @@ void CRenderizador::Liberar() {
         }
     }
     LiberarIntermedio();
-    if (copia.textura != 0) {
-        glDeleteTextures(1, &copia.textura);
-    }
-    copia = {};
     if (bordes.buffers[0] != 0) {
         glDeleteBuffers(static_cast<GLsizei>(bordes.buffers.size()), bordes.buffers.data());
     }
@@ -661,16 +657,21 @@ void CRenderizador::LiberarIntermedio() {
     if (intermedio.framebuffer != 0) {
         glDeleteFramebuffers(1, &intermedio.framebuffer);
     }
-    for (unsigned* r : {&intermedio.profundidad, &intermedio.color}) {
-        if (*r != 0) {
-            glDeleteRenderbuffers(1, r);
+    if (intermedio.profundidad != 0) {
+        glDeleteRenderbuffers(1, &intermedio.profundidad);
+    }
+    if (intermedio.color != 0) {
+        if (suavizado.metodo == MetodoSuavizado::Muestras) {
+            glDeleteRenderbuffers(1, &intermedio.color);
+        } else {
+            glDeleteTextures(1, &intermedio.color);
         }
     }
     intermedio = {};
 }
 
 bool CRenderizador::PrepararIntermedio(int ancho, int alto) {
-    if (suavizado.metodo != MetodoSuavizado::Muestras) {
+    if (suavizado.metodo == MetodoSuavizado::Ninguno) {
         return false;
     }
     if (intermedio.ancho == ancho && intermedio.alto == alto) {
@@ -680,23 +681,48 @@ bool CRenderizador::PrepararIntermedio(int ancho, int alto) {
     intermedio.ancho = ancho;
     intermedio.alto = alto;
     GLint renderbufferPrevio = 0;
+    GLint texturaPrevia = 0;
     glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbufferPrevio);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texturaPrevia);
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
+    const bool muestras = suavizado.metodo == MetodoSuavizado::Muestras;
     glGenFramebuffers(1, &intermedio.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, intermedio.framebuffer);
-    const auto adjuntar = [&](unsigned& renderbuffer, GLenum formato, GLenum adjunto) {
-        glGenRenderbuffers(1, &renderbuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, suavizado.muestras, formato, ancho,
+    if (muestras) {
+        glGenRenderbuffers(1, &intermedio.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, intermedio.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, suavizado.muestras, GL_RGBA8, ancho,
                                          alto);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, adjunto, GL_RENDERBUFFER, renderbuffer);
-    };
-    adjuntar(intermedio.color, GL_RGBA8, GL_COLOR_ATTACHMENT0);
-    adjuntar(intermedio.profundidad, GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  intermedio.color);
+    } else {
+        // Read texel by texel: each pixel's own value, and the border's beyond the frame.
+        glGenTextures(1, &intermedio.color);
+        glBindTexture(GL_TEXTURE_2D, intermedio.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ancho, alto, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               intermedio.color, 0);
+    }
+    glGenRenderbuffers(1, &intermedio.profundidad);
+    glBindRenderbuffer(GL_RENDERBUFFER, intermedio.profundidad);
+    if (muestras) {
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, suavizado.muestras, GL_DEPTH_COMPONENT24,
+                                         ancho, alto);
+    } else {
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, ancho, alto);
+    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              intermedio.profundidad);
     const bool completo = glGetError() == GL_NO_ERROR &&
                           glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(renderbufferPrevio));
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texturaPrevia));
     if (!completo) {
         LiberarIntermedio();
         intermedio.ancho = ancho;
@@ -707,9 +733,30 @@ bool CRenderizador::PrepararIntermedio(int ancho, int alto) {
 }
 
 void CRenderizador::Presentar(unsigned destino, int ancho, int alto) const {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, intermedio.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destino);
-    glBlitFramebuffer(0, 0, ancho, alto, 0, 0, ancho, alto, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (suavizado.metodo == MetodoSuavizado::Muestras) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, intermedio.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destino);
+        glBlitFramebuffer(0, 0, ancho, alto, 0, 0, ancho, alto, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, destino);
+    glViewport(0, 0, ancho, alto);
+    // The compass before it blends: each pixel written as the filter gives it.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(programaFiltro);
+    glUniform1i(Uniforme(programaFiltro, "imagen"), 0);
+    glUniform2f(Uniforme(programaFiltro, "pixel"), 1.0f / static_cast<float>(ancho),
+                1.0f / static_cast<float>(alto));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, intermedio.color);
+    glBegin(GL_QUADS);
+    glVertex2f(-1.0f, -1.0f);
+    glVertex2f(1.0f, -1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glVertex2f(-1.0f, 1.0f);
+    glEnd();
+    glUseProgram(0);
 }
 
 void CRenderizador::SubirBordes(const modelo::CBuffersRender& buffers, bool colores) {
@@ -811,39 +858,6 @@ void CRenderizador::DibujarBordes(bool colores, int primerPanel, int ancho, int 
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    glUseProgram(0);
-}
-
-void CRenderizador::Filtrar(unsigned destino, int ancho, int alto) {
-    // The frame as drawn, read texel by texel: each pixel's own value, and the edge's beyond it.
-    if (copia.textura == 0 || copia.ancho != ancho || copia.alto != alto) {
-        if (copia.textura == 0) {
-            glGenTextures(1, &copia.textura);
-        }
-        glBindTexture(GL_TEXTURE_2D, copia.textura);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ancho, alto, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        copia = {copia.textura, ancho, alto};
-    }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, copia.textura);
-    glBindFramebuffer(GL_FRAMEBUFFER, destino);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, ancho, alto);
-    glUseProgram(programaFiltro);
-    glUniform1i(Uniforme(programaFiltro, "imagen"), 0);
-    glUniform2f(Uniforme(programaFiltro, "pixel"), 1.0f / static_cast<float>(ancho),
-                1.0f / static_cast<float>(alto));
-    glDisable(GL_DEPTH_TEST);
-    glBegin(GL_QUADS);
-    glVertex2f(-1.0f, -1.0f);
-    glVertex2f(1.0f, -1.0f);
-    glVertex2f(1.0f, 1.0f);
-    glVertex2f(-1.0f, 1.0f);
-    glEnd();
     glUseProgram(0);
 }
 
@@ -967,13 +981,14 @@ MatricesFotograma CRenderizador::DibujarEscena(const modelo::CBuffersRender& buf
     matrices.vistaSol = vistaSol;
 
     // The camera pass: lit where the fragment is not farther from the sun than the map says.
-    const bool muestras = opciones.bordesSuaves && PrepararIntermedio(ancho, alto);
-    glBindFramebuffer(GL_FRAMEBUFFER, muestras ? intermedio.framebuffer : destino);
+    // The filter along the edges where they are few for the frame, drawn straight into
+    // `destino`; else the frame into a framebuffer of the renderer's own, multisampled or read
+    // by the filter over the whole of it. A `destino` with samples of its own is smoothed by them.
     GLint muestrasDestino = 0;
-    if (!muestras && opciones.bordesSuaves) {
+    if (opciones.bordesSuaves && suavizado.metodo == MetodoSuavizado::Filtro) {
+        glBindFramebuffer(GL_FRAMEBUFFER, destino);
         glGetIntegerv(GL_SAMPLE_BUFFERS, &muestrasDestino);
     }
-    // Along the edges where they are few for the frame, else the whole frame afterwards.
     const bool filtro = opciones.bordesSuaves && suavizado.metodo == MetodoSuavizado::Filtro &&
                         muestrasDestino == 0;
     if (filtro) {
@@ -981,6 +996,9 @@ MatricesFotograma CRenderizador::DibujarEscena(const modelo::CBuffersRender& buf
     }
     const bool porBordes =
         filtro && !bordes.muchas && FiltroPorBordes(bordes.numLineas, ancho, alto);
+    const bool intermedia = opciones.bordesSuaves && muestrasDestino == 0 && !porBordes &&
+                            PrepararIntermedio(ancho, alto);
+    glBindFramebuffer(GL_FRAMEBUFFER, intermedia ? intermedio.framebuffer : destino);
     glViewport(0, 0, ancho, alto);
     glClearColor(kCielo[0], kCielo[1], kCielo[2], kCielo[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -1050,8 +1068,6 @@ MatricesFotograma CRenderizador::DibujarEscena(const modelo::CBuffersRender& buf
     glUseProgram(0);
     if (porBordes) {
         DibujarBordes(colores, primerPanel, ancho, alto, opciones.ortografica);
-    } else if (filtro) {
-        Filtrar(destino, ancho, alto);
     }
 
     // Over everything, so that the selection is not lost behind the hall.
@@ -1087,7 +1103,7 @@ MatricesFotograma CRenderizador::DibujarEscena(const modelo::CBuffersRender& buf
     if (opciones.brujula) {
         DibujarBrujula(ancho, alto, camara.azimut, sol);
     }
-    if (muestras) {
+    if (intermedia) {
         Presentar(destino, ancho, alto);
     }
     return matrices;

@@ -82,11 +82,11 @@ public:
     // Draws one frame of the arrays seen from `camara` and lit from `sol` into framebuffer
     // `destino` of ancho × alto pixels, and gives the matrices it used. The GL state is left as
     // it was found, with `destino` bound. Draws nothing before Inicializar succeeds. With
-    // bordesSuaves and samples, the frame is drawn into a multisampled framebuffer of the
-    // renderer's own and only its colour is resolved into `destino`: the depth there is not the
-    // frame's; where that framebuffer cannot be had, the frame is drawn plain. With the filter,
-    // the frame is drawn into `destino` and filtered there, before the outlines and the compass;
-    // a `destino` with samples of its own is smoothed by them.
+    // bordesSuaves, the frame is drawn into a framebuffer of the renderer's own and only its
+    // colour comes to `destino` (resolved, or through the filter over the whole frame): the depth
+    // there is not the frame's; where that framebuffer cannot be had, the frame is drawn plain.
+    // Where the filter lays the faces along their edges instead, the frame is drawn into
+    // `destino`, depth and all; and a `destino` with samples of its own is smoothed by them.
     MatricesFotograma DibujarEscena(const modelo::CBuffersRender& buffers,
                                     const modelo::CObservador& camara,
                                     const modelo::CObservador& sol, int ancho, int alto,
@@ -116,14 +116,12 @@ private:
     // The depth seen from the sun, into the map, when the sun or the arrays changed.
     void DibujarMapa(const modelo::CBuffersRender& buffers, const modelo::CObservador& sol);
     void DibujarTriangulos(int primero, int cuantos) const;
-    // The multisampled frame's own framebuffer of ancho × alto, made when the size changes;
-    // false when the GL cannot complete it.
+    // The smoothed frame's own framebuffer of ancho × alto, made when the size changes; false
+    // when the GL cannot complete it.
     bool PrepararIntermedio(int ancho, int alto);
     void LiberarIntermedio();
-    // Its samples resolved into `destino`.
+    // Its colour into `destino`: the samples resolved, or the filter run over it.
     void Presentar(unsigned destino, int ancho, int alto) const;
-    // The edge filter over the whole of the frame in `destino`, read from a copy of it.
-    void Filtrar(unsigned destino, int ancho, int alto);
     // The lines along the edges of the arrays (BordesDeEscena) into their GL buffers, when the
     // arrays changed, and the colours of a colour mode's panels into theirs, when they changed.
     void SubirBordes(const modelo::CBuffersRender& buffers, bool colores);
@@ -165,7 +163,8 @@ private:
     unsigned programaBordes = 0; // along the edges
     // Of otroExtremo, tercero, normalOtra and cerrada in programaBordes.
     std::array<int, 4> atributosBordes{-1, -1, -1, -1};
-    // Multisampled colour and depth.
+    // Multisampled colour, or a texture the filter over the frame reads; depth of as many
+    // samples.
     struct Intermedio {
         unsigned framebuffer = 0;
         unsigned color = 0;
@@ -175,13 +174,6 @@ private:
         bool fallido = false; // at that size: not tried again until the size changes
     };
     Intermedio intermedio;
-    // The finished frame that the filter reads, of the frame's size.
-    struct Copia {
-        unsigned textura = 0;
-        int ancho = 0;
-        int alto = 0;
-    };
-    Copia copia;
     // The lines along the edges of the arrays of `subida` (see subidas): their ends, their colours
     // as lit, and those of a colour mode's panels as of `subidaColores`.
     struct Bordes {

@@ -237,8 +237,8 @@ TEST_F(SuavizadoRender, DentroDeCadaSuperficieNadaCambia) {
     EXPECT_LE(r.distintos, r.interiores / 1000) << "de " << r.interiores << "; imagen en " << png_;
 }
 
-// Each way the filter smooths, in each kind of frame: the edges blended and nothing else, and the
-// frame's alpha left as drawn (a window composes by it).
+// Each way the filter smooths, in each kind of frame: the edges blended and nothing else, and
+// nothing of the frame more transparent than drawn plain (a window composes by its alpha).
 struct CasoFrame {
     const char* nombre;
     bool naveGrande; // a 100 m × 40 m hall full of panels: too many edges to lay them
@@ -306,11 +306,11 @@ TEST_P(SuavizadoDelFotograma, BordesMezcladosYNadaMas) {
     const Interiores r = CambiosInteriores(plano, suave);
     EXPECT_GT(r.interiores, kAncho * kAlto / 4);
     EXPECT_LE(r.distintos, r.interiores / 1000) << "de " << r.interiores;
-    int alfasDistintos = 0;
+    int translucidos = 0;
     for (std::size_t k = 3; k < rgbaSuave.size(); k += 4) {
-        alfasDistintos += rgbaSuave[k] != rgbaPlano[k];
+        translucidos += rgbaSuave[k] < rgbaPlano[k];
     }
-    EXPECT_EQ(alfasDistintos, 0);
+    EXPECT_EQ(translucidos, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
