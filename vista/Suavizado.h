@@ -40,8 +40,9 @@ Suavizado ElegirSuavizado(std::string_view renderizador, int muestrasMaximas);
 // kPixelesPorBorde of its pixels (on llvmpipe).
 inline constexpr int kLineasSinFiltro = 1000;
 inline constexpr int kPixelesPorBorde = 256;
-// Scenes of more triangles are filtered all over without looking for their edges.
-inline constexpr int kTriangulosMaximosBordes = 40000;
+// Scenes of more triangles are filtered all over without looking for their edges: they have
+// more than a large frame's lines, and looking takes a few milliseconds a thousand triangles.
+inline constexpr int kTriangulosMaximosBordes = 10000;
 
 // Floats of one end of a line of BordesEscena: the end, the other end, the third corner of the
 // face, the face's normal, the normal of the face across the edge (zero for none), and 1 where

@@ -264,10 +264,11 @@ TEST_P(SuavizadoDelFotograma, BordesMezcladosYNadaMas) {
         ASSERT_EQ(e.AplicarPaneles(e.Paneles()), modelo::ResultadoDistribucion::Correcta);
         e.AjustarDistancias();
     }
-    // The case is the one it names.
+    // The case is the one it names; a scene of too many triangles has no lines at all.
     const vista::BordesEscena bordes = vista::BordesDeEscena(
         e.buffers, vista::kSueloEnRadios * e.buffers.radio, -e.buffers.centro[2]);
-    ASSERT_EQ(vista::FiltroPorBordes(bordes.NumLineas(), kAncho, kAlto), caso.porBordes)
+    ASSERT_EQ(bordes.NumLineas() > 0 && vista::FiltroPorBordes(bordes.NumLineas(), kAncho, kAlto),
+              caso.porBordes)
         << bordes.NumLineas() << " líneas";
 
     vista::CRenderizador renderizador;
