@@ -1,7 +1,8 @@
 // The shadow-mapped frame: the sun's depth map (kept while the sun and the arrays stay), then
 // one camera pass whose shader lights each fragment fully where the map says the sun reaches
 // and dimly elsewhere, the panels of a colour mode flat in their scale colour; with smooth edges,
-// drawn into a framebuffer of its own and resolved, or filtered, into the caller's.
+// multisampled in a framebuffer of its own and resolved into the caller's, or laid by each face
+// over its edges as it is drawn, or filtered over the finished frame.
 #include "vista/Renderizador.h"
 
 #include "modelo/geometria/Angulos.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 
@@ -51,15 +53,16 @@ constexpr int kLadoMinimoMapa = 512;
 const CMatriz kMatrizSesgo({0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f,
                             0.5f, 0.5f, 0.5f, 1.0f});
 
-constexpr const char* kSombreadorVertices = R"(#version 120
+// The light of the camera pass, shared by the frame's faces and the lines that lay them over
+// their edges (kBordesVertices).
+constexpr const char* kLuzVertices = R"(#version 120
 uniform mat4 matrizSombra; // world to shadow-map texture coordinates: affine, w = 1
 uniform vec3 haciaSol;     // eye space, unit
 uniform bool sinLuz;       // the colour as it comes: panels of a colour mode
 varying vec3 coordSombra;
 varying vec3 color;
 varying float difusa;      // n · l, or -1 for a colour as it comes
-void main() {
-    gl_Position = ftransform();
+void Iluminar() {
     coordSombra = (matrizSombra * gl_Vertex).xyz;
     color = gl_Color.rgb;
     // Per vertex, as the fixed-function lighting: faces are flat, so per face.
@@ -67,9 +70,16 @@ void main() {
 }
 )";
 
+constexpr const char* kSombreadorVertices = R"(
+void main() {
+    gl_Position = ftransform();
+    Iluminar();
+}
+)";
+
 // Whatever the sun's view does not hold is lit: outside its square of the map, and beyond its
 // far plane where the map saw nothing nearer.
-constexpr const char* kSombreadorFragmentos = R"(#version 120
+constexpr const char* kLuzFragmentos = R"(#version 120
 uniform sampler2DShadow mapa;
 uniform float ambiente;
 uniform float difusaTenue;
@@ -78,10 +88,9 @@ uniform float limite; // the sun's view fills the map's corner [0, limite]²
 varying vec3 coordSombra;
 varying vec3 color;
 varying float difusa;
-void main() {
+vec3 Sombreado() {
     if (difusa < 0.0) {
-        gl_FragColor = vec4(color, 1.0);
-        return;
+        return color;
     }
     vec3 p = coordSombra;
     float luz = 1.0;
@@ -89,15 +98,21 @@ void main() {
         luz = shadow2D(mapa, vec3(p.xy, clamp(p.z, 0.0, 1.0))).r;
     }
     float d = luz > 0.5 ? difusaPlena : difusaTenue;
-    gl_FragColor = vec4(clamp(color * (ambiente + d * difusa), 0.0, 1.0), 1.0);
+    return clamp(color * (ambiente + d * difusa), 0.0, 1.0);
 }
 )";
 
-// The edge filter over the finished frame, drawn as one quad over the whole of it. A pixel
-// whose four neighbours span more than a share of the brightest is mixed with the neighbour
-// across the edge, the more the less it is like the four: the step of a slanted edge takes a
-// good share of the other side, a pixel along a straight edge little. A pixel of a surface
-// with like neighbours keeps its colour.
+constexpr const char* kSombreadorFragmentos = R"(
+void main() {
+    gl_FragColor = vec4(Sombreado(), 1.0);
+}
+)";
+
+// The edge filter over the whole frame, drawn as one quad over it, where the edges are too many
+// to follow one by one. A pixel whose four neighbours span more than a share of the brightest is
+// mixed with the neighbour across the edge, the more the less it is like the four: the step of a
+// slanted edge takes a good share of the other side, a pixel along a straight edge little. A
+// pixel of a surface with like neighbours keeps its colour.
 constexpr const char* kFiltroVertices = R"(#version 120
 void main() {
     gl_Position = gl_Vertex;
@@ -133,6 +148,107 @@ void main() {
     float mezcla = rango < max(1.0 / 24.0, 0.125 * maximo)
                        ? 0.0 : 0.375 * smoothstep(0.0, 1.0, diferencia);
     gl_FragColor = vec4(mix(m, otro, mezcla), 1.0);
+}
+)";
+
+// The edges smoothed as the frame is drawn: each face lays itself, lit as the frame lights it,
+// over the pixels just beyond each of its edges, as a line drawn where the frame's depth shows
+// it, blended by the share of the pixel's square that the face covers. The vertex stage has both
+// ends of the edge and the face's third corner, and gives the fragments the edge's line in
+// window pixels, scaled so that it reads the distance across (above or below for an edge nearer
+// the horizontal, else beside) and positive beyond the face: the same from either end, since the
+// coordinate across has coefficient ±1. Between two faces turned to the eye each lays its share
+// over the other's pixels, which is the mean over the pixel. A face with nothing of its own
+// beyond the edge (an outline, or a panel's side over the roof) cannot take the far side's share
+// from its own pixels, which it fills: it lays half as much again as its share beyond, so that
+// from one pixel to the next the edge steps by a quarter at most, as with four samples. A face
+// turned away from the eye at an edge of two faces lays nothing: the other hides it.
+constexpr const char* kBordesVertices = R"(
+attribute vec3 otroExtremo;
+attribute vec3 tercero;    // the face's third corner
+attribute vec3 normalOtra; // of the face across the edge
+attribute float cerrada;   // 1 where there is one
+uniform vec2 medio;        // half the frame in pixels
+uniform bool ortografica;
+varying vec3 recta;
+varying float reparto;     // of the share laid: 0, 1 or 1.5
+// p moved along the edge to the near plane, where it lies behind it and q does not.
+vec4 Delante(vec4 p, vec4 q) {
+    float dp = p.z + p.w;
+    float dq = q.z + q.w;
+    return dp < 0.0 && dq > 0.0 ? mix(p, q, dp / (dp - dq)) : p;
+}
+vec2 Ventana(vec4 p) {
+    return (p.xy / p.w + 1.0) * medio;
+}
+bool DeFrente(vec3 normal, vec3 punto) {
+    vec3 n = gl_NormalMatrix * normal;
+    return ortografica ? n.z > 0.0 : dot(n, punto) < 0.0;
+}
+void main() {
+    gl_Position = ftransform();
+    Iluminar();
+    vec4 a = Delante(gl_Position, gl_ModelViewProjectionMatrix * vec4(otroExtremo, 1.0));
+    vec4 b = Delante(gl_ModelViewProjectionMatrix * vec4(otroExtremo, 1.0), gl_Position);
+    vec4 c = gl_ModelViewProjectionMatrix * vec4(tercero, 1.0);
+    vec2 pa = Ventana(a);
+    vec2 d = Ventana(b) - pa;
+    // A point inside the face, in front of the near plane.
+    vec4 m = 0.5 * (a + b);
+    float dm = m.z + m.w;
+    float dc = c.z + c.w;
+    vec2 dentro = Ventana(mix(m, c, dc > 0.0 ? 0.5 : 0.5 * dm / (dm - dc)));
+    if (max(abs(d.x), abs(d.y)) < 1e-6) {
+        recta = vec3(0.0, 1.0, 0.0); // a point: nothing beyond it
+    } else if (abs(d.x) >= abs(d.y)) {
+        float k = d.y / d.x;
+        recta = vec3(-k, 1.0, pa.x * k - pa.y);
+    } else {
+        float k = d.x / d.y;
+        recta = vec3(1.0, -k, pa.y * k - pa.x);
+    }
+    float lado = dot(recta.xy, dentro) + recta.z;
+    if (lado > 0.0) {
+        recta = -recta;
+    }
+    vec3 punto = (gl_ModelViewMatrix * vec4(0.5 * (gl_Vertex.xyz + otroExtremo), 1.0)).xyz;
+    bool propia = DeFrente(gl_Normal, punto);
+    bool otra = DeFrente(normalOtra, punto);
+    reparto = abs(lado) < 0.05 || max(abs(d.x), abs(d.y)) < 1e-6 ? 0.0
+            : cerrada < 0.5 ? 1.5 : (!propia ? 0.0 : (otra ? 1.0 : 1.5));
+    if (reparto == 0.0) {
+        gl_Position = vec4(0.0, 0.0, 2.0, 1.0); // beyond the far plane: not drawn
+        return;
+    }
+    // Half a pixel beyond the face, across: the line's pixels are those whose centres lie
+    // between the edge and one pixel beyond it, each the one of its column (or row) that the face
+    // reaches into. In clip coordinates, so that it holds along the line however it is clipped.
+    vec2 fuera = abs(recta.y) >= abs(recta.x) ? vec2(0.0, 0.5 * recta.y) : vec2(0.5 * recta.x, 0.0);
+    gl_Position.xy += fuera / medio * gl_Position.w;
+}
+)";
+
+// Across the pixel's column (or row), the face reaches 0.5 − d ± pendiente / 2 into its square
+// from the near side, at most 1: the mean of that, clamped at 0, is the share it covers.
+constexpr const char* kBordesFragmentos = R"(
+varying vec3 recta;
+varying float reparto;
+void main() {
+    float d = dot(recta.xy, gl_FragCoord.xy) + recta.z;
+    if (reparto < 0.5 || d <= 0.0) {
+        discard;
+    }
+    float pendiente = min(abs(recta.x), abs(recta.y));
+    float bajo = 0.5 - d - 0.5 * pendiente;
+    float alto = bajo + pendiente;
+    float parte = pendiente > 1e-3
+        ? 0.5 * (max(alto, 0.0) * max(alto, 0.0) - max(bajo, 0.0) * max(bajo, 0.0)) / pendiente
+        : max(0.5 - d, 0.0);
+    float alfa = min(reparto * parte, 1.0);
+    if (alfa <= 0.0) {
+        discard;
+    }
+    gl_FragColor = vec4(Sombreado(), alfa);
 }
 )";
 
@@ -309,9 +425,9 @@ bool CrearMapa(int lado, unsigned& textura, unsigned& framebuffer) {
 }
 
 // Compiles one stage; empty on success, else the GL's log.
-std::string Compilar(GLenum tipo, const char* fuente, GLuint& sombreador) {
+std::string Compilar(GLenum tipo, std::initializer_list<const char*> fuentes, GLuint& sombreador) {
     sombreador = glCreateShader(tipo);
-    glShaderSource(sombreador, 1, &fuente, nullptr);
+    glShaderSource(sombreador, static_cast<GLsizei>(fuentes.size()), fuentes.begin(), nullptr);
     glCompileShader(sombreador);
     GLint bien = GL_FALSE;
     glGetShaderiv(sombreador, GL_COMPILE_STATUS, &bien);
@@ -323,8 +439,10 @@ std::string Compilar(GLenum tipo, const char* fuente, GLuint& sombreador) {
     return registro[0] != '\0' ? registro : "sin detalles";
 }
 
-// A program of the two stages; 0, with the reason in `error`, when the GL refuses it.
-GLuint CrearPrograma(const char* fuenteVertices, const char* fuenteFragmentos, std::string& error) {
+// A program of the two stages, each of its sources in turn; 0, with the reason in `error`, when
+// the GL refuses it.
+GLuint CrearPrograma(std::initializer_list<const char*> fuenteVertices,
+                     std::initializer_list<const char*> fuenteFragmentos, std::string& error) {
     GLuint vertices = 0;
     GLuint fragmentos = 0;
     error = Compilar(GL_VERTEX_SHADER, fuenteVertices, vertices);
@@ -394,7 +512,8 @@ bool CRenderizador::Inicializar(std::string& error) {
         return false;
     }
     std::string registro;
-    programa = CrearPrograma(kSombreadorVertices, kSombreadorFragmentos, registro);
+    programa = CrearPrograma({kLuzVertices, kSombreadorVertices},
+                             {kLuzFragmentos, kSombreadorFragmentos}, registro);
     if (programa == 0) {
         error = "No se pueden preparar los sombreadores de la vista: " + registro;
         Liberar();
@@ -408,8 +527,21 @@ bool CRenderizador::Inicializar(std::string& error) {
     suavizado = ElegirSuavizado(nombre != nullptr ? nombre : "", static_cast<int>(muestras));
     if (suavizado.metodo == MetodoSuavizado::Filtro) {
         // Without the filter the edges stay as drawn: the frame itself does not need it.
-        programaFiltro = CrearPrograma(kFiltroVertices, kFiltroFragmentos, registro);
-        if (programaFiltro == 0) {
+        programaFiltro = CrearPrograma({kFiltroVertices}, {kFiltroFragmentos}, registro);
+        programaBordes = CrearPrograma({kLuzVertices, kBordesVertices},
+                                       {kLuzFragmentos, kBordesFragmentos}, registro);
+        // An attribute the compiler found it could do without has no location (-1).
+        const char* const nombres[4] = {"otroExtremo", "tercero", "normalOtra", "cerrada"};
+        for (std::size_t k = 0; k < atributosBordes.size() && programaBordes != 0; ++k) {
+            atributosBordes[k] = glGetAttribLocation(programaBordes, nombres[k]);
+        }
+        if (programaFiltro == 0 || programaBordes == 0) {
+            for (unsigned* p : {&programaFiltro, &programaBordes}) {
+                if (*p != 0) {
+                    glDeleteProgram(*p);
+                }
+                *p = 0;
+            }
             suavizado = {};
         }
     }
@@ -429,11 +561,20 @@ void CRenderizador::Liberar() {
     if (buffersGl[0] != 0) {
         glDeleteBuffers(static_cast<GLsizei>(buffersGl.size()), buffersGl.data());
     }
-    if (programaFiltro != 0) {
-        glDeleteProgram(programaFiltro);
+    for (const unsigned p : {programaFiltro, programaBordes}) {
+        if (p != 0) {
+            glDeleteProgram(p);
+        }
     }
     LiberarIntermedio();
+    if (bordes.buffers[0] != 0) {
+        glDeleteBuffers(static_cast<GLsizei>(bordes.buffers.size()), bordes.buffers.data());
+    }
+    bordes = {};
     programaFiltro = 0;
+    programaBordes = 0;
+    atributosBordes = {-1, -1, -1, -1};
+    coloresPaneles = {};
     suavizado = {};
     tamanoMapa = 0;
     framebufferSombra = 0;
@@ -508,6 +649,8 @@ void CRenderizador::SubirColores(const OpcionesFotograma& opciones, int primerPa
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     coloresValidos = true;
     claveColores = {subidas, opciones.modo, opciones.numPaneles, valores};
+    coloresPaneles = std::move(colores);
+    ++subidasColores;
 }
 
 void CRenderizador::LiberarIntermedio() {
@@ -613,6 +756,108 @@ void CRenderizador::Presentar(unsigned destino, int ancho, int alto) const {
     glVertex2f(1.0f, 1.0f);
     glVertex2f(-1.0f, 1.0f);
     glEnd();
+    glUseProgram(0);
+}
+
+void CRenderizador::SubirBordes(const modelo::CBuffersRender& buffers, bool colores) {
+    if (bordes.buffers[0] == 0) {
+        glGenBuffers(static_cast<GLsizei>(bordes.buffers.size()), bordes.buffers.data());
+    }
+    // The lines' colours, each end as its face's: the ground's, or the triangle's in `fuente`.
+    const auto subirColores = [&](unsigned buffer, const std::vector<float>& fuente) {
+        std::vector<float> color;
+        color.reserve(6 * bordes.triangulos.size());
+        for (const int t : bordes.triangulos) {
+            const float* c = t < 0 ? kColorSuelo : &fuente[9 * static_cast<std::size_t>(t)];
+            for (int extremo = 0; extremo < 2; ++extremo) {
+                color.insert(color.end(), c, c + 3);
+            }
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(color.size() * sizeof(float)),
+                     color.data(), GL_STATIC_DRAW);
+    };
+    if (!bordes.validos || bordes.subida != subidas) {
+        BordesEscena escena =
+            BordesDeEscena(buffers, kSueloEnRadios * buffers.radio, -buffers.centro[2]);
+        glBindBuffer(GL_ARRAY_BUFFER, bordes.buffers[0]);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(escena.extremos.size() * sizeof(float)),
+                     escena.extremos.data(), GL_STATIC_DRAW);
+        bordes.triangulos = std::move(escena.triangulos);
+        bordes.numLineas = static_cast<int>(bordes.triangulos.size());
+        bordes.muchas = buffers.numTriangulos() > kTriangulosMaximosBordes;
+        subirColores(bordes.buffers[1], buffers.bufferColores);
+        bordes.subida = subidas;
+        bordes.validos = true;
+        bordes.subidaColores = 0;
+    }
+    if (colores && bordes.subidaColores != subidasColores) {
+        subirColores(bordes.buffers[2], coloresPaneles);
+        bordes.subidaColores = subidasColores;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void CRenderizador::DibujarBordes(bool colores, int primerPanel, int ancho, int alto,
+                                  bool ortografica) {
+    glUseProgram(programaBordes);
+    glUniform2f(Uniforme(programaBordes, "medio"), 0.5f * static_cast<float>(ancho),
+                0.5f * static_cast<float>(alto));
+    glUniform1i(Uniforme(programaBordes, "ortografica"), ortografica ? 1 : 0);
+    const GLint sinLuz = Uniforme(programaBordes, "sinLuz");
+    glUniform1i(sinLuz, 0);
+    // Over what the frame shows, its alpha kept; where the depth shows the edge, since the
+    // faces themselves were pushed back by the offset.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_LINE_SMOOTH);
+    glLineWidth(1.0f);
+
+    constexpr GLsizei kPaso = kFlotantesExtremo * sizeof(float);
+    const auto desplazamiento = [](int flotantes) {
+        return reinterpret_cast<const void*>(static_cast<std::size_t>(flotantes) * sizeof(float));
+    };
+    glBindBuffer(GL_ARRAY_BUFFER, bordes.buffers[0]);
+    glVertexPointer(3, GL_FLOAT, kPaso, desplazamiento(0));
+    glNormalPointer(GL_FLOAT, kPaso, desplazamiento(9));
+    constexpr int kDesplazamientos[4] = {3, 6, 12, 15};
+    constexpr int kComponentes[4] = {3, 3, 3, 1};
+    for (std::size_t k = 0; k < atributosBordes.size(); ++k) {
+        if (atributosBordes[k] >= 0) {
+            const auto atributo = static_cast<GLuint>(atributosBordes[k]);
+            glVertexAttribPointer(atributo, kComponentes[k], GL_FLOAT, GL_FALSE, kPaso,
+                                  desplazamiento(kDesplazamientos[k]));
+            glEnableVertexAttribArray(atributo);
+        }
+    }
+    const auto dibujar = [&](unsigned colores, int primera, int cuantas) {
+        if (cuantas > 0) {
+            glBindBuffer(GL_ARRAY_BUFFER, colores);
+            glColorPointer(3, GL_FLOAT, 0, nullptr);
+            glDrawArrays(GL_LINES, 2 * primera, 2 * cuantas);
+        }
+    };
+    if (colores) {
+        // The panels' lines end them, as their triangles end the arrays.
+        const int primeraPanel = static_cast<int>(
+            std::lower_bound(bordes.triangulos.begin(), bordes.triangulos.end(), primerPanel) -
+            bordes.triangulos.begin());
+        dibujar(bordes.buffers[1], 0, primeraPanel);
+        glUniform1i(sinLuz, 1);
+        dibujar(bordes.buffers[2], primeraPanel, bordes.numLineas - primeraPanel);
+    } else {
+        dibujar(bordes.buffers[1], 0, bordes.numLineas);
+    }
+    for (const int atributo : atributosBordes) {
+        if (atributo >= 0) {
+            glDisableVertexAttribArray(static_cast<GLuint>(atributo));
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glUseProgram(0);
 }
 
@@ -736,8 +981,24 @@ MatricesFotograma CRenderizador::DibujarEscena(const modelo::CBuffersRender& buf
     matrices.vistaSol = vistaSol;
 
     // The camera pass: lit where the fragment is not farther from the sun than the map says.
-    const bool suave = opciones.bordesSuaves && PrepararIntermedio(ancho, alto);
-    glBindFramebuffer(GL_FRAMEBUFFER, suave ? intermedio.framebuffer : destino);
+    // The filter along the edges where they are few for the frame, drawn straight into
+    // `destino`; else the frame into a framebuffer of the renderer's own, multisampled or read
+    // by the filter over the whole of it. A `destino` with samples of its own is smoothed by them.
+    GLint muestrasDestino = 0;
+    if (opciones.bordesSuaves && suavizado.metodo == MetodoSuavizado::Filtro) {
+        glBindFramebuffer(GL_FRAMEBUFFER, destino);
+        glGetIntegerv(GL_SAMPLE_BUFFERS, &muestrasDestino);
+    }
+    const bool filtro = opciones.bordesSuaves && suavizado.metodo == MetodoSuavizado::Filtro &&
+                        muestrasDestino == 0;
+    if (filtro) {
+        SubirBordes(buffers, colores);
+    }
+    const bool porBordes =
+        filtro && !bordes.muchas && FiltroPorBordes(bordes.numLineas, ancho, alto);
+    const bool intermedia = opciones.bordesSuaves && muestrasDestino == 0 && !porBordes &&
+                            PrepararIntermedio(ancho, alto);
+    glBindFramebuffer(GL_FRAMEBUFFER, intermedia ? intermedio.framebuffer : destino);
     glViewport(0, 0, ancho, alto);
     glClearColor(kCielo[0], kCielo[1], kCielo[2], kCielo[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -752,18 +1013,25 @@ MatricesFotograma CRenderizador::DibujarEscena(const modelo::CBuffersRender& buf
     const CMatriz esquinaMapa({limite, 0.0f, 0.0f, 0.0f, 0.0f, limite, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f,
                                0.0f, 0.0f, 0.0f, 0.0f, 1.0f});
     const CMatriz texturaSombra = ((esquinaMapa * kMatrizSesgo) * proyeccionSol) * vistaSol;
-    glUseProgram(programa);
-    glUniformMatrix4fv(Uniforme(programa, "matrizSombra"), 1, GL_FALSE,
-                       texturaSombra.elementos.data());
-    glUniform3f(Uniforme(programa, "haciaSol"),
-                static_cast<float>(modelo::ProductoEscalar(ejes.derecha, haciaSol)),
-                static_cast<float>(modelo::ProductoEscalar(ejes.arriba, haciaSol)),
-                static_cast<float>(modelo::ProductoEscalar(ejes.atras, haciaSol)));
-    glUniform1f(Uniforme(programa, "ambiente"), kAmbienteGlobal + kLuzAmbiente);
-    glUniform1f(Uniforme(programa, "difusaTenue"), kLuzDifusaTenue);
-    glUniform1f(Uniforme(programa, "difusaPlena"), kLuzDifusaPlena);
-    glUniform1f(Uniforme(programa, "limite"), limite);
-    glUniform1i(Uniforme(programa, "mapa"), 0);
+    // The faces and the lines along their edges are lit alike.
+    const auto luz = [&](GLuint p) {
+        glUseProgram(p);
+        glUniformMatrix4fv(Uniforme(p, "matrizSombra"), 1, GL_FALSE,
+                           texturaSombra.elementos.data());
+        glUniform3f(Uniforme(p, "haciaSol"),
+                    static_cast<float>(modelo::ProductoEscalar(ejes.derecha, haciaSol)),
+                    static_cast<float>(modelo::ProductoEscalar(ejes.arriba, haciaSol)),
+                    static_cast<float>(modelo::ProductoEscalar(ejes.atras, haciaSol)));
+        glUniform1f(Uniforme(p, "ambiente"), kAmbienteGlobal + kLuzAmbiente);
+        glUniform1f(Uniforme(p, "difusaTenue"), kLuzDifusaTenue);
+        glUniform1f(Uniforme(p, "difusaPlena"), kLuzDifusaPlena);
+        glUniform1f(Uniforme(p, "limite"), limite);
+        glUniform1i(Uniforme(p, "mapa"), 0);
+    };
+    if (porBordes) {
+        luz(programaBordes);
+    }
+    luz(programa);
     const GLint sinLuz = Uniforme(programa, "sinLuz");
     glUniform1i(sinLuz, 0);
     glBindTexture(GL_TEXTURE_2D, texturaProfundidad);
@@ -798,6 +1066,9 @@ MatricesFotograma CRenderizador::DibujarEscena(const modelo::CBuffersRender& buf
         DibujarTriangulos(0, triangulosSubidos);
     }
     glUseProgram(0);
+    if (porBordes) {
+        DibujarBordes(colores, primerPanel, ancho, alto, opciones.ortografica);
+    }
 
     // Over everything, so that the selection is not lost behind the hall.
     const int seleccion = opciones.panelSeleccionado;
@@ -832,7 +1103,7 @@ MatricesFotograma CRenderizador::DibujarEscena(const modelo::CBuffersRender& buf
     if (opciones.brujula) {
         DibujarBrujula(ancho, alto, camara.azimut, sol);
     }
-    if (suave) {
+    if (intermedia) {
         Presentar(destino, ancho, alto);
     }
     return matrices;

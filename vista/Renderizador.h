@@ -82,9 +82,11 @@ public:
     // Draws one frame of the arrays seen from `camara` and lit from `sol` into framebuffer
     // `destino` of ancho × alto pixels, and gives the matrices it used. The GL state is left as
     // it was found, with `destino` bound. Draws nothing before Inicializar succeeds. With
-    // bordesSuaves the frame is drawn into a framebuffer of the renderer's own and only its
-    // colour comes to `destino` (resolved, or through the edge filter): the depth there is not
-    // the frame's. Where that framebuffer cannot be had, the frame is drawn plain.
+    // bordesSuaves, the frame is drawn into a framebuffer of the renderer's own and only its
+    // colour comes to `destino` (resolved, or through the filter over the whole frame): the depth
+    // there is not the frame's; where that framebuffer cannot be had, the frame is drawn plain.
+    // Where the filter lays the faces along their edges instead, the frame is drawn into
+    // `destino`, depth and all; and a `destino` with samples of its own is smoothed by them.
     MatricesFotograma DibujarEscena(const modelo::CBuffersRender& buffers,
                                     const modelo::CObservador& camara,
                                     const modelo::CObservador& sol, int ancho, int alto,
@@ -120,6 +122,12 @@ private:
     void LiberarIntermedio();
     // Its colour into `destino`: the samples resolved, or the filter run over it.
     void Presentar(unsigned destino, int ancho, int alto) const;
+    // The lines along the edges of the arrays (BordesDeEscena) into their GL buffers, when the
+    // arrays changed, and the colours of a colour mode's panels into theirs, when they changed.
+    void SubirBordes(const modelo::CBuffersRender& buffers, bool colores);
+    // Each face laid over the pixels beyond its edges, with the camera pass's light uniforms
+    // set on programaBordes.
+    void DibujarBordes(bool colores, int primerPanel, int ancho, int alto, bool ortografica);
 
     int tamanoMapa = 0;
     int ladoMapa = 0; // of the map's corner that the last sun's view filled
@@ -146,10 +154,17 @@ private:
 
     bool coloresValidos = false;
     ClaveColores claveColores;
+    // The panel colours last uploaded, 9 a triangle as the arrays, and how many uploads so far.
+    std::vector<float> coloresPaneles;
+    std::uint64_t subidasColores = 0;
 
     Suavizado suavizado;
-    unsigned programaFiltro = 0;
-    // Multisampled colour, or a texture the filter reads; depth of as many samples.
+    unsigned programaFiltro = 0; // over the whole frame
+    unsigned programaBordes = 0; // along the edges
+    // Of otroExtremo, tercero, normalOtra and cerrada in programaBordes.
+    std::array<int, 4> atributosBordes{-1, -1, -1, -1};
+    // Multisampled colour, or a texture the filter over the frame reads; depth of as many
+    // samples.
     struct Intermedio {
         unsigned framebuffer = 0;
         unsigned color = 0;
@@ -159,6 +174,18 @@ private:
         bool fallido = false; // at that size: not tried again until the size changes
     };
     Intermedio intermedio;
+    // The lines along the edges of the arrays of `subida` (see subidas): their ends, their colours
+    // as lit, and those of a colour mode's panels as of `subidaColores`.
+    struct Bordes {
+        std::array<unsigned, 3> buffers{};
+        std::vector<int> triangulos;
+        int numLineas = 0;
+        bool muchas = false; // too many triangles to look for them
+        std::uint64_t subida = 0;
+        bool validos = false;
+        std::uint64_t subidaColores = 0;
+    };
+    Bordes bordes;
 };
 
 } // namespace vista

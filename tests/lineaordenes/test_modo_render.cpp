@@ -358,10 +358,11 @@ TEST(RenderSinVentana, EscribeUnPngDelTamanoPedidoConElCieloArriba) {
     const QImage imagen(QString::fromStdString(png));
     ASSERT_EQ(imagen.width(), 160);
     ASSERT_EQ(imagen.height(), 100);
-    // From 5° above the ground the sky fills the top row and the ground the bottom one.
+    // From 5° above the ground the sky fills the top row and the ground the bottom one (there
+    // beside the hall's corner, which its smoothed edge blends in a little).
     EXPECT_EQ(imagen.pixelColor(80, 0).red(), 0);
     EXPECT_EQ(imagen.pixelColor(80, 0).blue(), 255);
-    EXPECT_EQ(imagen.pixelColor(80, 99).blue(), 0);
+    EXPECT_LT(imagen.pixelColor(80, 99).blue(), 32);
     EXPECT_GT(imagen.pixelColor(80, 99).green(), 0);
 }
 

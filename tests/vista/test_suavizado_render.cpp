@@ -8,9 +8,11 @@
 
 #include "modelo/escenario/Escenario.h"
 #include "modelo/ficheros/FicheroEscenario.h"
+#include "vista/CamaraVista.h"
 #include "vista/ContextoEgl.h"
 #include "vista/Lienzo.h"
 #include "vista/Renderizador.h"
+#include "vista/Suavizado.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
@@ -76,6 +78,39 @@ Imagen DesdeLienzo(const vista::CLienzo& lienzo) {
 
 int PixelesIntermedios(const Imagen& i) {
     return prueba::PixelesIntermedios(i.ancho, i.alto, [&](int x, int y) { return i.Pixel(x, y); });
+}
+
+// Pixels of the plain frame whose eight neighbours are like them (inside a surface), and how
+// many of those the smoothed frame changes by more than 2 levels.
+struct Interiores {
+    int interiores = 0;
+    int distintos = 0;
+};
+
+Interiores CambiosInteriores(const Imagen& plano, const Imagen& suave) {
+    Interiores r;
+    for (int y = 1; y + 1 < plano.alto; ++y) {
+        for (int x = 1; x + 1 < plano.ancho; ++x) {
+            bool uniforme = true;
+            for (int dy = -1; dy <= 1 && uniforme; ++dy) {
+                for (int dx = -1; dx <= 1 && uniforme; ++dx) {
+                    uniforme = std::equal(plano.Pixel(x, y), plano.Pixel(x, y) + 3,
+                                          plano.Pixel(x + dx, y + dy));
+                }
+            }
+            if (!uniforme) {
+                continue;
+            }
+            ++r.interiores;
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(suave.Pixel(x, y)[c] - plano.Pixel(x, y)[c]) > 2) {
+                    ++r.distintos;
+                    break;
+                }
+            }
+        }
+    }
+    return r;
 }
 
 // The default hall with its panels, seen closer than the framing so that rows of panels cross
@@ -144,8 +179,9 @@ TEST_F(SuavizadoRender, LosBordesDelPngMezclanSusDosLados) {
                                   << png_;
 }
 
-// However this GL smooths (the filter where samples are dear), the PNG blends at least as many
-// edge pixels as the same frame multisampled, where the GL gives samples at all.
+// However this GL smooths, the PNG blends most of the edge pixels that the same frame
+// multisampled blends, where the GL gives samples at all: the faces laid over their edges blend
+// the pixels beyond each edge, not the one inside an outline that samples blend too.
 TEST_F(SuavizadoRender, TantosBordesMezcladosComoConMuestras) {
     modelo::CEscenario leido(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
     ASSERT_EQ(modelo::AbrirEscenario(leido, esc_), modelo::ResultadoFichero::Correcto);
@@ -163,7 +199,7 @@ TEST_F(SuavizadoRender, TantosBordesMezcladosComoConMuestras) {
     const int conMuestras = PixelesIntermedios(DesdeLienzo(*lienzo));
     renderizador.Liberar();
     EXPECT_GT(conMuestras, 300);
-    EXPECT_GE(PixelesIntermedios(suave_), conMuestras) << "imagen en " << png_;
+    EXPECT_GE(3 * PixelesIntermedios(suave_), 2 * conMuestras) << "imagen en " << png_;
 }
 
 // "--render" smooths as the renderer does for any caller that asks (the window too), and a
@@ -196,32 +232,96 @@ TEST_F(SuavizadoRender, ElRenderizadorSuavizaComoElPngTrasOtroTamano) {
 
 // Inside a surface, lit or in shadow, the samples agree: the frame is the one of one sample.
 TEST_F(SuavizadoRender, DentroDeCadaSuperficieNadaCambia) {
-    int interiores = 0;
-    int distintos = 0;
-    for (int y = 1; y + 1 < kAlto; ++y) {
-        for (int x = 1; x + 1 < kAncho; ++x) {
-            bool uniforme = true;
-            for (int dy = -1; dy <= 1 && uniforme; ++dy) {
-                for (int dx = -1; dx <= 1 && uniforme; ++dx) {
-                    uniforme = std::equal(plano_.Pixel(x, y), plano_.Pixel(x, y) + 3,
-                                          plano_.Pixel(x + dx, y + dy));
-                }
-            }
-            if (!uniforme) {
-                continue;
-            }
-            ++interiores;
-            for (int c = 0; c < 3; ++c) {
-                if (std::abs(suave_.Pixel(x, y)[c] - plano_.Pixel(x, y)[c]) > 2) {
-                    ++distintos;
-                    break;
-                }
-            }
-        }
-    }
-    EXPECT_GT(interiores, kAncho * kAlto / 2);
-    EXPECT_LE(distintos, interiores / 1000) << "de " << interiores << "; imagen en " << png_;
+    const Interiores r = CambiosInteriores(plano_, suave_);
+    EXPECT_GT(r.interiores, kAncho * kAlto / 2);
+    EXPECT_LE(r.distintos, r.interiores / 1000) << "de " << r.interiores << "; imagen en " << png_;
 }
+
+// Each way the filter smooths, in each kind of frame: the edges blended and nothing else, and
+// nothing of the frame more transparent than drawn plain (a window composes by its alpha).
+struct CasoFrame {
+    const char* nombre;
+    bool naveGrande; // a 100 m × 40 m hall full of panels: too many edges to lay them
+    vista::ModoColor modo;
+    bool ortografica;
+    bool porBordes; // the faces laid over their edges, else the frame filtered all over
+};
+
+class SuavizadoDelFotograma : public testing::TestWithParam<CasoFrame> {};
+
+TEST_P(SuavizadoDelFotograma, BordesMezcladosYNadaMas) {
+    const CasoFrame& caso = GetParam();
+    std::string error;
+    const auto contexto = vista::CContextoEgl::Crear(error);
+    ASSERT_TRUE(contexto) << error;
+    modelo::CEscenario e = Escenario();
+    if (caso.naveGrande) {
+        modelo::CNave nave;
+        nave.largo = 100.0;
+        nave.ancho = 40.0;
+        nave.alto = 10.0;
+        ASSERT_EQ(e.AplicarNave(nave), modelo::ResultadoDistribucion::Correcta);
+        ASSERT_EQ(e.AplicarPaneles(e.Paneles()), modelo::ResultadoDistribucion::Correcta);
+        e.AjustarDistancias();
+    }
+    // The case is the one it names; a scene of too many triangles has no lines at all.
+    const vista::BordesEscena bordes = vista::BordesDeEscena(
+        e.buffers, vista::kSueloEnRadios * e.buffers.radio, -e.buffers.centro[2]);
+    ASSERT_EQ(bordes.NumLineas() > 0 && vista::FiltroPorBordes(bordes.NumLineas(), kAncho, kAlto),
+              caso.porBordes)
+        << bordes.NumLineas() << " líneas";
+
+    vista::CRenderizador renderizador;
+    ASSERT_TRUE(renderizador.Inicializar(error)) << error;
+    ASSERT_EQ(renderizador.SuavizadoDelGl().metodo, vista::MetodoSuavizado::Filtro)
+        << "este OpenGL suaviza con muestras";
+    vista::OpcionesFotograma opciones;
+    opciones.modo = caso.modo;
+    opciones.ortografica = caso.ortografica;
+    opciones.numPaneles = e.vertientes[0].numPaneles + e.vertientes[1].numPaneles;
+    std::vector<double> valores(static_cast<std::size_t>(opciones.numPaneles));
+    for (std::size_t k = 0; k < valores.size(); ++k) {
+        valores[k] = static_cast<double>(k % 7) / 6.0;
+    }
+    opciones.valores = &valores;
+    const auto dibujar = [&](bool suaves, std::vector<std::uint8_t>& rgba) {
+        opciones.bordesSuaves = suaves;
+        const auto lienzo = vista::CLienzo::Crear(kAncho, kAlto, error, 0);
+        EXPECT_TRUE(lienzo) << error;
+        renderizador.DibujarEscena(e.buffers, e.camara, e.sol, kAncho, kAlto, lienzo->Framebuffer(),
+                                   opciones);
+        glFinish();
+        rgba = lienzo->LeerColor();
+        return DesdeLienzo(*lienzo);
+    };
+    std::vector<std::uint8_t> rgbaPlano;
+    std::vector<std::uint8_t> rgbaSuave;
+    const Imagen plano = dibujar(false, rgbaPlano);
+    const Imagen suave = dibujar(true, rgbaSuave);
+    renderizador.Liberar();
+
+    const int suaves = PixelesIntermedios(suave);
+    const int planos = PixelesIntermedios(plano);
+    EXPECT_GT(suaves, 200);
+    EXPECT_GT(suaves, 4 * planos) << planos << " en el fotograma de una muestra";
+    const Interiores r = CambiosInteriores(plano, suave);
+    EXPECT_GT(r.interiores, kAncho * kAlto / 4);
+    EXPECT_LE(r.distintos, r.interiores / 1000) << "de " << r.interiores;
+    int translucidos = 0;
+    for (std::size_t k = 3; k < rgbaSuave.size(); k += 4) {
+        translucidos += rgbaSuave[k] < rgbaPlano[k];
+    }
+    EXPECT_EQ(translucidos, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SuavizadoDelFotograma,
+    testing::Values(CasoFrame{"SombrasPorBordes", false, vista::ModoColor::Sombras, false, true},
+                    CasoFrame{"ColoresPorBordes", false, vista::ModoColor::FraccionInstante, false,
+                              true},
+                    CasoFrame{"OrtograficaPorBordes", false, vista::ModoColor::Sombras, true, true},
+                    CasoFrame{"NaveLlenaFiltrada", true, vista::ModoColor::Sombras, false, false}),
+    [](const testing::TestParamInfo<CasoFrame>& i) { return std::string(i.param.nombre); });
 
 struct CasoMuestras {
     const char* nombre;
