@@ -109,6 +109,61 @@ void CEscenario::Reconstruir() {
     RellenarBuffers();
 }
 
+void CEscenario::ReconstruirTras(const std::array<CVertiente, 2>& antes,
+                                 const std::vector<CObstaculo>& previos) {
+    // Only a scene built from `antes` and `previos` can be patched; any other is built anew.
+    const auto construidaCon = [&](int i) {
+        const CVertiente& v = antes[static_cast<std::size_t>(i)];
+        const CMalla& m = escena->mallas[static_cast<std::size_t>(kCuerpoVertienteDerecha + i)];
+        return v.posicionX.size() == static_cast<std::size_t>(v.numPaneles) &&
+               v.posicionY.size() == v.posicionX.size() &&
+               m.vertices.size() == 4 * v.posicionX.size() && m.caras.size() == 2 * v.posicionX.size();
+    };
+    if (!escena || escena->numMallas() != kPrimerObstaculo + static_cast<int>(previos.size()) ||
+        escena->numCuerpos() != escena->numMallas() || !construidaCon(0) || !construidaCon(1)) {
+        Reconstruir();
+        return;
+    }
+    CEscena& e = *escena;
+    std::vector<bool> iguales(kPrimerObstaculo + obstaculos.size(), false);
+    iguales[kCuerpoNave] = true;
+    for (int i = 0; i < 2; ++i) {
+        iguales[static_cast<std::size_t>(kCuerpoVertienteDerecha + i)] =
+            !e.CambiarPaneles(nave, i, antes[static_cast<std::size_t>(i)],
+                              vertientes[static_cast<std::size_t>(i)]);
+    }
+    // Each obstacle keeps the mesh of an equal one it was (the same place first), or takes its
+    // own.
+    std::vector<bool> tomada(previos.size(), false);
+    std::vector<CMalla> mallas(obstaculos.size());
+    for (std::size_t j = 0; j < obstaculos.size(); ++j) {
+        std::size_t k = j < previos.size() && !tomada[j] && previos[j] == obstaculos[j]
+                            ? j
+                            : previos.size();
+        for (std::size_t q = 0; q < previos.size() && k == previos.size(); ++q) {
+            if (!tomada[q] && previos[q] == obstaculos[j]) {
+                k = q;
+            }
+        }
+        if (k < previos.size()) {
+            tomada[k] = true;
+            mallas[j] = std::move(e.mallas[kPrimerObstaculo + k]);
+            iguales[kPrimerObstaculo + j] = k == j;
+        } else {
+            mallas[j] = MallaObstaculo(obstaculos[j], nave);
+        }
+    }
+    e.transformaciones.resize(kPrimerObstaculo);
+    e.mallas.resize(kPrimerObstaculo);
+    e.mallaCuerpo.resize(kPrimerObstaculo);
+    e.padreCuerpo.resize(kPrimerObstaculo);
+    e.obstaculoCerrado.clear();
+    for (std::size_t j = 0; j < obstaculos.size(); ++j) {
+        e.AnadirObstaculo(std::move(mallas[j]), ObstaculoCerrado(obstaculos[j]));
+    }
+    buffers.RellenarBuffers(e, iguales);
+}
+
 ResultadoDistribucion CEscenario::AplicarNave(const CNave& pedida) {
     CNave nueva = pedida;
     RedondearComoFichero(nueva);
@@ -221,9 +276,9 @@ ResultadoDistribucion CEscenario::AplicarObstaculos(std::vector<CObstaculo> nuev
     if (r != ResultadoDistribucion::Correcta) {
         return r;
     }
-    vertientes = std::move(distribuidas);
-    obstaculos = std::move(nuevos);
-    Reconstruir();
+    std::swap(vertientes, distribuidas);
+    std::swap(obstaculos, nuevos);
+    ReconstruirTras(distribuidas, nuevos); // they hold what was
     return r;
 }
 
@@ -240,8 +295,8 @@ ResultadoDistribucion CEscenario::AplicarRetranqueos(const std::array<Retranqueo
     if (r != ResultadoDistribucion::Correcta) {
         return r;
     }
-    vertientes = std::move(distribuidas);
-    Reconstruir();
+    std::swap(vertientes, distribuidas);
+    ReconstruirTras(distribuidas, obstaculos); // the layouts that were
     return r;
 }
 

@@ -163,6 +163,10 @@ public:
 private:
     // Rebuilds scene and arrays from nave and vertientes; the viewpoints stay as they are.
     void Reconstruir();
+    // The same when only the layouts and the obstacles changed from `antes` and `previos`, with
+    // which the scene was built: what did not change is kept, the rest patched in place.
+    void ReconstruirTras(const std::array<CVertiente, 2>& antes,
+                         const std::vector<CObstaculo>& previos);
 };
 
 } // namespace modelo
