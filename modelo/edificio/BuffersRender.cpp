@@ -24,17 +24,19 @@ template <class T> bool Dimensionar(std::vector<T>& v, std::size_t n) {
     return false;
 }
 
-// The sum of a mesh's corners, face by face, in its own frame.
+// The sum of a mesh's corners, face by face, in its own frame; held in registers, as the
+// additions follow each other.
 Vector3 SumaEsquinas(const CMalla& malla) {
-    Vector3 suma{0.0, 0.0, 0.0};
+    double x = 0.0, y = 0.0, z = 0.0;
+    const Vector3* vertices = malla.vertices.data();
     for (const auto& cara : malla.caras) {
         for (const int v : cara) {
-            for (int c = 0; c < 3; ++c) {
-                suma[c] += malla.vertices[v][c];
-            }
+            x += vertices[v][0];
+            y += vertices[v][1];
+            z += vertices[v][2];
         }
     }
-    return suma;
+    return {x, y, z};
 }
 
 // The hall, the obstacles, then the slopes' panels: the panels' triangles end the arrays.
@@ -172,6 +174,26 @@ void CBuffersRender::RellenarBuffers(const CEscena& escena,
                 EscribirNormalYColor(normales, colores, t + k, t + k + 1, normal,
                                      escena.colores[malla.colorCara[k]]);
             }
+        }
+        if (uniforme) {
+            // A slope's panels are quads of two faces, (4i, 4i + 1, 4i + 2) and
+            // (4i, 4i + 2, 4i + 3): four corners placed for six.
+            const Vector3* esquinas = malla.vertices.data();
+            for (std::size_t q = 0; q < n / 2; ++q, t += 2) {
+                Vector3 p[4];
+                for (int e = 0; e < 4; ++e) {
+                    p[e] = Resta(colocacion.Punto(esquinas[4 * q + e]), centro);
+                    radio2 = std::max(radio2, ProductoEscalar(p[e], p[e]));
+                }
+                double* d = vertices + 9 * t;
+                for (const int e : {0, 1, 2, 0, 2, 3}) {
+                    d[0] = p[e][0];
+                    d[1] = p[e][1];
+                    d[2] = p[e][2];
+                    d += 3;
+                }
+            }
+            continue;
         }
         // Corners shared with the face before are placed once.
         int previos[3] = {-1, -1, -1};
