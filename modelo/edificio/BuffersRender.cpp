@@ -24,16 +24,23 @@ template <class T> bool Dimensionar(std::vector<T>& v, std::size_t n) {
     return false;
 }
 
-// The sum of a mesh's corners, face by face, in its own frame; held in registers, as the
-// additions follow each other.
-Vector3 SumaEsquinas(const CMalla& malla) {
-    double x = 0.0, y = 0.0, z = 0.0;
+// The sum of a mesh's corners, face by face, in its own frame, from face `desde` on with the
+// sum of those before; held in registers, as the additions follow each other. The sum after
+// every `cada` faces goes to `parciales`.
+Vector3 SumaEsquinas(const CMalla& malla, std::size_t desde, const Vector3& antes,
+                     std::size_t cada, std::vector<Vector3>& parciales) {
+    double x = antes[0], y = antes[1], z = antes[2];
     const Vector3* vertices = malla.vertices.data();
-    for (const auto& cara : malla.caras) {
-        for (const int v : cara) {
+    const std::size_t n = malla.caras.size();
+    parciales.resize(n / cada);
+    for (std::size_t k = desde; k < n; ++k) {
+        for (const int v : malla.caras[k]) {
             x += vertices[v][0];
             y += vertices[v][1];
             z += vertices[v][2];
+        }
+        if ((k + 1) % cada == 0) {
+            parciales[k / cada] = {x, y, z};
         }
     }
     return {x, y, z};
@@ -76,7 +83,7 @@ void EscribirNormalYColor(double* normales, float* colores, std::size_t desde, s
 } // namespace
 
 void CBuffersRender::RellenarBuffers(const CEscena& escena,
-                                     const std::vector<bool>& cuerposIguales) {
+                                     const std::vector<std::size_t>& carasIguales) {
     const std::size_t antes = bufferIndices.size() / 3;
     std::size_t triangulos = 0;
     for (int i = 0; i < escena.numCuerpos(); ++i) {
@@ -96,23 +103,28 @@ void CBuffersRender::RellenarBuffers(const CEscena& escena,
     // Mean of the placed corners, from the meshes: the placement is affine, so each body maps
     // the sum of its corners once.
     const auto numCuerpos = static_cast<std::size_t>(escena.numCuerpos());
-    std::vector<Vector3> sumas(numCuerpos);
-    std::vector<std::size_t> caras(numCuerpos);
+    sumas_.resize(numCuerpos);
     Vector3 total{0.0, 0.0, 0.0};
     for (std::size_t i = 0; i < numCuerpos; ++i) {
         const CMalla& malla = escena.mallas[escena.mallaCuerpo[i]];
-        caras[i] = malla.caras.size();
-        const bool igual = i < cuerposIguales.size() && cuerposIguales[i] &&
-                           i < sumas_.size() && carasSumadas_[i] == caras[i];
-        sumas[i] = igual ? sumas_[i] : SumaEsquinas(malla);
+        Sumas& s = sumas_[i];
+        const std::size_t n = malla.caras.size();
+        // The faces the last fill summed that are still there, in whole stretches.
+        const std::size_t iguales =
+            std::min({i < carasIguales.size() ? carasIguales[i] : 0, s.caras, n});
+        if (iguales < s.caras || iguales < n) {
+            const std::size_t tramos = iguales / kCarasPorParcial;
+            const Vector3 antes = tramos > 0 ? s.parciales[tramos - 1] : Vector3{0.0, 0.0, 0.0};
+            s.total = SumaEsquinas(malla, tramos * kCarasPorParcial, antes, kCarasPorParcial,
+                                   s.parciales);
+            s.caras = n;
+        }
         const Vector3 colocada = escena.ColocacionDe(static_cast<int>(i))
-                                     .Suma(sumas[i], 3.0 * static_cast<double>(caras[i]));
+                                     .Suma(s.total, 3.0 * static_cast<double>(n));
         for (int c = 0; c < 3; ++c) {
             total[c] += colocada[c];
         }
     }
-    sumas_ = std::move(sumas);
-    carasSumadas_ = std::move(caras);
     centro = triangulos == 0 ? Vector3{0.0, 0.0, 0.0}
                              : Escalar(total, 1.0 / static_cast<double>(3 * triangulos));
 
@@ -178,12 +190,15 @@ void CBuffersRender::RellenarBuffers(const CEscena& escena,
         if (uniforme) {
             // A slope's panels are quads of two faces, (4i, 4i + 1, 4i + 2) and
             // (4i, 4i + 2, 4i + 3): four corners placed for six.
+            // The largest of the squared distances, one running maximum a corner: the same
+            // whatever the order.
             const Vector3* esquinas = malla.vertices.data();
+            double mayor[4] = {radio2, radio2, radio2, radio2};
             for (std::size_t q = 0; q < n / 2; ++q, t += 2) {
                 Vector3 p[4];
                 for (int e = 0; e < 4; ++e) {
                     p[e] = Resta(colocacion.Punto(esquinas[4 * q + e]), centro);
-                    radio2 = std::max(radio2, ProductoEscalar(p[e], p[e]));
+                    mayor[e] = std::max(mayor[e], ProductoEscalar(p[e], p[e]));
                 }
                 double* d = vertices + 9 * t;
                 for (const int e : {0, 1, 2, 0, 2, 3}) {
@@ -193,6 +208,7 @@ void CBuffersRender::RellenarBuffers(const CEscena& escena,
                     d += 3;
                 }
             }
+            radio2 = std::max({mayor[0], mayor[1], mayor[2], mayor[3]});
             continue;
         }
         // Corners shared with the face before are placed once.

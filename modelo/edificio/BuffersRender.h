@@ -36,10 +36,11 @@ public:
     //
     // Only this writes the arrays: the normals and colours of a slope's panels (one of each for
     // the slope, see CEscena) that stand where the last fill left the same ones are not written
-    // again, nor the indices it wrote. `cuerposIguales[i]`, when given, says that body i's mesh
-    // is the one of the last fill: its corners' sum is taken from that fill, not added up again.
-    // Every array comes out as a fill from nothing gives it.
-    void RellenarBuffers(const CEscena& escena, const std::vector<bool>& cuerposIguales = {});
+    // again, nor the indices it wrote. `carasIguales[i]`, when given, says that the first so many
+    // faces of body i's mesh, and their corners, are those of the last fill: the sum of their
+    // corners is taken from that fill, not added up again. Every array comes out as a fill from
+    // nothing gives it.
+    void RellenarBuffers(const CEscena& escena, const std::vector<std::size_t>& carasIguales = {});
 
 private:
     // Triangles [desde, hasta) of the arrays with one normal and one colour.
@@ -50,9 +51,15 @@ private:
         Color color{};
     };
     std::vector<Tramo> tramos_;
-    // Of the last fill, each body's mesh: its corners' sum in its own frame, and its faces.
-    std::vector<Vector3> sumas_;
-    std::vector<std::size_t> carasSumadas_;
+    // Of the last fill, each body's mesh: its faces, and the sum of their corners in its own
+    // frame after every kCarasPorParcial of them and after the last.
+    struct Sumas {
+        std::size_t caras = 0;
+        std::vector<Vector3> parciales;
+        Vector3 total{};
+    };
+    static constexpr std::size_t kCarasPorParcial = 512;
+    std::vector<Sumas> sumas_;
 };
 
 } // namespace modelo

@@ -152,7 +152,7 @@ CEscena::CEscena(const CNave& nave, const std::array<CVertiente, 2>& vertientes,
     MallaPaneles(vertientes[1], DesplazamientoY(nave, 1), mallas[kCuerpoVertienteIzquierda]);
 }
 
-bool CEscena::CambiarPaneles(const CNave& nave, int vertiente, const CVertiente& antes,
+std::size_t CEscena::CambiarPaneles(const CNave& nave, int vertiente, const CVertiente& antes,
                              const CVertiente& despues) {
     CMalla& m = mallas[static_cast<std::size_t>(kCuerpoVertienteDerecha + vertiente)];
     const auto nA = static_cast<std::size_t>(antes.numPaneles);
@@ -166,7 +166,7 @@ bool CEscena::CambiarPaneles(const CNave& nave, int vertiente, const CVertiente&
         ++inicio;
     }
     if (inicio == nA && nA == nD) {
-        return false;
+        return inicio;
     }
     std::size_t fin = 0; // panels both end with
     while (fin < menor - inicio && antes.posicionX[nA - 1 - fin] == despues.posicionX[nD - 1 - fin] &&
@@ -201,7 +201,7 @@ bool CEscena::CambiarPaneles(const CNave& nave, int vertiente, const CVertiente&
     }
     m.normales.resize(2 * nD, normal);
     m.colorCara.resize(2 * nD, kColorPanel);
-    return true;
+    return inicio;
 }
 
 void CEscena::AnadirObstaculo(CMalla malla, bool cerrado) {

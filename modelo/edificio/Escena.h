@@ -49,8 +49,9 @@ public:
     // Slope `vertiente`'s panels (0 right, 1 left) brought from the layout `antes`, which this
     // scene was built with on `nave`, to `despues`, laid out with the same panels: the panels
     // both begin with and end with stay (those at the end moved as one block), only those
-    // between are placed anew, and the scene is the one `despues` builds. Whether any changed.
-    bool CambiarPaneles(const CNave& nave, int vertiente, const CVertiente& antes,
+    // between are placed anew, and the scene is the one `despues` builds. How many panels at
+    // the start stayed (all of them when nothing changed).
+    std::size_t CambiarPaneles(const CNave& nave, int vertiente, const CVertiente& antes,
                         const CVertiente& despues);
     int numObstaculos() const { return static_cast<int>(obstaculoCerrado.size()); }
 

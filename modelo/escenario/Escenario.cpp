@@ -125,12 +125,14 @@ void CEscenario::ReconstruirTras(const std::array<CVertiente, 2>& antes,
         return;
     }
     CEscena& e = *escena;
-    std::vector<bool> iguales(kPrimerObstaculo + obstaculos.size(), false);
-    iguales[kCuerpoNave] = true;
+    // Of each body, the faces at the start of its mesh that stay as the last fill saw them.
+    constexpr std::size_t kTodas = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> iguales(kPrimerObstaculo + obstaculos.size(), 0);
+    iguales[kCuerpoNave] = kTodas;
     for (int i = 0; i < 2; ++i) {
         iguales[static_cast<std::size_t>(kCuerpoVertienteDerecha + i)] =
-            !e.CambiarPaneles(nave, i, antes[static_cast<std::size_t>(i)],
-                              vertientes[static_cast<std::size_t>(i)]);
+            2 * e.CambiarPaneles(nave, i, antes[static_cast<std::size_t>(i)],
+                                 vertientes[static_cast<std::size_t>(i)]);
     }
     // Each obstacle keeps the mesh of an equal one it was (the same place first), or takes its
     // own.
@@ -148,7 +150,7 @@ void CEscenario::ReconstruirTras(const std::array<CVertiente, 2>& antes,
         if (k < previos.size()) {
             tomada[k] = true;
             mallas[j] = std::move(e.mallas[kPrimerObstaculo + k]);
-            iguales[kPrimerObstaculo + j] = k == j;
+            iguales[kPrimerObstaculo + j] = k == j ? kTodas : 0;
         } else {
             mallas[j] = MallaObstaculo(obstaculos[j], nave);
         }
