@@ -80,6 +80,36 @@ void EscribirNormalYColor(double* normales, float* colores, std::size_t desde, s
     }
 }
 
+// The corners of `paneles` quads of a slope placed and centred into `destino`, six a quad in
+// the order of its two faces (4i, 4i + 1, 4i + 2) and (4i, 4i + 2, 4i + 3); the largest squared
+// distance, from `mayor` on. One running maximum a corner: the same whatever the order. Where
+// the processor has them, in wider registers (the same operations, no fused ones).
+double
+ColocarPaneles(const CColocacion& colocacion, const Vector3& centro, const Vector3* esquinas,
+               std::size_t paneles, double* destino, double mayor) {
+    double m0 = mayor, m1 = mayor, m2 = mayor, m3 = mayor;
+    for (std::size_t q = 0; q < paneles; ++q) {
+        const Vector3 p0 = Resta(colocacion.Punto(esquinas[4 * q]), centro);
+        const Vector3 p1 = Resta(colocacion.Punto(esquinas[4 * q + 1]), centro);
+        const Vector3 p2 = Resta(colocacion.Punto(esquinas[4 * q + 2]), centro);
+        const Vector3 p3 = Resta(colocacion.Punto(esquinas[4 * q + 3]), centro);
+        m0 = std::max(m0, ProductoEscalar(p0, p0));
+        m1 = std::max(m1, ProductoEscalar(p1, p1));
+        m2 = std::max(m2, ProductoEscalar(p2, p2));
+        m3 = std::max(m3, ProductoEscalar(p3, p3));
+        double* d = destino + 18 * q;
+        for (int c = 0; c < 3; ++c) {
+            d[c] = p0[c];
+            d[3 + c] = p1[c];
+            d[6 + c] = p2[c];
+            d[9 + c] = p0[c];
+            d[12 + c] = p2[c];
+            d[15 + c] = p3[c];
+        }
+    }
+    return std::max({m0, m1, m2, m3});
+}
+
 } // namespace
 
 void CBuffersRender::RellenarBuffers(const CEscena& escena,
@@ -192,23 +222,9 @@ void CBuffersRender::RellenarBuffers(const CEscena& escena,
             // (4i, 4i + 2, 4i + 3): four corners placed for six.
             // The largest of the squared distances, one running maximum a corner: the same
             // whatever the order.
-            const Vector3* esquinas = malla.vertices.data();
-            double mayor[4] = {radio2, radio2, radio2, radio2};
-            for (std::size_t q = 0; q < n / 2; ++q, t += 2) {
-                Vector3 p[4];
-                for (int e = 0; e < 4; ++e) {
-                    p[e] = Resta(colocacion.Punto(esquinas[4 * q + e]), centro);
-                    mayor[e] = std::max(mayor[e], ProductoEscalar(p[e], p[e]));
-                }
-                double* d = vertices + 9 * t;
-                for (const int e : {0, 1, 2, 0, 2, 3}) {
-                    d[0] = p[e][0];
-                    d[1] = p[e][1];
-                    d[2] = p[e][2];
-                    d += 3;
-                }
-            }
-            radio2 = std::max({mayor[0], mayor[1], mayor[2], mayor[3]});
+            radio2 = ColocarPaneles(colocacion, centro, malla.vertices.data(), n / 2,
+                                    vertices + 9 * t, radio2);
+            t += n - n % 2;
             continue;
         }
         // Corners shared with the face before are placed once.

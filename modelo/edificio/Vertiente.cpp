@@ -450,6 +450,9 @@ CVertiente::EstadosPara(int vertiente, double largo, double anchoVertiente,
                 cambiadas.push_back(CajaCrecida(viejos->huellas[k]));
             }
         }
+        if (cambiadas.empty() && viejos->huellas == huellas) {
+            return estados_; // the same footprints in the same order: nothing to look at
+        }
         nuevos->estado = viejos->estado;
         std::vector<int> todas(huellas.size());
         for (std::size_t h = 0; h < todas.size(); ++h) {
@@ -546,14 +549,8 @@ CVertiente::CalcularDistribucion(double largo, double anchoVertiente, int vertie
     estados_ = EstadosPara(vertiente, largo, anchoVertiente, huellas);
     // The panels kept keep their order; the first kept of each row starts a row of the layout.
     const std::vector<std::uint8_t>& estado = estados_->estado;
-    std::size_t quedan = 0;
-    for (const std::uint8_t e : estado) {
-        quedan += e == kQueda ? 1 : 0;
-        omitidos.porRetranqueo += e == kPorRetranqueo ? 1 : 0;
-        omitidos.porObstaculo += e == kPorObstaculo ? 1 : 0;
-    }
-    posicionX.resize(quedan);
-    posicionY.resize(quedan);
+    posicionX.resize(estado.size());
+    posicionY.resize(estado.size());
     inicioFilas.clear();
     std::size_t k = 0;
     for (std::size_t f = 0; f < ranuras.inicioFilas.size(); ++f) {
@@ -563,16 +560,19 @@ CVertiente::CalcularDistribucion(double largo, double anchoVertiente, int vertie
                                       : ranuras.x.size();
         const std::size_t primero = k;
         for (std::size_t i = desde; i < hasta; ++i) {
-            if (estado[i] == kQueda) {
-                posicionX[k] = ranuras.x[i];
-                posicionY[k] = ranuras.y[i];
-                ++k;
-            }
+            const std::uint8_t e = estado[i];
+            posicionX[k] = ranuras.x[i];
+            posicionY[k] = ranuras.y[i];
+            k += e == kQueda ? 1 : 0;
+            omitidos.porRetranqueo += e == kPorRetranqueo ? 1 : 0;
+            omitidos.porObstaculo += e == kPorObstaculo ? 1 : 0;
         }
         if (k > primero) {
             inicioFilas.push_back(static_cast<int>(primero));
         }
     }
+    posicionX.resize(k);
+    posicionY.resize(k);
     numPaneles = static_cast<int>(k);
     numFilas = static_cast<int>(inicioFilas.size());
     return ResultadoDistribucion::Correcta;

@@ -16,16 +16,22 @@ namespace {
 
 // Lays out each slope with the hall's length and slope length, keeping clear of the obstacles
 // on it; the first refusal, if any. A slope whose panels were all left out still carries them.
-ResultadoDistribucion Distribuir(std::array<CVertiente, 2>& vertientes, const CNave& nave,
-                                 const std::vector<CObstaculo>& obstaculos, bool soloConPaneles) {
+// `huellas`, when given, are those of `obstaculos` on each slope.
+ResultadoDistribucion
+Distribuir(std::array<CVertiente, 2>& vertientes, const CNave& nave,
+           const std::vector<CObstaculo>& obstaculos, bool soloConPaneles,
+           const std::array<std::vector<HuellaObstaculo>, 2>* huellas = nullptr) {
     ResultadoDistribucion primera = ResultadoDistribucion::Correcta;
     for (int i = 0; i < 2; ++i) {
         CVertiente& v = vertientes[i];
         if (soloConPaneles && v.numPaneles == 0 && v.omitidos.Total() == 0) {
             continue;
         }
-        const ResultadoDistribucion r = v.CalcularDistribucion(
-            nave.largo, nave.LongitudVertiente(), i, HuellasEnVertiente(obstaculos, nave, i));
+        const ResultadoDistribucion r =
+            huellas ? v.CalcularDistribucion(nave.largo, nave.LongitudVertiente(), i,
+                                             (*huellas)[static_cast<std::size_t>(i)])
+                    : v.CalcularDistribucion(nave.largo, nave.LongitudVertiente(), i,
+                                             HuellasEnVertiente(obstaculos, nave, i));
         if (primera == ResultadoDistribucion::Correcta) {
             primera = r;
         }
@@ -267,17 +273,52 @@ std::vector<HuellaObstaculo> CEscenario::Huellas(int vertiente) const {
 }
 
 ResultadoDistribucion CEscenario::AplicarObstaculos(std::vector<CObstaculo> nuevos) {
-    for (CObstaculo& o : nuevos) {
-        RedondearComoFichero(o);
-        if (ValidarObstaculo(o)) {
+    // Each obstacle given as the last time (the same place first) is taken as it was rounded,
+    // checked and laid on the slopes then.
+    std::vector<ObstaculoPreparado> previos = std::move(preparados_);
+    preparados_.clear();
+    if (!(navePreparados_ == nave)) {
+        previos.clear();
+    }
+    std::vector<ObstaculoPreparado> preparados(nuevos.size());
+    std::vector<bool> tomado(previos.size(), false);
+    for (std::size_t j = 0; j < nuevos.size(); ++j) {
+        std::size_t k = previos.size();
+        for (std::size_t q = j; q < j + previos.size() && k == previos.size(); ++q) {
+            const std::size_t i = q % previos.size();
+            if (!tomado[i] && previos[i].dado == nuevos[j]) {
+                k = i;
+            }
+        }
+        if (k < previos.size()) {
+            tomado[k] = true;
+            preparados[j] = std::move(previos[k]);
+            nuevos[j] = preparados[j].redondeado;
+            continue;
+        }
+        preparados[j].dado = nuevos[j];
+        RedondearComoFichero(nuevos[j]);
+        if (ValidarObstaculo(nuevos[j])) {
             return ResultadoDistribucion::ValorImposible;
+        }
+        preparados[j].redondeado = nuevos[j];
+        for (int i = 0; i < 2; ++i) {
+            preparados[j].huellas[static_cast<std::size_t>(i)] = HuellasDe(nuevos[j], nave, i);
+        }
+    }
+    std::array<std::vector<HuellaObstaculo>, 2> huellas;
+    for (std::size_t i = 0; i < 2; ++i) {
+        for (const ObstaculoPreparado& p : preparados) {
+            huellas[i].insert(huellas[i].end(), p.huellas[i].begin(), p.huellas[i].end());
         }
     }
     std::array<CVertiente, 2> distribuidas = vertientes;
-    const ResultadoDistribucion r = Distribuir(distribuidas, nave, nuevos, true);
+    const ResultadoDistribucion r = Distribuir(distribuidas, nave, nuevos, true, &huellas);
     if (r != ResultadoDistribucion::Correcta) {
         return r;
     }
+    preparados_ = std::move(preparados);
+    navePreparados_ = nave;
     std::swap(vertientes, distribuidas);
     std::swap(obstaculos, nuevos);
     ReconstruirTras(distribuidas, nuevos); // they hold what was

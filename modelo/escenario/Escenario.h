@@ -167,6 +167,16 @@ private:
     // which the scene was built: what did not change is kept, the rest patched in place.
     void ReconstruirTras(const std::array<CVertiente, 2>& antes,
                          const std::vector<CObstaculo>& previos);
+
+    // Of the last AplicarObstaculos: each obstacle as given, as rounded, and its footprints on
+    // each slope of navePreparados_, so that one given again is not worked out again.
+    struct ObstaculoPreparado {
+        CObstaculo dado;
+        CObstaculo redondeado;
+        std::array<std::vector<HuellaObstaculo>, 2> huellas;
+    };
+    std::vector<ObstaculoPreparado> preparados_;
+    CNave navePreparados_;
 };
 
 } // namespace modelo
