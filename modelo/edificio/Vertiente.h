@@ -32,8 +32,9 @@ enum class ResultadoDistribucion {
 const char* DescribirResultado(ResultadoDistribucion resultado);
 
 // Half a million panels a slope is ten times the largest real halls (tens of thousands);
-// at 2 triangles of 192 render bytes plus about 190 mesh bytes a panel, both slopes full
-// need under 0.6 GB, which a desktop holds. A roof pitched near 90° asks for far more.
+// at 2 triangles of 192 render bytes plus about 190 mesh bytes and 33 layout bytes a panel (its
+// place, its slot's and the slot's fate), both slopes full need about 0.6 GB, which a desktop
+// holds. A roof pitched near 90° asks for far more.
 inline constexpr int kMaxPanelesPorVertiente = 500'000;
 // Rows cost time even when empty: four million keep both passes well under a second.
 inline constexpr double kMaxFilas = 4'000'000.0;

@@ -85,6 +85,9 @@ void CEscenario::ReconstruirEscena() {
     }
     escena.reset();
     escena = std::make_unique<CEscena>(nave, vertientes, std::move(bloques));
+    rellenoAlDia_ = false;
+    naveEscena_ = nave;
+    obstaculosEscena_ = obstaculos;
     for (const CObstaculo& o : obstaculos) {
         escena->AnadirObstaculo(MallaObstaculo(o, nave), ObstaculoCerrado(o));
     }
@@ -100,6 +103,7 @@ void CEscenario::SituarSol() {
 
 void CEscenario::RellenarBuffers() {
     buffers.RellenarBuffers(*escena);
+    rellenoAlDia_ = true;
 }
 
 void CEscenario::AjustarDistancias() {
@@ -115,17 +119,23 @@ void CEscenario::Reconstruir() {
     RellenarBuffers();
 }
 
-void CEscenario::ReconstruirTras(const std::array<CVertiente, 2>& antes,
-                                 const std::vector<CObstaculo>& previos) {
-    // Only a scene built from `antes` and `previos` can be patched; any other is built anew.
+void CEscenario::ReconstruirTras(const std::array<CVertiente, 2>& antes) {
+    // Only a scene built from `antes` (as far as its panels' count and ends tell) can be
+    // patched; any other is built anew.
     const auto construidaCon = [&](int i) {
         const CVertiente& v = antes[static_cast<std::size_t>(i)];
         const CMalla& m = escena->mallas[static_cast<std::size_t>(kCuerpoVertienteDerecha + i)];
-        return v.posicionX.size() == static_cast<std::size_t>(v.numPaneles) &&
-               v.posicionY.size() == v.posicionX.size() &&
-               m.vertices.size() == 4 * v.posicionX.size() && m.caras.size() == 2 * v.posicionX.size();
+        const std::size_t n = v.posicionX.size();
+        if (n != static_cast<std::size_t>(v.numPaneles) || v.posicionY.size() != n ||
+            m.vertices.size() != 4 * n || m.caras.size() != 2 * n) {
+            return false;
+        }
+        return n == 0 || (m.vertices[0][0] == v.posicionX[0] &&
+                          m.vertices[4 * (n - 1)][0] == v.posicionX[n - 1]);
     };
-    if (!escena || escena->numMallas() != kPrimerObstaculo + static_cast<int>(previos.size()) ||
+    const auto& previos = obstaculosEscena_;
+    if (!escena || !(naveEscena_ == nave) ||
+        escena->numMallas() != kPrimerObstaculo + static_cast<int>(previos.size()) ||
         escena->numCuerpos() != escena->numMallas() || !construidaCon(0) || !construidaCon(1)) {
         Reconstruir();
         return;
@@ -169,7 +179,9 @@ void CEscenario::ReconstruirTras(const std::array<CVertiente, 2>& antes,
     for (std::size_t j = 0; j < obstaculos.size(); ++j) {
         e.AnadirObstaculo(std::move(mallas[j]), ObstaculoCerrado(obstaculos[j]));
     }
-    buffers.RellenarBuffers(e, iguales);
+    obstaculosEscena_ = obstaculos;
+    buffers.RellenarBuffers(e, rellenoAlDia_ ? iguales : std::vector<std::size_t>{});
+    rellenoAlDia_ = true;
 }
 
 ResultadoDistribucion CEscenario::AplicarNave(const CNave& pedida) {
@@ -321,7 +333,7 @@ ResultadoDistribucion CEscenario::AplicarObstaculos(std::vector<CObstaculo> nuev
     navePreparados_ = nave;
     std::swap(vertientes, distribuidas);
     std::swap(obstaculos, nuevos);
-    ReconstruirTras(distribuidas, nuevos); // they hold what was
+    ReconstruirTras(distribuidas); // the layouts that were
     return r;
 }
 
@@ -339,7 +351,7 @@ ResultadoDistribucion CEscenario::AplicarRetranqueos(const std::array<Retranqueo
         return r;
     }
     std::swap(vertientes, distribuidas);
-    ReconstruirTras(distribuidas, obstaculos); // the layouts that were
+    ReconstruirTras(distribuidas); // the layouts that were
     return r;
 }
 

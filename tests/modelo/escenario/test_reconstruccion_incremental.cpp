@@ -248,6 +248,22 @@ TEST_P(Incremental, DeshacerYMoverOtraVez) {
     // Redo: the state after the first move comes back.
     ASSERT_EQ(e.AplicarObstaculos(lista), ResultadoDistribucion::Correcta);
     ExpectComoDesdeNada(e, "Rehecha");
+    // A scene rebuilt whose arrays were not filled again lends them nothing.
+    e.ReconstruirEscena();
+    lista[3].x -= 2.0;
+    ASSERT_EQ(e.AplicarObstaculos(lista), ResultadoDistribucion::Correcta);
+    ExpectComoDesdeNada(e, "TrasEscenaSinRellenar");
+}
+
+// The list edited in place, with nothing rebuilt, then applied: the scene's meshes are those of
+// what it was built from, not of what the list holds now.
+TEST_P(Incremental, ListaEditadaSinReconstruir) {
+    CEscenario e = Nave(GetParam());
+    ASSERT_EQ(e.AplicarObstaculos(Obstaculos(e.nave)), ResultadoDistribucion::Correcta);
+    e.obstaculos[3].x += 1.0;
+    e.obstaculos[0].alto = 1.2;
+    ASSERT_EQ(e.AplicarObstaculos(e.obstaculos), ResultadoDistribucion::Correcta);
+    ExpectComoDesdeNada(e, "EditadaEnSuSitio");
 }
 
 // Setbacks and a refused obstacle go through the same patching, or change nothing.
