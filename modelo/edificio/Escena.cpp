@@ -159,7 +159,16 @@ std::size_t CEscena::CambiarPaneles(const CNave& nave, int vertiente, const CVer
     const auto nD = static_cast<std::size_t>(despues.numPaneles);
     TOLVEA_AFIRMAR(m.vertices.size() == 4 * nA && despues.posicionX.size() == nD &&
                    despues.posicionY.size() == nD);
-    const std::size_t menor = std::min(nA, nD);
+    const LadosPanel lados(despues);
+    const Vector3 normal = NormalPaneles(lados);
+    const double desplazamientoY = DesplazamientoY(nave, vertiente);
+    // Panels of another shape than the mesh's share nothing with it.
+    const bool mismaForma =
+        nA == 0 || (m.normales.size() == 2 * nA && m.normales[0] == normal &&
+                    lados.En(m.vertices[0][0], m.vertices[0][1]) ==
+                        std::array<Vector3, 4>{m.vertices[0], m.vertices[1], m.vertices[2],
+                                               m.vertices[3]});
+    const std::size_t menor = mismaForma ? std::min(nA, nD) : 0;
     std::size_t inicio = 0;
     while (inicio < menor && antes.posicionX[inicio] == despues.posicionX[inicio] &&
            antes.posicionY[inicio] == despues.posicionY[inicio]) {
@@ -173,8 +182,6 @@ std::size_t CEscena::CambiarPaneles(const CNave& nave, int vertiente, const CVer
            antes.posicionY[nA - 1 - fin] == despues.posicionY[nD - 1 - fin]) {
         ++fin;
     }
-    const LadosPanel lados(despues);
-    const Vector3 normal = NormalPaneles(lados);
     // The block at the end moves once, then the panels between are placed.
     auto& v = m.vertices;
     if (nD > nA) {
@@ -186,7 +193,6 @@ std::size_t CEscena::CambiarPaneles(const CNave& nave, int vertiente, const CVer
                   v.begin() + static_cast<std::ptrdiff_t>(4 * (nD - fin)));
         v.resize(4 * nD);
     }
-    const double desplazamientoY = DesplazamientoY(nave, vertiente);
     for (std::size_t i = inicio; i < nD - fin; ++i) {
         const auto esquinas =
             lados.En(despues.posicionX[i], despues.posicionY[i] + desplazamientoY);
@@ -198,6 +204,9 @@ std::size_t CEscena::CambiarPaneles(const CNave& nave, int vertiente, const CVer
         const int k = static_cast<int>(4 * i);
         m.caras[2 * i] = {k, k + 1, k + 2};
         m.caras[2 * i + 1] = {k, k + 2, k + 3};
+    }
+    if (!mismaForma) {
+        m.normales.clear();
     }
     m.normales.resize(2 * nD, normal);
     m.colorCara.resize(2 * nD, kColorPanel);

@@ -264,6 +264,11 @@ TEST_P(Incremental, ListaEditadaSinReconstruir) {
     e.obstaculos[0].alto = 1.2;
     ASSERT_EQ(e.AplicarObstaculos(e.obstaculos), ResultadoDistribucion::Correcta);
     ExpectComoDesdeNada(e, "EditadaEnSuSitio");
+    // The same with a slope's panels made shorter in place: its mesh is made anew.
+    e.vertientes[0].altoPanel = 0.4;
+    e.obstaculos[3].x -= 1.0;
+    ASSERT_EQ(e.AplicarObstaculos(e.obstaculos), ResultadoDistribucion::Correcta);
+    ExpectComoDesdeNada(e, "PanelesEditadosEnSuSitio");
 }
 
 // Setbacks and a refused obstacle go through the same patching, or change nothing.
