@@ -27,8 +27,8 @@ template <class T> bool Dimensionar(std::vector<T>& v, std::size_t n) {
 // The sum of a mesh's corners, face by face, in its own frame, from face `desde` on with the
 // sum of those before; held in registers, as the additions follow each other. The sum after
 // every `cada` faces goes to `parciales`.
-Vector3 SumaEsquinas(const CMalla& malla, std::size_t desde, const Vector3& antes,
-                     std::size_t cada, std::vector<Vector3>& parciales) {
+Vector3 SumaEsquinas(const CMalla& malla, std::size_t desde, const Vector3& antes, std::size_t cada,
+                     std::vector<Vector3>& parciales) {
     double x = antes[0], y = antes[1], z = antes[2];
     const Vector3* vertices = malla.vertices.data();
     const std::size_t n = malla.caras.size();
@@ -82,11 +82,9 @@ void EscribirNormalYColor(double* normales, float* colores, std::size_t desde, s
 
 // The corners of `paneles` quads of a slope placed and centred into `destino`, six a quad in
 // the order of its two faces (4i, 4i + 1, 4i + 2) and (4i, 4i + 2, 4i + 3); the largest squared
-// distance, from `mayor` on. One running maximum a corner: the same whatever the order. Where
-// the processor has them, in wider registers (the same operations, no fused ones).
-double
-ColocarPaneles(const CColocacion& colocacion, const Vector3& centro, const Vector3* esquinas,
-               std::size_t paneles, double* destino, double mayor) {
+// distance, from `mayor` on. One running maximum a corner: the same whatever the order.
+double ColocarPaneles(const CColocacion& colocacion, const Vector3& centro, const Vector3* esquinas,
+                      std::size_t paneles, double* destino, double mayor) {
     double m0 = mayor, m1 = mayor, m2 = mayor, m3 = mayor;
     for (std::size_t q = 0; q < paneles; ++q) {
         const Vector3 p0 = Resta(colocacion.Punto(esquinas[4 * q]), centro);
@@ -149,8 +147,8 @@ void CBuffersRender::RellenarBuffers(const CEscena& escena,
                                    s.parciales);
             s.caras = n;
         }
-        const Vector3 colocada = escena.ColocacionDe(static_cast<int>(i))
-                                     .Suma(s.total, 3.0 * static_cast<double>(n));
+        const Vector3 colocada =
+            escena.ColocacionDe(static_cast<int>(i)).Suma(s.total, 3.0 * static_cast<double>(n));
         for (int c = 0; c < 3; ++c) {
             total[c] += colocada[c];
         }
@@ -179,7 +177,8 @@ void CBuffersRender::RellenarBuffers(const CEscena& escena,
                         escena.colores[malla.colorCara[0]]};
             std::size_t desde = tramo.desde;
             for (const Tramo& viejo : tramosAntes) {
-                if (!MismosBits(viejo.normal, tramo.normal) || !MismosBits(viejo.color, tramo.color)) {
+                if (!MismosBits(viejo.normal, tramo.normal) ||
+                    !MismosBits(viejo.color, tramo.color)) {
                     continue;
                 }
                 const std::size_t a = std::max(viejo.desde, desde);
@@ -190,7 +189,8 @@ void CBuffersRender::RellenarBuffers(const CEscena& escena,
             }
             std::size_t hasta = tramo.hasta;
             for (const Tramo& viejo : tramosAntes) {
-                if (!MismosBits(viejo.normal, tramo.normal) || !MismosBits(viejo.color, tramo.color)) {
+                if (!MismosBits(viejo.normal, tramo.normal) ||
+                    !MismosBits(viejo.color, tramo.color)) {
                     continue;
                 }
                 const std::size_t a = std::max(viejo.desde, desde);
@@ -218,10 +218,7 @@ void CBuffersRender::RellenarBuffers(const CEscena& escena,
             }
         }
         if (uniforme) {
-            // A slope's panels are quads of two faces, (4i, 4i + 1, 4i + 2) and
-            // (4i, 4i + 2, 4i + 3): four corners placed for six.
-            // The largest of the squared distances, one running maximum a corner: the same
-            // whatever the order.
+            // A slope's panels are quads of two faces: four corners placed for six.
             radio2 = ColocarPaneles(colocacion, centro, malla.vertices.data(), n / 2,
                                     vertices + 9 * t, radio2);
             t += n - n % 2;
