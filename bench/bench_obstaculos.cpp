@@ -136,6 +136,10 @@ void Mover(benchmark::State& estado, double largo, double ancho, double alto) {
     }
     const double triangulos = e.buffers.numTriangulos();
     estado.counters["paneles"] = e.vertientes[0].numPaneles + e.vertientes[1].numPaneles;
+    estado.counters["omitidos"] =
+        e.vertientes[0].omitidos.porObstaculo + e.vertientes[1].omitidos.porObstaculo;
+    estado.counters["ms_por_movimiento"] =
+        1e3 * segundos / static_cast<double>(estado.iterations());
     estado.counters["triangulos"] = triangulos;
     estado.counters["veces_memcpy"] = segundos / static_cast<double>(estado.iterations()) /
                                       SegundosMemcpy(static_cast<std::size_t>(192.0 * triangulos));

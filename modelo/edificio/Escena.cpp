@@ -62,6 +62,20 @@ template <class T> void VaciarPara(std::vector<T>& v, std::size_t n) {
     v.reserve(n);
 }
 
+// Every panel of a slope faces the same way: one normal for all, as the mesh's own face normal
+// would give it, (0, 0, 0) for a panel without area.
+Vector3 NormalPaneles(const LadosPanel& lados) {
+    Plano plano;
+    PlanoPorTresPuntos({0.0, 0.0, 0.0}, lados.ancho, Suma(lados.ancho, lados.alto), plano);
+    return {plano[0], plano[1], plano[2]};
+}
+
+// The left slope's frame has y = 0 on its eave and the ridge at y = −S.
+double DesplazamientoY(const CNave& nave, int vertiente) {
+    const double p = GradosARadianes(nave.inclinacionTejado);
+    return vertiente == 0 ? 0.0 : -(nave.ancho / (2.0 * std::cos(p)));
+}
+
 // `desplazamientoY` moves the layout's y (0 at the side y = 0 of the hall) into the frame.
 // Written into `m`, whose blocks are kept where they are large enough: a rebuild of a large roof
 // then touches no fresh page.
@@ -70,11 +84,7 @@ void MallaPaneles(const CVertiente& vertiente, double desplazamientoY, CMalla& m
     TOLVEA_AFIRMAR(n >= 0 && static_cast<std::size_t>(n) == vertiente.posicionX.size() &&
                    vertiente.posicionX.size() == vertiente.posicionY.size());
     const LadosPanel lados(vertiente);
-    // Every panel of a slope faces the same way: one normal for all, as the mesh's own
-    // face normal would give it, (0, 0, 0) for a panel without area.
-    Plano plano;
-    PlanoPorTresPuntos({0.0, 0.0, 0.0}, lados.ancho, Suma(lados.ancho, lados.alto), plano);
-    const Vector3 normal{plano[0], plano[1], plano[2]};
+    const Vector3 normal = NormalPaneles(lados);
     // Filled in place: large slopes would otherwise be written twice.
     const auto caras = 2 * static_cast<std::size_t>(n);
     VaciarPara(m.vertices, 2 * caras);
@@ -138,10 +148,69 @@ CEscena::CEscena(const CNave& nave, const std::array<CVertiente, 2>& vertientes,
 
     mallas.resize(3);
     mallas[kCuerpoNave] = MallaNave(nave.largo, nave.ancho, nave.alto, alero);
-    MallaPaneles(vertientes[0], 0.0, mallas[kCuerpoVertienteDerecha]);
-    // The left slope's frame has y = 0 on its eave and the ridge at y = −S.
-    MallaPaneles(vertientes[1], -(nave.ancho / (2.0 * std::cos(p))),
-                 mallas[kCuerpoVertienteIzquierda]);
+    MallaPaneles(vertientes[0], DesplazamientoY(nave, 0), mallas[kCuerpoVertienteDerecha]);
+    MallaPaneles(vertientes[1], DesplazamientoY(nave, 1), mallas[kCuerpoVertienteIzquierda]);
+}
+
+std::size_t CEscena::CambiarPaneles(const CNave& nave, int vertiente, const CVertiente& antes,
+                             const CVertiente& despues) {
+    CMalla& m = mallas[static_cast<std::size_t>(kCuerpoVertienteDerecha + vertiente)];
+    const auto nA = static_cast<std::size_t>(antes.numPaneles);
+    const auto nD = static_cast<std::size_t>(despues.numPaneles);
+    TOLVEA_AFIRMAR(m.vertices.size() == 4 * nA && despues.posicionX.size() == nD &&
+                   despues.posicionY.size() == nD);
+    const LadosPanel lados(despues);
+    const Vector3 normal = NormalPaneles(lados);
+    const double desplazamientoY = DesplazamientoY(nave, vertiente);
+    // Panels of another shape than the mesh's share nothing with it.
+    const bool mismaForma =
+        nA == 0 || (m.normales.size() == 2 * nA && m.normales[0] == normal &&
+                    lados.En(m.vertices[0][0], m.vertices[0][1]) ==
+                        std::array<Vector3, 4>{m.vertices[0], m.vertices[1], m.vertices[2],
+                                               m.vertices[3]});
+    const std::size_t menor = mismaForma ? std::min(nA, nD) : 0;
+    std::size_t inicio = 0;
+    while (inicio < menor && antes.posicionX[inicio] == despues.posicionX[inicio] &&
+           antes.posicionY[inicio] == despues.posicionY[inicio]) {
+        ++inicio;
+    }
+    if (inicio == nA && nA == nD) {
+        return inicio;
+    }
+    std::size_t fin = 0; // panels both end with
+    while (fin < menor - inicio && antes.posicionX[nA - 1 - fin] == despues.posicionX[nD - 1 - fin] &&
+           antes.posicionY[nA - 1 - fin] == despues.posicionY[nD - 1 - fin]) {
+        ++fin;
+    }
+    // The block at the end moves once, then the panels between are placed.
+    auto& v = m.vertices;
+    if (nD > nA) {
+        v.resize(4 * nD);
+        std::move_backward(v.begin() + static_cast<std::ptrdiff_t>(4 * (nA - fin)),
+                           v.begin() + static_cast<std::ptrdiff_t>(4 * nA), v.end());
+    } else {
+        std::move(v.begin() + static_cast<std::ptrdiff_t>(4 * (nA - fin)), v.end(),
+                  v.begin() + static_cast<std::ptrdiff_t>(4 * (nD - fin)));
+        v.resize(4 * nD);
+    }
+    for (std::size_t i = inicio; i < nD - fin; ++i) {
+        const auto esquinas =
+            lados.En(despues.posicionX[i], despues.posicionY[i] + desplazamientoY);
+        std::copy(esquinas.begin(), esquinas.end(), v.begin() + static_cast<std::ptrdiff_t>(4 * i));
+    }
+    // Faces, normals and colours depend on the count only.
+    m.caras.resize(2 * nD);
+    for (std::size_t i = nA; i < nD; ++i) {
+        const int k = static_cast<int>(4 * i);
+        m.caras[2 * i] = {k, k + 1, k + 2};
+        m.caras[2 * i + 1] = {k, k + 2, k + 3};
+    }
+    if (!mismaForma) {
+        m.normales.clear();
+    }
+    m.normales.resize(2 * nD, normal);
+    m.colorCara.resize(2 * nD, kColorPanel);
+    return inicio;
 }
 
 void CEscena::AnadirObstaculo(CMalla malla, bool cerrado) {

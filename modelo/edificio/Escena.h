@@ -13,6 +13,7 @@
 namespace modelo {
 
 // Bodies of a scene built from the parameters; the slopes' panels are children of the hall.
+// Each slope's panel mesh has one normal and one colour for all its faces.
 enum Cuerpo : int {
     kCuerpoNave = 0,
     kCuerpoVertienteDerecha = 1,
@@ -44,6 +45,14 @@ public:
     // A body for an obstacle's mesh in the hall's frame (before its orientation), after those
     // there are; its faces' colours as the mesh gives them.
     void AnadirObstaculo(CMalla malla, bool cerrado);
+
+    // Slope `vertiente`'s panels (0 right, 1 left) brought from the layout `antes`, which this
+    // scene was built with on `nave`, to `despues`, laid out with the same panels: the panels
+    // both begin with and end with stay (those at the end moved as one block), only those
+    // between are placed anew, and the scene is the one `despues` builds. How many panels at
+    // the start stayed (all of them when nothing changed).
+    std::size_t CambiarPaneles(const CNave& nave, int vertiente, const CVertiente& antes,
+                        const CVertiente& despues);
     int numObstaculos() const { return static_cast<int>(obstaculoCerrado.size()); }
 
     int numCuerpos() const { return static_cast<int>(transformaciones.size()); }

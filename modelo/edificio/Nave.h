@@ -15,6 +15,8 @@ public:
     double AlturaAlero() const;
     // Eave to ridge, measured on the roof.
     double LongitudVertiente() const;
+
+    friend bool operator==(const CNave&, const CNave&) = default;
 };
 
 } // namespace modelo

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <memory>
 
 namespace modelo {
 
@@ -131,16 +133,6 @@ bool Finitos(std::initializer_list<double> valores) {
 
 ResultadoDistribucion CVertiente::CalcularDistribucion(double largo, double anchoVertiente) {
     return DistribuirSinDejarFuera(largo, anchoVertiente);
-}
-
-ResultadoDistribucion
-CVertiente::CalcularDistribucion(double largo, double anchoVertiente, int vertiente,
-                                 const std::vector<HuellaObstaculo>& huellas) {
-    const ResultadoDistribucion r = DistribuirSinDejarFuera(largo, anchoVertiente);
-    if (r == ResultadoDistribucion::Correcta && (retranqueos.Alguno() || !huellas.empty())) {
-        DejarFuera(largo, anchoVertiente, vertiente, huellas);
-    }
-    return r;
 }
 
 ResultadoDistribucion CVertiente::DistribuirSinDejarFuera(double largo, double anchoVertiente) {
@@ -291,38 +283,222 @@ bool Toca(const std::vector<Punto2>& panel, const HuellaObstaculo& h) {
 
 } // namespace
 
-void CVertiente::DejarFuera(double largo, double anchoVertiente, int vertiente,
-                            const std::vector<HuellaObstaculo>& huellas) {
-    // The slope after the setbacks, in layout coordinates: the right slope's eave is at y = 0,
-    // the left one's at y = anchoVertiente.
-    const bool derecha = vertiente == 0;
-    const double x0 = retranqueos.hastialOrigen;
-    const double x1 = largo - retranqueos.hastialFinal;
-    const double y0 = derecha ? retranqueos.alero : retranqueos.cumbrera;
-    const double y1 = anchoVertiente - (derecha ? retranqueos.cumbrera : retranqueos.alero);
-    const bool conRetranqueos = retranqueos.Alguno();
-    // The corners' heights over the roof are dropped: a tilted panel stands over its footprint.
-    const double a = GradosARadianes(DentroDeUnaVuelta(orientacion));
-    const double b = GradosARadianes(DentroDeUnaVuelta(inclinacion));
-    const Punto2 ancho{anchoPanel * std::cos(a), anchoPanel * std::sin(a)};
-    const Punto2 alto{-altoPanel * std::sin(a) * std::cos(b),
-                      altoPanel * std::cos(a) * std::cos(b)};
-    // Each footprint's box grown by its clearance: a panel whose box stays clear of it is
-    // nowhere near, which spares the polygon tests for almost every panel of a large roof.
-    struct Caja {
-        double x0, y0, x1, y1;
-    };
+namespace {
+
+// The panels' shape in layout coordinates and the slope after the setbacks, for the slots'
+// fate.
+struct Forma {
+    Forma(const CVertiente& v, double largo, double anchoVertiente, int vertiente) {
+        // The slope after the setbacks, in layout coordinates: the right slope's eave is at
+        // y = 0, the left one's at y = anchoVertiente.
+        const Retranqueos& r = v.retranqueos;
+        const bool derecha = vertiente == 0;
+        x0 = r.hastialOrigen;
+        x1 = largo - r.hastialFinal;
+        y0 = derecha ? r.alero : r.cumbrera;
+        y1 = anchoVertiente - (derecha ? r.cumbrera : r.alero);
+        conRetranqueos = r.Alguno();
+        // The corners' heights over the roof are dropped: a tilted panel stands over its
+        // footprint.
+        const double a = GradosARadianes(DentroDeUnaVuelta(v.orientacion));
+        const double b = GradosARadianes(DentroDeUnaVuelta(v.inclinacion));
+        ancho = {v.anchoPanel * std::cos(a), v.anchoPanel * std::sin(a)};
+        alto = {-v.altoPanel * std::sin(a) * std::cos(b), v.altoPanel * std::cos(a) * std::cos(b)};
+    }
+
+    void Huella(double px, double py, std::vector<Punto2>& huella) const {
+        huella[0] = {px, py};
+        huella[1] = {px + ancho[0], py + ancho[1]};
+        huella[2] = {px + ancho[0] + alto[0], py + ancho[1] + alto[1]};
+        huella[3] = {px + alto[0], py + alto[1]};
+    }
+
+    bool FueraPorRetranqueo(const std::vector<Punto2>& huella) const {
+        bool fuera = false;
+        for (const Punto2& q : huella) {
+            fuera = fuera || q[0] < x0 || q[0] > x1 || q[1] < y0 || q[1] > y1;
+        }
+        return conRetranqueos && fuera;
+    }
+
+    double x0, x1, y0, y1;
+    bool conRetranqueos;
+    Punto2 ancho, alto;
+};
+
+struct Caja {
+    double x0, y0, x1, y1;
+
+    bool Separada(const Caja& c) const { return x1 < c.x0 || x0 > c.x1 || y1 < c.y0 || y0 > c.y1; }
+};
+
+Caja CajaDe(const std::vector<Punto2>& puntos) {
+    Caja c{1e300, 1e300, -1e300, -1e300};
+    for (const Punto2& q : puntos) {
+        c = {std::min(c.x0, q[0]), std::min(c.y0, q[1]), std::max(c.x1, q[0]), std::max(c.y1, q[1])};
+    }
+    return c;
+}
+
+// A footprint's box grown by its clearance: a panel whose box stays clear of it is nowhere
+// near, which spares the polygon tests for almost every panel of a large roof.
+Caja CajaCrecida(const HuellaObstaculo& h) {
+    const Caja c = CajaDe(h.contorno);
+    const double m = std::max(h.holgura, 0.0);
+    return {c.x0 - m, c.y0 - m, c.x1 + m, c.y1 + m};
+}
+
+constexpr std::uint8_t kQueda = 0;
+constexpr std::uint8_t kPorRetranqueo = 1;
+constexpr std::uint8_t kPorObstaculo = 2;
+
+} // namespace
+
+const CVertiente::Ranuras& CVertiente::RanurasActuales(double largo, double anchoVertiente) {
+    const Ranuras* r = ranuras_.get();
+    if (r && r->largo == largo && r->anchoVertiente == anchoVertiente &&
+        r->orientacion == orientacion && r->anchoPanel == anchoPanel &&
+        r->separacionPaneles == separacionPaneles && r->separacionFilas == separacionFilas &&
+        r->inicio == inicio) {
+        return *r;
+    }
+    auto nuevas = std::make_shared<Ranuras>();
+    nuevas->resultado = DistribuirSinDejarFuera(largo, anchoVertiente);
+    nuevas->largo = largo;
+    nuevas->anchoVertiente = anchoVertiente;
+    nuevas->orientacion = orientacion;
+    nuevas->anchoPanel = anchoPanel;
+    nuevas->separacionPaneles = separacionPaneles;
+    nuevas->separacionFilas = separacionFilas;
+    nuevas->inicio = inicio;
+    nuevas->x = posicionX;
+    nuevas->y = posicionY;
+    nuevas->inicioFilas = inicioFilas;
+    for (std::size_t f = 0; f < inicioFilas.size(); ++f) {
+        const auto desde = static_cast<std::size_t>(inicioFilas[f]);
+        const std::size_t hasta = f + 1 < inicioFilas.size()
+                                      ? static_cast<std::size_t>(inicioFilas[f + 1])
+                                      : posicionX.size();
+        std::array<double, 4> c{1e300, 1e300, -1e300, -1e300};
+        for (std::size_t i = desde; i < hasta; ++i) {
+            c = {std::min(c[0], posicionX[i]), std::min(c[1], posicionY[i]),
+                 std::max(c[2], posicionX[i]), std::max(c[3], posicionY[i])};
+        }
+        nuevas->cajasFilas.push_back(c);
+    }
+    estados_.reset();
+    ranuras_ = std::move(nuevas);
+    return *ranuras_;
+}
+
+std::shared_ptr<const CVertiente::Estados>
+CVertiente::EstadosPara(int vertiente, double largo, double anchoVertiente,
+                        const std::vector<HuellaObstaculo>& huellas) const {
+    const Ranuras& ranuras = *ranuras_;
+    const Forma forma(*this, largo, anchoVertiente, vertiente);
     std::vector<Caja> cajas;
     cajas.reserve(huellas.size());
     for (const HuellaObstaculo& h : huellas) {
-        Caja c{1e300, 1e300, -1e300, -1e300};
-        for (const Punto2& q : h.contorno) {
-            c = {std::min(c.x0, q[0]), std::min(c.y0, q[1]), std::max(c.x1, q[0]),
-                 std::max(c.y1, q[1])};
-        }
-        const double m = std::max(h.holgura, 0.0);
-        cajas.push_back({c.x0 - m, c.y0 - m, c.x1 + m, c.y1 + m});
+        cajas.push_back(CajaCrecida(h));
     }
+    std::vector<Punto2> huella(4);
+    // Slot i's fate; `candidatas` are the footprints near it.
+    const auto estadoDe = [&](std::size_t i, const std::vector<int>& candidatas) {
+        forma.Huella(ranuras.x[i], ranuras.y[i], huella);
+        if (forma.FueraPorRetranqueo(huella)) {
+            return kPorRetranqueo;
+        }
+        const Caja panel = CajaDe(huella);
+        for (const int h : candidatas) {
+            if (!panel.Separada(cajas[static_cast<std::size_t>(h)]) &&
+                Toca(huella, huellas[static_cast<std::size_t>(h)])) {
+                return kPorObstaculo;
+            }
+        }
+        return kQueda;
+    };
+
+    auto nuevos = std::make_shared<Estados>();
+    nuevos->ranuras = ranuras_;
+    nuevos->vertiente = vertiente;
+    nuevos->retranqueos = retranqueos;
+    nuevos->inclinacion = inclinacion;
+    nuevos->altoPanel = altoPanel;
+    nuevos->huellas = huellas;
+    const Estados* viejos = estados_.get();
+    if (viejos && viejos->ranuras == ranuras_ && viejos->vertiente == vertiente &&
+        viejos->retranqueos == retranqueos && viejos->inclinacion == inclinacion &&
+        viejos->altoPanel == altoPanel) {
+        // Only the footprints that came or went change a slot's fate, and only of the slots
+        // whose box meets theirs: the others keep theirs.
+        std::vector<bool> emparejada(viejos->huellas.size(), false);
+        std::vector<Caja> cambiadas;
+        for (const HuellaObstaculo& h : huellas) {
+            bool hallada = false;
+            for (std::size_t k = 0; k < viejos->huellas.size() && !hallada; ++k) {
+                if (!emparejada[k] && viejos->huellas[k] == h) {
+                    emparejada[k] = true;
+                    hallada = true;
+                }
+            }
+            if (!hallada) {
+                cambiadas.push_back(CajaCrecida(h));
+            }
+        }
+        for (std::size_t k = 0; k < viejos->huellas.size(); ++k) {
+            if (!emparejada[k]) {
+                cambiadas.push_back(CajaCrecida(viejos->huellas[k]));
+            }
+        }
+        if (cambiadas.empty() && viejos->huellas == huellas) {
+            return estados_; // the same footprints in the same order: nothing to look at
+        }
+        nuevos->estado = viejos->estado;
+        std::vector<int> todas(huellas.size());
+        for (std::size_t h = 0; h < todas.size(); ++h) {
+            todas[h] = static_cast<int>(h);
+        }
+        // A row's panels lie within its anchors' box grown by a panel's reach (and a hair for
+        // the rounding of the corners).
+        const double dx0 = std::min({0.0, forma.ancho[0], forma.alto[0], forma.ancho[0] + forma.alto[0]});
+        const double dx1 = std::max({0.0, forma.ancho[0], forma.alto[0], forma.ancho[0] + forma.alto[0]});
+        const double dy0 = std::min({0.0, forma.ancho[1], forma.alto[1], forma.ancho[1] + forma.alto[1]});
+        const double dy1 = std::max({0.0, forma.ancho[1], forma.alto[1], forma.ancho[1] + forma.alto[1]});
+        for (std::size_t f = 0; f < ranuras.inicioFilas.size() && !cambiadas.empty(); ++f) {
+            const auto& a = ranuras.cajasFilas[f];
+            const double holgura =
+                1e-6 + 1e-9 * std::max({std::abs(a[0]), std::abs(a[1]), std::abs(a[2]), std::abs(a[3])});
+            const Caja fila{a[0] + dx0 - holgura, a[1] + dy0 - holgura, a[2] + dx1 + holgura,
+                            a[3] + dy1 + holgura};
+            bool cerca = false;
+            for (const Caja& c : cambiadas) {
+                cerca = cerca || !fila.Separada(c);
+            }
+            if (!cerca) {
+                continue;
+            }
+            const auto desde = static_cast<std::size_t>(ranuras.inicioFilas[f]);
+            const std::size_t hasta = f + 1 < ranuras.inicioFilas.size()
+                                          ? static_cast<std::size_t>(ranuras.inicioFilas[f + 1])
+                                          : ranuras.x.size();
+            for (std::size_t i = desde; i < hasta; ++i) {
+                if (nuevos->estado[i] == kPorRetranqueo) {
+                    continue; // the setbacks did not change
+                }
+                forma.Huella(ranuras.x[i], ranuras.y[i], huella);
+                const Caja panel = CajaDe(huella);
+                bool toca = false;
+                for (const Caja& c : cambiadas) {
+                    toca = toca || !panel.Separada(c);
+                }
+                if (toca) {
+                    nuevos->estado[i] = estadoDe(i, todas);
+                }
+            }
+        }
+        return nuevos;
+    }
+
     // The boxes by strips along the eave, so that a panel looks at those of its strip only.
     const int numTiras =
         huellas.empty() ? 1 : static_cast<int>(std::min<std::size_t>(256, 4 * huellas.size()));
@@ -340,68 +516,66 @@ void CVertiente::DejarFuera(double largo, double anchoVertiente, int vertiente,
             enTira[static_cast<std::size_t>(t)].push_back(static_cast<int>(h));
         }
     }
-    std::vector<int> inicios;
-    std::size_t filaDelUltimo = 0;
+    // A footprint in several strips the panel spans is looked at more than once: harmless.
+    std::vector<int> candidatas;
+    nuevos->estado.resize(ranuras.x.size());
+    for (std::size_t i = 0; i < ranuras.x.size(); ++i) {
+        forma.Huella(ranuras.x[i], ranuras.y[i], huella);
+        const Caja panel = CajaDe(huella);
+        candidatas.clear();
+        for (int t = tira(panel.x0); t <= tira(panel.x1); ++t) {
+            const auto& en = enTira[static_cast<std::size_t>(t)];
+            candidatas.insert(candidatas.end(), en.begin(), en.end());
+        }
+        nuevos->estado[i] = estadoDe(i, candidatas);
+    }
+    return nuevos;
+}
+
+ResultadoDistribucion
+CVertiente::CalcularDistribucion(double largo, double anchoVertiente, int vertiente,
+                                 const std::vector<HuellaObstaculo>& huellas) {
+    const Ranuras& ranuras = RanurasActuales(largo, anchoVertiente);
+    omitidos = {};
+    if (ranuras.resultado != ResultadoDistribucion::Correcta ||
+        (!retranqueos.Alguno() && huellas.empty())) {
+        posicionX = ranuras.x;
+        posicionY = ranuras.y;
+        inicioFilas = ranuras.inicioFilas;
+        numPaneles = static_cast<int>(posicionX.size());
+        numFilas = static_cast<int>(inicioFilas.size());
+        return ranuras.resultado;
+    }
+    estados_ = EstadosPara(vertiente, largo, anchoVertiente, huellas);
+    // The panels kept keep their order; the first kept of each row starts a row of the layout.
+    const std::vector<std::uint8_t>& estado = estados_->estado;
+    posicionX.resize(estado.size());
+    posicionY.resize(estado.size());
+    inicioFilas.clear();
     std::size_t k = 0;
-    std::size_t fila = 0;
-    std::vector<Punto2> huella(4);
-    for (int i = 0; i < numPaneles; ++i) {
-        const bool empiezaFila = fila < inicioFilas.size() && inicioFilas[fila] == i;
-        if (empiezaFila) {
-            ++fila;
+    for (std::size_t f = 0; f < ranuras.inicioFilas.size(); ++f) {
+        const auto desde = static_cast<std::size_t>(ranuras.inicioFilas[f]);
+        const std::size_t hasta = f + 1 < ranuras.inicioFilas.size()
+                                      ? static_cast<std::size_t>(ranuras.inicioFilas[f + 1])
+                                      : ranuras.x.size();
+        const std::size_t primero = k;
+        for (std::size_t i = desde; i < hasta; ++i) {
+            const std::uint8_t e = estado[i];
+            posicionX[k] = ranuras.x[i];
+            posicionY[k] = ranuras.y[i];
+            k += e == kQueda ? 1 : 0;
+            omitidos.porRetranqueo += e == kPorRetranqueo ? 1 : 0;
+            omitidos.porObstaculo += e == kPorObstaculo ? 1 : 0;
         }
-        const double px = posicionX[i];
-        const double py = posicionY[i];
-        huella[0] = {px, py};
-        huella[1] = {px + ancho[0], py + ancho[1]};
-        huella[2] = {px + ancho[0] + alto[0], py + ancho[1] + alto[1]};
-        huella[3] = {px + alto[0], py + alto[1]};
-        bool fuera = false;
-        if (conRetranqueos) {
-            for (const Punto2& q : huella) {
-                fuera = fuera || q[0] < x0 || q[0] > x1 || q[1] < y0 || q[1] > y1;
-            }
-            if (fuera) {
-                ++omitidos.porRetranqueo;
-                continue;
-            }
+        if (k > primero) {
+            inicioFilas.push_back(static_cast<int>(primero));
         }
-        Caja panel{1e300, 1e300, -1e300, -1e300};
-        for (const Punto2& q : huella) {
-            panel = {std::min(panel.x0, q[0]), std::min(panel.y0, q[1]), std::max(panel.x1, q[0]),
-                     std::max(panel.y1, q[1])};
-        }
-        // A box in several strips the panel spans is tested more than once: harmless.
-        for (int t = tira(panel.x0); t <= tira(panel.x1) && !fuera; ++t) {
-            for (const int h : enTira[static_cast<std::size_t>(t)]) {
-                const Caja& c = cajas[static_cast<std::size_t>(h)];
-                if (panel.x1 < c.x0 || panel.x0 > c.x1 || panel.y1 < c.y0 || panel.y0 > c.y1) {
-                    continue;
-                }
-                if (Toca(huella, huellas[static_cast<std::size_t>(h)])) {
-                    fuera = true;
-                    break;
-                }
-            }
-        }
-        if (fuera) {
-            ++omitidos.porObstaculo;
-            continue;
-        }
-        // The first panel kept since the row began starts a row of the new layout.
-        if (inicios.empty() || fila != filaDelUltimo) {
-            inicios.push_back(static_cast<int>(k));
-            filaDelUltimo = fila;
-        }
-        posicionX[k] = px;
-        posicionY[k] = py;
-        ++k;
     }
     posicionX.resize(k);
     posicionY.resize(k);
     numPaneles = static_cast<int>(k);
-    inicioFilas = std::move(inicios);
     numFilas = static_cast<int>(inicioFilas.size());
+    return ResultadoDistribucion::Correcta;
 }
 
 bool CVertiente::FilasSeCruzan() const {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,8 +32,9 @@ enum class ResultadoDistribucion {
 const char* DescribirResultado(ResultadoDistribucion resultado);
 
 // Half a million panels a slope is ten times the largest real halls (tens of thousands);
-// at 2 triangles of 192 render bytes plus about 190 mesh bytes a panel, both slopes full
-// need under 0.6 GB, which a desktop holds. A roof pitched near 90° asks for far more.
+// at 2 triangles of 192 render bytes plus about 190 mesh bytes and 33 layout bytes a panel (its
+// place, its slot's and the slot's fate), both slopes full need about 0.6 GB, which a desktop
+// holds. A roof pitched near 90° asks for far more.
 inline constexpr int kMaxPanelesPorVertiente = 500'000;
 // Rows cost time even when empty: four million keep both passes well under a second.
 inline constexpr double kMaxFilas = 4'000'000.0;
@@ -56,6 +59,7 @@ struct Retranqueos {
 struct HuellaObstaculo {
     std::vector<std::array<double, 2>> contorno;
     double holgura = 0.0;
+    friend bool operator==(const HuellaObstaculo&, const HuellaObstaculo&) = default;
 };
 
 // How many panels of the slots a layout found it left out, and why: standing out of the slope
@@ -110,6 +114,11 @@ public:
     // from 1; rows left empty are no rows. `omitidos` says how many went and why.
     // `vertiente` (0 right, 1 left) says which end of y is the eave: y = 0 on the right slope,
     // y = anchoVertiente on the left one.
+    //
+    // The slots of the last layout and what became of each are kept (shared by copies): a
+    // layout with the same slope and panels lays out no row again, and one whose footprints
+    // differ only in some looks again only at the slots near those that came or went. The
+    // outcome is always that of a layout from nothing.
     ResultadoDistribucion CalcularDistribucion(double largo, double anchoVertiente, int vertiente,
                                                const std::vector<HuellaObstaculo>& huellas);
 
@@ -126,9 +135,33 @@ public:
     std::optional<PuestoEnFila> LocalizarPanel(int indice) const;
 
 private:
+    // Every slot of a layout that leaves none out, for the values it was made with.
+    struct Ranuras {
+        double largo, anchoVertiente, orientacion, anchoPanel, separacionPaneles,
+            separacionFilas, inicio;
+        ResultadoDistribucion resultado;
+        std::vector<double> x, y;
+        std::vector<int> inicioFilas;
+        // Of each of those rows, the box of its slots' anchors: x0, y0, x1, y1.
+        std::vector<std::array<double, 4>> cajasFilas;
+    };
+    // What became of each slot of `ranuras`: 0 kept, 1 out by a setback, 2 by an obstacle.
+    struct Estados {
+        std::shared_ptr<const Ranuras> ranuras;
+        int vertiente;
+        Retranqueos retranqueos;
+        double inclinacion, altoPanel;
+        std::vector<HuellaObstaculo> huellas;
+        std::vector<std::uint8_t> estado;
+    };
+    std::shared_ptr<const Ranuras> ranuras_;
+    std::shared_ptr<const Estados> estados_;
+
     ResultadoDistribucion DistribuirSinDejarFuera(double largo, double anchoVertiente);
-    void DejarFuera(double largo, double anchoVertiente, int vertiente,
-                    const std::vector<HuellaObstaculo>& huellas);
+    // The slots for the values as they stand: those kept, or laid out anew.
+    const Ranuras& RanurasActuales(double largo, double anchoVertiente);
+    std::shared_ptr<const Estados> EstadosPara(int vertiente, double largo, double anchoVertiente,
+                                               const std::vector<HuellaObstaculo>& huellas) const;
 };
 
 } // namespace modelo

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace modelo {
@@ -306,20 +307,27 @@ std::vector<HuellaObstaculo> HuellasEnVertiente(const std::vector<CObstaculo>& o
                                                 const CNave& nave, int vertiente) {
     std::vector<HuellaObstaculo> huellas;
     for (const CObstaculo& o : obstaculos) {
-        if (o.tipo != TipoObstaculo::Peto && o.Vertiente() != vertiente) {
+        std::vector<HuellaObstaculo> suyas = HuellasDe(o, nave, vertiente);
+        std::move(suyas.begin(), suyas.end(), std::back_inserter(huellas));
+    }
+    return huellas;
+}
+
+std::vector<HuellaObstaculo> HuellasDe(const CObstaculo& o, const CNave& nave, int vertiente) {
+    std::vector<HuellaObstaculo> huellas;
+    if (o.tipo != TipoObstaculo::Peto && o.Vertiente() != vertiente) {
+        return huellas;
+    }
+    for (const Pieza& p : Piezas(o, nave)) {
+        if (p.vertiente != vertiente || p.malla.vertices.empty()) {
             continue;
         }
-        for (const Pieza& p : Piezas(o, nave)) {
-            if (p.vertiente != vertiente || p.malla.vertices.empty()) {
-                continue;
-            }
-            std::vector<Punto2> puntos;
-            puntos.reserve(p.malla.vertices.size());
-            for (const Vector3& q : p.malla.vertices) {
-                puntos.push_back(SobreVertiente(nave, vertiente, q));
-            }
-            huellas.push_back({EnvolventeConvexa(std::move(puntos)), o.holgura});
+        std::vector<Punto2> puntos;
+        puntos.reserve(p.malla.vertices.size());
+        for (const Vector3& q : p.malla.vertices) {
+            puntos.push_back(SobreVertiente(nave, vertiente, q));
         }
+        huellas.push_back({EnvolventeConvexa(std::move(puntos)), o.holgura});
     }
     return huellas;
 }

@@ -48,5 +48,9 @@ bool ObstaculoCerrado(const CObstaculo& obstaculo);
 // layout coordinates, with the obstacle's clearance.
 std::vector<HuellaObstaculo> HuellasEnVertiente(const std::vector<CObstaculo>& obstaculos,
                                                 const CNave& nave, int vertiente);
+// Those of one obstacle, in the same order: HuellasEnVertiente is them one obstacle after the
+// other.
+std::vector<HuellaObstaculo> HuellasDe(const CObstaculo& obstaculo, const CNave& nave,
+                                       int vertiente);
 
 } // namespace modelo

@@ -16,16 +16,22 @@ namespace {
 
 // Lays out each slope with the hall's length and slope length, keeping clear of the obstacles
 // on it; the first refusal, if any. A slope whose panels were all left out still carries them.
-ResultadoDistribucion Distribuir(std::array<CVertiente, 2>& vertientes, const CNave& nave,
-                                 const std::vector<CObstaculo>& obstaculos, bool soloConPaneles) {
+// `huellas`, when given, are those of `obstaculos` on each slope.
+ResultadoDistribucion
+Distribuir(std::array<CVertiente, 2>& vertientes, const CNave& nave,
+           const std::vector<CObstaculo>& obstaculos, bool soloConPaneles,
+           const std::array<std::vector<HuellaObstaculo>, 2>* huellas = nullptr) {
     ResultadoDistribucion primera = ResultadoDistribucion::Correcta;
     for (int i = 0; i < 2; ++i) {
         CVertiente& v = vertientes[i];
         if (soloConPaneles && v.numPaneles == 0 && v.omitidos.Total() == 0) {
             continue;
         }
-        const ResultadoDistribucion r = v.CalcularDistribucion(
-            nave.largo, nave.LongitudVertiente(), i, HuellasEnVertiente(obstaculos, nave, i));
+        const ResultadoDistribucion r =
+            huellas ? v.CalcularDistribucion(nave.largo, nave.LongitudVertiente(), i,
+                                             (*huellas)[static_cast<std::size_t>(i)])
+                    : v.CalcularDistribucion(nave.largo, nave.LongitudVertiente(), i,
+                                             HuellasEnVertiente(obstaculos, nave, i));
         if (primera == ResultadoDistribucion::Correcta) {
             primera = r;
         }
@@ -79,6 +85,9 @@ void CEscenario::ReconstruirEscena() {
     }
     escena.reset();
     escena = std::make_unique<CEscena>(nave, vertientes, std::move(bloques));
+    rellenoAlDia_ = false;
+    naveEscena_ = nave;
+    obstaculosEscena_ = obstaculos;
     for (const CObstaculo& o : obstaculos) {
         escena->AnadirObstaculo(MallaObstaculo(o, nave), ObstaculoCerrado(o));
     }
@@ -94,6 +103,7 @@ void CEscenario::SituarSol() {
 
 void CEscenario::RellenarBuffers() {
     buffers.RellenarBuffers(*escena);
+    rellenoAlDia_ = true;
 }
 
 void CEscenario::AjustarDistancias() {
@@ -107,6 +117,71 @@ void CEscenario::AjustarDistancias() {
 void CEscenario::Reconstruir() {
     ReconstruirEscena();
     RellenarBuffers();
+}
+
+void CEscenario::ReconstruirTras(const std::array<CVertiente, 2>& antes) {
+    // Only a scene built from `antes` (as far as its panels' count and ends tell) can be
+    // patched; any other is built anew.
+    const auto construidaCon = [&](int i) {
+        const CVertiente& v = antes[static_cast<std::size_t>(i)];
+        const CMalla& m = escena->mallas[static_cast<std::size_t>(kCuerpoVertienteDerecha + i)];
+        const std::size_t n = v.posicionX.size();
+        if (n != static_cast<std::size_t>(v.numPaneles) || v.posicionY.size() != n ||
+            m.vertices.size() != 4 * n || m.caras.size() != 2 * n) {
+            return false;
+        }
+        return n == 0 || (m.vertices[0][0] == v.posicionX[0] &&
+                          m.vertices[4 * (n - 1)][0] == v.posicionX[n - 1]);
+    };
+    const auto& previos = obstaculosEscena_;
+    if (!escena || !(naveEscena_ == nave) ||
+        escena->numMallas() != kPrimerObstaculo + static_cast<int>(previos.size()) ||
+        escena->numCuerpos() != escena->numMallas() || !construidaCon(0) || !construidaCon(1)) {
+        Reconstruir();
+        return;
+    }
+    CEscena& e = *escena;
+    // Of each body, the faces at the start of its mesh that stay as the last fill saw them.
+    constexpr std::size_t kTodas = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> iguales(kPrimerObstaculo + obstaculos.size(), 0);
+    iguales[kCuerpoNave] = kTodas;
+    for (int i = 0; i < 2; ++i) {
+        iguales[static_cast<std::size_t>(kCuerpoVertienteDerecha + i)] =
+            2 * e.CambiarPaneles(nave, i, antes[static_cast<std::size_t>(i)],
+                                 vertientes[static_cast<std::size_t>(i)]);
+    }
+    // Each obstacle keeps the mesh of an equal one it was (the same place first), or takes its
+    // own.
+    std::vector<bool> tomada(previos.size(), false);
+    std::vector<CMalla> mallas(obstaculos.size());
+    for (std::size_t j = 0; j < obstaculos.size(); ++j) {
+        std::size_t k = j < previos.size() && !tomada[j] && previos[j] == obstaculos[j]
+                            ? j
+                            : previos.size();
+        for (std::size_t q = 0; q < previos.size() && k == previos.size(); ++q) {
+            if (!tomada[q] && previos[q] == obstaculos[j]) {
+                k = q;
+            }
+        }
+        if (k < previos.size()) {
+            tomada[k] = true;
+            mallas[j] = std::move(e.mallas[kPrimerObstaculo + k]);
+            iguales[kPrimerObstaculo + j] = k == j ? kTodas : 0;
+        } else {
+            mallas[j] = MallaObstaculo(obstaculos[j], nave);
+        }
+    }
+    e.transformaciones.resize(kPrimerObstaculo);
+    e.mallas.resize(kPrimerObstaculo);
+    e.mallaCuerpo.resize(kPrimerObstaculo);
+    e.padreCuerpo.resize(kPrimerObstaculo);
+    e.obstaculoCerrado.clear();
+    for (std::size_t j = 0; j < obstaculos.size(); ++j) {
+        e.AnadirObstaculo(std::move(mallas[j]), ObstaculoCerrado(obstaculos[j]));
+    }
+    obstaculosEscena_ = obstaculos;
+    buffers.RellenarBuffers(e, rellenoAlDia_ ? iguales : std::vector<std::size_t>{});
+    rellenoAlDia_ = true;
 }
 
 ResultadoDistribucion CEscenario::AplicarNave(const CNave& pedida) {
@@ -210,20 +285,55 @@ std::vector<HuellaObstaculo> CEscenario::Huellas(int vertiente) const {
 }
 
 ResultadoDistribucion CEscenario::AplicarObstaculos(std::vector<CObstaculo> nuevos) {
-    for (CObstaculo& o : nuevos) {
-        RedondearComoFichero(o);
-        if (ValidarObstaculo(o)) {
+    // Each obstacle given as the last time (the same place first) is taken as it was rounded,
+    // checked and laid on the slopes then.
+    std::vector<ObstaculoPreparado> previos = std::move(preparados_);
+    preparados_.clear();
+    if (!(navePreparados_ == nave)) {
+        previos.clear();
+    }
+    std::vector<ObstaculoPreparado> preparados(nuevos.size());
+    std::vector<bool> tomado(previos.size(), false);
+    for (std::size_t j = 0; j < nuevos.size(); ++j) {
+        std::size_t k = previos.size();
+        for (std::size_t q = j; q < j + previos.size() && k == previos.size(); ++q) {
+            const std::size_t i = q % previos.size();
+            if (!tomado[i] && previos[i].dado == nuevos[j]) {
+                k = i;
+            }
+        }
+        if (k < previos.size()) {
+            tomado[k] = true;
+            preparados[j] = std::move(previos[k]);
+            nuevos[j] = preparados[j].redondeado;
+            continue;
+        }
+        preparados[j].dado = nuevos[j];
+        RedondearComoFichero(nuevos[j]);
+        if (ValidarObstaculo(nuevos[j])) {
             return ResultadoDistribucion::ValorImposible;
+        }
+        preparados[j].redondeado = nuevos[j];
+        for (int i = 0; i < 2; ++i) {
+            preparados[j].huellas[static_cast<std::size_t>(i)] = HuellasDe(nuevos[j], nave, i);
+        }
+    }
+    std::array<std::vector<HuellaObstaculo>, 2> huellas;
+    for (std::size_t i = 0; i < 2; ++i) {
+        for (const ObstaculoPreparado& p : preparados) {
+            huellas[i].insert(huellas[i].end(), p.huellas[i].begin(), p.huellas[i].end());
         }
     }
     std::array<CVertiente, 2> distribuidas = vertientes;
-    const ResultadoDistribucion r = Distribuir(distribuidas, nave, nuevos, true);
+    const ResultadoDistribucion r = Distribuir(distribuidas, nave, nuevos, true, &huellas);
     if (r != ResultadoDistribucion::Correcta) {
         return r;
     }
-    vertientes = std::move(distribuidas);
-    obstaculos = std::move(nuevos);
-    Reconstruir();
+    preparados_ = std::move(preparados);
+    navePreparados_ = nave;
+    std::swap(vertientes, distribuidas);
+    std::swap(obstaculos, nuevos);
+    ReconstruirTras(distribuidas); // the layouts that were
     return r;
 }
 
@@ -240,8 +350,8 @@ ResultadoDistribucion CEscenario::AplicarRetranqueos(const std::array<Retranqueo
     if (r != ResultadoDistribucion::Correcta) {
         return r;
     }
-    vertientes = std::move(distribuidas);
-    Reconstruir();
+    std::swap(vertientes, distribuidas);
+    ReconstruirTras(distribuidas); // the layouts that were
     return r;
 }
 

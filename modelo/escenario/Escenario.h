@@ -163,6 +163,24 @@ public:
 private:
     // Rebuilds scene and arrays from nave and vertientes; the viewpoints stay as they are.
     void Reconstruir();
+    // The same when only the layouts and the obstacles changed, from the layouts `antes` with
+    // which the scene was built: what did not change is kept, the rest patched in place.
+    void ReconstruirTras(const std::array<CVertiente, 2>& antes);
+
+    // Of the last AplicarObstaculos: each obstacle as given, as rounded, and its footprints on
+    // each slope of navePreparados_, so that one given again is not worked out again.
+    struct ObstaculoPreparado {
+        CObstaculo dado;
+        CObstaculo redondeado;
+        std::array<std::vector<HuellaObstaculo>, 2> huellas;
+    };
+    std::vector<ObstaculoPreparado> preparados_;
+    CNave navePreparados_;
+    // Whether the arrays were last filled from the scene as it stands (and may lend it their sums).
+    bool rellenoAlDia_ = false;
+    // The hall and the obstacles the scene was built from.
+    CNave naveEscena_;
+    std::vector<CObstaculo> obstaculosEscena_;
 };
 
 } // namespace modelo
