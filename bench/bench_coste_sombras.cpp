@@ -166,6 +166,10 @@ std::vector<Caso> Barrido(int casos, int solesPorCaso, double paneles) {
     return barrido;
 }
 
+// Each instant of the sweep is timed as the baseline is, warm: the fastest of a few runs, so that
+// neither the first touch of the engine's memory nor the machine's load is taken for its cost.
+constexpr int kRepeticiones = 3;
+
 // Seconds per panel of the fastest of `repeticiones` runs of one instant.
 double SegundosPorPanel(CSombreado& motor, const CGeometriaSombreado& g, const Vector3& s,
                         int repeticiones) {
@@ -207,7 +211,7 @@ void BM_BarridoPeorInstante(benchmark::State& estado) {
         for (const Caso& caso : barrido) {
             const CGeometriaSombreado g = caso.escenario.GeometriaSombreado();
             for (const Vector3& s : caso.soles) {
-                const double t = SegundosPorPanel(motor, g, s, 1);
+                const double t = SegundosPorPanel(motor, g, s, kRepeticiones);
                 if (detalle && t > 5.0 * base) {
                     std::fprintf(stderr, "%6.1f× %s; sol (%.6f, %.6f, %.6f)\n", t / base,
                                  caso.nombre.c_str(), s[0], s[1], s[2]);

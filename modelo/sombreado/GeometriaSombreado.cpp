@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace modelo {
@@ -29,6 +30,20 @@ PanelSombreado Panel(const std::array<Vector3, 4>& esquinas) {
     // Square to the lower edge to the last bit, so that the frame is orthonormal.
     p.ejeAlto = ProductoVectorial(p.normal, p.ejeAncho);
     return p;
+}
+
+// Frames and sides that differ by no more than this, per component, are one frame rounded apart.
+constexpr double kMismoMarco = 1e-12;
+
+bool MismoMarco(const PanelSombreado& a, const PanelSombreado& b) {
+    const auto cerca = [](const Vector3& u, const Vector3& v) {
+        return std::fabs(u[0] - v[0]) <= kMismoMarco && std::fabs(u[1] - v[1]) <= kMismoMarco &&
+               std::fabs(u[2] - v[2]) <= kMismoMarco;
+    };
+    const double lados = kMismoMarco * std::max({1.0, b.ancho, b.alto});
+    return cerca(a.ejeAncho, b.ejeAncho) && cerca(a.ejeAlto, b.ejeAlto) &&
+           cerca(a.normal, b.normal) && std::fabs(a.ancho - b.ancho) <= lados &&
+           std::fabs(a.alto - b.alto) <= lados;
 }
 
 } // namespace
@@ -56,8 +71,24 @@ CGeometriaSombreado::CGeometriaSombreado(const CEscena& escena, const Vector3& c
         };
         TOLVEA_AFIRMAR(malla.vertices.size() % 4 == 0);
         paneles.reserve(paneles.size() + malla.vertices.size() / 4);
+        // A slope's panels are one rectangle moved: a panel whose frame is the slope's last one
+        // to its corners' rounding takes that frame bit for bit, so that what a row's panels
+        // deviate from one another is their positions alone, and the shadows they share are
+        // bounded by that.
+        std::optional<std::size_t> marco;
         for (std::size_t v = 0; v < malla.vertices.size(); v += 4) {
-            paneles.push_back(Panel({colocar(v), colocar(v + 1), colocar(v + 2), colocar(v + 3)}));
+            PanelSombreado p = Panel({colocar(v), colocar(v + 1), colocar(v + 2), colocar(v + 3)});
+            if (marco && !p.Degenerado() && MismoMarco(p, paneles[*marco])) {
+                const PanelSombreado& m = paneles[*marco];
+                p.ejeAncho = m.ejeAncho;
+                p.ejeAlto = m.ejeAlto;
+                p.normal = m.normal;
+                p.ancho = m.ancho;
+                p.alto = m.alto;
+            } else if (!p.Degenerado()) {
+                marco = paneles.size();
+            }
+            paneles.push_back(p);
         }
         if (cuerpo == kCuerpoVertienteDerecha) {
             numPanelesDerecha = NumPaneles();

@@ -310,10 +310,13 @@ struct Referencia {
     // plane. A caster's corner q and the panel's corner p that stand off by δ per coordinate,
     // in axes off by ε per component, move the local coordinates (q − p)·e by at most
     // √3·δ + 3·ε·lejos to first order (|e| = 1, |q − p| ≤ √3·lejos, |δe| ≤ √3·ε); the shadow
-    // a − d·ka moves by that times 1 + |ka|, and by d·δka ≤ 3·ε·lejos·(1 + |ka|)/cos more.
-    // Four times δ + ε·lejos covers both with room for the second order.
+    // a − d·ka moves by that times 1 + |ka|, and by d·δka ≤ 3·ε·lejos·(1 + |ka|)/cos more:
+    // (1 + |ka|)·(√3·δ + 3·ε·lejos·(1 + 1/cos)). Only the axes' part grows with 1/cos, and with
+    // axes alike to the bit (a slope's panels share one frame) the move is δ's image alone,
+    // linear in it. Two and four in place of √3 and 3 leave room for the second order.
     double ErrorVerticeEsquinas(const ErroresVista& e, double lejos) const {
-        return 4.0 * (e.posicion + lejos * e.ejes) * k * (1.0 + 1.0 / coseno) + 2.0 * e.lados;
+        return (2.0 * e.posicion + 4.0 * lejos * e.ejes * (1.0 + 1.0 / coseno)) * k +
+               2.0 * e.lados;
     }
     double Lejania(const std::array<Vector3, 4>& esquinas) const {
         double m = 0.0;
