@@ -38,9 +38,13 @@ int IndicePanel(const FilaPaneles& f, int m) {
     return f.Panel(m);
 }
 
-// The corners of panel m of a row, or where it would stand when the row has no such panel.
+// The corners of panel m of a row, or where it would stand when the row has no such panel: past
+// its ends, or in a slot that it steps over.
 std::array<Vector3, 4> EsquinasEnFila(const CGeometriaSombreado& g, const FilaPaneles& f, int m) {
-    const int real = std::clamp(m, 0, f.numero - 1);
+    int real = std::clamp(m, 0, f.numero - 1);
+    if (IndicePanel(f, real) < 0) {
+        real = 0;
+    }
     std::array<Vector3, 4> e = g.paneles[IndicePanel(f, real)].esquinas;
     if (real != m) {
         for (Vector3& q : e) {
@@ -48,6 +52,21 @@ std::array<Vector3, 4> EsquinasEnFila(const CGeometriaSombreado& g, const FilaPa
         }
     }
     return e;
+}
+
+// The slot whose panel stands for the row: its middle, or the panel nearest to it where the row
+// steps over the middle.
+int RanuraReferencia(const FilaPaneles& f) {
+    const int medio = f.numero / 2;
+    for (int d = 0; d <= medio; ++d) {
+        if (medio - d >= 0 && f.Panel(medio - d) >= 0) {
+            return medio - d;
+        }
+        if (medio + d < f.numero && f.Panel(medio + d) >= 0) {
+            return medio + d;
+        }
+    }
+    return 0;
 }
 
 // The steps t for which a box [bMin, bMax] moved by t · sigma overlaps (lo, hi), narrowed into
@@ -207,11 +226,11 @@ bool FilasValidas(const CGeometriaSombreado& g) {
         if (f.numero < 1 || f.salto < 1 || f.primero < 0 ||
             (f.indices.empty() ? f.primero + (f.numero - 1) * f.salto >= g.NumPaneles()
                                : static_cast<int>(f.indices.size()) != f.numero ||
-                                     f.indices.front() != f.primero)) {
+                                     f.indices.front() != f.primero || f.indices.back() < 0)) {
             return false;
         }
         for (const int i : f.indices) {
-            if (i < 0 || i >= g.NumPaneles()) {
+            if (i < -1 || i >= g.NumPaneles()) {
                 return false;
             }
         }
@@ -227,17 +246,32 @@ bool FilasValidas(const CGeometriaSombreado& g) {
             return false;
         }
         const PanelSombreado& p0 = g.paneles[f.primero];
+        // A slot without a panel stands where the line's first moved by its steps would.
+        const auto enRanura = [&](const FilaPaneles& l, int k, PanelSombreado& hueco) {
+            const int i = l.Panel(k);
+            if (i >= 0) {
+                return &g.paneles[i];
+            }
+            hueco = g.paneles[l.primero];
+            for (Vector3& q : hueco.esquinas) {
+                q = SumaEscalada(q, l.paso, k);
+            }
+            return static_cast<const PanelSombreado*>(&hueco);
+        };
+        PanelSombreado huecoF, huecoR;
         for (int k = 0; k < f.numero; ++k) {
             const int i = f.Panel(k);
-            if (cubierto[i] || g.VertienteDe(i) != g.VertienteDe(f.primero) ||
-                !cabe(p0, g.paneles[i], f.paso, k, f.desviacion, f.desviacionEjes,
-                      f.desviacionLados)) {
-                return false;
+            if (i >= 0) {
+                if (cubierto[i] || g.VertienteDe(i) != g.VertienteDe(f.primero) ||
+                    !cabe(p0, g.paneles[i], f.paso, k, f.desviacion, f.desviacionEjes,
+                          f.desviacionLados)) {
+                    return false;
+                }
+                cubierto[i] = 1;
             }
-            cubierto[i] = 1;
             if (repetida >= 0) {
                 const FilaPaneles& r = g.filas[repetida];
-                if (!cabe(g.paneles[r.Panel(k)], g.paneles[i], f.repite.traslado, 1.0,
+                if (!cabe(*enRanura(r, k, huecoR), *enRanura(f, k, huecoF), f.repite.traslado, 1.0,
                           f.repite.desviacion, f.repite.desviacionEjes, f.repite.desviacionLados)) {
                     return false;
                 }
@@ -334,7 +368,8 @@ struct CSombreado::Trabajo {
         double holgura; // how much nearer to the panel's plane its corners could be
     };
     struct Preparacion {
-        int fila = -1; // the row prepared, or none
+        int fila = -1;      // the row prepared, or none
+        int referencia = 0; // the slot of its reference
         std::vector<Par> pares;
         std::vector<Compartida> compartidas;
         std::vector<Vista> vistas; // by row
@@ -347,6 +382,11 @@ struct CSombreado::Trabajo {
     };
     // The row being shaded and the one before it, for a row that repeats it.
     Preparacion actual, anterior;
+    // For each line that steps over slots without a panel, how many of its slots before each
+    // hold none (numero + 1 entries from inicioHuecos[line]); -1 for a line without such slots.
+    std::vector<int> inicioHuecos;
+    std::vector<int> huecosAntes;
+    bool conHuecos = false; // any line has such slots
     bool repetida = false; // the row's preparation took shadows from the row before
     // A body whose shadow is projected for each panel it may reach: a face of the hall, or a
     // panel of a row that steps otherwise.
@@ -376,6 +416,30 @@ struct CSombreado::Trabajo {
         int desde, hasta;
     };
 
+    void ContarHuecos();
+    // Whether slots a … b of a line, clamped to it, all hold their panels.
+    bool SinHuecos(int fila, int a, int b) const {
+        const int inicio = inicioHuecos[static_cast<std::size_t>(fila)];
+        if (inicio < 0) {
+            return true;
+        }
+        a = std::max(a, 0);
+        b = std::min(b, filas[fila].numero - 1);
+        return a > b || huecosAntes[inicio + b + 1] == huecosAntes[inicio + a];
+    }
+    // Whether panel k of the row receiving receives every shared shadow of the offsets its
+    // pairs give: none of their casting slots is empty.
+    bool VecinosCompletos(int k) const {
+        if (!conHuecos) {
+            return true;
+        }
+        for (const Par& par : actual.pares) {
+            if (!SinHuecos(par.fila, k + par.desde, k + par.hasta)) {
+                return false;
+            }
+        }
+        return true;
+    }
     Vector3 PasoHaciaSol(const Vector3& paso) const {
         return {ProductoEscalar(paso, marco.e1), ProductoEscalar(paso, marco.e2),
                 ProductoEscalar(paso, marco.s)};
@@ -386,7 +450,7 @@ struct CSombreado::Trabajo {
                     const ProyeccionSol& vista, const Vector3& s, int fila);
     bool PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila, bool repetir);
     double ErrorArea(const Referencia& ref) const;
-    const Vista* VistaRepetible(const FilaPaneles& r, const FilaPaneles& c) const;
+    const Vista* VistaRepetible(const FilaPaneles& r, const FilaPaneles& c, int referencia) const;
     std::optional<Vista> Repetir(const Referencia& ref, const FilaPaneles& r, const FilaPaneles& c,
                                  int otra, const Vista& previa);
     std::optional<Vista> Proyectar(const CGeometriaSombreado& g, const Referencia& ref, int fila,
@@ -428,6 +492,26 @@ struct CSombreado::Trabajo {
     }
     void SombrearUnoAUno(const CGeometriaSombreado& g, int fila, std::vector<SombraPanel>& sombras);
 };
+
+void CSombreado::Trabajo::ContarHuecos() {
+    inicioHuecos.assign(filas.size(), -1);
+    huecosAntes.clear();
+    conHuecos = false;
+    for (std::size_t f = 0; f < filas.size(); ++f) {
+        const FilaPaneles& fila = filas[f];
+        if (!fila.ConHuecos()) {
+            continue;
+        }
+        conHuecos = true;
+        inicioHuecos[f] = static_cast<int>(huecosAntes.size());
+        int cuenta = 0;
+        huecosAntes.push_back(0);
+        for (int k = 0; k < fila.numero; ++k) {
+            cuenta += fila.Panel(k) < 0 ? 1 : 0;
+            huecosAntes.push_back(cuenta);
+        }
+    }
+}
 
 // A row meets only the rows whose view of the sun overlaps its own: one box per row and sun,
 // with a margin for its deviations, and one for its first panel that its steps move.
@@ -498,10 +582,14 @@ void CSombreado::Trabajo::AnadirCara(const TrianguloSombreado& cara, const CaraA
     const FilaPaneles& r = filas[fila];
     const PanelSombreado& primero = *primeroFila;
     const PanelSombreado& ultimo = *ultimoFila;
+    // The cheapest test first: most faces stand in no panel's line of the sun.
+    Pasos pasos = PasosEnLinea(vistaPrimero[fila], vista, Escalar(PasoHaciaSol(r.paso), -1.0), 0.0);
+    if (pasos.Vacio()) {
+        return;
+    }
     if (FueraDelPlano(cara, primero, r.desviacion) && FueraDelPlano(cara, ultimo, r.desviacion)) {
         return; // the row stands outside the face's plane, and the sun beyond it
     }
-    Pasos pasos = PasosEnLinea(vistaPrimero[fila], vista, Escalar(PasoHaciaSol(r.paso), -1.0), 0.0);
     AlcanceCara(cara, alSol, s, primero, r, pasos);
     if (pasos.Vacio()) {
         return;
@@ -527,7 +615,8 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
     actual.vistas.clear();
     fijas.clear();
     const FilaPaneles& r = filas[fila];
-    const int kRef = r.numero / 2;
+    const int kRef = RanuraReferencia(r);
+    actual.referencia = kRef;
     const PanelSombreado& p0 = g.paneles[IndicePanel(r, kRef)];
     const double coseno = ProductoEscalar(p0.normal, s);
     if (p0.Degenerado() || !(coseno > 0.0)) {
@@ -558,7 +647,7 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
             AnadirFilaFija(g, fila, f);
             continue;
         }
-        const Vista* previa = repetir ? VistaRepetible(r, c) : nullptr;
+        const Vista* previa = repetir ? VistaRepetible(r, c, kRef) : nullptr;
         repetida = repetida || previa != nullptr;
         const std::optional<Vista> vista =
             previa ? Repetir(ref, r, c, f, *previa) : Proyectar(g, ref, fila, f, pasoR);
@@ -644,10 +733,13 @@ double CSombreado::Trabajo::ErrorArea(const Referencia& ref) const {
 // The rows both moved alike, the receiving one repeating the row prepared just before: that
 // row's view of the caster's row that this caster repeats, if it had one.
 const CSombreado::Trabajo::Vista* CSombreado::Trabajo::VistaRepetible(const FilaPaneles& r,
-                                                                      const FilaPaneles& c) const {
+                                                                      const FilaPaneles& c,
+                                                                      int referencia) const {
     const RepeticionFila& a = r.repite;
     const RepeticionFila& b = c.repite;
-    if (a.linea < 0 || a.linea != anterior.fila || b.linea < 0 ||
+    // Its shadows were seen from the slot of that row's reference: this one's must be the same.
+    if (a.linea < 0 || a.linea != anterior.fila || referencia != anterior.referencia ||
+        b.linea < 0 ||
         NormaMaxima(Resta(a.traslado, b.traslado)) > kMismoPaso * NormaMaxima(a.traslado)) {
         return nullptr;
     }
@@ -764,6 +856,9 @@ void CSombreado::Trabajo::AnadirFilaFija(const CGeometriaSombreado& g, int fila,
         if (otra == fila && r.numero == 1) {
             break; // a panel casts nothing on itself
         }
+        if (IndicePanel(c, m) < 0) {
+            continue; // a slot without a panel
+        }
         // Panel m stays; receiving panel k moves by k steps of its row.
         const Pasos pasos = PasosEnLinea(vistaPrimero[fila], Mover(vistaPrimero[otra], pasoC, m),
                                          Escalar(pasoR, -1.0), 0.0);
@@ -796,7 +891,7 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
     // axes can turn and a product of unit vectors can round: the panels in between need not
     // be read at all.
     constexpr double kRedondeoCoseno = 1e-15;
-    const PanelSombreado& referencia = g.paneles[IndicePanel(r, r.numero / 2)];
+    const PanelSombreado& referencia = g.paneles[IndicePanel(r, actual.referencia)];
     const bool todosDeFrente =
         ProductoEscalar(referencia.normal, s) > 8.0 * r.desviacionEjes + kRedondeoCoseno;
     const auto alcanzado = [&](int k) {
@@ -807,7 +902,12 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
     int deDentro = -1;                 // the panel it was taken for, whose cells they share
     for (int k = 0; k < r.numero; ++k) {
         const int i = IndicePanel(r, k);
-        if (dentro && todosDeFrente && k >= kDentro && k <= kFuera && !alcanzado(k)) {
+        if (i < 0) {
+            continue; // a slot without a panel
+        }
+        // Beside a slot without a panel the shared shadows are not all there.
+        const bool completos = VecinosCompletos(k);
+        if (dentro && todosDeFrente && completos && k >= kDentro && k <= kFuera && !alcanzado(k)) {
             sombras[i] = *dentro;
             CopiarCeldas(deDentro, i);
             continue;
@@ -819,7 +919,8 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
             continue;
         }
         const bool completa = SombrasFijas(k, p, s);
-        const bool compartible = propias.empty() && !completa && k >= kDentro && k <= kFuera;
+        const bool compartible =
+            propias.empty() && !completa && completos && k >= kDentro && k <= kFuera;
         if (compartible && dentro) {
             sombras[i] = *dentro;
             CopiarCeldas(deDentro, i);
@@ -882,13 +983,18 @@ inline SombraPanel CSombreado::Trabajo::UnionPanel(int k, int i, const PanelSomb
                                                    bool completa) {
     punteros.clear();
     for (const Par& par : actual.pares) {
+        const FilaPaneles& c = filas[par.fila];
         const int desde = std::max(par.desde, -k);
-        const int hasta = std::min(par.hasta, filas[par.fila].numero - 1 - k);
+        const int hasta = std::min(par.hasta, c.numero - 1 - k);
+        const bool todos = SinHuecos(par.fila, k + desde, k + hasta);
         for (int d = desde; d <= hasta && !completa; ++d) {
-            const Compartida& c = actual.compartidas[par.primera + d - par.desde];
-            completa = c.alcance == AlcanceSombra::Completa;
-            if (c.alcance == AlcanceSombra::Parcial) {
-                punteros.push_back(&c.poligono);
+            if (!todos && IndicePanel(c, k + d) < 0) {
+                continue; // no panel casts it
+            }
+            const Compartida& sombra = actual.compartidas[par.primera + d - par.desde];
+            completa = sombra.alcance == AlcanceSombra::Completa;
+            if (sombra.alcance == AlcanceSombra::Parcial) {
+                punteros.push_back(&sombra.poligono);
             }
         }
     }
@@ -925,6 +1031,9 @@ void CSombreado::Trabajo::SombrearUnoAUno(const CGeometriaSombreado& g, int fila
     const FilaPaneles& r = filas[fila];
     for (int k = 0; k < r.numero; ++k) {
         const int i = IndicePanel(r, k);
+        if (i < 0) {
+            continue; // a slot without a panel
+        }
         sombras[i] =
             general.Panel(g, i, CUnionSombras::Metodo::Exacta, EmpezarCeldas(i, g.paneles[i]));
         GuardarCeldas(i, sombras[i]);
@@ -964,6 +1073,7 @@ void CSombreado::Calcular(const CGeometriaSombreado& geometria, const Vector3& s
         t.filas = t.filasHalladas;
     }
 
+    t.ContarHuecos();
     t.PrepararVistas(geometria, s);
     for (int f = 0; f < static_cast<int>(t.filas.size()); ++f) {
         // Each repetition adds its deviations to those of the row it repeats: down a long
