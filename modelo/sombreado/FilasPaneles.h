@@ -17,8 +17,8 @@ struct CaraDelante {
 };
 
 // A line that repeats an earlier one of the list moved by one translation, panel k by panel
-// k (a slot without a panel standing where it would): the largest differences from that line so moved, of a corner, of a component of an axis,
-// and of the width or height.
+// k (a slot without a panel standing where it would): the largest differences from that line so
+// moved, of a corner, of a component of an axis, and of the width or height.
 struct RepeticionFila {
     int linea = -1; // none
     Vector3 traslado{};
