@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <span>
@@ -396,6 +397,22 @@ struct CSombreado::Trabajo {
         int desde, hasta; // panels of the row, from its first
     };
     std::vector<Fija> fijas;
+    // A caster's quad along the row, whose shadow the panels desde … hasta share.
+    struct Banda {
+        int desde, hasta;
+        Compartida sombra;
+    };
+    static constexpr std::size_t kMaxBandas = 64; // one bit each in a panel's set of them
+    std::vector<Banda> bandas;
+    std::vector<int> candidatasBanda;
+    // The unions shared by the panels of a row's run, one for each set of bands they lie in,
+    // and the panel each was taken for, whose cells they share.
+    struct Comun {
+        std::uint64_t bandas;
+        SombraPanel sombra;
+        int panel;
+    };
+    std::vector<Comun> comunes;
     const PanelSombreado* primeroFila = nullptr; // of the row being prepared
     const PanelSombreado* ultimoFila = nullptr;
 
@@ -449,6 +466,24 @@ struct CSombreado::Trabajo {
     void AnadirCara(const TrianguloSombreado& cara, const CaraAlSol& alSol,
                     const ProyeccionSol& vista, const Vector3& s, int fila);
     bool PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila, bool repetir);
+    void BuscarBandas(const Referencia& ref, const Vector3& s, int fila, double margenError);
+    std::uint64_t BandasDe(int k) const {
+        std::uint64_t b = 0;
+        for (std::size_t j = 0; j < bandas.size(); ++j) {
+            if (k >= bandas[j].desde && k <= bandas[j].hasta) {
+                b |= std::uint64_t{1} << j;
+            }
+        }
+        return b;
+    }
+    const Comun* ComunDe(std::uint64_t b) const {
+        for (const Comun& c : comunes) {
+            if (c.bandas == b) {
+                return &c;
+            }
+        }
+        return nullptr;
+    }
     double ErrorArea(const Referencia& ref) const;
     const Vista* VistaRepetible(const FilaPaneles& r, const FilaPaneles& c, int referencia) const;
     std::optional<Vista> Repetir(const Referencia& ref, const FilaPaneles& r, const FilaPaneles& c,
@@ -460,7 +495,8 @@ struct CSombreado::Trabajo {
                       std::vector<SombraPanel>& sombras);
     Tramo TramoCompartido(int fila) const;
     bool SombrasFijas(int k, const PanelSombreado& p, const Vector3& s);
-    SombraPanel UnionPanel(int k, int i, const PanelSombreado& p, bool completa);
+    SombraPanel UnionPanel(int k, int i, const PanelSombreado& p, bool completa,
+                           std::uint64_t enBandas);
     CAreaPorCeldas* EmpezarCeldas(int i, const PanelSombreado& p) {
         if (!celdas) {
             return nullptr;
@@ -614,6 +650,7 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
     actual.compartidas.clear();
     actual.vistas.clear();
     fijas.clear();
+    bandas.clear();
     const FilaPaneles& r = filas[fila];
     const int kRef = RanuraReferencia(r);
     actual.referencia = kRef;
@@ -670,9 +707,12 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
     // panel's. Where that bound is too coarse, as on tiled roofs with dozens of shadows a
     // panel, each shadow's own perimeter times its own row's error may still be below it.
     const double permitido = kErrorCompartido * p0.Area();
-    if (parciales * 2.0 * (p0.ancho + p0.alto) * errorCompartidas > permitido &&
-        ErrorArea(ref) > permitido) {
-        return false;
+    double error = parciales * 2.0 * (p0.ancho + p0.alto) * errorCompartidas;
+    if (error > permitido) {
+        error = ErrorArea(ref);
+        if (error > permitido) {
+            return false;
+        }
     }
     actual.fila = fila;
 
@@ -703,7 +743,220 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
         const CaraAlSol& alSol = obstaculosDeCara[m];
         AnadirCara(g.obstaculos[alSol.triangulo], alSol, vistaObstaculos[m], s, fila);
     });
+    BuscarBandas(ref, s, fila, permitido - error);
     return true;
+}
+
+namespace {
+
+// Two triangles of one plane that share an edge and make a convex quad with two opposite
+// sides along `u` (unit): its corners in order, and the extent along u that both those sides
+// span; how far, per unit of length, those sides leave u. Nothing otherwise.
+struct CuadroALoLargo {
+    std::array<Vector3, 4> esquinas;
+    double desde, hasta; // along u
+    double desvio;
+};
+
+std::optional<CuadroALoLargo> CuadroDe(const Vector3* a, const Vector3* b, const Vector3& u) {
+    // The corner of each triangle off the shared edge; the others in a's order.
+    int fueraA = -1, fueraB = -1;
+    for (int i = 0; i < 3 && fueraA < 0; ++i) {
+        const Vector3& p = a[(i + 1) % 3];
+        const Vector3& q = a[(i + 2) % 3];
+        for (int j = 0; j < 3; ++j) {
+            const Vector3& x = b[(j + 1) % 3];
+            const Vector3& y = b[(j + 2) % 3];
+            if ((x == p && y == q) || (x == q && y == p)) {
+                fueraA = i;
+                fueraB = j;
+                break;
+            }
+        }
+    }
+    if (fueraA < 0) {
+        return std::nullopt;
+    }
+    CuadroALoLargo c{{a[fueraA], a[(fueraA + 1) % 3], b[fueraB], a[(fueraA + 2) % 3]}, 0.0, 0.0,
+                     0.0};
+    const std::array<Vector3, 4>& e = c.esquinas;
+    // One plane, and convex: each corner turns the same way about the first triangle's normal.
+    const Vector3 n = ProductoVectorial(Resta(e[1], e[0]), Resta(e[3], e[0]));
+    const double largoN = Modulo(n);
+    if (!(largoN > 0.0)) {
+        return std::nullopt;
+    }
+    double escala = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        escala = std::max(escala, Modulo(Resta(e[(i + 1) % 4], e[i])));
+    }
+    constexpr double kMismoPlano = 1e-12;
+    if (std::fabs(ProductoEscalar(Resta(e[2], e[0]), n)) > kMismoPlano * largoN * escala) {
+        return std::nullopt;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 giro = ProductoVectorial(Resta(e[(i + 1) % 4], e[i]),
+                                               Resta(e[(i + 2) % 4], e[(i + 1) % 4]));
+        if (!(ProductoEscalar(giro, n) > 0.0)) {
+            return std::nullopt;
+        }
+    }
+    constexpr double kALoLargo = 1e-12;
+    for (int primero = 0; primero < 2; ++primero) {
+        const Vector3 l0 = Resta(e[primero + 1], e[primero]);
+        const Vector3 l1 = Resta(e[(primero + 3) % 4], e[primero + 2]);
+        double desvio = 0.0;
+        bool aLoLargo = true;
+        for (const Vector3& l : {l0, l1}) {
+            const double m = Modulo(l);
+            const double fuera = Modulo(SumaEscalada(l, u, -ProductoEscalar(l, u)));
+            aLoLargo = aLoLargo && m > 0.0 && fuera <= kALoLargo * m;
+            desvio = std::max(desvio, m > 0.0 ? fuera / m : 0.0);
+        }
+        if (!aLoLargo) {
+            continue;
+        }
+        const auto sobre = [&](int i) { return ProductoEscalar(e[i], u); };
+        const int s0 = primero, s1 = primero + 1, s2 = primero + 2, s3 = (primero + 3) % 4;
+        c.desde = std::max(std::min(sobre(s0), sobre(s1)), std::min(sobre(s2), sobre(s3)));
+        c.hasta = std::min(std::max(sobre(s0), sobre(s1)), std::max(sobre(s2), sobre(s3)));
+        c.desvio = desvio;
+        return c;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// A caster's face that the row's step does not change: two triangles of a long face along the
+// row (a parapet's side, a ridge) make a quad with two sides along the step. A panel whose rays
+// towards the sun meet its plane between its ends, clear of them, sees the same shadow as the
+// next: that of the band the quad lies in. It is taken once, on the reference, for all of
+// them, as the rows' shared shadows are, within what is left of the bound; the triangles stay
+// fixed bodies for the other panels they may reach.
+void CSombreado::Trabajo::BuscarBandas(const Referencia& ref, const Vector3& s, int fila,
+                                       double margenError) {
+    // Too few panels would share it to pay its search.
+    constexpr int kPanelesBanda = 4;
+    const FilaPaneles& r = filas[fila];
+    const double largoPaso = Modulo(r.paso);
+    if (r.numero < kPanelesBanda || !(largoPaso > 0.0) || fijas.size() < 2) {
+        return;
+    }
+    const Vector3 u = Escalar(r.paso, 1.0 / largoPaso);
+    candidatasBanda.clear();
+    for (int f = 0; f < static_cast<int>(fijas.size()); ++f) {
+        const Fija& fija = fijas[f];
+        if (fija.n != 3 || fija.hasta - fija.desde + 1 < kPanelesBanda) {
+            continue;
+        }
+        const double u0 = ProductoEscalar(fija.esquinas[0], u);
+        const double u1 = ProductoEscalar(fija.esquinas[1], u);
+        const double u2 = ProductoEscalar(fija.esquinas[2], u);
+        if (std::max({u0, u1, u2}) - std::min({u0, u1, u2}) > kPanelesBanda * largoPaso) {
+            candidatasBanda.push_back(f);
+        }
+    }
+    const ErroresVista errores{2.0 * r.desviacion, 2.0 * r.desviacionEjes,
+                               2.0 * r.desviacionLados};
+    for (std::size_t a = 0; a < candidatasBanda.size(); ++a) {
+        for (std::size_t b = a + 1; b < candidatasBanda.size(); ++b) {
+            const Fija& fa = fijas[candidatasBanda[a]];
+            const Fija& fb = fijas[candidatasBanda[b]];
+            if (fa.n != 3 || fb.n != 3 || bandas.size() >= kMaxBandas) {
+                continue; // already paired
+            }
+            const std::optional<CuadroALoLargo> cuadro = CuadroDe(fa.esquinas, fb.esquinas, u);
+            if (!cuadro) {
+                continue;
+            }
+            const std::array<Vector3, 4>& e = cuadro->esquinas;
+            Vector3 n = ProductoVectorial(Resta(e[1], e[0]), Resta(e[3], e[0]));
+            n = Escalar(n, 1.0 / Modulo(n));
+            const double sn = std::fabs(ProductoEscalar(s, n));
+            if (!(sn > 1e-6)) {
+                continue;
+            }
+            // The crossings of the reference's corners' rays with the quad's plane, along u; a
+            // step of the row moves them by the step less its part along the sun that leaves
+            // the plane.
+            double cMin = 1e300, cMax = -1e300;
+            for (const Vector3& q : ref.panel.esquinas) {
+                const double t = ProductoEscalar(Resta(e[0], q), n) / ProductoEscalar(s, n);
+                const double c = ProductoEscalar(SumaEscalada(q, s, t), u);
+                cMin = std::min(cMin, c);
+                cMax = std::max(cMax, c);
+            }
+            const double avance = ProductoEscalar(
+                SumaEscalada(r.paso, s, -ProductoEscalar(r.paso, n) / ProductoEscalar(s, n)), u);
+            if (!(std::fabs(avance) > 0.5 * largoPaso)) {
+                continue;
+            }
+            // Clear of the ends by the rounding of the crossings, the row's deviations and how
+            // far along the row its sides leave the step.
+            const double alcance = r.numero * largoPaso;
+            const double margen =
+                1e-7 + 8.0 * r.desviacion * (1.0 + 1.0 / sn) + 2.0 * cuadro->desvio * alcance;
+            // Steps t from the reference with [cMin, cMax] + t · avance inside the quad.
+            double t0 = (cuadro->desde + margen - cMin) / avance;
+            double t1 = (cuadro->hasta - margen - cMax) / avance;
+            if (avance < 0.0) {
+                std::swap(t0, t1);
+            }
+            constexpr double kHolguraDivision = 1e-9;
+            const int desde = static_cast<int>(std::max(
+                std::ceil(t0 + kHolguraDivision * (1.0 + std::fabs(t0))) + ref.indice, 0.0));
+            const int hasta = static_cast<int>(
+                std::min(std::floor(t1 - kHolguraDivision * (1.0 + std::fabs(t1))) + ref.indice,
+                         static_cast<double>(r.numero - 1)));
+            if (hasta - desde + 1 < kPanelesBanda) {
+                continue;
+            }
+            // Seen from the reference as from a panel inside the band.
+            const int dentro = std::clamp(ref.indice, desde, hasta);
+            Banda banda{desde, hasta, {}};
+            std::array<Vector3, 4> movidas = e;
+            for (Vector3& q : movidas) {
+                q = SumaEscalada(q, r.paso, -(dentro - ref.indice));
+            }
+            const double lejos = ref.Lejania(movidas);
+            HuellaSombra huella;
+            if (ProyectarHuella(ref.receptor, movidas.data(), 4, huella)) {
+                if (!(huella.cercaniaHolgura > 2.0 * ref.ErrorLocal(errores, lejos))) {
+                    continue;
+                }
+                banda.sombra.alcance = RecortarHuella(ref.receptor, huella, banda.sombra.poligono);
+            }
+            banda.sombra.lejos = lejos;
+            if (banda.sombra.alcance == AlcanceSombra::Parcial) {
+                const double e = Perimetro(banda.sombra.poligono.esquinas) *
+                                 ref.ErrorVertice(errores, lejos);
+                if (!(e <= margenError)) {
+                    continue;
+                }
+                margenError -= e;
+            }
+            // The triangles stay fixed bodies for the panels outside the band: those before
+            // it here, those after it in a new entry.
+            for (const int f : {candidatasBanda[a], candidatasBanda[b]}) {
+                const Fija antes = fijas[f];
+                fijas[f].hasta = std::min(antes.hasta, desde - 1);
+                fijas[f].n = -3; // paired: no longer a candidate
+                if (antes.hasta > hasta) {
+                    fijas.push_back({antes.esquinas, 3, std::max(antes.desde, hasta + 1),
+                                     antes.hasta});
+                }
+            }
+            if (banda.sombra.alcance != AlcanceSombra::Ninguna) {
+                bandas.push_back(banda);
+            }
+        }
+    }
+    for (Fija& f : fijas) {
+        f.n = std::abs(f.n);
+    }
+    // A fixed body that reaches no panel any longer is left out.
+    std::erase_if(fijas, [](const Fija& f) { return f.desde > f.hasta; });
 }
 
 // How far the row's shared shadows may move the area of a union of them, each by its own
@@ -898,8 +1151,7 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
         return std::any_of(fijas.begin(), fijas.end(),
                            [k](const Fija& f) { return k >= f.desde && k <= f.hasta; });
     };
-    std::optional<SombraPanel> dentro; // the union of the panels in between, once known
-    int deDentro = -1;                 // the panel it was taken for, whose cells they share
+    comunes.clear();
     for (int k = 0; k < r.numero; ++k) {
         const int i = IndicePanel(r, k);
         if (i < 0) {
@@ -907,9 +1159,11 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
         }
         // Beside a slot without a panel the shared shadows are not all there.
         const bool completos = VecinosCompletos(k);
+        const std::uint64_t enBandas = bandas.empty() ? 0 : BandasDe(k);
+        const Comun* dentro = comunes.empty() ? nullptr : ComunDe(enBandas);
         if (dentro && todosDeFrente && completos && k >= kDentro && k <= kFuera && !alcanzado(k)) {
-            sombras[i] = *dentro;
-            CopiarCeldas(deDentro, i);
+            sombras[i] = dentro->sombra;
+            CopiarCeldas(dentro->panel, i);
             continue;
         }
         const PanelSombreado& p = g.paneles[i];
@@ -922,15 +1176,14 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
         const bool compartible =
             propias.empty() && !completa && completos && k >= kDentro && k <= kFuera;
         if (compartible && dentro) {
-            sombras[i] = *dentro;
-            CopiarCeldas(deDentro, i);
+            sombras[i] = dentro->sombra;
+            CopiarCeldas(dentro->panel, i);
             continue;
         }
-        const SombraPanel resultado = UnionPanel(k, i, p, completa);
+        const SombraPanel resultado = UnionPanel(k, i, p, completa, enBandas);
         sombras[i] = resultado;
         if (compartible) {
-            dentro = resultado;
-            deDentro = i;
+            comunes.push_back({enBandas, resultado, i});
         }
     }
 }
@@ -980,7 +1233,7 @@ inline bool CSombreado::Trabajo::SombrasFijas(int k, const PanelSombreado& p, co
 // Panel k's own union of the shared shadows it receives and of `propias`; a list of shadows
 // like one already taken for this sun takes that one's area.
 inline SombraPanel CSombreado::Trabajo::UnionPanel(int k, int i, const PanelSombreado& p,
-                                                   bool completa) {
+                                                   bool completa, std::uint64_t enBandas) {
     punteros.clear();
     for (const Par& par : actual.pares) {
         const FilaPaneles& c = filas[par.fila];
@@ -996,6 +1249,12 @@ inline SombraPanel CSombreado::Trabajo::UnionPanel(int k, int i, const PanelSomb
             if (sombra.alcance == AlcanceSombra::Parcial) {
                 punteros.push_back(&sombra.poligono);
             }
+        }
+    }
+    for (std::size_t j = 0; j < bandas.size() && !completa; ++j) {
+        if (enBandas & (std::uint64_t{1} << j)) {
+            completa = bandas[j].sombra.alcance == AlcanceSombra::Completa;
+            punteros.push_back(&bandas[j].sombra.poligono);
         }
     }
     for (const PoligonoSombra& propia : propias) {
