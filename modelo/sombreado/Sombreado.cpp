@@ -777,8 +777,8 @@ std::optional<CuadroALoLargo> CuadroDe(const Vector3* a, const Vector3* b, const
     if (fueraA < 0) {
         return std::nullopt;
     }
-    CuadroALoLargo c{{a[fueraA], a[(fueraA + 1) % 3], b[fueraB], a[(fueraA + 2) % 3]}, 0.0, 0.0,
-                     0.0};
+    CuadroALoLargo c{
+        {a[fueraA], a[(fueraA + 1) % 3], b[fueraB], a[(fueraA + 2) % 3]}, 0.0, 0.0, 0.0};
     const std::array<Vector3, 4>& e = c.esquinas;
     // One plane, and convex: each corner turns the same way about the first triangle's normal.
     const Vector3 n = ProductoVectorial(Resta(e[1], e[0]), Resta(e[3], e[0]));
@@ -795,8 +795,8 @@ std::optional<CuadroALoLargo> CuadroDe(const Vector3* a, const Vector3* b, const
         return std::nullopt;
     }
     for (int i = 0; i < 4; ++i) {
-        const Vector3 giro = ProductoVectorial(Resta(e[(i + 1) % 4], e[i]),
-                                               Resta(e[(i + 2) % 4], e[(i + 1) % 4]));
+        const Vector3 giro =
+            ProductoVectorial(Resta(e[(i + 1) % 4], e[i]), Resta(e[(i + 2) % 4], e[(i + 1) % 4]));
         if (!(ProductoEscalar(giro, n) > 0.0)) {
             return std::nullopt;
         }
@@ -857,8 +857,7 @@ void CSombreado::Trabajo::BuscarBandas(const Referencia& ref, const Vector3& s, 
             candidatasBanda.push_back(f);
         }
     }
-    const ErroresVista errores{2.0 * r.desviacion, 2.0 * r.desviacionEjes,
-                               2.0 * r.desviacionLados};
+    const ErroresVista errores{2.0 * r.desviacion, 2.0 * r.desviacionEjes, 2.0 * r.desviacionLados};
     for (std::size_t a = 0; a < candidatasBanda.size(); ++a) {
         for (std::size_t b = a + 1; b < candidatasBanda.size(); ++b) {
             const Fija& fa = fijas[candidatasBanda[a]];
@@ -929,8 +928,8 @@ void CSombreado::Trabajo::BuscarBandas(const Referencia& ref, const Vector3& s, 
             }
             banda.sombra.lejos = lejos;
             if (banda.sombra.alcance == AlcanceSombra::Parcial) {
-                const double e = Perimetro(banda.sombra.poligono.esquinas) *
-                                 ref.ErrorVertice(errores, lejos);
+                const double e =
+                    Perimetro(banda.sombra.poligono.esquinas) * ref.ErrorVertice(errores, lejos);
                 if (!(e <= margenError)) {
                     continue;
                 }
@@ -943,8 +942,8 @@ void CSombreado::Trabajo::BuscarBandas(const Referencia& ref, const Vector3& s, 
                 fijas[f].hasta = std::min(antes.hasta, desde - 1);
                 fijas[f].n = -3; // paired: no longer a candidate
                 if (antes.hasta > hasta) {
-                    fijas.push_back({antes.esquinas, 3, std::max(antes.desde, hasta + 1),
-                                     antes.hasta});
+                    fijas.push_back(
+                        {antes.esquinas, 3, std::max(antes.desde, hasta + 1), antes.hasta});
                 }
             }
             if (banda.sombra.alcance != AlcanceSombra::Ninguna) {
