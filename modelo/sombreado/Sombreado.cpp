@@ -395,6 +395,7 @@ struct CSombreado::Trabajo {
         const Vector3* esquinas;
         int n;
         int desde, hasta; // panels of the row, from its first
+        int cara = -1;    // the obstacle's triangle it is, if it is one
     };
     std::vector<Fija> fijas;
     // A caster's quad along the row, whose shadow the panels desde … hasta share.
@@ -404,7 +405,13 @@ struct CSombreado::Trabajo {
     };
     static constexpr std::size_t kMaxBandas = 64; // one bit each in a panel's set of them
     std::vector<Banda> bandas;
-    std::vector<int> candidatasBanda;
+    // The obstacles' triangles last paired into quads, and for each its quad in `cuadros` (-1:
+    // none); for each quad, the fixed body of the row that holds its first half (-1: none yet).
+    std::vector<TrianguloSombreado> obstaculosVistos;
+    std::vector<int> parejaCuadro;
+    std::vector<std::array<Vector3, 4>> cuadros;
+    std::vector<int> fijaDeCara;
+    std::vector<int> tocados; // the quads whose entry of fijaDeCara a row set
     // The unions shared by the panels of a row's run, one for each set of bands they lie in,
     // and the panel each was taken for, whose cells they share.
     struct Comun {
@@ -464,8 +471,10 @@ struct CSombreado::Trabajo {
     void PrepararVistas(const CGeometriaSombreado& g, const Vector3& s);
     void PrepararCaras(const CGeometriaSombreado& g, const Vector3& s);
     void AnadirCara(const TrianguloSombreado& cara, const CaraAlSol& alSol,
-                    const ProyeccionSol& vista, const Vector3& s, int fila);
+                    const ProyeccionSol& vista, const Vector3& s, int fila, int obstaculo = -1);
     bool PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila, bool repetir);
+    void PrepararCuadros(const CGeometriaSombreado& g);
+    void JuntarCuadros();
     void BuscarBandas(const Referencia& ref, const Vector3& s, int fila, double margenError);
     std::uint64_t BandasDe(int k) const {
         std::uint64_t b = 0;
@@ -614,7 +623,8 @@ void CSombreado::Trabajo::PrepararCaras(const CGeometriaSombreado& g, const Vect
 
 // A caster's face: the panels of row `fila` whose rays towards the sun may meet it.
 void CSombreado::Trabajo::AnadirCara(const TrianguloSombreado& cara, const CaraAlSol& alSol,
-                                     const ProyeccionSol& vista, const Vector3& s, int fila) {
+                                     const ProyeccionSol& vista, const Vector3& s, int fila,
+                                     int obstaculo) {
     const FilaPaneles& r = filas[fila];
     const PanelSombreado& primero = *primeroFila;
     const PanelSombreado& ultimo = *ultimoFila;
@@ -630,7 +640,7 @@ void CSombreado::Trabajo::AnadirCara(const TrianguloSombreado& cara, const CaraA
     if (pasos.Vacio()) {
         return;
     }
-    Fija fija{cara.esquinas.data(), 3, 0, 0};
+    Fija fija{cara.esquinas.data(), 3, 0, 0, obstaculo};
     PasosEnteros(pasos, 0, r.numero - 1, fija.desde, fija.hasta);
     if (fija.desde <= fija.hasta) {
         fijas.push_back(fija);
@@ -741,24 +751,19 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
     // Only the obstacles' faces whose view overlaps the row's can reach one of its panels.
     indiceObstaculos.Recorrer(yo.caja, [&](int m) {
         const CaraAlSol& alSol = obstaculosDeCara[m];
-        AnadirCara(g.obstaculos[alSol.triangulo], alSol, vistaObstaculos[m], s, fila);
+        AnadirCara(g.obstaculos[alSol.triangulo], alSol, vistaObstaculos[m], s, fila,
+                   alSol.triangulo);
     });
+    JuntarCuadros();
     BuscarBandas(ref, s, fila, permitido - error);
     return true;
 }
 
 namespace {
 
-// Two triangles of one plane that share an edge and make a convex quad with two opposite
-// sides along `u` (unit): its corners in order, and the extent along u that both those sides
-// span; how far, per unit of length, those sides leave u. Nothing otherwise.
-struct CuadroALoLargo {
-    std::array<Vector3, 4> esquinas;
-    double desde, hasta; // along u
-    double desvio;
-};
-
-std::optional<CuadroALoLargo> CuadroDe(const Vector3* a, const Vector3* b, const Vector3& u) {
+// Two triangles of one plane that share an edge and make a convex quad: its corners in order.
+std::optional<std::array<Vector3, 4>> CuadroDe(const std::array<Vector3, 3>& a,
+                                               const std::array<Vector3, 3>& b) {
     // The corner of each triangle off the shared edge; the others in a's order.
     int fueraA = -1, fueraB = -1;
     for (int i = 0; i < 3 && fueraA < 0; ++i) {
@@ -777,9 +782,7 @@ std::optional<CuadroALoLargo> CuadroDe(const Vector3* a, const Vector3* b, const
     if (fueraA < 0) {
         return std::nullopt;
     }
-    CuadroALoLargo c{
-        {a[fueraA], a[(fueraA + 1) % 3], b[fueraB], a[(fueraA + 2) % 3]}, 0.0, 0.0, 0.0};
-    const std::array<Vector3, 4>& e = c.esquinas;
+    const std::array<Vector3, 4> e{a[fueraA], a[(fueraA + 1) % 3], b[fueraB], a[(fueraA + 2) % 3]};
     // One plane, and convex: each corner turns the same way about the first triangle's normal.
     const Vector3 n = ProductoVectorial(Resta(e[1], e[0]), Resta(e[3], e[0]));
     const double largoN = Modulo(n);
@@ -795,19 +798,29 @@ std::optional<CuadroALoLargo> CuadroDe(const Vector3* a, const Vector3* b, const
         return std::nullopt;
     }
     for (int i = 0; i < 4; ++i) {
-        const Vector3 giro =
-            ProductoVectorial(Resta(e[(i + 1) % 4], e[i]), Resta(e[(i + 2) % 4], e[(i + 1) % 4]));
+        const Vector3 giro = ProductoVectorial(Resta(e[(i + 1) % 4], e[i]),
+                                               Resta(e[(i + 2) % 4], e[(i + 1) % 4]));
         if (!(ProductoEscalar(giro, n) > 0.0)) {
             return std::nullopt;
         }
     }
+    return e;
+}
+
+// A quad with two opposite sides along `u` (unit): the extent along u that both those sides
+// span, and how far, per unit of length, they leave u.
+struct CuadroALoLargo {
+    double desde, hasta;
+    double desvio;
+};
+
+std::optional<CuadroALoLargo> ALoLargo(const Vector3* e, const Vector3& u) {
     constexpr double kALoLargo = 1e-12;
     for (int primero = 0; primero < 2; ++primero) {
-        const Vector3 l0 = Resta(e[primero + 1], e[primero]);
-        const Vector3 l1 = Resta(e[(primero + 3) % 4], e[primero + 2]);
+        const int s0 = primero, s1 = primero + 1, s2 = primero + 2, s3 = (primero + 3) % 4;
         double desvio = 0.0;
         bool aLoLargo = true;
-        for (const Vector3& l : {l0, l1}) {
+        for (const Vector3& l : {Resta(e[s1], e[s0]), Resta(e[s3], e[s2])}) {
             const double m = Modulo(l);
             const double fuera = Modulo(SumaEscalada(l, u, -ProductoEscalar(l, u)));
             aLoLargo = aLoLargo && m > 0.0 && fuera <= kALoLargo * m;
@@ -817,142 +830,209 @@ std::optional<CuadroALoLargo> CuadroDe(const Vector3* a, const Vector3* b, const
             continue;
         }
         const auto sobre = [&](int i) { return ProductoEscalar(e[i], u); };
-        const int s0 = primero, s1 = primero + 1, s2 = primero + 2, s3 = (primero + 3) % 4;
-        c.desde = std::max(std::min(sobre(s0), sobre(s1)), std::min(sobre(s2), sobre(s3)));
-        c.hasta = std::min(std::max(sobre(s0), sobre(s1)), std::max(sobre(s2), sobre(s3)));
-        c.desvio = desvio;
-        return c;
+        return CuadroALoLargo{
+            std::max(std::min(sobre(s0), sobre(s1)), std::min(sobre(s2), sobre(s3))),
+            std::min(std::max(sobre(s0), sobre(s1)), std::max(sobre(s2), sobre(s3))), desvio};
     }
     return std::nullopt;
 }
 
+// Up to this many obstacle triangles are paired into quads; a larger mesh keeps its triangles.
+constexpr std::size_t kMaxTriangulosEnCuadros = 1 << 14;
+
+bool MismoTriangulo(const TrianguloSombreado& a, const TrianguloSombreado& b) {
+    return a.esquinas == b.esquinas && a.normal == b.normal;
+}
+
 } // namespace
 
-// A caster's face that the row's step does not change: two triangles of a long face along the
-// row (a parapet's side, a ridge) make a quad with two sides along the step. A panel whose rays
-// towards the sun meet its plane between its ends, clear of them, sees the same shadow as the
-// next: that of the band the quad lies in. It is taken once, on the reference, for all of
-// them, as the rows' shared shadows are, within what is left of the bound; the triangles stay
-// fixed bodies for the other panels they may reach.
+// The obstacles' faces are mostly quads split in two (a box's sides, a parapet's): the two
+// halves of one, turned to the sun together, cast the quad's shadow, one shadow for the union
+// instead of two, and one that a step along the quad's sides does not change where the halves'
+// do (their shared diagonal crosses each panel's view elsewhere). Found once for each set of
+// obstacles, kept while the geometry's obstacles stay those.
+void CSombreado::Trabajo::PrepararCuadros(const CGeometriaSombreado& g) {
+    const std::vector<TrianguloSombreado>& t = g.obstaculos;
+    if (t.size() == obstaculosVistos.size() &&
+        std::equal(t.begin(), t.end(), obstaculosVistos.begin(), MismoTriangulo)) {
+        return;
+    }
+    obstaculosVistos = t;
+    parejaCuadro.assign(t.size(), -1);
+    cuadros.clear();
+    if (t.size() > kMaxTriangulosEnCuadros) {
+        return;
+    }
+    // The triangles by their edges, each edge by its two corners in a fixed order.
+    struct Arista {
+        Vector3 a, b;
+        int triangulo;
+    };
+    std::vector<Arista> aristas;
+    aristas.reserve(3 * t.size());
+    for (int k = 0; k < static_cast<int>(t.size()); ++k) {
+        for (int e = 0; e < 3; ++e) {
+            Vector3 a = t[k].esquinas[e], b = t[k].esquinas[(e + 1) % 3];
+            if (b < a) {
+                std::swap(a, b);
+            }
+            aristas.push_back({a, b, k});
+        }
+    }
+    std::sort(aristas.begin(), aristas.end(), [](const Arista& x, const Arista& y) {
+        return x.a != y.a ? x.a < y.a : x.b != y.b ? x.b < y.b : x.triangulo < y.triangulo;
+    });
+    constexpr double kMismaNormal = 1e-12;
+    for (std::size_t k = 0; k + 1 < aristas.size(); ++k) {
+        const Arista& x = aristas[k];
+        const Arista& y = aristas[k + 1];
+        if (x.a != y.a || x.b != y.b || x.triangulo == y.triangulo ||
+            parejaCuadro[x.triangulo] >= 0 || parejaCuadro[y.triangulo] >= 0 ||
+            NormaMaxima(Resta(t[x.triangulo].normal, t[y.triangulo].normal)) > kMismaNormal) {
+            continue;
+        }
+        const std::optional<std::array<Vector3, 4>> cuadro =
+            CuadroDe(t[x.triangulo].esquinas, t[y.triangulo].esquinas);
+        if (cuadro) {
+            parejaCuadro[x.triangulo] = static_cast<int>(cuadros.size());
+            parejaCuadro[y.triangulo] = static_cast<int>(cuadros.size());
+            cuadros.push_back(*cuadro);
+        }
+    }
+    fijaDeCara.assign(cuadros.size(), -1);
+}
+
+// The two halves of a quad that both reach the row become the quad, reaching the panels either
+// reached.
+void CSombreado::Trabajo::JuntarCuadros() {
+    if (cuadros.empty()) {
+        return;
+    }
+    tocados.clear();
+    for (int f = 0; f < static_cast<int>(fijas.size()); ++f) {
+        Fija& fija = fijas[f];
+        if (fija.cara < 0 || parejaCuadro[fija.cara] < 0) {
+            continue;
+        }
+        const int cuadro = parejaCuadro[fija.cara];
+        int& primera = fijaDeCara[static_cast<std::size_t>(cuadro)];
+        if (primera < 0) {
+            primera = f;
+            tocados.push_back(cuadro);
+            continue;
+        }
+        Fija& mitad = fijas[primera];
+        mitad = {cuadros[cuadro].data(), 4, std::min(mitad.desde, fija.desde),
+                 std::max(mitad.hasta, fija.hasta), -1};
+        fija.desde = 1;
+        fija.hasta = 0;
+    }
+    for (const int cuadro : tocados) {
+        fijaDeCara[static_cast<std::size_t>(cuadro)] = -1;
+    }
+    std::erase_if(fijas, [](const Fija& f) { return f.desde > f.hasta; });
+}
+
+// A caster's quad along the row (a parapet's side, a ridge): a panel whose rays towards the sun
+// meet its plane between its ends, clear of them, sees the same shadow as the next, that of the
+// band the quad lies in. It is taken once, on the reference, for all of them, as the rows'
+// shared shadows are, within what is left of the bound; the quad stays a fixed body for the
+// other panels it may reach.
 void CSombreado::Trabajo::BuscarBandas(const Referencia& ref, const Vector3& s, int fila,
                                        double margenError) {
     // Too few panels would share it to pay its search.
     constexpr int kPanelesBanda = 4;
     const FilaPaneles& r = filas[fila];
     const double largoPaso = Modulo(r.paso);
-    if (r.numero < kPanelesBanda || !(largoPaso > 0.0) || fijas.size() < 2) {
+    if (r.numero < kPanelesBanda || !(largoPaso > 0.0)) {
         return;
     }
     const Vector3 u = Escalar(r.paso, 1.0 / largoPaso);
-    candidatasBanda.clear();
-    for (int f = 0; f < static_cast<int>(fijas.size()); ++f) {
-        const Fija& fija = fijas[f];
-        if (fija.n != 3 || fija.hasta - fija.desde + 1 < kPanelesBanda) {
+    const ErroresVista errores{2.0 * r.desviacion, 2.0 * r.desviacionEjes,
+                               2.0 * r.desviacionLados};
+    const std::size_t numFijas = fijas.size();
+    for (std::size_t f = 0; f < numFijas && bandas.size() < kMaxBandas; ++f) {
+        const Fija fija = fijas[f];
+        if (fija.n != 4 || fija.hasta - fija.desde + 1 < kPanelesBanda) {
             continue;
         }
-        const double u0 = ProductoEscalar(fija.esquinas[0], u);
-        const double u1 = ProductoEscalar(fija.esquinas[1], u);
-        const double u2 = ProductoEscalar(fija.esquinas[2], u);
-        if (std::max({u0, u1, u2}) - std::min({u0, u1, u2}) > kPanelesBanda * largoPaso) {
-            candidatasBanda.push_back(f);
+        const Vector3* e = fija.esquinas;
+        const std::optional<CuadroALoLargo> cuadro = ALoLargo(e, u);
+        if (!cuadro || !(cuadro->hasta - cuadro->desde > kPanelesBanda * largoPaso)) {
+            continue;
         }
-    }
-    const ErroresVista errores{2.0 * r.desviacion, 2.0 * r.desviacionEjes, 2.0 * r.desviacionLados};
-    for (std::size_t a = 0; a < candidatasBanda.size(); ++a) {
-        for (std::size_t b = a + 1; b < candidatasBanda.size(); ++b) {
-            const Fija& fa = fijas[candidatasBanda[a]];
-            const Fija& fb = fijas[candidatasBanda[b]];
-            if (fa.n != 3 || fb.n != 3 || bandas.size() >= kMaxBandas) {
-                continue; // already paired
-            }
-            const std::optional<CuadroALoLargo> cuadro = CuadroDe(fa.esquinas, fb.esquinas, u);
-            if (!cuadro) {
-                continue;
-            }
-            const std::array<Vector3, 4>& e = cuadro->esquinas;
-            Vector3 n = ProductoVectorial(Resta(e[1], e[0]), Resta(e[3], e[0]));
-            n = Escalar(n, 1.0 / Modulo(n));
-            const double sn = std::fabs(ProductoEscalar(s, n));
-            if (!(sn > 1e-6)) {
-                continue;
-            }
-            // The crossings of the reference's corners' rays with the quad's plane, along u; a
-            // step of the row moves them by the step less its part along the sun that leaves
-            // the plane.
-            double cMin = 1e300, cMax = -1e300;
-            for (const Vector3& q : ref.panel.esquinas) {
-                const double t = ProductoEscalar(Resta(e[0], q), n) / ProductoEscalar(s, n);
-                const double c = ProductoEscalar(SumaEscalada(q, s, t), u);
-                cMin = std::min(cMin, c);
-                cMax = std::max(cMax, c);
-            }
-            const double avance = ProductoEscalar(
-                SumaEscalada(r.paso, s, -ProductoEscalar(r.paso, n) / ProductoEscalar(s, n)), u);
-            if (!(std::fabs(avance) > 0.5 * largoPaso)) {
-                continue;
-            }
-            // Clear of the ends by the rounding of the crossings, the row's deviations and how
-            // far along the row its sides leave the step.
-            const double alcance = r.numero * largoPaso;
-            const double margen =
-                1e-7 + 8.0 * r.desviacion * (1.0 + 1.0 / sn) + 2.0 * cuadro->desvio * alcance;
-            // Steps t from the reference with [cMin, cMax] + t · avance inside the quad.
-            double t0 = (cuadro->desde + margen - cMin) / avance;
-            double t1 = (cuadro->hasta - margen - cMax) / avance;
-            if (avance < 0.0) {
-                std::swap(t0, t1);
-            }
-            constexpr double kHolguraDivision = 1e-9;
-            const int desde = static_cast<int>(std::max(
-                std::ceil(t0 + kHolguraDivision * (1.0 + std::fabs(t0))) + ref.indice, 0.0));
-            const int hasta = static_cast<int>(
-                std::min(std::floor(t1 - kHolguraDivision * (1.0 + std::fabs(t1))) + ref.indice,
-                         static_cast<double>(r.numero - 1)));
-            if (hasta - desde + 1 < kPanelesBanda) {
-                continue;
-            }
-            // Seen from the reference as from a panel inside the band.
-            const int dentro = std::clamp(ref.indice, desde, hasta);
-            Banda banda{desde, hasta, {}};
-            std::array<Vector3, 4> movidas = e;
-            for (Vector3& q : movidas) {
-                q = SumaEscalada(q, r.paso, -(dentro - ref.indice));
-            }
-            const double lejos = ref.Lejania(movidas);
-            HuellaSombra huella;
-            if (ProyectarHuella(ref.receptor, movidas.data(), 4, huella)) {
-                if (!(huella.cercaniaHolgura > 2.0 * ref.ErrorLocal(errores, lejos))) {
-                    continue;
-                }
-                banda.sombra.alcance = RecortarHuella(ref.receptor, huella, banda.sombra.poligono);
-            }
-            banda.sombra.lejos = lejos;
-            if (banda.sombra.alcance == AlcanceSombra::Parcial) {
-                const double e =
-                    Perimetro(banda.sombra.poligono.esquinas) * ref.ErrorVertice(errores, lejos);
-                if (!(e <= margenError)) {
-                    continue;
-                }
-                margenError -= e;
-            }
-            // The triangles stay fixed bodies for the panels outside the band: those before
-            // it here, those after it in a new entry.
-            for (const int f : {candidatasBanda[a], candidatasBanda[b]}) {
-                const Fija antes = fijas[f];
-                fijas[f].hasta = std::min(antes.hasta, desde - 1);
-                fijas[f].n = -3; // paired: no longer a candidate
-                if (antes.hasta > hasta) {
-                    fijas.push_back(
-                        {antes.esquinas, 3, std::max(antes.desde, hasta + 1), antes.hasta});
-                }
-            }
-            if (banda.sombra.alcance != AlcanceSombra::Ninguna) {
-                bandas.push_back(banda);
-            }
+        Vector3 n = ProductoVectorial(Resta(e[1], e[0]), Resta(e[3], e[0]));
+        n = Escalar(n, 1.0 / Modulo(n));
+        const double sn = ProductoEscalar(s, n);
+        if (!(std::fabs(sn) > 1e-6)) {
+            continue;
         }
-    }
-    for (Fija& f : fijas) {
-        f.n = std::abs(f.n);
+        // The crossings of the reference's corners' rays with the quad's plane, along u; a step
+        // of the row moves them by the step less its part along the sun that leaves the plane.
+        double cMin = 1e300, cMax = -1e300;
+        for (const Vector3& q : ref.panel.esquinas) {
+            const double c =
+                ProductoEscalar(SumaEscalada(q, s, ProductoEscalar(Resta(e[0], q), n) / sn), u);
+            cMin = std::min(cMin, c);
+            cMax = std::max(cMax, c);
+        }
+        const double avance =
+            ProductoEscalar(SumaEscalada(r.paso, s, -ProductoEscalar(r.paso, n) / sn), u);
+        if (!(std::fabs(avance) > 0.5 * largoPaso)) {
+            continue;
+        }
+        // Clear of the ends by the rounding of the crossings, the row's deviations and how far
+        // along the row the quad's sides leave the step.
+        const double margen = 1e-7 + 8.0 * r.desviacion * (1.0 + 1.0 / std::fabs(sn)) +
+                              2.0 * cuadro->desvio * r.numero * largoPaso;
+        // Steps t from the reference with [cMin, cMax] + t · avance inside the quad.
+        double t0 = (cuadro->desde + margen - cMin) / avance;
+        double t1 = (cuadro->hasta - margen - cMax) / avance;
+        if (avance < 0.0) {
+            std::swap(t0, t1);
+        }
+        constexpr double kHolguraDivision = 1e-9;
+        const int desde = static_cast<int>(std::max(
+            std::ceil(t0 + kHolguraDivision * (1.0 + std::fabs(t0))) + ref.indice, 0.0));
+        const int hasta = static_cast<int>(
+            std::min(std::floor(t1 - kHolguraDivision * (1.0 + std::fabs(t1))) + ref.indice,
+                     static_cast<double>(r.numero - 1)));
+        if (hasta - desde + 1 < kPanelesBanda) {
+            continue;
+        }
+        // Seen from the reference as from a panel inside the band.
+        const int dentro = std::clamp(ref.indice, desde, hasta);
+        std::array<Vector3, 4> movidas;
+        for (int k = 0; k < 4; ++k) {
+            movidas[k] = SumaEscalada(e[k], r.paso, -(dentro - ref.indice));
+        }
+        Banda banda{desde, hasta, {}};
+        const double lejos = ref.Lejania(movidas);
+        HuellaSombra huella;
+        if (ProyectarHuella(ref.receptor, movidas.data(), 4, huella)) {
+            if (!(huella.cercaniaHolgura > 2.0 * ref.ErrorLocal(errores, lejos))) {
+                continue;
+            }
+            banda.sombra.alcance = RecortarHuella(ref.receptor, huella, banda.sombra.poligono);
+        }
+        banda.sombra.lejos = lejos;
+        if (banda.sombra.alcance == AlcanceSombra::Parcial) {
+            const double error =
+                Perimetro(banda.sombra.poligono.esquinas) * ref.ErrorVertice(errores, lejos);
+            if (!(error <= margenError)) {
+                continue;
+            }
+            margenError -= error;
+        }
+        // The quad stays a fixed body for the panels outside the band: those before it here,
+        // those after it in a new entry.
+        fijas[f].hasta = std::min(fija.hasta, desde - 1);
+        if (fija.hasta > hasta) {
+            fijas.push_back({fija.esquinas, 4, std::max(fija.desde, hasta + 1), fija.hasta, -1});
+        }
+        if (banda.sombra.alcance != AlcanceSombra::Ninguna) {
+            bandas.push_back(banda);
+        }
     }
     // A fixed body that reaches no panel any longer is left out.
     std::erase_if(fijas, [](const Fija& f) { return f.desde > f.hasta; });
@@ -1332,6 +1412,7 @@ void CSombreado::Calcular(const CGeometriaSombreado& geometria, const Vector3& s
     }
 
     t.ContarHuecos();
+    t.PrepararCuadros(geometria);
     t.PrepararVistas(geometria, s);
     for (int f = 0; f < static_cast<int>(t.filas.size()); ++f) {
         // Each repetition adds its deviations to those of the row it repeats: down a long
