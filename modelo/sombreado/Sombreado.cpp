@@ -798,8 +798,8 @@ std::optional<std::array<Vector3, 4>> CuadroDe(const std::array<Vector3, 3>& a,
         return std::nullopt;
     }
     for (int i = 0; i < 4; ++i) {
-        const Vector3 giro = ProductoVectorial(Resta(e[(i + 1) % 4], e[i]),
-                                               Resta(e[(i + 2) % 4], e[(i + 1) % 4]));
+        const Vector3 giro =
+            ProductoVectorial(Resta(e[(i + 1) % 4], e[i]), Resta(e[(i + 2) % 4], e[(i + 1) % 4]));
         if (!(ProductoEscalar(giro, n) > 0.0)) {
             return std::nullopt;
         }
@@ -948,8 +948,7 @@ void CSombreado::Trabajo::BuscarBandas(const Referencia& ref, const Vector3& s, 
         return;
     }
     const Vector3 u = Escalar(r.paso, 1.0 / largoPaso);
-    const ErroresVista errores{2.0 * r.desviacion, 2.0 * r.desviacionEjes,
-                               2.0 * r.desviacionLados};
+    const ErroresVista errores{2.0 * r.desviacion, 2.0 * r.desviacionEjes, 2.0 * r.desviacionLados};
     const std::size_t numFijas = fijas.size();
     for (std::size_t f = 0; f < numFijas && bandas.size() < kMaxBandas; ++f) {
         const Fija fija = fijas[f];
@@ -992,8 +991,8 @@ void CSombreado::Trabajo::BuscarBandas(const Referencia& ref, const Vector3& s, 
             std::swap(t0, t1);
         }
         constexpr double kHolguraDivision = 1e-9;
-        const int desde = static_cast<int>(std::max(
-            std::ceil(t0 + kHolguraDivision * (1.0 + std::fabs(t0))) + ref.indice, 0.0));
+        const int desde = static_cast<int>(
+            std::max(std::ceil(t0 + kHolguraDivision * (1.0 + std::fabs(t0))) + ref.indice, 0.0));
         const int hasta = static_cast<int>(
             std::min(std::floor(t1 - kHolguraDivision * (1.0 + std::fabs(t1))) + ref.indice,
                      static_cast<double>(r.numero - 1)));
