@@ -345,6 +345,11 @@ struct CSombreado::Trabajo {
     std::vector<ProyeccionSol> vistaObstaculos; // in the order of obstaculosDeCara
     std::vector<Caja2D> cajasObstaculos;
     CIndiceEspacial indiceObstaculos;
+    // Across the steps of the rows seen along the sun: that direction, and where each of the
+    // obstacles' faces turned to the sun stands across it, in the order of obstaculosDeCara.
+    bool conTravesia = false;
+    double travesiaX = 0.0, travesiaY = 0.0;
+    std::vector<std::array<double, 2>> travesiaObstaculos;
 
     // Per receiving row: its shared shadows from the rows that step like it, by the offset
     // from the receiving panel to the casting one, and the faces of the hall that may reach it.
@@ -398,6 +403,7 @@ struct CSombreado::Trabajo {
         int cara = -1;    // the obstacle's triangle it is, if it is one
     };
     std::vector<Fija> fijas;
+    std::vector<int> alcances; // of the row being shaded, by panel
     // A caster's quad along the row, whose shadow the panels desde … hasta share.
     struct Banda {
         int desde, hasta;
@@ -475,6 +481,7 @@ struct CSombreado::Trabajo {
     bool PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila, bool repetir);
     void PrepararCuadros(const CGeometriaSombreado& g);
     void JuntarCuadros();
+    template <class Visitar> bool RecorrerAlTraves(int fila, const Vector3& pasoR, Visitar&& visitar);
     void BuscarBandas(const Referencia& ref, const Vector3& s, int fila, double margenError);
     std::uint64_t BandasDe(int k) const {
         std::uint64_t b = 0;
@@ -618,6 +625,7 @@ void CSombreado::Trabajo::PrepararCaras(const CGeometriaSombreado& g, const Vect
         }
     }
     indiceObstaculos.Construir(cajasObstaculos);
+    conTravesia = false;
     carasPreparadas = true;
 }
 
@@ -749,11 +757,14 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
         }
     }
     // Only the obstacles' faces whose view overlaps the row's can reach one of its panels.
-    indiceObstaculos.Recorrer(yo.caja, [&](int m) {
+    const auto anadir = [&](int m) {
         const CaraAlSol& alSol = obstaculosDeCara[m];
         AnadirCara(g.obstaculos[alSol.triangulo], alSol, vistaObstaculos[m], s, fila,
                    alSol.triangulo);
-    });
+    };
+    if (!RecorrerAlTraves(fila, pasoR, anadir)) {
+        indiceObstaculos.Recorrer(yo.caja, anadir);
+    }
     JuntarCuadros();
     BuscarBandas(ref, s, fila, permitido - error);
     return true;
@@ -931,6 +942,45 @@ void CSombreado::Trabajo::JuntarCuadros() {
         fijaDeCara[static_cast<std::size_t>(cuadro)] = -1;
     }
     std::erase_if(fijas, [](const Fija& f) { return f.desde > f.hasta; });
+}
+
+// A row seen along the sun is its first panel's box moved along the steps: it stands within that
+// box's extent across them, and so must any face whose view overlaps one of its panels'. Where
+// the faces are few, that one number of each, found once for the rows' direction, passes over
+// the faces far more cheaply than the index of their boxes does for a row's long box. False
+// where the index is the better way.
+template <class Visitar>
+bool CSombreado::Trabajo::RecorrerAlTraves(int fila, const Vector3& pasoR, Visitar&& visitar) {
+    constexpr std::size_t kCarasAlTraves = 4096;
+    const double largo = std::hypot(pasoR[0], pasoR[1]);
+    if (obstaculosDeCara.size() > kCarasAlTraves || !(largo > 0.0)) {
+        return false;
+    }
+    const double x = -pasoR[1] / largo, y = pasoR[0] / largo;
+    const auto travesia = [&](const Caja2D& c) {
+        const double a = x * (x > 0.0 ? c.xMin : c.xMax) + y * (y > 0.0 ? c.yMin : c.yMax);
+        const double b = x * (x > 0.0 ? c.xMax : c.xMin) + y * (y > 0.0 ? c.yMax : c.yMin);
+        return std::array<double, 2>{a, b};
+    };
+    if (!conTravesia || std::fabs(x - travesiaX) + std::fabs(y - travesiaY) > 1e-12) {
+        travesiaObstaculos.resize(obstaculosDeCara.size());
+        for (std::size_t m = 0; m < obstaculosDeCara.size(); ++m) {
+            travesiaObstaculos[m] = travesia(vistaObstaculos[m].caja);
+        }
+        travesiaX = x;
+        travesiaY = y;
+        conTravesia = true;
+    }
+    // Its margins and the rounding of the products, far below them.
+    const std::array<double, 2> yo = travesia(vistaPrimero[fila].caja);
+    const double holgura = 1e-9 * (1.0 + std::fabs(yo[0]) + std::fabs(yo[1]));
+    for (std::size_t m = 0; m < obstaculosDeCara.size(); ++m) {
+        const std::array<double, 2>& t = travesiaObstaculos[m];
+        if (t[0] < yo[1] + holgura && t[1] > yo[0] - holgura) {
+            visitar(static_cast<int>(m));
+        }
+    }
+    return true;
 }
 
 // A caster's quad along the row (a parapet's side, a ridge): a panel whose rays towards the sun
@@ -1225,10 +1275,16 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
     const PanelSombreado& referencia = g.paneles[IndicePanel(r, actual.referencia)];
     const bool todosDeFrente =
         ProductoEscalar(referencia.normal, s) > 8.0 * r.desviacionEjes + kRedondeoCoseno;
-    const auto alcanzado = [&](int k) {
-        return std::any_of(fijas.begin(), fijas.end(),
-                           [k](const Fija& f) { return k >= f.desde && k <= f.hasta; });
-    };
+    // How many fixed bodies may reach each panel: counted once for the row, not for each panel.
+    alcances.assign(static_cast<std::size_t>(r.numero) + 1, 0);
+    for (const Fija& f : fijas) {
+        ++alcances[static_cast<std::size_t>(f.desde)];
+        --alcances[static_cast<std::size_t>(f.hasta) + 1];
+    }
+    for (int k = 1; k < r.numero; ++k) {
+        alcances[k] += alcances[k - 1];
+    }
+    const auto alcanzado = [&](int k) { return alcances[static_cast<std::size_t>(k)] > 0; };
     comunes.clear();
     for (int k = 0; k < r.numero; ++k) {
         const int i = IndicePanel(r, k);
@@ -1250,7 +1306,8 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
             LlenarCeldas(i, 1.0);
             continue;
         }
-        const bool completa = SombrasFijas(k, p, s);
+        propias.clear();
+        const bool completa = alcanzado(k) && SombrasFijas(k, p, s);
         const bool compartible =
             propias.empty() && !completa && completos && k >= kDentro && k <= kFuera;
         if (compartible && dentro) {
