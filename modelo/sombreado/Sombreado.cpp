@@ -481,7 +481,8 @@ struct CSombreado::Trabajo {
     bool PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila, bool repetir);
     void PrepararCuadros(const CGeometriaSombreado& g);
     void JuntarCuadros();
-    template <class Visitar> bool RecorrerAlTraves(int fila, const Vector3& pasoR, Visitar&& visitar);
+    template <class Visitar>
+    bool RecorrerAlTraves(int fila, const Vector3& pasoR, Visitar&& visitar);
     void BuscarBandas(const Referencia& ref, const Vector3& s, int fila, double margenError);
     std::uint64_t BandasDe(int k) const {
         std::uint64_t b = 0;
