@@ -142,9 +142,10 @@ constexpr double kFueraDelPlano = 1e-11;
 
 // Whether every corner of the panel stands on the outer side of the face's plane. Rays from it
 // towards a sun beyond that plane then move away from the face and never meet it.
-bool FueraDelPlano(const TrianguloSombreado& cara, const PanelSombreado& p, double desviacion) {
+bool FueraDelPlano(const Vector3& punto, const Vector3& normal, const PanelSombreado& p,
+                   double desviacion) {
     for (const Vector3& q : p.esquinas) {
-        if (ProductoEscalar(Resta(q, cara.esquinas[0]), cara.normal) <
+        if (ProductoEscalar(Resta(q, punto), normal) <
             -(kFueraDelPlano + 4.0 * desviacion)) {
             return false;
         }
@@ -152,22 +153,27 @@ bool FueraDelPlano(const TrianguloSombreado& cara, const PanelSombreado& p, doub
     return true;
 }
 
-// A face of the hall turned to the sun, with what the rows' tests need of it.
+// A face of the hall or of an obstacle turned to the sun, a triangle or a convex quad, with
+// what the rows' tests need of it.
 struct CaraAlSol {
-    int triangulo;
+    int triangulo; // its first triangle
+    const Vector3* esquinas;
+    int n;
+    Vector3 normal;
     double sn;                     // its normal · haciaSol, > 0
-    std::array<Vector3, 3> dentro; // unit, in its plane, square to each edge, inwards
+    std::array<Vector3, 4> dentro; // unit, in its plane, square to each edge, inwards
     bool conArea;
 };
 
-CaraAlSol PrepararCara(const TrianguloSombreado& cara, int triangulo, const Vector3& s) {
-    CaraAlSol c{triangulo, ProductoEscalar(s, cara.normal), {}, true};
-    for (int e = 0; e < 3; ++e) {
-        const Vector3& a = cara.esquinas[e];
-        const Vector3 d = ProductoVectorial(cara.normal, Resta(cara.esquinas[(e + 1) % 3], a));
+CaraAlSol PrepararCara(const Vector3* esquinas, int n, const Vector3& normal, int triangulo,
+                       const Vector3& s) {
+    CaraAlSol c{triangulo, esquinas, n, normal, ProductoEscalar(s, normal), {}, true};
+    for (int e = 0; e < n; ++e) {
+        const Vector3& a = esquinas[e];
+        const Vector3 d = ProductoVectorial(normal, Resta(esquinas[(e + 1) % n], a));
         const double largo = Modulo(d);
         c.conArea = c.conArea && largo > 0.0;
-        const double lado = ProductoEscalar(Resta(cara.esquinas[(e + 2) % 3], a), d);
+        const double lado = ProductoEscalar(Resta(esquinas[(e + 2) % n], a), d);
         c.dentro[e] = Escalar(d, (lado > 0.0 ? 1.0 : -1.0) / largo);
     }
     return c;
@@ -175,9 +181,9 @@ CaraAlSol PrepararCara(const TrianguloSombreado& cara, int triangulo, const Vect
 
 // Narrows `pasos` to the panels k of the row (panel 0 moved by k steps) whose rays towards the
 // sun cross the face's plane inside the face: the crossings of a panel's corners span those of
-// the whole panel, and they must not all lie beyond one edge of the triangle.
-void AlcanceCara(const TrianguloSombreado& cara, const CaraAlSol& c, const Vector3& s,
-                 const PanelSombreado& p0, const FilaPaneles& fila, Pasos& pasos) {
+// the whole panel, and they must not all lie beyond one edge of the face.
+void AlcanceCara(const CaraAlSol& c, const Vector3& s, const PanelSombreado& p0,
+                 const FilaPaneles& fila, Pasos& pasos) {
     if (!c.conArea) {
         return;
     }
@@ -188,15 +194,15 @@ void AlcanceCara(const TrianguloSombreado& cara, const CaraAlSol& c, const Vecto
     std::array<Vector3, 4> cruces;
     for (int k = 0; k < 4; ++k) {
         const Vector3& p = p0.esquinas[k];
-        const double t = ProductoEscalar(Resta(cara.esquinas[0], p), cara.normal) * inverso;
+        const double t = ProductoEscalar(Resta(c.esquinas[0], p), c.normal) * inverso;
         cruces[k] = SumaEscalada(p, s, t);
     }
     const Vector3 pasoCruce =
-        SumaEscalada(fila.paso, s, -ProductoEscalar(fila.paso, cara.normal) * inverso);
-    for (int e = 0; e < 3; ++e) {
+        SumaEscalada(fila.paso, s, -ProductoEscalar(fila.paso, c.normal) * inverso);
+    for (int e = 0; e < c.n; ++e) {
         double mayor = -1e300;
         for (const Vector3& q : cruces) {
-            mayor = std::max(mayor, ProductoEscalar(Resta(q, cara.esquinas[e]), c.dentro[e]));
+            mayor = std::max(mayor, ProductoEscalar(Resta(q, c.esquinas[e]), c.dentro[e]));
         }
         pasos.Restringir(mayor, mayor, ProductoEscalar(pasoCruce, c.dentro[e]), -margen,
                          std::numeric_limits<double>::infinity());
@@ -345,6 +351,7 @@ struct CSombreado::Trabajo {
     std::vector<ProyeccionSol> vistaObstaculos; // in the order of obstaculosDeCara
     std::vector<Caja2D> cajasObstaculos;
     CIndiceEspacial indiceObstaculos;
+    bool indiceHecho = false;
     // Across the steps of the rows seen along the sun: that direction, and where each of the
     // obstacles' faces turned to the sun stands across it, in the order of obstaculosDeCara.
     bool conTravesia = false;
@@ -400,7 +407,6 @@ struct CSombreado::Trabajo {
         const Vector3* esquinas;
         int n;
         int desde, hasta; // panels of the row, from its first
-        int cara = -1;    // the obstacle's triangle it is, if it is one
     };
     std::vector<Fija> fijas;
     std::vector<int> alcances; // of the row being shaded, by panel
@@ -412,12 +418,11 @@ struct CSombreado::Trabajo {
     static constexpr std::size_t kMaxBandas = 64; // one bit each in a panel's set of them
     std::vector<Banda> bandas;
     // The obstacles' triangles last paired into quads, and for each its quad in `cuadros` (-1:
-    // none); for each quad, the fixed body of the row that holds its first half (-1: none yet).
+    // none); for each quad, the first of its two triangles.
     std::vector<TrianguloSombreado> obstaculosVistos;
     std::vector<int> parejaCuadro;
     std::vector<std::array<Vector3, 4>> cuadros;
-    std::vector<int> fijaDeCara;
-    std::vector<int> tocados; // the quads whose entry of fijaDeCara a row set
+    std::vector<int> primerTriangulo;
     // The unions shared by the panels of a row's run, one for each set of bands they lie in,
     // and the panel each was taken for, whose cells they share.
     struct Comun {
@@ -476,11 +481,10 @@ struct CSombreado::Trabajo {
     }
     void PrepararVistas(const CGeometriaSombreado& g, const Vector3& s);
     void PrepararCaras(const CGeometriaSombreado& g, const Vector3& s);
-    void AnadirCara(const TrianguloSombreado& cara, const CaraAlSol& alSol,
-                    const ProyeccionSol& vista, const Vector3& s, int fila, int obstaculo = -1);
+    void AnadirCara(const CaraAlSol& alSol, const ProyeccionSol& vista, const Vector3& s,
+                    int fila);
     bool PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila, bool repetir);
     void PrepararCuadros(const CGeometriaSombreado& g);
-    void JuntarCuadros();
     template <class Visitar>
     bool RecorrerAlTraves(int fila, const Vector3& pasoR, Visitar&& visitar);
     void BuscarBandas(const Referencia& ref, const Vector3& s, int fila, double margenError);
@@ -610,7 +614,8 @@ void CSombreado::Trabajo::PrepararCaras(const CGeometriaSombreado& g, const Vect
     vistaNave.resize(g.nave.size());
     for (int k = 0; k < static_cast<int>(g.nave.size()); ++k) {
         if (ProductoEscalar(g.nave[k].normal, s) > 0.0) {
-            naveDeCara.push_back(PrepararCara(g.nave[k], k, s));
+            naveDeCara.push_back(
+                PrepararCara(g.nave[k].esquinas.data(), 3, g.nave[k].normal, k, s));
             vistaNave[k] = ProyectarHaciaSol(g.nave[k].esquinas, marco);
         }
     }
@@ -619,21 +624,33 @@ void CSombreado::Trabajo::PrepararCaras(const CGeometriaSombreado& g, const Vect
     vistaObstaculos.clear();
     cajasObstaculos.clear();
     for (int k = 0; k < static_cast<int>(g.obstaculos.size()); ++k) {
-        if (ProductoEscalar(g.obstaculos[k].normal, s) > 0.0) {
-            obstaculosDeCara.push_back(PrepararCara(g.obstaculos[k], k, s));
-            vistaObstaculos.push_back(ProyectarHaciaSol(g.obstaculos[k].esquinas, marco));
-            cajasObstaculos.push_back(vistaObstaculos.back().caja);
+        const TrianguloSombreado& t = g.obstaculos[k];
+        if (!(ProductoEscalar(t.normal, s) > 0.0)) {
+            continue;
         }
+        // The two halves of a quad cast as the quad, once: one face to test for each row, and
+        // one shadow where there were two.
+        const int cuadro = parejaCuadro.empty() ? -1 : parejaCuadro[k];
+        if (cuadro >= 0 && primerTriangulo[cuadro] != k) {
+            continue;
+        }
+        if (cuadro >= 0) {
+            obstaculosDeCara.push_back(PrepararCara(cuadros[cuadro].data(), 4, t.normal, k, s));
+            vistaObstaculos.push_back(ProyectarHaciaSol(cuadros[cuadro], marco));
+        } else {
+            obstaculosDeCara.push_back(PrepararCara(t.esquinas.data(), 3, t.normal, k, s));
+            vistaObstaculos.push_back(ProyectarHaciaSol(t.esquinas, marco));
+        }
+        cajasObstaculos.push_back(vistaObstaculos.back().caja);
     }
-    indiceObstaculos.Construir(cajasObstaculos);
+    indiceHecho = false; // built when a row first needs it
     conTravesia = false;
     carasPreparadas = true;
 }
 
 // A caster's face: the panels of row `fila` whose rays towards the sun may meet it.
-void CSombreado::Trabajo::AnadirCara(const TrianguloSombreado& cara, const CaraAlSol& alSol,
-                                     const ProyeccionSol& vista, const Vector3& s, int fila,
-                                     int obstaculo) {
+void CSombreado::Trabajo::AnadirCara(const CaraAlSol& alSol, const ProyeccionSol& vista,
+                                     const Vector3& s, int fila) {
     const FilaPaneles& r = filas[fila];
     const PanelSombreado& primero = *primeroFila;
     const PanelSombreado& ultimo = *ultimoFila;
@@ -642,14 +659,15 @@ void CSombreado::Trabajo::AnadirCara(const TrianguloSombreado& cara, const CaraA
     if (pasos.Vacio()) {
         return;
     }
-    if (FueraDelPlano(cara, primero, r.desviacion) && FueraDelPlano(cara, ultimo, r.desviacion)) {
+    if (FueraDelPlano(alSol.esquinas[0], alSol.normal, primero, r.desviacion) &&
+        FueraDelPlano(alSol.esquinas[0], alSol.normal, ultimo, r.desviacion)) {
         return; // the row stands outside the face's plane, and the sun beyond it
     }
-    AlcanceCara(cara, alSol, s, primero, r, pasos);
+    AlcanceCara(alSol, s, primero, r, pasos);
     if (pasos.Vacio()) {
         return;
     }
-    Fija fija{cara.esquinas.data(), 3, 0, 0, obstaculo};
+    Fija fija{alSol.esquinas, alSol.n, 0, 0};
     PasosEnteros(pasos, 0, r.numero - 1, fija.desde, fija.hasta);
     if (fija.desde <= fija.hasta) {
         fijas.push_back(fija);
@@ -754,19 +772,20 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
     ultimoFila = &g.paneles[IndicePanel(r, r.numero - 1)];
     if (!sinNave) {
         for (const CaraAlSol& alSol : naveDeCara) {
-            AnadirCara(g.nave[alSol.triangulo], alSol, vistaNave[alSol.triangulo], s, fila);
+            AnadirCara(alSol, vistaNave[alSol.triangulo], s, fila);
         }
     }
     // Only the obstacles' faces whose view overlaps the row's can reach one of its panels.
     const auto anadir = [&](int m) {
-        const CaraAlSol& alSol = obstaculosDeCara[m];
-        AnadirCara(g.obstaculos[alSol.triangulo], alSol, vistaObstaculos[m], s, fila,
-                   alSol.triangulo);
+        AnadirCara(obstaculosDeCara[m], vistaObstaculos[m], s, fila);
     };
     if (!RecorrerAlTraves(fila, pasoR, anadir)) {
+        if (!indiceHecho) {
+            indiceObstaculos.Construir(cajasObstaculos);
+            indiceHecho = true;
+        }
         indiceObstaculos.Recorrer(yo.caja, anadir);
     }
-    JuntarCuadros();
     BuscarBandas(ref, s, fila, permitido - error);
     return true;
 }
@@ -872,6 +891,7 @@ void CSombreado::Trabajo::PrepararCuadros(const CGeometriaSombreado& g) {
     obstaculosVistos = t;
     parejaCuadro.assign(t.size(), -1);
     cuadros.clear();
+    primerTriangulo.clear();
     if (t.size() > kMaxTriangulosEnCuadros) {
         return;
     }
@@ -909,40 +929,9 @@ void CSombreado::Trabajo::PrepararCuadros(const CGeometriaSombreado& g) {
             parejaCuadro[x.triangulo] = static_cast<int>(cuadros.size());
             parejaCuadro[y.triangulo] = static_cast<int>(cuadros.size());
             cuadros.push_back(*cuadro);
+            primerTriangulo.push_back(std::min(x.triangulo, y.triangulo));
         }
     }
-    fijaDeCara.assign(cuadros.size(), -1);
-}
-
-// The two halves of a quad that both reach the row become the quad, reaching the panels either
-// reached.
-void CSombreado::Trabajo::JuntarCuadros() {
-    if (cuadros.empty()) {
-        return;
-    }
-    tocados.clear();
-    for (int f = 0; f < static_cast<int>(fijas.size()); ++f) {
-        Fija& fija = fijas[f];
-        if (fija.cara < 0 || parejaCuadro[fija.cara] < 0) {
-            continue;
-        }
-        const int cuadro = parejaCuadro[fija.cara];
-        int& primera = fijaDeCara[static_cast<std::size_t>(cuadro)];
-        if (primera < 0) {
-            primera = f;
-            tocados.push_back(cuadro);
-            continue;
-        }
-        Fija& mitad = fijas[primera];
-        mitad = {cuadros[cuadro].data(), 4, std::min(mitad.desde, fija.desde),
-                 std::max(mitad.hasta, fija.hasta), -1};
-        fija.desde = 1;
-        fija.hasta = 0;
-    }
-    for (const int cuadro : tocados) {
-        fijaDeCara[static_cast<std::size_t>(cuadro)] = -1;
-    }
-    std::erase_if(fijas, [](const Fija& f) { return f.desde > f.hasta; });
 }
 
 // A row seen along the sun is its first panel's box moved along the steps: it stands within that
@@ -1078,7 +1067,7 @@ void CSombreado::Trabajo::BuscarBandas(const Referencia& ref, const Vector3& s, 
         // those after it in a new entry.
         fijas[f].hasta = std::min(fija.hasta, desde - 1);
         if (fija.hasta > hasta) {
-            fijas.push_back({fija.esquinas, 4, std::max(fija.desde, hasta + 1), fija.hasta, -1});
+            fijas.push_back({fija.esquinas, 4, std::max(fija.desde, hasta + 1), fija.hasta});
         }
         if (banda.sombra.alcance != AlcanceSombra::Ninguna) {
             bandas.push_back(banda);
