@@ -145,8 +145,7 @@ constexpr double kFueraDelPlano = 1e-11;
 bool FueraDelPlano(const Vector3& punto, const Vector3& normal, const PanelSombreado& p,
                    double desviacion) {
     for (const Vector3& q : p.esquinas) {
-        if (ProductoEscalar(Resta(q, punto), normal) <
-            -(kFueraDelPlano + 4.0 * desviacion)) {
+        if (ProductoEscalar(Resta(q, punto), normal) < -(kFueraDelPlano + 4.0 * desviacion)) {
             return false;
         }
     }
@@ -481,8 +480,7 @@ struct CSombreado::Trabajo {
     }
     void PrepararVistas(const CGeometriaSombreado& g, const Vector3& s);
     void PrepararCaras(const CGeometriaSombreado& g, const Vector3& s);
-    void AnadirCara(const CaraAlSol& alSol, const ProyeccionSol& vista, const Vector3& s,
-                    int fila);
+    void AnadirCara(const CaraAlSol& alSol, const ProyeccionSol& vista, const Vector3& s, int fila);
     bool PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila, bool repetir);
     void PrepararCuadros(const CGeometriaSombreado& g);
     template <class Visitar>
