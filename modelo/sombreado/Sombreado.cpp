@@ -162,6 +162,7 @@ struct CaraAlSol {
     double sn;                     // its normal · haciaSol, > 0
     std::array<Vector3, 4> dentro; // unit, in its plane, square to each edge, inwards
     bool conArea;
+    double lado = 0.0; // its longest edge
 };
 
 CaraAlSol PrepararCara(const Vector3* esquinas, int n, const Vector3& normal, int triangulo,
@@ -172,6 +173,7 @@ CaraAlSol PrepararCara(const Vector3* esquinas, int n, const Vector3& normal, in
         const Vector3 d = ProductoVectorial(normal, Resta(esquinas[(e + 1) % n], a));
         const double largo = Modulo(d);
         c.conArea = c.conArea && largo > 0.0;
+        c.lado = std::max(c.lado, largo); // the normal is a unit vector
         const double lado = ProductoEscalar(Resta(esquinas[(e + 2) % n], a), d);
         c.dentro[e] = Escalar(d, (lado > 0.0 ? 1.0 : -1.0) / largo);
     }
@@ -406,6 +408,9 @@ struct CSombreado::Trabajo {
         const Vector3* esquinas;
         int n;
         int desde, hasta; // panels of the row, from its first
+        // A body not much larger than a panel casts a different part of itself on each panel
+        // it reaches: a union with its shadow is not looked for among those remembered.
+        bool pequena = false;
     };
     std::vector<Fija> fijas;
     std::vector<int> alcances; // of the row being shaded, by panel
@@ -440,6 +445,7 @@ struct CSombreado::Trabajo {
 
     // Per receiving panel.
     std::vector<PoligonoSombra> propias;
+    bool propiasUnicas = false; // one of them comes from a body not much larger than a panel
     std::vector<const PoligonoSombra*> punteros;
     CUnionSombras union_;
     CUnionesRecordadas recordadas;
@@ -665,7 +671,8 @@ void CSombreado::Trabajo::AnadirCara(const CaraAlSol& alSol, const ProyeccionSol
     if (pasos.Vacio()) {
         return;
     }
-    Fija fija{alSol.esquinas, alSol.n, 0, 0};
+    Fija fija{alSol.esquinas, alSol.n, 0, 0,
+              alSol.lado < 2.0 * std::hypot(primero.ancho, primero.alto)};
     PasosEnteros(pasos, 0, r.numero - 1, fija.desde, fija.hasta);
     if (fija.desde <= fija.hasta) {
         fijas.push_back(fija);
@@ -1295,6 +1302,7 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
             continue;
         }
         propias.clear();
+        propiasUnicas = false;
         const bool completa = alcanzado(k) && SombrasFijas(k, p, s);
         const bool compartible =
             propias.empty() && !completa && completos && k >= kDentro && k <= kFuera;
@@ -1330,6 +1338,7 @@ inline CSombreado::Trabajo::Tramo CSombreado::Trabajo::TramoCompartido(int fila)
 inline bool CSombreado::Trabajo::SombrasFijas(int k, const PanelSombreado& p, const Vector3& s) {
     bool completa = false;
     propias.clear();
+    propiasUnicas = false;
     std::optional<ReceptorSombra> receptor;
     for (const Fija& fija : fijas) {
         if (k < fija.desde || k > fija.hasta || completa) {
@@ -1344,6 +1353,7 @@ inline bool CSombreado::Trabajo::SombrasFijas(int k, const PanelSombreado& p, co
             break;
         case AlcanceSombra::Parcial:
             propias.push_back(sombra);
+            propiasUnicas = propiasUnicas || fija.pequena;
             break;
         case AlcanceSombra::Completa:
             completa = true;
@@ -1392,6 +1402,9 @@ inline SombraPanel CSombreado::Trabajo::UnionPanel(int k, int i, const PanelSomb
             union_.AreaSombreada(punteros, p, CUnionSombras::Metodo::Exacta, porCeldas);
         resultado.fraccion = std::clamp(area / p.Area(), 0.0, 1.0);
         GuardarCeldas(i, resultado);
+    } else if (propiasUnicas) {
+        const double area = union_.AreaSombreada(punteros, p, CUnionSombras::Metodo::Exacta);
+        resultado.fraccion = std::clamp(area / p.Area(), 0.0, 1.0);
     } else {
         std::optional<double> area = recordadas.Buscar(punteros, p);
         if (!area) {
