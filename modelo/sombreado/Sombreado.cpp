@@ -162,22 +162,26 @@ struct CaraAlSol {
     double sn;                     // its normal · haciaSol, > 0
     std::array<Vector3, 4> dentro; // unit, in its plane, square to each edge, inwards
     bool conArea;
-    double lado = 0.0; // its longest edge
+    double lado = 0.0;  // its longest edge
+    bool lista = false; // the last three found: only for a face that some row may meet
 };
 
 CaraAlSol PrepararCara(const Vector3* esquinas, int n, const Vector3& normal, int triangulo,
                        const Vector3& s) {
-    CaraAlSol c{triangulo, esquinas, n, normal, ProductoEscalar(s, normal), {}, true};
-    for (int e = 0; e < n; ++e) {
-        const Vector3& a = esquinas[e];
-        const Vector3 d = ProductoVectorial(normal, Resta(esquinas[(e + 1) % n], a));
+    return {triangulo, esquinas, n, normal, ProductoEscalar(s, normal), {}, true};
+}
+
+void CompletarCara(CaraAlSol& c) {
+    for (int e = 0; e < c.n; ++e) {
+        const Vector3& a = c.esquinas[e];
+        const Vector3 d = ProductoVectorial(c.normal, Resta(c.esquinas[(e + 1) % c.n], a));
         const double largo = Modulo(d);
         c.conArea = c.conArea && largo > 0.0;
         c.lado = std::max(c.lado, largo); // the normal is a unit vector
-        const double lado = ProductoEscalar(Resta(esquinas[(e + 2) % n], a), d);
+        const double lado = ProductoEscalar(Resta(c.esquinas[(e + 2) % c.n], a), d);
         c.dentro[e] = Escalar(d, (lado > 0.0 ? 1.0 : -1.0) / largo);
     }
-    return c;
+    c.lista = true;
 }
 
 // Narrows `pasos` to the panels k of the row (panel 0 moved by k steps) whose rays towards the
@@ -486,7 +490,7 @@ struct CSombreado::Trabajo {
     }
     void PrepararVistas(const CGeometriaSombreado& g, const Vector3& s);
     void PrepararCaras(const CGeometriaSombreado& g, const Vector3& s);
-    void AnadirCara(const CaraAlSol& alSol, const ProyeccionSol& vista, const Vector3& s, int fila);
+    void AnadirCara(CaraAlSol& alSol, const ProyeccionSol& vista, const Vector3& s, int fila);
     bool PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila, bool repetir);
     void PrepararCuadros(const CGeometriaSombreado& g);
     template <class Visitar>
@@ -653,7 +657,7 @@ void CSombreado::Trabajo::PrepararCaras(const CGeometriaSombreado& g, const Vect
 }
 
 // A caster's face: the panels of row `fila` whose rays towards the sun may meet it.
-void CSombreado::Trabajo::AnadirCara(const CaraAlSol& alSol, const ProyeccionSol& vista,
+void CSombreado::Trabajo::AnadirCara(CaraAlSol& alSol, const ProyeccionSol& vista,
                                      const Vector3& s, int fila) {
     const FilaPaneles& r = filas[fila];
     const PanelSombreado& primero = *primeroFila;
@@ -666,6 +670,9 @@ void CSombreado::Trabajo::AnadirCara(const CaraAlSol& alSol, const ProyeccionSol
     if (FueraDelPlano(alSol.esquinas[0], alSol.normal, primero, r.desviacion) &&
         FueraDelPlano(alSol.esquinas[0], alSol.normal, ultimo, r.desviacion)) {
         return; // the row stands outside the face's plane, and the sun beyond it
+    }
+    if (!alSol.lista) {
+        CompletarCara(alSol);
     }
     AlcanceCara(alSol, s, primero, r, pasos);
     if (pasos.Vacio()) {
@@ -776,7 +783,7 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
     primeroFila = &g.paneles[r.primero];
     ultimoFila = &g.paneles[IndicePanel(r, r.numero - 1)];
     if (!sinNave) {
-        for (const CaraAlSol& alSol : naveDeCara) {
+        for (CaraAlSol& alSol : naveDeCara) {
             AnadirCara(alSol, vistaNave[alSol.triangulo], s, fila);
         }
     }
