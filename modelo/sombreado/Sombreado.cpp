@@ -657,8 +657,8 @@ void CSombreado::Trabajo::PrepararCaras(const CGeometriaSombreado& g, const Vect
 }
 
 // A caster's face: the panels of row `fila` whose rays towards the sun may meet it.
-void CSombreado::Trabajo::AnadirCara(CaraAlSol& alSol, const ProyeccionSol& vista,
-                                     const Vector3& s, int fila) {
+void CSombreado::Trabajo::AnadirCara(CaraAlSol& alSol, const ProyeccionSol& vista, const Vector3& s,
+                                     int fila) {
     const FilaPaneles& r = filas[fila];
     const PanelSombreado& primero = *primeroFila;
     const PanelSombreado& ultimo = *ultimoFila;
