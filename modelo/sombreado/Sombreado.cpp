@@ -258,6 +258,26 @@ bool FilasValidas(const CGeometriaSombreado& g) {
             return false;
         }
         const PanelSombreado& p0 = g.paneles[f.primero];
+        if (!f.ConHuecos() && (repetida < 0 || !g.filas[repetida].ConHuecos())) {
+            for (int k = 0; k < f.numero; ++k) {
+                const int i = f.Panel(k);
+                if (cubierto[i] || g.VertienteDe(i) != g.VertienteDe(f.primero) ||
+                    !cabe(p0, g.paneles[i], f.paso, k, f.desviacion, f.desviacionEjes,
+                          f.desviacionLados)) {
+                    return false;
+                }
+                cubierto[i] = 1;
+                if (repetida >= 0) {
+                    const FilaPaneles& r = g.filas[repetida];
+                    if (!cabe(g.paneles[r.Panel(k)], g.paneles[i], f.repite.traslado, 1.0,
+                              f.repite.desviacion, f.repite.desviacionEjes,
+                              f.repite.desviacionLados)) {
+                        return false;
+                    }
+                }
+            }
+            continue;
+        }
         // A slot without a panel stands where the line's first moved by its steps would.
         const auto enRanura = [&](const FilaPaneles& l, int k, PanelSombreado& hueco) {
             const int i = l.Panel(k);
@@ -1278,15 +1298,20 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
     const bool todosDeFrente =
         ProductoEscalar(referencia.normal, s) > 8.0 * r.desviacionEjes + kRedondeoCoseno;
     // How many fixed bodies may reach each panel: counted once for the row, not for each panel.
-    alcances.assign(static_cast<std::size_t>(r.numero) + 1, 0);
-    for (const Fija& f : fijas) {
-        ++alcances[static_cast<std::size_t>(f.desde)];
-        --alcances[static_cast<std::size_t>(f.hasta) + 1];
+    const bool conFijas = !fijas.empty();
+    if (conFijas) {
+        alcances.assign(static_cast<std::size_t>(r.numero) + 1, 0);
+        for (const Fija& f : fijas) {
+            ++alcances[static_cast<std::size_t>(f.desde)];
+            --alcances[static_cast<std::size_t>(f.hasta) + 1];
+        }
+        for (int k = 1; k < r.numero; ++k) {
+            alcances[k] += alcances[k - 1];
+        }
     }
-    for (int k = 1; k < r.numero; ++k) {
-        alcances[k] += alcances[k - 1];
-    }
-    const auto alcanzado = [&](int k) { return alcances[static_cast<std::size_t>(k)] > 0; };
+    const auto alcanzado = [&](int k) {
+        return conFijas && alcances[static_cast<std::size_t>(k)] > 0;
+    };
     comunes.clear();
     for (int k = 0; k < r.numero; ++k) {
         const int i = IndicePanel(r, k);
@@ -1294,10 +1319,12 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
             continue; // a slot without a panel
         }
         // Beside a slot without a panel the shared shadows are not all there.
-        const bool completos = VecinosCompletos(k);
+        const bool enTramo = k >= kDentro && k <= kFuera;
         const std::uint64_t enBandas = bandas.empty() ? 0 : BandasDe(k);
-        const Comun* dentro = comunes.empty() ? nullptr : ComunDe(enBandas);
-        if (dentro && todosDeFrente && completos && k >= kDentro && k <= kFuera && !alcanzado(k)) {
+        const Comun* dentro = comunes.empty()  ? nullptr
+                              : bandas.empty() ? &comunes.front()
+                                               : ComunDe(enBandas);
+        if (dentro && todosDeFrente && enTramo && !alcanzado(k) && VecinosCompletos(k)) {
             sombras[i] = dentro->sombra;
             CopiarCeldas(dentro->panel, i);
             continue;
@@ -1311,8 +1338,7 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
         propias.clear();
         propiasUnicas = false;
         const bool completa = alcanzado(k) && SombrasFijas(k, p, s);
-        const bool compartible =
-            propias.empty() && !completa && completos && k >= kDentro && k <= kFuera;
+        const bool compartible = propias.empty() && !completa && enTramo && VecinosCompletos(k);
         if (compartible && dentro) {
             sombras[i] = dentro->sombra;
             CopiarCeldas(dentro->panel, i);
