@@ -425,7 +425,7 @@ struct CSombreado::Trabajo {
     std::vector<int> inicioHuecos;
     std::vector<int> huecosAntes;
     bool conHuecos = false; // any line has such slots
-    bool repetida = false; // the row's preparation took shadows from the row before
+    bool repetida = false;  // the row's preparation took shadows from the row before
     // A body whose shadow is projected for each panel it may reach: a face of the hall, or a
     // panel of a row that steps otherwise.
     struct Fija {
@@ -699,7 +699,8 @@ void CSombreado::Trabajo::AnadirCara(CaraAlSol& alSol, const ProyeccionSol& vist
         return;
     }
     Fija fija{alSol.esquinas, alSol.n, 0, 0,
-              alSol.lado < 2.0 * std::hypot(primero.ancho, primero.alto)};
+              alSol.lado * alSol.lado <
+                  4.0 * (primero.ancho * primero.ancho + primero.alto * primero.alto)};
     PasosEnteros(pasos, 0, r.numero - 1, fija.desde, fija.hasta);
     if (fija.desde <= fija.hasta) {
         fijas.push_back(fija);
@@ -974,7 +975,7 @@ void CSombreado::Trabajo::PrepararCuadros(const CGeometriaSombreado& g) {
 template <class Visitar>
 bool CSombreado::Trabajo::RecorrerAlTraves(int fila, const Vector3& pasoR, Visitar&& visitar) {
     constexpr std::size_t kCarasAlTraves = 4096;
-    const double largo = std::hypot(pasoR[0], pasoR[1]);
+    const double largo = std::sqrt(pasoR[0] * pasoR[0] + pasoR[1] * pasoR[1]);
     if (obstaculosDeCara.size() > kCarasAlTraves || !(largo > 0.0)) {
         return false;
     }
