@@ -463,5 +463,46 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(i.param.nombre);
     });
 
+// Lines through empty slots whose panels no longer stand as they did when the lines were found
+// (one moved a centimetre, or the lines' slots emptied by hand): the shading must not trust
+// them, and still gives the reference's fractions.
+TEST(SombraObstaculos, LineasConHuecosQueYaNoCuadranSeSombreanIgual) {
+    CNave nave = NaveLarga(0.0, 12.0);
+    nave.ancho = 30.0;
+    const CEscenario e = NaveConObstaculos(nave, CVertiente{}, Cajas(nave, 4, 20.0));
+    const CGeometriaSombreado buena = e.GeometriaSombreado();
+    const auto conHuecos = std::find_if(buena.filas.begin(), buena.filas.end(),
+                                        [](const FilaPaneles& f) { return f.ConHuecos(); });
+    ASSERT_NE(conHuecos, buena.filas.end());
+    // Its first panel after its first empty slot.
+    const auto hueco = std::find(conHuecos->indices.begin(), conHuecos->indices.end(), -1);
+    const auto despues =
+        std::find_if(hueco, conHuecos->indices.end(), [](int i) { return i >= 0; });
+    ASSERT_NE(despues, conHuecos->indices.end());
+    CGeometriaSombreado movida = buena;
+    for (Vector3& q : movida.paneles[static_cast<std::size_t>(*despues)].esquinas) {
+        q[2] += 0.01;
+    }
+    CGeometriaSombreado vaciada = buena;
+    for (FilaPaneles& f : vaciada.filas) {
+        if (f.numero > 2 && f.indices.size() == static_cast<std::size_t>(f.numero)) {
+            f.indices[1] = -1; // its panel then belongs to no line
+        }
+    }
+    for (const CGeometriaSombreado* g : {&movida, &vaciada}) {
+        for (const auto& [azimut, elevacion] : {std::pair{-80.0, 6.0}, std::pair{20.0, 35.0}}) {
+            const std::vector<SombraPanel> filas = CalcularSombreado(*g, azimut, elevacion);
+            std::vector<SombraPanel> referencia;
+            CSombreadoGeneral general;
+            general.Calcular(*g, DireccionHaciaSol(azimut, elevacion), referencia);
+            ASSERT_EQ(filas.size(), referencia.size());
+            for (std::size_t k = 0; k < filas.size(); ++k) {
+                ASSERT_NEAR(filas[k].fraccion, referencia[k].fraccion, 1e-7) << "panel " << k;
+                ASSERT_EQ(filas[k].estado, referencia[k].estado) << "panel " << k;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace modelo
