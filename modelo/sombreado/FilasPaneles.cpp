@@ -48,6 +48,19 @@ bool PasoEnFila(const PanelSombreado& a, const Vector3& paso) {
     return largo > 0.0 && Modulo(resto) <= kToleranciaPosicion * std::max(1.0, largo);
 }
 
+// Slot k of a line: its panel, or panel primero moved by k steps where it has none.
+PanelSombreado EnRanura(const PiezasSombreado& g, const FilaPaneles& f, int k) {
+    const int i = f.Panel(k);
+    if (i >= 0) {
+        return g.paneles[i];
+    }
+    PanelSombreado p = g.paneles[f.primero];
+    for (Vector3& q : p.esquinas) {
+        q = SumaEscalada(q, f.paso, k);
+    }
+    return p;
+}
+
 void Medir(const PiezasSombreado& g, FilaPaneles& f) {
     const PanelSombreado& p0 = g.paneles[f.primero];
     f.paso = {0.0, 0.0, 0.0};
@@ -60,6 +73,9 @@ void Medir(const PiezasSombreado& g, FilaPaneles& f) {
         }
     }
     for (int k = 0; k < f.numero; ++k) {
+        if (f.Panel(k) < 0) {
+            continue;
+        }
         const PanelSombreado& p = g.paneles[f.Panel(k)];
         for (int c = 0; c < 4; ++c) {
             f.desviacion =
@@ -83,8 +99,8 @@ RepeticionFila MedirRepeticion(const PiezasSombreado& g, const std::vector<FilaP
         Resta(g.paneles[lb.primero].esquinas[0], g.paneles[la.primero].esquinas[0]);
     RepeticionFila r{a, traslado};
     for (int k = 0; k < la.numero; ++k) {
-        const PanelSombreado& p = g.paneles[la.Panel(k)];
-        const PanelSombreado& q = g.paneles[lb.Panel(k)];
+        const PanelSombreado p = EnRanura(g, la, k);
+        const PanelSombreado q = EnRanura(g, lb, k);
         for (int c = 0; c < 4; ++c) {
             r.desviacion =
                 std::max(r.desviacion, MaximaDiferencia(SumaEscalada(p.esquinas[c], traslado, 1.0),
@@ -283,39 +299,42 @@ Reticula ReticulaDesde(const PiezasSombreado& g, const std::vector<FilaPaneles>&
     return r;
 }
 
-// The lines across a lattice's rows: for each slot, each run of rows that hold it. A line
+// The lines across a lattice's rows: one for each slot, from the first row that holds it to
+// the last, through the rows that do not (a gap an obstacle leaves): a line split there would
+// take its ends' own unions at every gap, and its rows' work again for each piece. A line
 // repeats the one before it when both run over the same rows.
 void LineasDeReticula(const PiezasSombreado& g, const Reticula& r,
                       std::vector<FilaPaneles>& lineas) {
     const std::size_t largo = r.filas.front().size();
     int anteriorDesde = -1, anteriorNumero = -1;
     for (std::size_t j = 0; j < largo; ++j) {
-        std::size_t fila = 0;
-        while (fila < r.filas.size()) {
-            if (r.filas[fila][j] < 0) {
-                ++fila;
-                continue;
-            }
-            FilaPaneles linea;
-            const int desde = static_cast<int>(fila);
-            while (fila < r.filas.size() && r.filas[fila][j] >= 0) {
-                linea.indices.push_back(r.filas[fila][j]);
-                ++fila;
-            }
-            linea.primero = linea.indices.front();
-            linea.numero = static_cast<int>(linea.indices.size());
-            if (linea.numero == 1) {
-                linea.indices.clear();
-            }
-            Medir(g, linea);
-            lineas.push_back(std::move(linea));
-            const int l = static_cast<int>(lineas.size()) - 1;
-            if (desde == anteriorDesde && lineas[l].numero == anteriorNumero) {
-                lineas[l].repite = MedirRepeticion(g, lineas, l - 1, l);
-            }
-            anteriorDesde = desde;
-            anteriorNumero = lineas[l].numero;
+        std::size_t desde = 0, hasta = r.filas.size();
+        while (desde < hasta && r.filas[desde][j] < 0) {
+            ++desde;
         }
+        while (hasta > desde && r.filas[hasta - 1][j] < 0) {
+            --hasta;
+        }
+        if (desde == hasta) {
+            continue;
+        }
+        FilaPaneles linea;
+        for (std::size_t fila = desde; fila < hasta; ++fila) {
+            linea.indices.push_back(r.filas[fila][j]);
+        }
+        linea.primero = linea.indices.front();
+        linea.numero = static_cast<int>(linea.indices.size());
+        if (linea.numero == 1) {
+            linea.indices.clear();
+        }
+        Medir(g, linea);
+        lineas.push_back(std::move(linea));
+        const int l = static_cast<int>(lineas.size()) - 1;
+        if (static_cast<int>(desde) == anteriorDesde && lineas[l].numero == anteriorNumero) {
+            lineas[l].repite = MedirRepeticion(g, lineas, l - 1, l);
+        }
+        anteriorDesde = static_cast<int>(desde);
+        anteriorNumero = lineas[l].numero;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "modelo/geometria/Vectores.h"
 #include "modelo/sombreado/PiezasSombreado.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace modelo {
@@ -16,8 +17,8 @@ struct CaraDelante {
 };
 
 // A line that repeats an earlier one of the list moved by one translation, panel k by panel
-// k: the largest differences from that line so moved, of a corner, of a component of an axis,
-// and of the width or height.
+// k (a slot without a panel standing where it would): the largest differences from that line so
+// moved, of a corner, of a component of an axis, and of the width or height.
 struct RepeticionFila {
     int linea = -1; // none
     Vector3 traslado{};
@@ -36,11 +37,14 @@ struct FilaPaneles {
     int salto = 1;
     // The panels one by one, when they are no arithmetic run: a line across rows that the
     // layout left gaps in (panels left out near an obstacle) steps over the missing panels'
-    // numbers. Empty: primero + k · salto; otherwise numero entries, the first primero.
+    // numbers, and goes on through the gaps: a slot of its lattice that holds no panel is -1,
+    // so that an obstacle does not split it. Empty: primero + k · salto; otherwise numero
+    // entries, the first primero and the last a panel too.
     std::vector<int> indices;
     Vector3 paso{}; // 0 for a line of one
     // The largest differences, per coordinate, from panel primero moved by k · paso: of a
-    // corner, of a component of an axis, and of the width or height.
+    // corner, of a component of an axis, and of the width or height. A slot without a panel
+    // stands where panel primero moved by k · paso would.
     double desviacion = 0.0;
     double desviacionEjes = 0.0;
     double desviacionLados = 0.0;
@@ -52,9 +56,12 @@ struct FilaPaneles {
     // The rows of a layout repeat one another, and so do the lines across them.
     RepeticionFila repite;
 
-    // Panel k of the line, 0 ≤ k < numero.
+    // Panel k of the line, 0 ≤ k < numero; -1 for a slot without one.
     int Panel(int k) const {
         return indices.empty() ? primero + k * salto : indices[static_cast<std::size_t>(k)];
+    }
+    bool ConHuecos() const {
+        return std::any_of(indices.begin(), indices.end(), [](int i) { return i < 0; });
     }
 };
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <span>
@@ -42,9 +43,13 @@ int IndicePanel(const FilaPaneles& f, int m) {
     return f.Panel(m);
 }
 
-// The corners of panel m of a row, or where it would stand when the row has no such panel.
+// The corners of panel m of a row, or where it would stand when the row has no such panel: past
+// its ends, or in a slot that it steps over.
 std::array<Vector3, 4> EsquinasEnFila(const CGeometriaSombreado& g, const FilaPaneles& f, int m) {
-    const int real = std::clamp(m, 0, f.numero - 1);
+    int real = std::clamp(m, 0, f.numero - 1);
+    if (IndicePanel(f, real) < 0) {
+        real = 0;
+    }
     std::array<Vector3, 4> e = g.paneles[IndicePanel(f, real)].esquinas;
     if (real != m) {
         for (Vector3& q : e) {
@@ -52,6 +57,21 @@ std::array<Vector3, 4> EsquinasEnFila(const CGeometriaSombreado& g, const FilaPa
         }
     }
     return e;
+}
+
+// The slot whose panel stands for the row: its middle, or the panel nearest to it where the row
+// steps over the middle.
+int RanuraReferencia(const FilaPaneles& f) {
+    const int medio = f.numero / 2;
+    for (int d = 0; d <= medio; ++d) {
+        if (medio - d >= 0 && f.Panel(medio - d) >= 0) {
+            return medio - d;
+        }
+        if (medio + d < f.numero && f.Panel(medio + d) >= 0) {
+            return medio + d;
+        }
+    }
+    return 0;
 }
 
 // The steps t for which a box [bMin, bMax] moved by t · sigma overlaps (lo, hi), narrowed into
@@ -126,42 +146,53 @@ constexpr double kFueraDelPlano = 1e-11;
 
 // Whether every corner of the panel stands on the outer side of the face's plane. Rays from it
 // towards a sun beyond that plane then move away from the face and never meet it.
-bool FueraDelPlano(const TrianguloSombreado& cara, const PanelSombreado& p, double desviacion) {
+bool FueraDelPlano(const Vector3& punto, const Vector3& normal, const PanelSombreado& p,
+                   double desviacion) {
     for (const Vector3& q : p.esquinas) {
-        if (ProductoEscalar(Resta(q, cara.esquinas[0]), cara.normal) <
-            -(kFueraDelPlano + 4.0 * desviacion)) {
+        if (ProductoEscalar(Resta(q, punto), normal) < -(kFueraDelPlano + 4.0 * desviacion)) {
             return false;
         }
     }
     return true;
 }
 
-// A face of the hall turned to the sun, with what the rows' tests need of it.
+// A face of the hall or of an obstacle turned to the sun, a triangle or a convex quad, with
+// what the rows' tests need of it.
 struct CaraAlSol {
-    int triangulo;
+    int triangulo; // its first triangle
+    const Vector3* esquinas;
+    int n;
+    Vector3 normal;
     double sn;                     // its normal · haciaSol, > 0
-    std::array<Vector3, 3> dentro; // unit, in its plane, square to each edge, inwards
+    std::array<Vector3, 4> dentro; // unit, in its plane, square to each edge, inwards
     bool conArea;
+    double lado = 0.0;  // its longest edge
+    bool lista = false; // the last three found: only for a face that some row may meet
 };
 
-CaraAlSol PrepararCara(const TrianguloSombreado& cara, int triangulo, const Vector3& s) {
-    CaraAlSol c{triangulo, ProductoEscalar(s, cara.normal), {}, true};
-    for (int e = 0; e < 3; ++e) {
-        const Vector3& a = cara.esquinas[e];
-        const Vector3 d = ProductoVectorial(cara.normal, Resta(cara.esquinas[(e + 1) % 3], a));
+CaraAlSol PrepararCara(const Vector3* esquinas, int n, const Vector3& normal, int triangulo,
+                       const Vector3& s) {
+    return {triangulo, esquinas, n, normal, ProductoEscalar(s, normal), {}, true};
+}
+
+void CompletarCara(CaraAlSol& c) {
+    for (int e = 0; e < c.n; ++e) {
+        const Vector3& a = c.esquinas[e];
+        const Vector3 d = ProductoVectorial(c.normal, Resta(c.esquinas[(e + 1) % c.n], a));
         const double largo = Modulo(d);
         c.conArea = c.conArea && largo > 0.0;
-        const double lado = ProductoEscalar(Resta(cara.esquinas[(e + 2) % 3], a), d);
+        c.lado = std::max(c.lado, largo); // the normal is a unit vector
+        const double lado = ProductoEscalar(Resta(c.esquinas[(e + 2) % c.n], a), d);
         c.dentro[e] = Escalar(d, (lado > 0.0 ? 1.0 : -1.0) / largo);
     }
-    return c;
+    c.lista = true;
 }
 
 // Narrows `pasos` to the panels k of the row (panel 0 moved by k steps) whose rays towards the
 // sun cross the face's plane inside the face: the crossings of a panel's corners span those of
-// the whole panel, and they must not all lie beyond one edge of the triangle.
-void AlcanceCara(const TrianguloSombreado& cara, const CaraAlSol& c, const Vector3& s,
-                 const PanelSombreado& p0, const FilaPaneles& fila, Pasos& pasos) {
+// the whole panel, and they must not all lie beyond one edge of the face.
+void AlcanceCara(const CaraAlSol& c, const Vector3& s, const PanelSombreado& p0,
+                 const FilaPaneles& fila, Pasos& pasos) {
     if (!c.conArea) {
         return;
     }
@@ -172,15 +203,15 @@ void AlcanceCara(const TrianguloSombreado& cara, const CaraAlSol& c, const Vecto
     std::array<Vector3, 4> cruces;
     for (int k = 0; k < 4; ++k) {
         const Vector3& p = p0.esquinas[k];
-        const double t = ProductoEscalar(Resta(cara.esquinas[0], p), cara.normal) * inverso;
+        const double t = ProductoEscalar(Resta(c.esquinas[0], p), c.normal) * inverso;
         cruces[k] = SumaEscalada(p, s, t);
     }
     const Vector3 pasoCruce =
-        SumaEscalada(fila.paso, s, -ProductoEscalar(fila.paso, cara.normal) * inverso);
-    for (int e = 0; e < 3; ++e) {
+        SumaEscalada(fila.paso, s, -ProductoEscalar(fila.paso, c.normal) * inverso);
+    for (int e = 0; e < c.n; ++e) {
         double mayor = -1e300;
         for (const Vector3& q : cruces) {
-            mayor = std::max(mayor, ProductoEscalar(Resta(q, cara.esquinas[e]), c.dentro[e]));
+            mayor = std::max(mayor, ProductoEscalar(Resta(q, c.esquinas[e]), c.dentro[e]));
         }
         pasos.Restringir(mayor, mayor, ProductoEscalar(pasoCruce, c.dentro[e]), -margen,
                          std::numeric_limits<double>::infinity());
@@ -211,11 +242,11 @@ bool FilasValidas(const CGeometriaSombreado& g) {
         if (f.numero < 1 || f.salto < 1 || f.primero < 0 ||
             (f.indices.empty() ? f.primero + (f.numero - 1) * f.salto >= g.NumPaneles()
                                : static_cast<int>(f.indices.size()) != f.numero ||
-                                     f.indices.front() != f.primero)) {
+                                     f.indices.front() != f.primero || f.indices.back() < 0)) {
             return false;
         }
         for (const int i : f.indices) {
-            if (i < 0 || i >= g.NumPaneles()) {
+            if (i < -1 || i >= g.NumPaneles()) {
                 return false;
             }
         }
@@ -231,17 +262,52 @@ bool FilasValidas(const CGeometriaSombreado& g) {
             return false;
         }
         const PanelSombreado& p0 = g.paneles[f.primero];
+        if (!f.ConHuecos() && (repetida < 0 || !g.filas[repetida].ConHuecos())) {
+            for (int k = 0; k < f.numero; ++k) {
+                const int i = f.Panel(k);
+                if (cubierto[i] || g.VertienteDe(i) != g.VertienteDe(f.primero) ||
+                    !cabe(p0, g.paneles[i], f.paso, k, f.desviacion, f.desviacionEjes,
+                          f.desviacionLados)) {
+                    return false;
+                }
+                cubierto[i] = 1;
+                if (repetida >= 0) {
+                    const FilaPaneles& r = g.filas[repetida];
+                    if (!cabe(g.paneles[r.Panel(k)], g.paneles[i], f.repite.traslado, 1.0,
+                              f.repite.desviacion, f.repite.desviacionEjes,
+                              f.repite.desviacionLados)) {
+                        return false;
+                    }
+                }
+            }
+            continue;
+        }
+        // A slot without a panel stands where the line's first moved by its steps would.
+        const auto enRanura = [&](const FilaPaneles& l, int k, PanelSombreado& hueco) {
+            const int i = l.Panel(k);
+            if (i >= 0) {
+                return &g.paneles[i];
+            }
+            hueco = g.paneles[l.primero];
+            for (Vector3& q : hueco.esquinas) {
+                q = SumaEscalada(q, l.paso, k);
+            }
+            return static_cast<const PanelSombreado*>(&hueco);
+        };
+        PanelSombreado huecoF, huecoR;
         for (int k = 0; k < f.numero; ++k) {
             const int i = f.Panel(k);
-            if (cubierto[i] || g.VertienteDe(i) != g.VertienteDe(f.primero) ||
-                !cabe(p0, g.paneles[i], f.paso, k, f.desviacion, f.desviacionEjes,
-                      f.desviacionLados)) {
-                return false;
+            if (i >= 0) {
+                if (cubierto[i] || g.VertienteDe(i) != g.VertienteDe(f.primero) ||
+                    !cabe(p0, g.paneles[i], f.paso, k, f.desviacion, f.desviacionEjes,
+                          f.desviacionLados)) {
+                    return false;
+                }
+                cubierto[i] = 1;
             }
-            cubierto[i] = 1;
             if (repetida >= 0) {
                 const FilaPaneles& r = g.filas[repetida];
-                if (!cabe(g.paneles[r.Panel(k)], g.paneles[i], f.repite.traslado, 1.0,
+                if (!cabe(*enRanura(r, k, huecoR), *enRanura(f, k, huecoF), f.repite.traslado, 1.0,
                           f.repite.desviacion, f.repite.desviacionEjes, f.repite.desviacionLados)) {
                     return false;
                 }
@@ -315,8 +381,7 @@ struct Referencia {
     // axes alike to the bit (a slope's panels share one frame) the move is δ's image alone,
     // linear in it. Two and four in place of √3 and 3 leave room for the second order.
     double ErrorVerticeEsquinas(const ErroresVista& e, double lejos) const {
-        return (2.0 * e.posicion + 4.0 * lejos * e.ejes * (1.0 + 1.0 / coseno)) * k +
-               2.0 * e.lados;
+        return (2.0 * e.posicion + 4.0 * lejos * e.ejes * (1.0 + 1.0 / coseno)) * k + 2.0 * e.lados;
     }
     double Lejania(const std::array<Vector3, 4>& esquinas) const {
         double m = 0.0;
@@ -363,6 +428,12 @@ struct CSombreado::Trabajo {
     std::vector<Caja2D> cajasObstaculos;
     CIndiceEspacial indiceObstaculos;
     CSiluetasMallas siluetas; // the imported meshes, each casting its outline
+    bool indiceHecho = false;
+    // Across the steps of the rows seen along the sun: that direction, and where each of the
+    // obstacles' faces turned to the sun stands across it, in the order of obstaculosDeCara.
+    bool conTravesia = false;
+    double travesiaX = 0.0, travesiaY = 0.0;
+    std::vector<std::array<double, 2>> travesiaObstaculos;
 
     // Per receiving row: its shared shadows from the rows that step like it, by the offset
     // from the receiving panel to the casting one, and the faces of the hall that may reach it.
@@ -388,7 +459,8 @@ struct CSombreado::Trabajo {
         double holgura; // how much nearer to the panel's plane its corners could be
     };
     struct Preparacion {
-        int fila = -1; // the row prepared, or none
+        int fila = -1;      // the row prepared, or none
+        int referencia = 0; // the slot of its reference
         std::vector<Par> pares;
         std::vector<Compartida> compartidas;
         std::vector<Vista> vistas; // by row
@@ -401,13 +473,21 @@ struct CSombreado::Trabajo {
     };
     // The row being shaded and the one before it, for a row that repeats it.
     Preparacion actual, anterior;
-    bool repetida = false; // the row's preparation took shadows from the row before
+    // For each line that steps over slots without a panel, how many of its slots before each
+    // hold none (numero + 1 entries from inicioHuecos[line]); -1 for a line without such slots.
+    std::vector<int> inicioHuecos;
+    std::vector<int> huecosAntes;
+    bool conHuecos = false; // any line has such slots
+    bool repetida = false;  // the row's preparation took shadows from the row before
     // A body whose shadow is projected for each panel it may reach: a face of the hall, or a
     // panel of a row that steps otherwise, or an imported mesh's outline (n = −1 − mesh).
     struct Fija {
         const Vector3* esquinas;
         int n;
         int desde, hasta; // panels of the row, from its first
+        // A body not much larger than a panel casts a different part of itself on each panel
+        // it reaches: a union with its shadow is not looked for among those remembered.
+        bool pequena = false;
     };
     std::vector<Fija> fijas;
     // The fixed bodies that reach the panel being shaded, and those not reached yet by their
@@ -417,6 +497,27 @@ struct CSombreado::Trabajo {
     std::size_t siguienteFija = 0;
     void EmpezarFijasActivas();
     void AvanzarFijasActivas(int k);
+    // A caster's quad along the row, whose shadow the panels desde … hasta share.
+    struct Banda {
+        int desde, hasta;
+        Compartida sombra;
+    };
+    static constexpr std::size_t kMaxBandas = 64; // one bit each in a panel's set of them
+    std::vector<Banda> bandas;
+    // The obstacles' triangles last paired into quads, and for each its quad in `cuadros` (-1:
+    // none); for each quad, the first of its two triangles.
+    std::vector<TrianguloSombreado> obstaculosVistos;
+    std::vector<int> parejaCuadro;
+    std::vector<std::array<Vector3, 4>> cuadros;
+    std::vector<int> primerTriangulo;
+    // The unions shared by the panels of a row's run, one for each set of bands they lie in,
+    // and the panel each was taken for, whose cells they share.
+    struct Comun {
+        std::uint64_t bandas;
+        SombraPanel sombra;
+        int panel;
+    };
+    std::vector<Comun> comunes;
     const PanelSombreado* primeroFila = nullptr; // of the row being prepared
     const PanelSombreado* ultimoFila = nullptr;
 
@@ -429,6 +530,7 @@ struct CSombreado::Trabajo {
     std::vector<PoligonoSombra> propias;
     std::vector<SombraPoligonal> deMallas; // one per mesh
     std::vector<const SombraPoligonal*> poligonales;
+    bool propiasUnicas = false; // one of them comes from a body not much larger than a panel
     std::vector<const PoligonoSombra*> punteros;
     CUnionSombras union_;
     CUnionesRecordadas recordadas;
@@ -439,6 +541,30 @@ struct CSombreado::Trabajo {
         int desde, hasta;
     };
 
+    void ContarHuecos();
+    // Whether slots a … b of a line, clamped to it, all hold their panels.
+    bool SinHuecos(int fila, int a, int b) const {
+        const int inicio = inicioHuecos[static_cast<std::size_t>(fila)];
+        if (inicio < 0) {
+            return true;
+        }
+        a = std::max(a, 0);
+        b = std::min(b, filas[fila].numero - 1);
+        return a > b || huecosAntes[inicio + b + 1] == huecosAntes[inicio + a];
+    }
+    // Whether panel k of the row receiving receives every shared shadow of the offsets its
+    // pairs give: none of their casting slots is empty.
+    bool VecinosCompletos(int k) const {
+        if (!conHuecos) {
+            return true;
+        }
+        for (const Par& par : actual.pares) {
+            if (!SinHuecos(par.fila, k + par.desde, k + par.hasta)) {
+                return false;
+            }
+        }
+        return true;
+    }
     Vector3 PasoHaciaSol(const Vector3& paso) const {
         return {ProductoEscalar(paso, marco.e1), ProductoEscalar(paso, marco.e2),
                 ProductoEscalar(paso, marco.s)};
@@ -446,11 +572,31 @@ struct CSombreado::Trabajo {
     void PrepararVistas(const CGeometriaSombreado& g, const Vector3& s);
     void TrozarFilas();
     void PrepararCaras(const CGeometriaSombreado& g, const Vector3& s);
-    void AnadirCara(const TrianguloSombreado& cara, const CaraAlSol& alSol,
-                    const ProyeccionSol& vista, const Vector3& s, int fila);
+    void AnadirCara(CaraAlSol& alSol, const ProyeccionSol& vista, const Vector3& s, int fila);
     bool PrepararFila(const CGeometriaSombreado& g, const Vector3& s, int fila, bool repetir);
+    void PrepararCuadros(const CGeometriaSombreado& g);
+    template <class Visitar>
+    bool RecorrerAlTraves(int fila, const Vector3& pasoR, Visitar&& visitar);
+    void BuscarBandas(const Referencia& ref, const Vector3& s, int fila, double margenError);
+    std::uint64_t BandasDe(int k) const {
+        std::uint64_t b = 0;
+        for (std::size_t j = 0; j < bandas.size(); ++j) {
+            if (k >= bandas[j].desde && k <= bandas[j].hasta) {
+                b |= std::uint64_t{1} << j;
+            }
+        }
+        return b;
+    }
+    const Comun* ComunDe(std::uint64_t b) const {
+        for (const Comun& c : comunes) {
+            if (c.bandas == b) {
+                return &c;
+            }
+        }
+        return nullptr;
+    }
     double ErrorArea(const Referencia& ref) const;
-    const Vista* VistaRepetible(const FilaPaneles& r, const FilaPaneles& c) const;
+    const Vista* VistaRepetible(const FilaPaneles& r, const FilaPaneles& c, int referencia) const;
     std::optional<Vista> Repetir(const Referencia& ref, const FilaPaneles& r, const FilaPaneles& c,
                                  int otra, const Vista& previa);
     std::optional<Vista> Proyectar(const CGeometriaSombreado& g, const Referencia& ref, int fila,
@@ -462,7 +608,8 @@ struct CSombreado::Trabajo {
                       std::vector<SombraPanel>& sombras);
     Tramo TramoCompartido(int fila) const;
     bool SombrasFijas(const PanelSombreado& p, const Vector3& s);
-    SombraPanel UnionPanel(int k, int i, const PanelSombreado& p, bool completa);
+    SombraPanel UnionPanel(int k, int i, const PanelSombreado& p, bool completa,
+                           std::uint64_t enBandas);
     CAreaPorCeldas* EmpezarCeldas(int i, const PanelSombreado& p) {
         if (!celdas) {
             return nullptr;
@@ -494,6 +641,26 @@ struct CSombreado::Trabajo {
     }
     void SombrearUnoAUno(const CGeometriaSombreado& g, int fila, std::vector<SombraPanel>& sombras);
 };
+
+void CSombreado::Trabajo::ContarHuecos() {
+    inicioHuecos.assign(filas.size(), -1);
+    huecosAntes.clear();
+    conHuecos = false;
+    for (std::size_t f = 0; f < filas.size(); ++f) {
+        const FilaPaneles& fila = filas[f];
+        if (!fila.ConHuecos()) {
+            continue;
+        }
+        conHuecos = true;
+        inicioHuecos[f] = static_cast<int>(huecosAntes.size());
+        int cuenta = 0;
+        huecosAntes.push_back(0);
+        for (int k = 0; k < fila.numero; ++k) {
+            cuenta += fila.Panel(k) < 0 ? 1 : 0;
+            huecosAntes.push_back(cuenta);
+        }
+    }
+}
 
 // A row meets only the rows whose view of the sun overlaps its own: one box per row and sun,
 // with a margin for its deviations, and one for its first panel that its steps move.
@@ -582,7 +749,8 @@ void CSombreado::Trabajo::PrepararCaras(const CGeometriaSombreado& g, const Vect
     vistaNave.resize(g.nave.size());
     for (int k = 0; k < static_cast<int>(g.nave.size()); ++k) {
         if (ProductoEscalar(g.nave[k].normal, s) > 0.0) {
-            naveDeCara.push_back(PrepararCara(g.nave[k], k, s));
+            naveDeCara.push_back(
+                PrepararCara(g.nave[k].esquinas.data(), 3, g.nave[k].normal, k, s));
             vistaNave[k] = ProyectarHaciaSol(g.nave[k].esquinas, marco);
         }
     }
@@ -593,31 +761,55 @@ void CSombreado::Trabajo::PrepararCaras(const CGeometriaSombreado& g, const Vect
     siluetas.Preparar(g, s);
     deMallas.resize(static_cast<std::size_t>(siluetas.NumMallas()));
     for (int k = 0; k < static_cast<int>(g.obstaculos.size()); ++k) {
-        if (!siluetas.EnMalla(k) && ProductoEscalar(g.obstaculos[k].normal, s) > 0.0) {
-            obstaculosDeCara.push_back(PrepararCara(g.obstaculos[k], k, s));
-            vistaObstaculos.push_back(ProyectarHaciaSol(g.obstaculos[k].esquinas, marco));
-            cajasObstaculos.push_back(vistaObstaculos.back().caja);
+        const TrianguloSombreado& t = g.obstaculos[k];
+        if (siluetas.EnMalla(k) || !(ProductoEscalar(t.normal, s) > 0.0)) {
+            continue;
         }
+        // The two halves of a quad cast as the quad, once: one face to test for each row, and
+        // one shadow where there were two.
+        const int cuadro = parejaCuadro.empty() ? -1 : parejaCuadro[k];
+        if (cuadro >= 0 && primerTriangulo[cuadro] != k) {
+            continue;
+        }
+        if (cuadro >= 0) {
+            obstaculosDeCara.push_back(PrepararCara(cuadros[cuadro].data(), 4, t.normal, k, s));
+            vistaObstaculos.push_back(ProyectarHaciaSol(cuadros[cuadro], marco));
+        } else {
+            obstaculosDeCara.push_back(PrepararCara(t.esquinas.data(), 3, t.normal, k, s));
+            vistaObstaculos.push_back(ProyectarHaciaSol(t.esquinas, marco));
+        }
+        cajasObstaculos.push_back(vistaObstaculos.back().caja);
     }
-    indiceObstaculos.Construir(cajasObstaculos);
+    indiceHecho = false; // built when a row first needs it
+    conTravesia = false;
     carasPreparadas = true;
 }
 
 // A caster's face: the panels of row `fila` whose rays towards the sun may meet it.
-void CSombreado::Trabajo::AnadirCara(const TrianguloSombreado& cara, const CaraAlSol& alSol,
-                                     const ProyeccionSol& vista, const Vector3& s, int fila) {
+void CSombreado::Trabajo::AnadirCara(CaraAlSol& alSol, const ProyeccionSol& vista, const Vector3& s,
+                                     int fila) {
     const FilaPaneles& r = filas[fila];
     const PanelSombreado& primero = *primeroFila;
     const PanelSombreado& ultimo = *ultimoFila;
-    if (FueraDelPlano(cara, primero, r.desviacion) && FueraDelPlano(cara, ultimo, r.desviacion)) {
-        return; // the row stands outside the face's plane, and the sun beyond it
-    }
+    // The cheapest test first: most faces stand in no panel's line of the sun.
     Pasos pasos = PasosEnLinea(vistaPrimero[fila], vista, Escalar(PasoHaciaSol(r.paso), -1.0), 0.0);
-    AlcanceCara(cara, alSol, s, primero, r, pasos);
     if (pasos.Vacio()) {
         return;
     }
-    Fija fija{cara.esquinas.data(), 3, 0, 0};
+    if (FueraDelPlano(alSol.esquinas[0], alSol.normal, primero, r.desviacion) &&
+        FueraDelPlano(alSol.esquinas[0], alSol.normal, ultimo, r.desviacion)) {
+        return; // the row stands outside the face's plane, and the sun beyond it
+    }
+    if (!alSol.lista) {
+        CompletarCara(alSol);
+    }
+    AlcanceCara(alSol, s, primero, r, pasos);
+    if (pasos.Vacio()) {
+        return;
+    }
+    Fija fija{alSol.esquinas, alSol.n, 0, 0,
+              alSol.lado * alSol.lado <
+                  4.0 * (primero.ancho * primero.ancho + primero.alto * primero.alto)};
     PasosEnteros(pasos, 0, r.numero - 1, fija.desde, fija.hasta);
     if (fija.desde <= fija.hasta) {
         fijas.push_back(fija);
@@ -637,8 +829,10 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
     actual.compartidas.clear();
     actual.vistas.clear();
     fijas.clear();
+    bandas.clear();
     const FilaPaneles& r = filas[fila];
-    const int kRef = r.numero / 2;
+    const int kRef = RanuraReferencia(r);
+    actual.referencia = kRef;
     const PanelSombreado& p0 = g.paneles[IndicePanel(r, kRef)];
     const double coseno = ProductoEscalar(p0.normal, s);
     if (p0.Degenerado() || !(coseno > 0.0)) {
@@ -681,7 +875,7 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
             AnadirFilaFija(g, fila, f);
             continue;
         }
-        const Vista* previa = repetir ? VistaRepetible(r, c) : nullptr;
+        const Vista* previa = repetir ? VistaRepetible(r, c, kRef) : nullptr;
         repetida = repetida || previa != nullptr;
         const std::optional<Vista> vista =
             previa ? Repetir(ref, r, c, f, *previa) : Proyectar(g, ref, fila, f, pasoR);
@@ -704,9 +898,12 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
     // panel's. Where that bound is too coarse, as on tiled roofs with dozens of shadows a
     // panel, each shadow's own perimeter times its own row's error may still be below it.
     const double permitido = kErrorCompartido * p0.Area();
-    if (parciales * 2.0 * (p0.ancho + p0.alto) * errorCompartidas > permitido &&
-        ErrorArea(ref) > permitido) {
-        return false;
+    double error = parciales * 2.0 * (p0.ancho + p0.alto) * errorCompartidas;
+    if (error > permitido) {
+        error = ErrorArea(ref);
+        if (error > permitido) {
+            return false;
+        }
     }
     actual.fila = fila;
 
@@ -728,15 +925,21 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
     primeroFila = &g.paneles[r.primero];
     ultimoFila = &g.paneles[IndicePanel(r, r.numero - 1)];
     if (!sinNave) {
-        for (const CaraAlSol& alSol : naveDeCara) {
-            AnadirCara(g.nave[alSol.triangulo], alSol, vistaNave[alSol.triangulo], s, fila);
+        for (CaraAlSol& alSol : naveDeCara) {
+            AnadirCara(alSol, vistaNave[alSol.triangulo], s, fila);
         }
     }
     // Only the obstacles' faces whose view overlaps the row's can reach one of its panels.
-    indiceObstaculos.Recorrer(yo.caja, [&](int m) {
-        const CaraAlSol& alSol = obstaculosDeCara[m];
-        AnadirCara(g.obstaculos[alSol.triangulo], alSol, vistaObstaculos[m], s, fila);
-    });
+    const auto anadir = [&](int m) {
+        AnadirCara(obstaculosDeCara[m], vistaObstaculos[m], s, fila);
+    };
+    if (!RecorrerAlTraves(fila, pasoR, anadir)) {
+        if (!indiceHecho) {
+            indiceObstaculos.Construir(cajasObstaculos);
+            indiceHecho = true;
+        }
+        indiceObstaculos.Recorrer(yo.caja, anadir);
+    }
     for (int m = 0; m < siluetas.NumMallas(); ++m) {
         const Pasos pasos = PasosEnLinea(vistaPrimero[fila], siluetas.Vista(m),
                                          Escalar(PasoHaciaSol(r.paso), -1.0), 0.0);
@@ -748,7 +951,302 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
             }
         }
     }
+    BuscarBandas(ref, s, fila, permitido - error);
     return true;
+}
+
+namespace {
+
+// Two triangles of one plane that share an edge and make a convex quad: its corners in order.
+std::optional<std::array<Vector3, 4>> CuadroDe(const std::array<Vector3, 3>& a,
+                                               const std::array<Vector3, 3>& b) {
+    // The corner of each triangle off the shared edge; the others in a's order.
+    int fueraA = -1, fueraB = -1;
+    for (int i = 0; i < 3 && fueraA < 0; ++i) {
+        const Vector3& p = a[(i + 1) % 3];
+        const Vector3& q = a[(i + 2) % 3];
+        for (int j = 0; j < 3; ++j) {
+            const Vector3& x = b[(j + 1) % 3];
+            const Vector3& y = b[(j + 2) % 3];
+            if ((x == p && y == q) || (x == q && y == p)) {
+                fueraA = i;
+                fueraB = j;
+                break;
+            }
+        }
+    }
+    if (fueraA < 0) {
+        return std::nullopt;
+    }
+    const std::array<Vector3, 4> e{a[fueraA], a[(fueraA + 1) % 3], b[fueraB], a[(fueraA + 2) % 3]};
+    // One plane, and convex: each corner turns the same way about the first triangle's normal.
+    const Vector3 n = ProductoVectorial(Resta(e[1], e[0]), Resta(e[3], e[0]));
+    const double largoN = Modulo(n);
+    if (!(largoN > 0.0)) {
+        return std::nullopt;
+    }
+    double escala = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        escala = std::max(escala, Modulo(Resta(e[(i + 1) % 4], e[i])));
+    }
+    constexpr double kMismoPlano = 1e-12;
+    if (std::fabs(ProductoEscalar(Resta(e[2], e[0]), n)) > kMismoPlano * largoN * escala) {
+        return std::nullopt;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 giro =
+            ProductoVectorial(Resta(e[(i + 1) % 4], e[i]), Resta(e[(i + 2) % 4], e[(i + 1) % 4]));
+        if (!(ProductoEscalar(giro, n) > 0.0)) {
+            return std::nullopt;
+        }
+    }
+    return e;
+}
+
+// A quad with two opposite sides along `u` (unit): the extent along u that both those sides
+// span, and how far, per unit of length, they leave u.
+struct CuadroALoLargo {
+    double desde, hasta;
+    double desvio;
+};
+
+std::optional<CuadroALoLargo> ALoLargo(const Vector3* e, const Vector3& u) {
+    constexpr double kALoLargo = 1e-12;
+    for (int primero = 0; primero < 2; ++primero) {
+        const int s0 = primero, s1 = primero + 1, s2 = primero + 2, s3 = (primero + 3) % 4;
+        double desvio = 0.0;
+        bool aLoLargo = true;
+        for (const Vector3& l : {Resta(e[s1], e[s0]), Resta(e[s3], e[s2])}) {
+            const double m = Modulo(l);
+            const double fuera = Modulo(SumaEscalada(l, u, -ProductoEscalar(l, u)));
+            aLoLargo = aLoLargo && m > 0.0 && fuera <= kALoLargo * m;
+            desvio = std::max(desvio, m > 0.0 ? fuera / m : 0.0);
+        }
+        if (!aLoLargo) {
+            continue;
+        }
+        const auto sobre = [&](int i) { return ProductoEscalar(e[i], u); };
+        return CuadroALoLargo{
+            std::max(std::min(sobre(s0), sobre(s1)), std::min(sobre(s2), sobre(s3))),
+            std::min(std::max(sobre(s0), sobre(s1)), std::max(sobre(s2), sobre(s3))), desvio};
+    }
+    return std::nullopt;
+}
+
+// Up to this many obstacle triangles are paired into quads; a larger mesh keeps its triangles.
+constexpr std::size_t kMaxTriangulosEnCuadros = 1 << 14;
+
+bool MismoTriangulo(const TrianguloSombreado& a, const TrianguloSombreado& b) {
+    return a.esquinas == b.esquinas && a.normal == b.normal;
+}
+
+} // namespace
+
+// The obstacles' faces are mostly quads split in two (a box's sides, a parapet's): the two
+// halves of one, turned to the sun together, cast the quad's shadow, one shadow for the union
+// instead of two, and one that a step along the quad's sides does not change where the halves'
+// do (their shared diagonal crosses each panel's view elsewhere). Found once for each set of
+// obstacles, kept while the geometry's obstacles stay those.
+void CSombreado::Trabajo::PrepararCuadros(const CGeometriaSombreado& g) {
+    const std::vector<TrianguloSombreado>& t = g.obstaculos;
+    if (t.size() == obstaculosVistos.size() &&
+        std::equal(t.begin(), t.end(), obstaculosVistos.begin(), MismoTriangulo)) {
+        return;
+    }
+    obstaculosVistos = t;
+    parejaCuadro.assign(t.size(), -1);
+    cuadros.clear();
+    primerTriangulo.clear();
+    if (t.size() > kMaxTriangulosEnCuadros) {
+        return;
+    }
+    // A mesh cast by its outline keeps its triangles out of every quad: the half left outside it
+    // would be lost with the half inside.
+    std::vector<char> deMalla(t.size(), 0);
+    for (const CMallaDiferida& malla : g.mallas) {
+        std::fill_n(deMalla.begin() + malla.Primero(), malla.NumTriangulos(), 1);
+    }
+    // The triangles by their edges, each edge by its two corners in a fixed order.
+    struct Arista {
+        Vector3 a, b;
+        int triangulo;
+    };
+    std::vector<Arista> aristas;
+    aristas.reserve(3 * t.size());
+    for (int k = 0; k < static_cast<int>(t.size()); ++k) {
+        for (int e = 0; e < 3; ++e) {
+            Vector3 a = t[k].esquinas[e], b = t[k].esquinas[(e + 1) % 3];
+            if (b < a) {
+                std::swap(a, b);
+            }
+            aristas.push_back({a, b, k});
+        }
+    }
+    std::sort(aristas.begin(), aristas.end(), [](const Arista& x, const Arista& y) {
+        return x.a != y.a ? x.a < y.a : x.b != y.b ? x.b < y.b : x.triangulo < y.triangulo;
+    });
+    constexpr double kMismaNormal = 1e-12;
+    for (std::size_t k = 0; k + 1 < aristas.size(); ++k) {
+        const Arista& x = aristas[k];
+        const Arista& y = aristas[k + 1];
+        if (x.a != y.a || x.b != y.b || x.triangulo == y.triangulo || deMalla[x.triangulo] ||
+            deMalla[y.triangulo] || parejaCuadro[x.triangulo] >= 0 ||
+            parejaCuadro[y.triangulo] >= 0 ||
+            NormaMaxima(Resta(t[x.triangulo].normal, t[y.triangulo].normal)) > kMismaNormal) {
+            continue;
+        }
+        const std::optional<std::array<Vector3, 4>> cuadro =
+            CuadroDe(t[x.triangulo].esquinas, t[y.triangulo].esquinas);
+        if (cuadro) {
+            parejaCuadro[x.triangulo] = static_cast<int>(cuadros.size());
+            parejaCuadro[y.triangulo] = static_cast<int>(cuadros.size());
+            cuadros.push_back(*cuadro);
+            primerTriangulo.push_back(std::min(x.triangulo, y.triangulo));
+        }
+    }
+}
+
+// A row seen along the sun is its first panel's box moved along the steps: it stands within that
+// box's extent across them, and so must any face whose view overlaps one of its panels'. Where
+// the faces are few, that one number of each, found once for the rows' direction, passes over
+// the faces far more cheaply than the index of their boxes does for a row's long box. False
+// where the index is the better way.
+template <class Visitar>
+bool CSombreado::Trabajo::RecorrerAlTraves(int fila, const Vector3& pasoR, Visitar&& visitar) {
+    constexpr std::size_t kCarasAlTraves = 4096;
+    const double largo = std::sqrt(pasoR[0] * pasoR[0] + pasoR[1] * pasoR[1]);
+    if (obstaculosDeCara.size() > kCarasAlTraves || !(largo > 0.0)) {
+        return false;
+    }
+    const double x = -pasoR[1] / largo, y = pasoR[0] / largo;
+    const auto travesia = [&](const Caja2D& c) {
+        const double a = x * (x > 0.0 ? c.xMin : c.xMax) + y * (y > 0.0 ? c.yMin : c.yMax);
+        const double b = x * (x > 0.0 ? c.xMax : c.xMin) + y * (y > 0.0 ? c.yMax : c.yMin);
+        return std::array<double, 2>{a, b};
+    };
+    if (!conTravesia || std::fabs(x - travesiaX) + std::fabs(y - travesiaY) > 1e-12) {
+        travesiaObstaculos.resize(obstaculosDeCara.size());
+        for (std::size_t m = 0; m < obstaculosDeCara.size(); ++m) {
+            travesiaObstaculos[m] = travesia(vistaObstaculos[m].caja);
+        }
+        travesiaX = x;
+        travesiaY = y;
+        conTravesia = true;
+    }
+    // Its margins and the rounding of the products, far below them.
+    const std::array<double, 2> yo = travesia(vistaPrimero[fila].caja);
+    const double holgura = 1e-9 * (1.0 + std::fabs(yo[0]) + std::fabs(yo[1]));
+    for (std::size_t m = 0; m < obstaculosDeCara.size(); ++m) {
+        const std::array<double, 2>& t = travesiaObstaculos[m];
+        if (t[0] < yo[1] + holgura && t[1] > yo[0] - holgura) {
+            visitar(static_cast<int>(m));
+        }
+    }
+    return true;
+}
+
+// A caster's quad along the row (a parapet's side, a ridge): a panel whose rays towards the sun
+// meet its plane between its ends, clear of them, sees the same shadow as the next, that of the
+// band the quad lies in. It is taken once, on the reference, for all of them, as the rows'
+// shared shadows are, within what is left of the bound; the quad stays a fixed body for the
+// other panels it may reach.
+void CSombreado::Trabajo::BuscarBandas(const Referencia& ref, const Vector3& s, int fila,
+                                       double margenError) {
+    // Too few panels would share it to pay its search.
+    constexpr int kPanelesBanda = 4;
+    const FilaPaneles& r = filas[fila];
+    const double largoPaso = Modulo(r.paso);
+    if (r.numero < kPanelesBanda || !(largoPaso > 0.0)) {
+        return;
+    }
+    const Vector3 u = Escalar(r.paso, 1.0 / largoPaso);
+    const ErroresVista errores{2.0 * r.desviacion, 2.0 * r.desviacionEjes, 2.0 * r.desviacionLados};
+    const std::size_t numFijas = fijas.size();
+    for (std::size_t f = 0; f < numFijas && bandas.size() < kMaxBandas; ++f) {
+        const Fija fija = fijas[f];
+        if (fija.n != 4 || fija.hasta - fija.desde + 1 < kPanelesBanda) {
+            continue;
+        }
+        const Vector3* e = fija.esquinas;
+        const std::optional<CuadroALoLargo> cuadro = ALoLargo(e, u);
+        if (!cuadro || !(cuadro->hasta - cuadro->desde > kPanelesBanda * largoPaso)) {
+            continue;
+        }
+        Vector3 n = ProductoVectorial(Resta(e[1], e[0]), Resta(e[3], e[0]));
+        n = Escalar(n, 1.0 / Modulo(n));
+        const double sn = ProductoEscalar(s, n);
+        if (!(std::fabs(sn) > 1e-6)) {
+            continue;
+        }
+        // The crossings of the reference's corners' rays with the quad's plane, along u; a step
+        // of the row moves them by the step less its part along the sun that leaves the plane.
+        double cMin = 1e300, cMax = -1e300;
+        for (const Vector3& q : ref.panel.esquinas) {
+            const double c =
+                ProductoEscalar(SumaEscalada(q, s, ProductoEscalar(Resta(e[0], q), n) / sn), u);
+            cMin = std::min(cMin, c);
+            cMax = std::max(cMax, c);
+        }
+        const double avance =
+            ProductoEscalar(SumaEscalada(r.paso, s, -ProductoEscalar(r.paso, n) / sn), u);
+        if (!(std::fabs(avance) > 0.5 * largoPaso)) {
+            continue;
+        }
+        // Clear of the ends by the rounding of the crossings, the row's deviations and how far
+        // along the row the quad's sides leave the step.
+        const double margen = 1e-7 + 8.0 * r.desviacion * (1.0 + 1.0 / std::fabs(sn)) +
+                              2.0 * cuadro->desvio * r.numero * largoPaso;
+        // Steps t from the reference with [cMin, cMax] + t · avance inside the quad.
+        double t0 = (cuadro->desde + margen - cMin) / avance;
+        double t1 = (cuadro->hasta - margen - cMax) / avance;
+        if (avance < 0.0) {
+            std::swap(t0, t1);
+        }
+        constexpr double kHolguraDivision = 1e-9;
+        const int desde = static_cast<int>(
+            std::max(std::ceil(t0 + kHolguraDivision * (1.0 + std::fabs(t0))) + ref.indice, 0.0));
+        const int hasta = static_cast<int>(
+            std::min(std::floor(t1 - kHolguraDivision * (1.0 + std::fabs(t1))) + ref.indice,
+                     static_cast<double>(r.numero - 1)));
+        if (hasta - desde + 1 < kPanelesBanda) {
+            continue;
+        }
+        // Seen from the reference as from a panel inside the band.
+        const int dentro = std::clamp(ref.indice, desde, hasta);
+        std::array<Vector3, 4> movidas;
+        for (int k = 0; k < 4; ++k) {
+            movidas[k] = SumaEscalada(e[k], r.paso, -(dentro - ref.indice));
+        }
+        Banda banda{desde, hasta, {}};
+        const double lejos = ref.Lejania(movidas);
+        HuellaSombra huella;
+        if (ProyectarHuella(ref.receptor, movidas.data(), 4, huella)) {
+            if (!(huella.cercaniaHolgura > 2.0 * ref.ErrorLocal(errores, lejos))) {
+                continue;
+            }
+            banda.sombra.alcance = RecortarHuella(ref.receptor, huella, banda.sombra.poligono);
+        }
+        banda.sombra.lejos = lejos;
+        if (banda.sombra.alcance == AlcanceSombra::Parcial) {
+            const double error =
+                Perimetro(banda.sombra.poligono.esquinas) * ref.ErrorVertice(errores, lejos);
+            if (!(error <= margenError)) {
+                continue;
+            }
+            margenError -= error;
+        }
+        // The quad stays a fixed body for the panels outside the band: those before it here,
+        // those after it in a new entry.
+        fijas[f].hasta = std::min(fija.hasta, desde - 1);
+        if (fija.hasta > hasta) {
+            fijas.push_back({fija.esquinas, 4, std::max(fija.desde, hasta + 1), fija.hasta});
+        }
+        if (banda.sombra.alcance != AlcanceSombra::Ninguna) {
+            bandas.push_back(banda);
+        }
+    }
+    // A fixed body that reaches no panel any longer is left out.
+    std::erase_if(fijas, [](const Fija& f) { return f.desde > f.hasta; });
 }
 
 // How far the row's shared shadows may move the area of a union of them, each by its own
@@ -779,10 +1277,13 @@ double CSombreado::Trabajo::ErrorArea(const Referencia& ref) const {
 // The rows both moved alike, the receiving one repeating the row prepared just before: that
 // row's view of the caster's row that this caster repeats, if it had one.
 const CSombreado::Trabajo::Vista* CSombreado::Trabajo::VistaRepetible(const FilaPaneles& r,
-                                                                      const FilaPaneles& c) const {
+                                                                      const FilaPaneles& c,
+                                                                      int referencia) const {
     const RepeticionFila& a = r.repite;
     const RepeticionFila& b = c.repite;
-    if (a.linea < 0 || a.linea != anterior.fila || b.linea < 0 ||
+    // Its shadows were seen from the slot of that row's reference: this one's must be the same.
+    if (a.linea < 0 || a.linea != anterior.fila || referencia != anterior.referencia ||
+        b.linea < 0 ||
         NormaMaxima(Resta(a.traslado, b.traslado)) > kMismoPaso * NormaMaxima(a.traslado)) {
         return nullptr;
     }
@@ -948,6 +1449,9 @@ void CSombreado::Trabajo::AnadirFilaFija(const CGeometriaSombreado& g, int fila,
     }
     const auto [desde, hasta] = PanelesEnVistaDeFila(fila, otra, pasoC);
     for (int m = desde; m <= hasta; ++m) {
+        if (IndicePanel(c, m) < 0) {
+            continue; // a slot without a panel
+        }
         // Panel m stays; receiving panel k moves by k steps of its row.
         const Pasos pasos = PasosEnLinea(vistaPrimero[fila], Mover(vistaPrimero[otra], pasoC, m),
                                          Escalar(pasoR, -1.0), 0.0);
@@ -1011,18 +1515,26 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
     // axes can turn and a product of unit vectors can round: the panels in between need not
     // be read at all.
     constexpr double kRedondeoCoseno = 1e-15;
-    const PanelSombreado& referencia = g.paneles[IndicePanel(r, r.numero / 2)];
+    const PanelSombreado& referencia = g.paneles[IndicePanel(r, actual.referencia)];
     const bool todosDeFrente =
         ProductoEscalar(referencia.normal, s) > 8.0 * r.desviacionEjes + kRedondeoCoseno;
     EmpezarFijasActivas();
-    std::optional<SombraPanel> dentro; // the union of the panels in between, once known
-    int deDentro = -1;                 // the panel it was taken for, whose cells they share
+    comunes.clear();
     for (int k = 0; k < r.numero; ++k) {
-        const int i = IndicePanel(r, k);
         AvanzarFijasActivas(k);
-        if (dentro && todosDeFrente && k >= kDentro && k <= kFuera && activas.empty()) {
-            sombras[i] = *dentro;
-            CopiarCeldas(deDentro, i);
+        const int i = IndicePanel(r, k);
+        if (i < 0) {
+            continue; // a slot without a panel
+        }
+        // Beside a slot without a panel the shared shadows are not all there.
+        const bool enTramo = k >= kDentro && k <= kFuera;
+        const std::uint64_t enBandas = bandas.empty() ? 0 : BandasDe(k);
+        const Comun* dentro = comunes.empty()  ? nullptr
+                              : bandas.empty() ? &comunes.front()
+                                               : ComunDe(enBandas);
+        if (dentro && todosDeFrente && enTramo && activas.empty() && VecinosCompletos(k)) {
+            sombras[i] = dentro->sombra;
+            CopiarCeldas(dentro->panel, i);
             continue;
         }
         const PanelSombreado& p = g.paneles[i];
@@ -1033,17 +1545,16 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
         }
         const bool completa = SombrasFijas(p, s);
         const bool compartible =
-            propias.empty() && poligonales.empty() && !completa && k >= kDentro && k <= kFuera;
+            propias.empty() && poligonales.empty() && !completa && enTramo && VecinosCompletos(k);
         if (compartible && dentro) {
-            sombras[i] = *dentro;
-            CopiarCeldas(deDentro, i);
+            sombras[i] = dentro->sombra;
+            CopiarCeldas(dentro->panel, i);
             continue;
         }
-        const SombraPanel resultado = UnionPanel(k, i, p, completa);
+        const SombraPanel resultado = UnionPanel(k, i, p, completa, enBandas);
         sombras[i] = resultado;
         if (compartible) {
-            dentro = resultado;
-            deDentro = i;
+            comunes.push_back({enBandas, resultado, i});
         }
     }
 }
@@ -1068,6 +1579,7 @@ inline bool CSombreado::Trabajo::SombrasFijas(const PanelSombreado& p, const Vec
     bool completa = false;
     propias.clear();
     poligonales.clear();
+    propiasUnicas = false;
     std::optional<ReceptorSombra> receptor;
     for (const std::size_t f : activas) {
         const Fija& fija = fijas[f];
@@ -1092,6 +1604,7 @@ inline bool CSombreado::Trabajo::SombrasFijas(const PanelSombreado& p, const Vec
             break;
         case AlcanceSombra::Parcial:
             propias.push_back(sombra);
+            propiasUnicas = propiasUnicas || fija.pequena;
             break;
         case AlcanceSombra::Completa:
             completa = true;
@@ -1104,17 +1617,28 @@ inline bool CSombreado::Trabajo::SombrasFijas(const PanelSombreado& p, const Vec
 // Panel k's own union of the shared shadows it receives and of `propias`; a list of shadows
 // like one already taken for this sun takes that one's area.
 inline SombraPanel CSombreado::Trabajo::UnionPanel(int k, int i, const PanelSombreado& p,
-                                                   bool completa) {
+                                                   bool completa, std::uint64_t enBandas) {
     punteros.clear();
     for (const Par& par : actual.pares) {
+        const FilaPaneles& c = filas[par.fila];
         const int desde = std::max(par.desde, -k);
-        const int hasta = std::min(par.hasta, filas[par.fila].numero - 1 - k);
+        const int hasta = std::min(par.hasta, c.numero - 1 - k);
+        const bool todos = SinHuecos(par.fila, k + desde, k + hasta);
         for (int d = desde; d <= hasta && !completa; ++d) {
-            const Compartida& c = actual.compartidas[par.primera + d - par.desde];
-            completa = c.alcance == AlcanceSombra::Completa;
-            if (c.alcance == AlcanceSombra::Parcial) {
-                punteros.push_back(&c.poligono);
+            if (!todos && IndicePanel(c, k + d) < 0) {
+                continue; // no panel casts it
             }
+            const Compartida& sombra = actual.compartidas[par.primera + d - par.desde];
+            completa = sombra.alcance == AlcanceSombra::Completa;
+            if (sombra.alcance == AlcanceSombra::Parcial) {
+                punteros.push_back(&sombra.poligono);
+            }
+        }
+    }
+    for (std::size_t j = 0; j < bandas.size() && !completa; ++j) {
+        if (enBandas & (std::uint64_t{1} << j)) {
+            completa = bandas[j].sombra.alcance == AlcanceSombra::Completa;
+            punteros.push_back(&bandas[j].sombra.poligono);
         }
     }
     for (const PoligonoSombra& propia : propias) {
@@ -1129,7 +1653,9 @@ inline SombraPanel CSombreado::Trabajo::UnionPanel(int k, int i, const PanelSomb
                                                  porCeldas, &poligonales);
         resultado.fraccion = std::clamp(area / p.Area(), 0.0, 1.0);
         GuardarCeldas(i, resultado);
-    } else if (!poligonales.empty()) {
+    } else if (propiasUnicas || !poligonales.empty()) {
+        // Not found among those remembered: the part of a body not much larger than a panel
+        // differs from panel to panel, and the unions remembered hold no outline.
         const double area =
             union_.AreaSombreada(punteros, p, CUnionSombras::Metodo::Exacta, nullptr, &poligonales);
         resultado.fraccion = std::clamp(area / p.Area(), 0.0, 1.0);
@@ -1154,6 +1680,9 @@ void CSombreado::Trabajo::SombrearUnoAUno(const CGeometriaSombreado& g, int fila
     const FilaPaneles& r = filas[fila];
     for (int k = 0; k < r.numero; ++k) {
         const int i = IndicePanel(r, k);
+        if (i < 0) {
+            continue; // a slot without a panel
+        }
         sombras[i] =
             general.Panel(g, i, CUnionSombras::Metodo::Exacta, EmpezarCeldas(i, g.paneles[i]));
         GuardarCeldas(i, sombras[i]);
@@ -1193,6 +1722,8 @@ void CSombreado::Calcular(const CGeometriaSombreado& geometria, const Vector3& s
         t.filas = t.filasHalladas;
     }
 
+    t.ContarHuecos();
+    t.PrepararCuadros(geometria);
     t.PrepararVistas(geometria, s);
     for (int f = 0; f < static_cast<int>(t.filas.size()); ++f) {
         // Each repetition adds its deviations to those of the row it repeats: down a long

@@ -21,7 +21,9 @@ namespace modelo {
 // per row and the union is taken once for every run of panels that receives the same ones.
 // A row that repeats the row before it across the slope takes that row's shadows; panels whose
 // shadows come out alike, in any row, share one union; a row standing on a roof face that the
-// sun is in front of skips the hall. Rows whose configuration cannot be shown to repeat within
+// sun is in front of skips the hall. A line goes on through the slots an obstacle leaves empty,
+// and a caster's quad along it (a parapet's side) casts the same shadow on every panel whose
+// rays meet it away from its ends: those panels share it as they share the rows' shadows. Rows whose configuration cannot be shown to repeat within
 // a bound, and the panels that the hall's faces reach, take the exact path of one panel at a
 // time.
 //

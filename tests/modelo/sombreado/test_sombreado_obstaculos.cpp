@@ -3,6 +3,7 @@
 #include "modelo/entorno/GeometriaObstaculo.h"
 #include "modelo/escenario/Escenario.h"
 #include "modelo/sol/Sol.h"
+#include "modelo/sombreado/FilasPaneles.h"
 #include "modelo/sombreado/GeometriaSombreado.h"
 #include "modelo/sombreado/Sombreado.h"
 #include "modelo/sombreado/SombreadoGeneral.h"
@@ -11,8 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -289,6 +294,213 @@ TEST(SombraObstaculos, LasLineasSiguenPorLosHuecosYDanLoMismoQueLaReferencia) {
             sombreados += filas[k].fraccion > 0.0 && filas[k].fraccion < 1.0;
         }
         EXPECT_GT(sombreados, 0);
+    }
+}
+
+} // namespace
+} // namespace modelo
+
+namespace modelo {
+namespace {
+
+// A hall of the given size with both slopes laid out as `v` says, and the obstacles.
+CEscenario NaveConObstaculos(const CNave& nave, const CVertiente& v,
+                             const std::vector<CObstaculo>& obstaculos) {
+    CEscenario e(prueba::kMomentoPrueba, prueba::kMomentoPrueba);
+    EXPECT_EQ(e.AplicarNave(nave), ResultadoDistribucion::Correcta);
+    EXPECT_EQ(e.AplicarPaneles(prueba::Definicion(v, v)), ResultadoDistribucion::Correcta);
+    EXPECT_EQ(e.AplicarObstaculos(obstaculos), ResultadoDistribucion::Correcta);
+    return e;
+}
+
+CObstaculo Peto() {
+    CObstaculo peto = Obstaculo("Peto", TipoObstaculo::Peto, ApoyoObstaculo::Suelo, 0.0, 0.0);
+    peto.alto = 0.6;
+    peto.grosor = 0.3;
+    peto.holgura = 0.3;
+    return peto;
+}
+
+// `cuantas` boxes on each slope, spread along it at a third and two thirds of its width, each
+// turned `giro` degrees more than the one before.
+std::vector<CObstaculo> Cajas(const CNave& nave, int cuantas, double giro) {
+    std::vector<CObstaculo> lista;
+    const double s = nave.LongitudVertiente();
+    for (int v = 0; v < 2; ++v) {
+        for (int k = 0; k < cuantas; ++k) {
+            CObstaculo caja = Obstaculo(
+                "Equipo", TipoObstaculo::Caja,
+                v == 0 ? ApoyoObstaculo::VertienteDerecha : ApoyoObstaculo::VertienteIzquierda,
+                nave.largo * (k + 0.5) / cuantas, s * (k % 2 == 0 ? 1.0 / 3.0 : 2.0 / 3.0));
+            caja.largo = 1.2;
+            caja.ancho = 1.2;
+            caja.alto = 1.5;
+            caja.rotacion = giro * k;
+            caja.holgura = 0.5;
+            lista.push_back(caja);
+        }
+    }
+    return lista;
+}
+
+struct CasoNaveObstaculos {
+    const char* nombre;
+    std::function<CEscenario()> crear;
+    bool conHuecos; // some line goes on through slots the obstacles leave empty
+};
+
+void PrintTo(const CasoNaveObstaculos& c, std::ostream* os) {
+    *os << c.nombre;
+}
+
+class MotoresConObstaculos : public testing::TestWithParam<CasoNaveObstaculos> {};
+
+// The row-sharing engine against the reference, panel by panel, under suns from every side of
+// the hall (so on both slopes), low ones whose shadows of the parapet and the boxes run far
+// along the lines, and suns along the hall's axes, along the parapet's long sides.
+TEST_P(MotoresConObstaculos, ElMotorPorFilasDaLoMismoQueElGeneral) {
+    const CasoNaveObstaculos& caso = GetParam();
+    const CEscenario e = caso.crear();
+    const CGeometriaSombreado g = e.GeometriaSombreado();
+    ASSERT_GT(g.NumPaneles(), 0);
+    ASSERT_FALSE(g.obstaculos.empty());
+    const bool conHuecos = std::any_of(g.filas.begin(), g.filas.end(),
+                                       [](const FilaPaneles& f) { return f.ConHuecos(); });
+    EXPECT_EQ(conHuecos, caso.conHuecos);
+    std::vector<Vector3> soles;
+    for (const double elevacion : {1.5, 4.0, 9.0, 22.0, 48.0, 80.0}) {
+        for (double azimut = -170.0; azimut < 180.0; azimut += 47.0) {
+            soles.push_back(DireccionHaciaSol(azimut, elevacion));
+        }
+    }
+    for (const double azimut : {0.0, 90.0, -90.0, 180.0, 88.0, -2.0}) {
+        soles.push_back(DireccionHaciaSol(azimut, 5.0));
+    }
+    CSombreado rapido;
+    CSombreadoGeneral general;
+    std::vector<SombraPanel> a, b;
+    std::array<int, 2> parciales{};
+    for (const Vector3& s : soles) {
+        rapido.Calcular(g, s, a);
+        general.Calcular(g, s, b);
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            ASSERT_EQ(a[i].estado, b[i].estado) << "panel " << i;
+            ASSERT_NEAR(a[i].fraccion, b[i].fraccion, 1e-7)
+                << "panel " << i << " sun " << s[0] << ", " << s[1] << ", " << s[2];
+            parciales[g.VertienteDe(static_cast<int>(i))] +=
+                b[i].fraccion > 0.0 && b[i].fraccion < 1.0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(parciales[0], 0);
+    EXPECT_GT(parciales[1], 0);
+}
+
+CNave NaveLarga(double orientacion, double pendiente) {
+    CNave nave;
+    nave.largo = 48.0;
+    nave.ancho = 20.0;
+    nave.alto = 7.0;
+    nave.orientacion = orientacion;
+    nave.inclinacionTejado = pendiente;
+    return nave;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstaculos, MotoresConObstaculos,
+    testing::Values(
+        // The parapet's long sides run along the lines: bands along them.
+        CasoNaveObstaculos{
+            "PetoTodoAlrededor",
+            [] { return NaveConObstaculos(NaveLarga(0.0, 12.0), CVertiente{}, {Peto()}); }, false},
+        // Boxes leave gaps in the rows: the lines go on through them.
+        CasoNaveObstaculos{"CajasPartenLasFilas",
+                           [] {
+                               CNave nave = NaveLarga(0.0, 12.0);
+                               nave.ancho = 30.0;
+                               return NaveConObstaculos(nave, CVertiente{}, Cajas(nave, 5, 0.0));
+                           },
+                           true},
+        CasoNaveObstaculos{"CajasGiradasYPeto",
+                           [] {
+                               const CNave nave = NaveLarga(0.0, 12.0);
+                               std::vector<CObstaculo> lista = Cajas(nave, 6, 17.0);
+                               lista.push_back(Peto());
+                               return NaveConObstaculos(nave, CVertiente{}, lista);
+                           },
+                           true},
+        CasoNaveObstaculos{"NaveGiradaConPetoYCajas",
+                           [] {
+                               const CNave nave = NaveLarga(35.0, 20.0);
+                               std::vector<CObstaculo> lista = Cajas(nave, 4, 30.0);
+                               lista.push_back(Peto());
+                               return NaveConObstaculos(nave, CVertiente{}, lista);
+                           },
+                           true},
+        // Rows along the hall: the layout's own rows run along the parapet's long sides.
+        CasoNaveObstaculos{"FilasALoLargoConPetoYCajas",
+                           [] {
+                               const CNave nave = NaveLarga(0.0, 8.0);
+                               CVertiente v;
+                               v.orientacion = 0.0;
+                               v.inclinacion = 25.0;
+                               v.altoPanel = 1.0;
+                               v.separacionFilas = 1.8;
+                               std::vector<CObstaculo> lista = Cajas(nave, 3, 45.0);
+                               lista.push_back(Peto());
+                               return NaveConObstaculos(nave, v, lista);
+                           },
+                           false},
+        // A roof with no pitch, the parapet standing round it level.
+        CasoNaveObstaculos{"TejadoPlanoConPeto",
+                           [] {
+                               std::vector<CObstaculo> lista{Peto()};
+                               lista.front().alto = 1.1;
+                               return NaveConObstaculos(NaveLarga(-60.0, 0.0), CVertiente{}, lista);
+                           },
+                           false}),
+    [](const testing::TestParamInfo<CasoNaveObstaculos>& i) {
+        return std::string(i.param.nombre);
+    });
+
+// Lines through empty slots whose panels no longer stand as they did when the lines were found
+// (one moved a centimetre, or the lines' slots emptied by hand): the shading must not trust
+// them, and still gives the reference's fractions.
+TEST(SombraObstaculos, LineasConHuecosQueYaNoCuadranSeSombreanIgual) {
+    CNave nave = NaveLarga(0.0, 12.0);
+    nave.ancho = 30.0;
+    const CEscenario e = NaveConObstaculos(nave, CVertiente{}, Cajas(nave, 4, 20.0));
+    const CGeometriaSombreado buena = e.GeometriaSombreado();
+    const auto conHuecos = std::find_if(buena.filas.begin(), buena.filas.end(),
+                                        [](const FilaPaneles& f) { return f.ConHuecos(); });
+    ASSERT_NE(conHuecos, buena.filas.end());
+    // Its first panel after its first empty slot.
+    const auto hueco = std::find(conHuecos->indices.begin(), conHuecos->indices.end(), -1);
+    const auto despues =
+        std::find_if(hueco, conHuecos->indices.end(), [](int i) { return i >= 0; });
+    ASSERT_NE(despues, conHuecos->indices.end());
+    CGeometriaSombreado movida = buena;
+    for (Vector3& q : movida.paneles[static_cast<std::size_t>(*despues)].esquinas) {
+        q[2] += 0.01;
+    }
+    CGeometriaSombreado vaciada = buena;
+    for (FilaPaneles& f : vaciada.filas) {
+        if (f.numero > 2 && f.indices.size() == static_cast<std::size_t>(f.numero)) {
+            f.indices[1] = -1; // its panel then belongs to no line
+        }
+    }
+    for (const CGeometriaSombreado* g : {&movida, &vaciada}) {
+        for (const auto& [azimut, elevacion] : {std::pair{-80.0, 6.0}, std::pair{20.0, 35.0}}) {
+            const std::vector<SombraPanel> filas = CalcularSombreado(*g, azimut, elevacion);
+            std::vector<SombraPanel> referencia;
+            CSombreadoGeneral general;
+            general.Calcular(*g, DireccionHaciaSol(azimut, elevacion), referencia);
+            ASSERT_EQ(filas.size(), referencia.size());
+            for (std::size_t k = 0; k < filas.size(); ++k) {
+                ASSERT_NEAR(filas[k].fraccion, referencia[k].fraccion, 1e-7) << "panel " << k;
+                ASSERT_EQ(filas[k].estado, referencia[k].estado) << "panel " << k;
+            }
+        }
     }
 }
 
