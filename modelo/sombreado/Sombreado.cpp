@@ -1049,6 +1049,14 @@ bool MismoTriangulo(const TrianguloSombreado& a, const TrianguloSombreado& b) {
 // obstacles, kept while the geometry's obstacles stay those.
 void CSombreado::Trabajo::PrepararCuadros(const CGeometriaSombreado& g) {
     const std::vector<TrianguloSombreado>& t = g.obstaculos;
+    if (t.size() > kMaxTriangulosEnCuadros) {
+        // So many keep their triangles, without reading them all again for every sun.
+        obstaculosVistos.clear();
+        parejaCuadro.clear();
+        cuadros.clear();
+        primerTriangulo.clear();
+        return;
+    }
     if (t.size() == obstaculosVistos.size() &&
         std::equal(t.begin(), t.end(), obstaculosVistos.begin(), MismoTriangulo)) {
         return;
@@ -1057,9 +1065,6 @@ void CSombreado::Trabajo::PrepararCuadros(const CGeometriaSombreado& g) {
     parejaCuadro.assign(t.size(), -1);
     cuadros.clear();
     primerTriangulo.clear();
-    if (t.size() > kMaxTriangulosEnCuadros) {
-        return;
-    }
     // A mesh cast by its outline keeps its triangles out of every quad: the half left outside it
     // would be lost with the half inside.
     std::vector<char> deMalla(t.size(), 0);
