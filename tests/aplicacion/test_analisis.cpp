@@ -783,7 +783,13 @@ void PruebaAnalisis::mapaDeCalor() {
                                  .arg(QLocale().toString(100.0 * *mapa->tabla()[5][10], 'f', 2));
     QCOMPARE(mapa->TextoCelda(*llena), esperado);
     QCOMPARE(QToolTip::text(), esperado);
-    QTest::mouseMove(mapa, mapa->RectanguloDe(*vacia).center().toPoint());
+    // The move sent to the map itself, not through the platform's cursor as QTest::mouseMove
+    // does: on a loaded machine that path lost the tip in about a third of the runs.
+    const QPoint sobreVacia = mapa->RectanguloDe(*vacia).center().toPoint();
+    QMouseEvent movimiento(QEvent::MouseMove, QPointF(sobreVacia),
+                           QPointF(mapa->mapToGlobal(sobreVacia)), Qt::NoButton, Qt::NoButton,
+                           Qt::NoModifier);
+    QApplication::sendEvent(mapa, &movimiento);
     QTRY_COMPARE(QToolTip::text(),
                  QStringLiteral("Junio, de 02:00 a 03:00: sin luz directa en el periodo"));
     const QPoint fuera(2, 2);
