@@ -55,20 +55,6 @@ double CUnionesRecordadas::ClaveDe(const Union& u) const {
     return suma;
 }
 
-// The largest difference of a coordinate between corresponding corners; none when the corners
-// do not correspond.
-std::optional<double> CUnionesRecordadas::Distancia(const Guardada& a, const Poligono2& b) const {
-    if (a.n != b.n) {
-        return std::nullopt;
-    }
-    double d = 0.0;
-    for (int i = 0; i < a.n; ++i) {
-        const Punto2& p = esquinas_[a.desde + i];
-        d = std::max({d, std::fabs(p.x - b.v[i].x), std::fabs(p.y - b.v[i].y)});
-    }
-    return d;
-}
-
 void CUnionesRecordadas::Olvidar() {
     uniones_.clear();
     sombras_.clear();
@@ -91,11 +77,19 @@ std::optional<double> CUnionesRecordadas::Buscar(const std::vector<const Poligon
     const auto coincide = [&](const Union& u) {
         double error = 0.0;
         for (std::size_t k = 0; k < u.n; ++k) {
-            const std::optional<double> d = Distancia(sombras_[u.desde + k], sombras[k]->esquinas);
-            if (!d) {
+            // The largest difference of a coordinate between corresponding corners.
+            const Guardada& a = sombras_[u.desde + k];
+            const Poligono2& b = sombras[k]->esquinas;
+            if (a.n != b.n) {
                 return false;
             }
-            const double r = std::numbers::sqrt2 * *d;
+            const Punto2* esquina = esquinas_.data() + a.desde;
+            double d = 0.0;
+            for (int i = 0; i < a.n; ++i) {
+                d = std::max(d, std::fabs(esquina[i].x - b.v[i].x));
+                d = std::max(d, std::fabs(esquina[i].y - b.v[i].y));
+            }
+            const double r = std::numbers::sqrt2 * d;
             error += perimetro * r + std::numbers::pi * r * r;
             if (!(error <= permitido)) {
                 return false;

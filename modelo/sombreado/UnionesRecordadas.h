@@ -41,7 +41,6 @@ private:
         int n;
     };
     double ClaveDe(const Union& u) const;
-    std::optional<double> Distancia(const Guardada& a, const Poligono2& b) const;
 
     std::vector<Union> uniones_;
     std::vector<Guardada> sombras_; // each union's shadows, from `desde`
