@@ -159,6 +159,16 @@ bool Repite(const PiezasSombreado& g, const FilaPaneles& a, const FilaPaneles& b
            Sigue(g.paneles[a.primero], g.paneles[b.primero], traslado);
 }
 
+// Whether row b stands from row a along a's own step, as the pieces of one broken row do.
+bool AlineadasConSuPaso(const PiezasSombreado& g, const FilaPaneles& a, const FilaPaneles& b) {
+    const Vector3 traslado =
+        Resta(g.paneles[b.primero].esquinas[0], g.paneles[a.primero].esquinas[0]);
+    const double tt = ProductoEscalar(traslado, traslado);
+    const double tp = ProductoEscalar(traslado, a.paso);
+    const double pp = ProductoEscalar(a.paso, a.paso);
+    return pp > 0.0 && !(tt * pp - tp * tp > 1e-12 * tt * pp);
+}
+
 double DistanciaAlPlano(const TrianguloSombreado& cara, const Vector3& punto) {
     return ProductoEscalar(Resta(punto, cara.esquinas[0]), cara.normal);
 }
@@ -299,6 +309,35 @@ Reticula ReticulaDesde(const PiezasSombreado& g, const std::vector<FilaPaneles>&
     return r;
 }
 
+// Whether some line across the lattice's rows goes on through a slot without a panel.
+bool ConHuecos(const Reticula& r) {
+    for (std::size_t j = 0; j < r.filas.front().size(); ++j) {
+        bool visto = false;
+        int vacias = 0; // since the last panel seen
+        for (const std::vector<int>& fila : r.filas) {
+            if (fila[j] >= 0) {
+                if (visto && vacias > 0) {
+                    return true;
+                }
+                visto = true;
+                vacias = 0;
+            } else {
+                ++vacias;
+            }
+        }
+    }
+    return false;
+}
+
+int PanelesEn(const Reticula& r) {
+    int n = 0;
+    for (const std::vector<int>& fila : r.filas) {
+        n +=
+            static_cast<int>(std::count_if(fila.begin(), fila.end(), [](int i) { return i >= 0; }));
+    }
+    return n;
+}
+
 // The lines across a lattice's rows: one for each slot, from the first row that holds it to
 // the last, through the rows that do not (a gap an obstacle leaves): a line split there would
 // take its ends' own unions at every gap, and its rows' work again for each piece. A line
@@ -343,8 +382,23 @@ void LineasDeReticula(const PiezasSombreado& g, const Reticula& r,
 std::vector<FilaPaneles> DetectarFilas(const PiezasSombreado& g) {
     const std::vector<FilaPaneles> filas = FilasDeLaDistribucion(g);
     std::vector<FilaPaneles> lineas;
+    // Lines across a slope's rows only where they take nearly all of its panels: a line of one
+    // kind and one of the other step differently and share no shadow, so that a slope's lines
+    // across among many rows would make both cast panel by panel on each other.
+    std::size_t finVertiente = 0;
+    int panelesVertiente = 0;
+    const auto mayoria = [&](int paneles) { return 6 * paneles >= 5 * panelesVertiente; };
     std::size_t f = 0;
     while (f < filas.size()) {
+        if (f >= finVertiente) {
+            finVertiente = f;
+            panelesVertiente = 0;
+            while (finVertiente < filas.size() &&
+                   g.VertienteDe(filas[finVertiente].primero) == g.VertienteDe(filas[f].primero)) {
+                panelesVertiente += filas[finVertiente].numero;
+                ++finVertiente;
+            }
+        }
         // The block of rows from f on that repeat one another by one translation.
         std::size_t fin = f + 1;
         if (filas[f].numero > 1 && fin < filas.size()) {
@@ -362,15 +416,20 @@ std::vector<FilaPaneles> DetectarFilas(const PiezasSombreado& g) {
             const Vector3 traslado = Resta(g.paneles[filas[f + 1].primero].esquinas[0],
                                            g.paneles[filas[f].primero].esquinas[0]);
             const Reticula r = ReticulaDesde(g, filas, f, traslado);
-            if (r.fin > fin && static_cast<int>(r.filas.size()) > largo) {
+            if (r.fin > fin && static_cast<int>(r.filas.size()) > largo &&
+                (ConHuecos(r) || mayoria(PanelesEn(r)))) {
                 LineasDeReticula(g, r, lineas);
                 f = r.fin;
                 continue;
             }
         }
-        // Each line of the block repeats the one before it.
+        // Each line of the block repeats the one before it. Rows that follow one another along
+        // their own line (a long row broken where its positions round apart) stay rows: lines
+        // across them would step by a multiple of the rows' step, unlike every other line of
+        // the slope, and so share nothing with them.
         const int primeraDelBloque = static_cast<int>(lineas.size());
-        if (numFilas > largo) {
+        if (numFilas > largo && mayoria(numFilas * largo) &&
+            !AlineadasConSuPaso(g, filas[f], filas[f + 1])) {
             for (int j = 0; j < largo; ++j) {
                 FilaPaneles linea;
                 linea.primero = filas[f].primero + j;

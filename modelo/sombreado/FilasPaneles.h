@@ -30,7 +30,9 @@ struct RepeticionFila {
 // Panels primero + k · salto, k from 0 to numero − 1, of one slope: panel k stands where panel 0
 // stands moved by k · paso, to within `desviacion`. Along a row of the layout salto is 1; where
 // the rows of a slope repeat one another and are fewer panels long than they are many, the
-// lines run across them instead, salto panels apart.
+// lines run across them instead, salto panels apart: where those rows hold nearly all of the
+// slope's panels and do not follow one another along their own line, as a slope of lines of
+// both kinds shares no shadow between them.
 struct FilaPaneles {
     int primero = 0;
     int numero = 0;

@@ -494,6 +494,7 @@ struct CSombreado::Trabajo {
     // first panel: a sweep along the row, as a scan of them all for every panel grows with the
     // row's length times their number.
     std::vector<std::size_t> porDesde, activas;
+    std::vector<std::size_t> cuentaDesde; // bodies by their first panel, to order them
     std::size_t siguienteFija = 0;
     void EmpezarFijasActivas();
     void AvanzarFijasActivas(int k);
@@ -1480,15 +1481,39 @@ void CSombreado::Trabajo::AnadirFilaFija(const CGeometriaSombreado& g, int fila,
 
 void CSombreado::Trabajo::EmpezarFijasActivas() {
     porDesde.resize(fijas.size());
+    activas.clear();
+    siguienteFija = 0;
+    if (fijas.empty()) {
+        return;
+    }
+    int menor = fijas.front().desde, mayor = menor;
+    for (const Fija& fija : fijas) {
+        menor = std::min(menor, fija.desde);
+        mayor = std::max(mayor, fija.desde);
+    }
+    // In the order found among those that start together. Their first panels lie along the
+    // row: counted by it in one pass, where thousands of a row's bodies cost a sort's log more.
+    const auto rango = static_cast<std::size_t>(mayor - menor) + 1;
+    if (rango <= 4 * fijas.size()) {
+        cuentaDesde.assign(rango + 1, 0);
+        for (const Fija& fija : fijas) {
+            ++cuentaDesde[static_cast<std::size_t>(fija.desde - menor) + 1];
+        }
+        for (std::size_t d = 1; d <= rango; ++d) {
+            cuentaDesde[d] += cuentaDesde[d - 1];
+        }
+        for (std::size_t f = 0; f < fijas.size(); ++f) {
+            porDesde[cuentaDesde[static_cast<std::size_t>(fijas[f].desde - menor)]++] = f;
+        }
+        return;
+    }
     for (std::size_t f = 0; f < fijas.size(); ++f) {
         porDesde[f] = f;
     }
-    // In the order found among those that start together; a sort that allocates nothing.
+    // A sort that allocates nothing.
     std::sort(porDesde.begin(), porDesde.end(), [&](std::size_t a, std::size_t b) {
         return fijas[a].desde != fijas[b].desde ? fijas[a].desde < fijas[b].desde : a < b;
     });
-    activas.clear();
-    siguienteFija = 0;
 }
 
 // Panel k of the row, after panel k − 1: the bodies whose span starts at k come in, those whose

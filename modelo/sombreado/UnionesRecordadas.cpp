@@ -16,19 +16,6 @@ constexpr double kErrorRecordada = 1e-9;
 // Panels whose sides differ by more than this part are not alike.
 constexpr double kMismoLado = 1e-12;
 
-// The largest difference of a coordinate between corresponding corners; none when the corners
-// do not correspond.
-std::optional<double> Distancia(const Poligono2& a, const Poligono2& b) {
-    if (a.n != b.n) {
-        return std::nullopt;
-    }
-    double d = 0.0;
-    for (int i = 0; i < a.n; ++i) {
-        d = std::max({d, std::fabs(a.v[i].x - b.v[i].x), std::fabs(a.v[i].y - b.v[i].y)});
-    }
-    return d;
-}
-
 bool MismoLado(double a, double b) {
     return std::fabs(a - b) <= kMismoLado * std::max(a, b);
 }
@@ -60,7 +47,10 @@ double Permitido(const PanelSombreado& receptor) {
 double CUnionesRecordadas::ClaveDe(const Union& u) const {
     double suma = 0.0;
     for (std::size_t k = 0; k < u.n; ++k) {
-        Sumar(sombras_[u.desde + k], suma);
+        const Guardada& g = sombras_[u.desde + k];
+        for (int i = 0; i < g.n; ++i) {
+            suma += esquinas_[g.desde + i].x + esquinas_[g.desde + i].y;
+        }
     }
     return suma;
 }
@@ -68,6 +58,7 @@ double CUnionesRecordadas::ClaveDe(const Union& u) const {
 void CUnionesRecordadas::Olvidar() {
     uniones_.clear();
     sombras_.clear();
+    esquinas_.clear();
     porEsquinas_.clear();
 }
 
@@ -86,11 +77,19 @@ std::optional<double> CUnionesRecordadas::Buscar(const std::vector<const Poligon
     const auto coincide = [&](const Union& u) {
         double error = 0.0;
         for (std::size_t k = 0; k < u.n; ++k) {
-            const std::optional<double> d = Distancia(sombras_[u.desde + k], sombras[k]->esquinas);
-            if (!d) {
+            // The largest difference of a coordinate between corresponding corners.
+            const Guardada& a = sombras_[u.desde + k];
+            const Poligono2& b = sombras[k]->esquinas;
+            if (a.n != b.n) {
                 return false;
             }
-            const double r = std::numbers::sqrt2 * *d;
+            const Punto2* esquina = esquinas_.data() + a.desde;
+            double d = 0.0;
+            for (int i = 0; i < a.n; ++i) {
+                d = std::max(d, std::fabs(esquina[i].x - b.v[i].x));
+                d = std::max(d, std::fabs(esquina[i].y - b.v[i].y));
+            }
+            const double r = std::numbers::sqrt2 * d;
             error += perimetro * r + std::numbers::pi * r * r;
             if (!(error <= permitido)) {
                 return false;
@@ -141,7 +140,9 @@ void CUnionesRecordadas::Recordar(const std::vector<const PoligonoSombra*>& somb
     double sumaAreas = 0.0;
     for (const PoligonoSombra* s : sombras) {
         sumaAreas += s->area;
-        sombras_.push_back(s->esquinas);
+        sombras_.push_back({esquinas_.size(), s->esquinas.n});
+        esquinas_.insert(esquinas_.end(), s->esquinas.v.begin(),
+                         s->esquinas.v.begin() + s->esquinas.n);
     }
     uniones_.push_back({receptor.ancho, receptor.alto, sumaAreas, sombras_.size() - sombras.size(),
                         sombras.size(), area});

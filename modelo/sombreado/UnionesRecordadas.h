@@ -35,10 +35,16 @@ private:
         std::size_t desde, n;
         double area;
     };
+    // A shadow kept: its corners in `esquinas_`, only as many as it has.
+    struct Guardada {
+        std::size_t desde;
+        int n;
+    };
     double ClaveDe(const Union& u) const;
 
     std::vector<Union> uniones_;
-    std::vector<Poligono2> sombras_;                 // each union's shadows, from `desde`
+    std::vector<Guardada> sombras_; // each union's shadows, from `desde`
+    std::vector<Punto2> esquinas_;
     std::multimap<double, std::size_t> porEsquinas_; // each union by its shadows' first corners
     std::vector<std::size_t> candidatos_;
 };

@@ -255,7 +255,15 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCostoso{"LaderaDeSesentaGrados",
                     NaveDe(5.0, 14.0, 40.0, 60.3, 0.0),
                     VertienteDe(0.7, 0.6, 35.0, 90.0, 0.5),
-                    {{0.079256, -0.444606, 0.892213}, {0.996855, -0.043756, 0.066074}}}),
+                    {{0.079256, -0.444606, 0.892213}, {0.996855, -0.043756, 0.066074}}},
+        CasoCostoso{"FilasAlAleroRotasPorElRedondeo",
+                    NaveDe(30.0, 32.8, 38.2, 8.5, 136.7),
+                    VertienteDe(0.5722, 1.4078, 50.6, 0.0, 0.1571),
+                    {{0.382040, 0.923282, 0.039957}, {0.082317, 0.655772, 0.750457}}},
+        CasoCostoso{"FilasAlAleroRotasLadera",
+                    NaveDe(40.0, 16.6, 19.6, 56.1, 1.7),
+                    VertienteDe(1.0905, 0.8766, 74.4, 0.0, 1.4023),
+                    {{0.996855, -0.043756, 0.066074}, {0.666469, -0.389755, 0.635539}}}),
     [](const testing::TestParamInfo<CasoCostoso>& i) { return std::string(i.param.nombre); });
 
 // Random scenarios from a fixed seed, the same on every machine: a 64-bit LCG, not the
