@@ -22,7 +22,6 @@
 #include <utility>
 
 namespace modelo {
-
 namespace {
 
 // A panel takes a row's shared shadows only while their distance from its own, bounded from
@@ -168,6 +167,7 @@ struct CaraAlSol {
     bool conArea;
     double lado = 0.0;  // its longest edge
     bool lista = false; // the last three found: only for a face that some row may meet
+    int cuerpo = -1;    // the closed convex body it bounds, if any
 };
 
 CaraAlSol PrepararCara(const Vector3* esquinas, int n, const Vector3& normal, int triangulo,
@@ -428,6 +428,9 @@ struct CSombreado::Trabajo {
     std::vector<Caja2D> cajasObstaculos;
     CIndiceEspacial indiceObstaculos;
     CSiluetasMallas siluetas; // the imported meshes, each casting its outline
+    // Body c's faces turned to the sun, as indices into obstaculosDeCara: from
+    // inicioCarasCuerpo[c] to inicioCarasCuerpo[c + 1].
+    std::vector<int> carasCuerpo, inicioCarasCuerpo, llenasCuerpo;
     bool indiceHecho = false;
     // Across the steps of the rows seen along the sun: that direction, and where each of the
     // obstacles' faces turned to the sun stands across it, in the order of obstaculosDeCara.
@@ -488,6 +491,8 @@ struct CSombreado::Trabajo {
         // A body not much larger than a panel casts a different part of itself on each panel
         // it reaches: a union with its shadow is not looked for among those remembered.
         bool pequena = false;
+        int cuerpo = -1;     // the closed convex body whose face it is, if any
+        bool entero = false; // that whole body, as one shadow
     };
     std::vector<Fija> fijas;
     // The fixed bodies that reach the panel being shaded, and those not reached yet by their
@@ -510,6 +515,33 @@ struct CSombreado::Trabajo {
     std::vector<int> parejaCuadro;
     std::vector<std::array<Vector3, 4>> cuadros;
     std::vector<int> primerTriangulo;
+    // The closed convex bodies among the obstacles (a box, a stretch of parapet), found with the
+    // quads, and each triangle's (-1: none). Such a body casts on a panel it stands wholly
+    // before, or partly, the hull of its corners and edges' crossings seen along the sun: one
+    // shadow where its faces cast up to three.
+    // A body may lack one face, the base it stands on (as a box on the roof): its corners' hull
+    // is then its shadow for the suns that base's plane turns away from.
+    struct Cuerpo {
+        std::vector<Vector3> esquinas;
+        std::vector<std::array<int, 2>> aristas;
+        Vector3 base{}; // outward normal of the face it lacks; zero when closed
+    };
+    std::vector<Cuerpo> cuerpos;
+    std::vector<int> cuerpoDeTriangulo;
+    std::vector<char> cuerpoAlSol; // per sun: whether the hull casts as the faces do
+    // An edge of one triangle only, as it turns in it.
+    struct Borde {
+        Vector3 a, b;
+        int triangulo;
+    };
+    // Per row: the bodies two or more of whose faces reach it, and those along which a band
+    // runs, by the row's stamp.
+    std::vector<unsigned> selloCuerpo, bandaCuerpo;
+    std::vector<int> cuentaCuerpo;
+    unsigned selloCuerpos = 0;
+    void HallarCuerpos(const std::vector<TrianguloSombreado>& t, const std::vector<char>& abierto,
+                       const std::vector<int>& raiz, const std::vector<Borde>& bordes);
+    void AgruparCuerpos();
     // The unions shared by the panels of a row's run, one for each set of bands they lie in,
     // and the panel each was taken for, whose cells they share.
     struct Comun {
@@ -778,7 +810,29 @@ void CSombreado::Trabajo::PrepararCaras(const CGeometriaSombreado& g, const Vect
             obstaculosDeCara.push_back(PrepararCara(t.esquinas.data(), 3, t.normal, k, s));
             vistaObstaculos.push_back(ProyectarHaciaSol(t.esquinas, marco));
         }
+        obstaculosDeCara.back().cuerpo = cuerpoDeTriangulo.empty() ? -1 : cuerpoDeTriangulo[k];
         cajasObstaculos.push_back(vistaObstaculos.back().caja);
+    }
+    // Each body's faces turned to the sun, gathered by body.
+    cuerpoAlSol.resize(cuerpos.size());
+    for (std::size_t c = 0; c < cuerpos.size(); ++c) {
+        cuerpoAlSol[c] = ProductoEscalar(cuerpos[c].base, s) <= 0.0;
+    }
+    inicioCarasCuerpo.assign(cuerpos.size() + 1, 0);
+    for (const CaraAlSol& c : obstaculosDeCara) {
+        if (c.cuerpo >= 0) {
+            ++inicioCarasCuerpo[static_cast<std::size_t>(c.cuerpo) + 1];
+        }
+    }
+    for (std::size_t c = 0; c < cuerpos.size(); ++c) {
+        inicioCarasCuerpo[c + 1] += inicioCarasCuerpo[c];
+    }
+    carasCuerpo.resize(static_cast<std::size_t>(inicioCarasCuerpo.back()));
+    llenasCuerpo.assign(inicioCarasCuerpo.begin(), inicioCarasCuerpo.end() - 1);
+    for (int m = 0; m < static_cast<int>(obstaculosDeCara.size()); ++m) {
+        if (const int c = obstaculosDeCara[m].cuerpo; c >= 0) {
+            carasCuerpo[static_cast<std::size_t>(llenasCuerpo[c]++)] = m;
+        }
     }
     indiceHecho = false; // built when a row first needs it
     conTravesia = false;
@@ -807,9 +861,9 @@ void CSombreado::Trabajo::AnadirCara(CaraAlSol& alSol, const ProyeccionSol& vist
     if (pasos.Vacio()) {
         return;
     }
-    Fija fija{alSol.esquinas, alSol.n, 0, 0,
-              alSol.lado * alSol.lado <
-                  4.0 * (primero.ancho * primero.ancho + primero.alto * primero.alto)};
+    const bool pequena = alSol.lado * alSol.lado <
+                         4.0 * (primero.ancho * primero.ancho + primero.alto * primero.alto);
+    Fija fija{alSol.esquinas, alSol.n, 0, 0, pequena, alSol.cuerpo};
     PasosEnteros(pasos, 0, r.numero - 1, fija.desde, fija.hasta);
     if (fija.desde <= fija.hasta) {
         fijas.push_back(fija);
@@ -951,7 +1005,13 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
             }
         }
     }
+    if (++selloCuerpos == 0) {
+        std::fill(selloCuerpo.begin(), selloCuerpo.end(), 0u);
+        std::fill(bandaCuerpo.begin(), bandaCuerpo.end(), 0u);
+        selloCuerpos = 1;
+    }
     BuscarBandas(ref, s, fila, permitido - error);
+    AgruparCuerpos();
     return true;
 }
 
@@ -1055,6 +1115,8 @@ void CSombreado::Trabajo::PrepararCuadros(const CGeometriaSombreado& g) {
         parejaCuadro.clear();
         cuadros.clear();
         primerTriangulo.clear();
+        cuerpos.clear();
+        cuerpoDeTriangulo.clear();
         return;
     }
     if (t.size() == obstaculosVistos.size() &&
@@ -1075,16 +1137,18 @@ void CSombreado::Trabajo::PrepararCuadros(const CGeometriaSombreado& g) {
     struct Arista {
         Vector3 a, b;
         int triangulo;
+        bool invertida; // b before a in the triangle's turn
     };
     std::vector<Arista> aristas;
     aristas.reserve(3 * t.size());
     for (int k = 0; k < static_cast<int>(t.size()); ++k) {
         for (int e = 0; e < 3; ++e) {
             Vector3 a = t[k].esquinas[e], b = t[k].esquinas[(e + 1) % 3];
-            if (b < a) {
+            const bool invertida = b < a;
+            if (invertida) {
                 std::swap(a, b);
             }
-            aristas.push_back({a, b, k});
+            aristas.push_back({a, b, k, invertida});
         }
     }
     std::sort(aristas.begin(), aristas.end(), [](const Arista& x, const Arista& y) {
@@ -1109,6 +1173,246 @@ void CSombreado::Trabajo::PrepararCuadros(const CGeometriaSombreado& g) {
             primerTriangulo.push_back(std::min(x.triangulo, y.triangulo));
         }
     }
+    // The triangles joined across each edge that two of them share, turning opposite ways: a
+    // body is closed when every edge of it is so shared.
+    std::vector<int> raiz(t.size());
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        raiz[k] = static_cast<int>(k);
+    }
+    const auto buscar = [&](int k) {
+        while (raiz[k] != k) {
+            k = raiz[k] = raiz[raiz[k]];
+        }
+        return k;
+    };
+    std::vector<char> abierto(t.size(), 0);
+    std::vector<Borde> bordes;
+    for (std::size_t k = 0; k < aristas.size();) {
+        std::size_t j = k + 1;
+        while (j < aristas.size() && aristas[j].a == aristas[k].a && aristas[j].b == aristas[k].b) {
+            ++j;
+        }
+        const Arista& x = aristas[k];
+        if (j - k == 2 && x.invertida != aristas[k + 1].invertida) {
+            raiz[buscar(x.triangulo)] = buscar(aristas[k + 1].triangulo);
+        } else if (j - k == 1) {
+            bordes.push_back(x.invertida ? Borde{x.b, x.a, x.triangulo}
+                                         : Borde{x.a, x.b, x.triangulo});
+        } else {
+            for (std::size_t m = k; m < j; ++m) {
+                abierto[aristas[m].triangulo] = 1;
+            }
+        }
+        k = j;
+    }
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        raiz[k] = buscar(static_cast<int>(k));
+    }
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        if (abierto[k] || deMalla[k]) {
+            abierto[raiz[k]] = 1;
+        }
+    }
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        abierto[k] = abierto[raiz[k]];
+    }
+    HallarCuerpos(t, abierto, raiz, bordes);
+}
+
+// Of the closed sets of triangles, those that are convex bodies of few corners: every corner
+// behind or on every face's plane, each face square to its normal.
+void CSombreado::Trabajo::HallarCuerpos(const std::vector<TrianguloSombreado>& t,
+                                        const std::vector<char>& abierto,
+                                        const std::vector<int>& raiz,
+                                        const std::vector<Borde>& bordes) {
+    cuerpos.clear();
+    cuerpoDeTriangulo.assign(t.size(), -1);
+    std::vector<int> cuerpoDeRaiz(t.size(), -1);
+    std::vector<char> descartado;
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        if (abierto[k]) {
+            continue;
+        }
+        int& c = cuerpoDeRaiz[static_cast<std::size_t>(raiz[k])];
+        if (c < 0) {
+            c = static_cast<int>(cuerpos.size());
+            cuerpos.emplace_back();
+            descartado.push_back(0);
+        }
+        cuerpoDeTriangulo[k] = c;
+        if (descartado[c]) {
+            continue;
+        }
+        Cuerpo& cuerpo = cuerpos[c];
+        std::array<int, 3> indices{};
+        for (int e = 0; e < 3 && !descartado[c]; ++e) {
+            const Vector3& q = t[k].esquinas[e];
+            const auto donde = std::find(cuerpo.esquinas.begin(), cuerpo.esquinas.end(), q);
+            indices[e] = static_cast<int>(donde - cuerpo.esquinas.begin());
+            if (donde == cuerpo.esquinas.end()) {
+                if (cuerpo.esquinas.size() == kMaxEsquinasCuerpo) {
+                    descartado[c] = 1;
+                } else {
+                    cuerpo.esquinas.push_back(q);
+                }
+            }
+        }
+        for (int e = 0; e < 3 && !descartado[c]; ++e) {
+            const std::array<int, 2> arista{std::min(indices[e], indices[(e + 1) % 3]),
+                                            std::max(indices[e], indices[(e + 1) % 3])};
+            if (std::find(cuerpo.aristas.begin(), cuerpo.aristas.end(), arista) ==
+                cuerpo.aristas.end()) {
+                if (cuerpo.aristas.size() == kMaxAristasCuerpo) {
+                    descartado[c] = 1;
+                } else {
+                    cuerpo.aristas.push_back(arista);
+                }
+            }
+        }
+    }
+    // Far above the rounding of placed corners, far below what a dent would change.
+    std::vector<double> tolerancias(cuerpos.size(), 1e-12);
+    for (std::size_t c = 0; c < cuerpos.size(); ++c) {
+        for (const Vector3& q : cuerpos[c].esquinas) {
+            tolerancias[c] = std::max(tolerancias[c], 1e-12 * NormaMaxima(q));
+        }
+    }
+    // The edges of one triangle only must all lie in one plane, that of the base the body
+    // lacks, with every corner behind it.
+    std::vector<Vector3> newell(cuerpos.size(), Vector3{0.0, 0.0, 0.0});
+    std::vector<Vector3> punto(cuerpos.size());
+    for (const Borde& b : bordes) {
+        const int c = cuerpoDeTriangulo[b.triangulo];
+        if (c >= 0) {
+            const Vector3& o = cuerpos[c].esquinas.front();
+            newell[c] = Suma(newell[c], ProductoVectorial(Resta(b.a, o), Resta(b.b, o)));
+            punto[c] = b.a;
+        }
+    }
+    for (std::size_t c = 0; c < cuerpos.size(); ++c) {
+        const double m = Modulo(newell[c]);
+        if (descartado[c] || m == 0.0) {
+            continue;
+        }
+        Vector3 n = Escalar(newell[c], 1.0 / m);
+        double delante = -1e300, detras = 1e300;
+        for (const Vector3& q : cuerpos[c].esquinas) {
+            const double d = ProductoEscalar(Resta(q, punto[c]), n);
+            delante = std::max(delante, d);
+            detras = std::min(detras, d);
+        }
+        if (delante > tolerancias[c]) {
+            n = Escalar(n, -1.0);
+            std::swap(delante, detras);
+            delante = -delante;
+            detras = -detras;
+        }
+        if (delante > tolerancias[c] || !(detras < -tolerancias[c])) {
+            descartado[c] = 1;
+            continue;
+        }
+        cuerpos[c].base = n;
+    }
+    for (const Borde& b : bordes) {
+        const int c = cuerpoDeTriangulo[b.triangulo];
+        if (c >= 0 && !descartado[c] &&
+            (Modulo(cuerpos[c].base) == 0.0 ||
+             std::fabs(ProductoEscalar(Resta(b.a, punto[c]), cuerpos[c].base)) > tolerancias[c] ||
+             std::fabs(ProductoEscalar(Resta(b.b, punto[c]), cuerpos[c].base)) > tolerancias[c])) {
+            descartado[c] = 1;
+        }
+    }
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        const int c = cuerpoDeTriangulo[k];
+        if (c < 0 || descartado[c]) {
+            continue;
+        }
+        const TrianguloSombreado& tri = t[k];
+        const Cuerpo& cuerpo = cuerpos[c];
+        const double tolerancia = tolerancias[c];
+        if (!(std::fabs(ProductoEscalar(tri.normal, tri.normal) - 1.0) <= 1e-9)) {
+            descartado[c] = 1; // a face that the reference would never cast
+            continue;
+        }
+        for (const Vector3& q : cuerpo.esquinas) {
+            const double d = ProductoEscalar(Resta(q, tri.esquinas[0]), tri.normal);
+            if (d > tolerancia) {
+                descartado[c] = 1;
+                break;
+            }
+        }
+        for (int e = 1; e < 3; ++e) {
+            if (std::fabs(ProductoEscalar(Resta(tri.esquinas[e], tri.esquinas[0]), tri.normal)) >
+                tolerancia) {
+                descartado[c] = 1;
+            }
+        }
+    }
+    // The bodies left out cast face by face; the rest are renumbered.
+    std::vector<int> nuevo(cuerpos.size(), -1);
+    std::size_t quedan = 0;
+    for (std::size_t c = 0; c < cuerpos.size(); ++c) {
+        if (!descartado[c]) {
+            nuevo[c] = static_cast<int>(quedan);
+            if (quedan != c) {
+                cuerpos[quedan] = std::move(cuerpos[c]);
+            }
+            ++quedan;
+        }
+    }
+    cuerpos.resize(quedan);
+    for (int& c : cuerpoDeTriangulo) {
+        c = c < 0 ? -1 : nuevo[static_cast<std::size_t>(c)];
+    }
+    cuentaCuerpo.assign(cuerpos.size(), 0);
+    selloCuerpo.assign(cuerpos.size(), 0u);
+    bandaCuerpo.assign(cuerpos.size(), 0u);
+    selloCuerpos = 0;
+}
+
+// The faces of one body that reach the row, two or more and none of them a band along it, give
+// way to the whole body over the panels any of them reaches.
+void CSombreado::Trabajo::AgruparCuerpos() {
+    if (cuerpos.empty() || fijas.size() < 2) {
+        return;
+    }
+    std::size_t conCuerpo = 0;
+    for (const Fija& f : fijas) {
+        if (f.cuerpo < 0 || bandaCuerpo[static_cast<std::size_t>(f.cuerpo)] == selloCuerpos ||
+            !cuerpoAlSol[static_cast<std::size_t>(f.cuerpo)]) {
+            continue;
+        }
+        const auto c = static_cast<std::size_t>(f.cuerpo);
+        if (selloCuerpo[c] != selloCuerpos) {
+            selloCuerpo[c] = selloCuerpos;
+            cuentaCuerpo[c] = 0;
+        }
+        ++cuentaCuerpo[c];
+        ++conCuerpo;
+    }
+    if (conCuerpo < 2) {
+        return;
+    }
+    std::size_t escritas = 0;
+    for (std::size_t f = 0; f < fijas.size(); ++f) {
+        const Fija fija = fijas[f];
+        const auto c = static_cast<std::size_t>(fija.cuerpo);
+        if (fija.cuerpo < 0 || bandaCuerpo[c] == selloCuerpos || !cuerpoAlSol[c] ||
+            selloCuerpo[c] != selloCuerpos || cuentaCuerpo[c] == 1) {
+            fijas[escritas++] = fija;
+            continue;
+        }
+        if (cuentaCuerpo[c] > 0) {
+            // Its first face: the body takes its place; the count, negated, where it stands.
+            cuentaCuerpo[c] = -1 - static_cast<int>(escritas);
+            fijas[escritas++] = {nullptr, 0, fija.desde, fija.hasta, true, fija.cuerpo, true};
+            continue;
+        }
+        Fija& entero = fijas[static_cast<std::size_t>(-1 - cuentaCuerpo[c])];
+        entero.desde = std::min(entero.desde, fija.desde);
+        entero.hasta = std::max(entero.hasta, fija.hasta);
+    }
+    fijas.resize(escritas);
 }
 
 // A row seen along the sun is its first panel's box moved along the steps: it stands within that
@@ -1244,10 +1548,14 @@ void CSombreado::Trabajo::BuscarBandas(const Referencia& ref, const Vector3& s, 
         // those after it in a new entry.
         fijas[f].hasta = std::min(fija.hasta, desde - 1);
         if (fija.hasta > hasta) {
-            fijas.push_back({fija.esquinas, 4, std::max(fija.desde, hasta + 1), fija.hasta});
+            fijas.push_back({fija.esquinas, 4, std::max(fija.desde, hasta + 1), fija.hasta,
+                             fija.pequena, fija.cuerpo});
         }
         if (banda.sombra.alcance != AlcanceSombra::Ninguna) {
             bandas.push_back(banda);
+        }
+        if (fija.cuerpo >= 0) {
+            bandaCuerpo[static_cast<std::size_t>(fija.cuerpo)] = selloCuerpos;
         }
     }
     // A fixed body that reaches no panel any longer is left out.
@@ -1603,17 +1911,39 @@ inline bool CSombreado::Trabajo::SombrasFijas(const PanelSombreado& p, const Vec
         if (!receptor) {
             receptor = Receptor(p, s);
         }
+        const auto tomar = [&](AlcanceSombra alcance, const PoligonoSombra& sombra) {
+            switch (alcance) {
+            case AlcanceSombra::Ninguna:
+                break;
+            case AlcanceSombra::Parcial:
+                propias.push_back(sombra);
+                propiasUnicas = propiasUnicas || fija.pequena;
+                break;
+            case AlcanceSombra::Completa:
+                completa = true;
+                break;
+            }
+        };
         PoligonoSombra sombra;
-        switch (ProyectarSombra(*receptor, fija.esquinas, fija.n, sombra)) {
-        case AlcanceSombra::Ninguna:
-            break;
-        case AlcanceSombra::Parcial:
-            propias.push_back(sombra);
-            propiasUnicas = propiasUnicas || fija.pequena;
-            break;
-        case AlcanceSombra::Completa:
-            completa = true;
-            break;
+        if (!fija.entero) {
+            tomar(ProyectarSombra(*receptor, fija.esquinas, fija.n, sombra), sombra);
+            continue;
+        }
+        const Cuerpo& cuerpo = cuerpos[static_cast<std::size_t>(fija.cuerpo)];
+        HuellaSombra huella;
+        if (ProyectarHuellaCuerpo(*receptor, cuerpo.esquinas.data(),
+                                  static_cast<int>(cuerpo.esquinas.size()), cuerpo.aristas.data(),
+                                  static_cast<int>(cuerpo.aristas.size()), huella)) {
+            if (huella.plano.n >= 3) {
+                tomar(RecortarHuella(*receptor, huella, sombra), sombra);
+            }
+            continue;
+        }
+        // A hull of more corners than a clip leaves room for: its faces one by one.
+        const auto c = static_cast<std::size_t>(fija.cuerpo);
+        for (int j = inicioCarasCuerpo[c]; j < inicioCarasCuerpo[c + 1] && !completa; ++j) {
+            const CaraAlSol& cara = obstaculosDeCara[static_cast<std::size_t>(carasCuerpo[j])];
+            tomar(ProyectarSombra(*receptor, cara.esquinas, cara.n, sombra), sombra);
         }
     }
     return completa;
