@@ -125,31 +125,52 @@ bool ProyectarHuellaCuerpo(const ReceptorSombra& r, const Vector3* esquinas, int
                            HuellaSombra& huella) {
     const PanelSombreado& p = *r.panel;
     std::array<PuntoLocal, kMaxEsquinasCuerpo> local;
-    bool algunoDelante = false;
+    bool algunoDelante = false, algunoDetras = false;
+    // The crossings project between their edges' ends: the box of every corner's projection
+    // holds the shadow, and most often misses the panel.
+    Caja2D todas{1e300, 1e300, -1e300, -1e300};
     for (int i = 0; i < n; ++i) {
         const Vector3 rel = Resta(esquinas[i], p.esquinas[0]);
         local[i] = {ProductoEscalar(rel, p.ejeAncho), ProductoEscalar(rel, p.ejeAlto),
                     ProductoEscalar(rel, p.normal)};
         algunoDelante |= local[i].d > kHolguraSombra;
+        algunoDetras |= local[i].d - kHolguraSombra < 0.0;
+        const double x = local[i].a - local[i].d * r.ka, y = local[i].b - local[i].d * r.kb;
+        todas.xMin = std::min(todas.xMin, x);
+        todas.xMax = std::max(todas.xMax, x);
+        todas.yMin = std::min(todas.yMin, y);
+        todas.yMax = std::max(todas.yMax, y);
     }
     huella.plano.n = 0;
     huella.cortada = false;
     huella.cercaniaHolgura = 0.0;
-    if (!algunoDelante) {
+    // A margin for the rounding of the crossings, far below any panel.
+    const double holgura = 1e-9 * (1.0 + std::max({std::fabs(todas.xMin), std::fabs(todas.xMax),
+                                                   std::fabs(todas.yMin), std::fabs(todas.yMax)}));
+    if (!algunoDelante || todas.xMax + holgura <= 0.0 || todas.xMin - holgura >= p.ancho ||
+        todas.yMax + holgura <= 0.0 || todas.yMin - holgura >= p.alto) {
         return true;
     }
     // The corners kept and the crossings, as the faces' clip by the plane finds them.
     std::array<Punto2, kMaxEsquinasCuerpo + kMaxAristasCuerpo> puntos;
-    int m = 0;
+    int num = 0;
     const auto proyectar = [&](const PuntoLocal& q) {
-        puntos[m++] = {q.a - q.d * r.ka, q.b - q.d * r.kb};
+        const Punto2 v{q.a - q.d * r.ka, q.b - q.d * r.kb};
+        // Sorted by x, then y, as they come: they are few.
+        int i = num++;
+        for (;
+             i > 0 && (puntos[i - 1].x > v.x || (puntos[i - 1].x == v.x && puntos[i - 1].y > v.y));
+             --i) {
+            puntos[i] = puntos[i - 1];
+        }
+        puntos[i] = v;
     };
     for (int i = 0; i < n; ++i) {
         if (local[i].d - kHolguraSombra >= 0.0) {
             proyectar(local[i]);
         }
     }
-    for (int e = 0; e < numAristas; ++e) {
+    for (int e = 0; e < numAristas && algunoDetras; ++e) {
         const PuntoLocal& a = local[aristas[e][0]];
         const PuntoLocal& b = local[aristas[e][1]];
         const double fa = a.d - kHolguraSombra, fb = b.d - kHolguraSombra;
@@ -159,8 +180,7 @@ bool ProyectarHuellaCuerpo(const ReceptorSombra& r, const Vector3* esquinas, int
         }
     }
     // Andrew's monotone chain, counter-clockwise; points in line are left out.
-    std::sort(puntos.begin(), puntos.begin() + m,
-              [](const Punto2& u, const Punto2& v) { return u.x != v.x ? u.x < v.x : u.y < v.y; });
+    const int m = num;
     std::array<Punto2, 2 * (kMaxEsquinasCuerpo + kMaxAristasCuerpo)> casco;
     int k = 0;
     const auto giro = [](const Punto2& o, const Punto2& a, const Punto2& b) {

@@ -31,6 +31,8 @@ constexpr double kErrorCompartido = 1e-8;
 constexpr double kMargenAlcance = 1e-9;
 // Slack on a caster's distance from the reference, in metres, far above what repetitions move it.
 constexpr double kMargenLejos = 1e-6;
+// A band along a row is looked for over this many panels at least.
+constexpr int kPanelesBanda = 4;
 // Up to this many rows a scan of them all is cheaper than an index of their boxes.
 constexpr std::size_t kFilasSinIndice = 64;
 // A row stands in the index of rows in at most this many pieces.
@@ -525,7 +527,19 @@ struct CSombreado::Trabajo {
         std::vector<Vector3> esquinas;
         std::vector<std::array<int, 2>> aristas;
         Vector3 base{}; // outward normal of the face it lacks; zero when closed
+        double diametro = 0.0;
     };
+    // Per sun, for the bodies whose hull casts: each seen along the sun, and its outline there
+    // as the edges of a convex polygon, outward normal and offset.
+    struct LadoSilueta {
+        double nx, ny, o;
+    };
+    std::vector<ProyeccionSol> vistaCuerpos;
+    std::vector<LadoSilueta> ladosSilueta;
+    std::vector<int> inicioLados;
+    std::vector<unsigned> anadidoCuerpo;
+    void PrepararSiluetas();
+    void AnadirCuerpo(int c, int fila, const Vector3& pasoR);
     std::vector<Cuerpo> cuerpos;
     std::vector<int> cuerpoDeTriangulo;
     std::vector<char> cuerpoAlSol; // per sun: whether the hull casts as the faces do
@@ -818,6 +832,7 @@ void CSombreado::Trabajo::PrepararCaras(const CGeometriaSombreado& g, const Vect
     for (std::size_t c = 0; c < cuerpos.size(); ++c) {
         cuerpoAlSol[c] = ProductoEscalar(cuerpos[c].base, s) <= 0.0;
     }
+    PrepararSiluetas();
     inicioCarasCuerpo.assign(cuerpos.size() + 1, 0);
     for (const CaraAlSol& c : obstaculosDeCara) {
         if (c.cuerpo >= 0) {
@@ -984,7 +999,24 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
         }
     }
     // Only the obstacles' faces whose view overlaps the row's can reach one of its panels.
+    if (++selloCuerpos == 0) {
+        std::fill(selloCuerpo.begin(), selloCuerpo.end(), 0u);
+        std::fill(bandaCuerpo.begin(), bandaCuerpo.end(), 0u);
+        std::fill(anadidoCuerpo.begin(), anadidoCuerpo.end(), 0u);
+        selloCuerpos = 1;
+    }
+    // A body too short for a band along the row is tested whole, once, in place of its faces.
+    const double largoPaso = Modulo(r.paso);
     const auto anadir = [&](int m) {
+        const int c = obstaculosDeCara[m].cuerpo;
+        if (c >= 0 && cuerpoAlSol[c] &&
+            (r.numero < kPanelesBanda || cuerpos[c].diametro <= kPanelesBanda * largoPaso)) {
+            if (anadidoCuerpo[c] != selloCuerpos) {
+                anadidoCuerpo[c] = selloCuerpos;
+                AnadirCuerpo(c, fila, pasoR);
+            }
+            return;
+        }
         AnadirCara(obstaculosDeCara[m], vistaObstaculos[m], s, fila);
     };
     if (!RecorrerAlTraves(fila, pasoR, anadir)) {
@@ -1004,11 +1036,6 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
                 fijas.push_back(fija);
             }
         }
-    }
-    if (++selloCuerpos == 0) {
-        std::fill(selloCuerpo.begin(), selloCuerpo.end(), 0u);
-        std::fill(bandaCuerpo.begin(), bandaCuerpo.end(), 0u);
-        selloCuerpos = 1;
     }
     BuscarBandas(ref, s, fila, permitido - error);
     AgruparCuerpos();
@@ -1365,9 +1392,141 @@ void CSombreado::Trabajo::HallarCuerpos(const std::vector<TrianguloSombreado>& t
         c = c < 0 ? -1 : nuevo[static_cast<std::size_t>(c)];
     }
     cuentaCuerpo.assign(cuerpos.size(), 0);
+    anadidoCuerpo.assign(cuerpos.size(), 0u);
+    for (Cuerpo& cuerpo : cuerpos) {
+        for (const Vector3& p : cuerpo.esquinas) {
+            for (const Vector3& q : cuerpo.esquinas) {
+                cuerpo.diametro = std::max(cuerpo.diametro, Modulo(Resta(p, q)));
+            }
+        }
+    }
     selloCuerpo.assign(cuerpos.size(), 0u);
     bandaCuerpo.assign(cuerpos.size(), 0u);
     selloCuerpos = 0;
+}
+
+// Each body seen along the sun: its box and the outline of its corners, counter-clockwise.
+void CSombreado::Trabajo::PrepararSiluetas() {
+    vistaCuerpos.resize(cuerpos.size());
+    ladosSilueta.clear();
+    inicioLados.assign(1, 0);
+    std::array<Punto2, kMaxEsquinasCuerpo> puntos;
+    std::array<Punto2, 2 * kMaxEsquinasCuerpo> casco;
+    for (std::size_t c = 0; c < cuerpos.size(); ++c) {
+        const std::vector<Vector3>& e = cuerpos[c].esquinas;
+        if (!cuerpoAlSol[c]) {
+            inicioLados.push_back(static_cast<int>(ladosSilueta.size()));
+            continue;
+        }
+        ProyeccionSol& v = vistaCuerpos[c];
+        v = {{1e300, 1e300, -1e300, -1e300}, 1e300, -1e300};
+        const int m = static_cast<int>(e.size());
+        for (int i = 0; i < m; ++i) {
+            const double x = ProductoEscalar(e[i], marco.e1), y = ProductoEscalar(e[i], marco.e2),
+                         h = ProductoEscalar(e[i], marco.s);
+            puntos[i] = {x, y};
+            v.caja = {std::min(v.caja.xMin, x), std::min(v.caja.yMin, y), std::max(v.caja.xMax, x),
+                      std::max(v.caja.yMax, y)};
+            v.alturaMin = std::min(v.alturaMin, h);
+            v.alturaMax = std::max(v.alturaMax, h);
+        }
+        std::sort(puntos.begin(), puntos.begin() + m, [](const Punto2& a, const Punto2& b) {
+            return a.x != b.x ? a.x < b.x : a.y < b.y;
+        });
+        const auto giro = [](const Punto2& o, const Punto2& a, const Punto2& b) {
+            return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+        };
+        int k = 0;
+        for (int i = 0; i < m; ++i) {
+            while (k >= 2 && !(giro(casco[k - 2], casco[k - 1], puntos[i]) > 0.0)) {
+                --k;
+            }
+            casco[k++] = puntos[i];
+        }
+        for (int i = m - 2, abajo = k + 1; i >= 0; --i) {
+            while (k >= abajo && !(giro(casco[k - 2], casco[k - 1], puntos[i]) > 0.0)) {
+                --k;
+            }
+            casco[k++] = puntos[i];
+        }
+        for (int i = 0; i + 1 < k; ++i) {
+            const double dx = casco[i + 1].x - casco[i].x, dy = casco[i + 1].y - casco[i].y;
+            const double largo = std::sqrt(dx * dx + dy * dy);
+            if (largo > 0.0) {
+                const double nx = dy / largo, ny = -dx / largo;
+                ladosSilueta.push_back({nx, ny, nx * casco[i].x + ny * casco[i].y});
+            }
+        }
+        inicioLados.push_back(static_cast<int>(ladosSilueta.size()));
+    }
+}
+
+// A body whose hull casts: the panels of the row whose view of the sun overlaps its outline,
+// by its box and then by each side of the outline, with a margin far above the rows'
+// deviations and the products' rounding.
+void CSombreado::Trabajo::AnadirCuerpo(int c, int fila, const Vector3& pasoR) {
+    const FilaPaneles& r = filas[fila];
+    Pasos pasos = PasosEnLinea(vistaPrimero[fila], vistaCuerpos[c], Escalar(pasoR, -1.0), 0.0);
+    if (pasos.Vacio()) {
+        return;
+    }
+    std::array<Punto2, 4> primero;
+    for (int i = 0; i < 4; ++i) {
+        const Vector3& q = primeroFila->esquinas[i];
+        primero[i] = {ProductoEscalar(q, marco.e1), ProductoEscalar(q, marco.e2)};
+    }
+    const double margen = 1e-7 + 8.0 * r.desviacion;
+    for (int l = inicioLados[c]; l < inicioLados[c + 1] && !pasos.Vacio(); ++l) {
+        const LadoSilueta& lado = ladosSilueta[l];
+        double menor = 1e300;
+        for (const Punto2& q : primero) {
+            menor = std::min(menor, lado.nx * q.x + lado.ny * q.y);
+        }
+        pasos.Restringir(menor, menor, lado.nx * pasoR[0] + lado.ny * pasoR[1],
+                         -std::numeric_limits<double>::infinity(), lado.o + margen);
+    }
+    // The axes square to the panel's sides seen along the sun, which a thin view of a panel
+    // under a low sun most often leaves the body by.
+    const std::vector<Vector3>& esquinas = cuerpos[c].esquinas;
+    for (int i = 0; i < 2 && !pasos.Vacio(); ++i) {
+        const double dx = primero[i + 1].x - primero[i].x, dy = primero[i + 1].y - primero[i].y;
+        const double largo = std::sqrt(dx * dx + dy * dy);
+        if (!(largo > 0.0)) {
+            continue;
+        }
+        const double nx = dy / largo, ny = -dx / largo;
+        double aMin = 1e300, aMax = -1e300, bMin = 1e300, bMax = -1e300;
+        for (const Punto2& q : primero) {
+            aMin = std::min(aMin, nx * q.x + ny * q.y);
+            aMax = std::max(aMax, nx * q.x + ny * q.y);
+        }
+        for (const Vector3& q : esquinas) {
+            const double x = ProductoEscalar(q, marco.e1), y = ProductoEscalar(q, marco.e2);
+            bMin = std::min(bMin, nx * x + ny * y);
+            bMax = std::max(bMax, nx * x + ny * y);
+        }
+        pasos.Restringir(aMin, aMax, nx * pasoR[0] + ny * pasoR[1], bMin - margen, bMax + margen);
+    }
+    // Some corner must stand in front of the panel's plane: the row's panels share their
+    // reference's frame to its axes' deviation, over the body's distance from them.
+    const PanelSombreado& p0 = *primeroFila;
+    double delante = -1e300, lejos = 0.0;
+    for (const Vector3& q : esquinas) {
+        delante = std::max(delante, ProductoEscalar(Resta(q, p0.esquinas[0]), p0.normal));
+        lejos = std::max(lejos, NormaMaxima(Resta(q, p0.esquinas[0])));
+    }
+    lejos += std::fabs(r.numero * NormaMaxima(r.paso));
+    const double margenPlano = 1e-7 + 8.0 * (r.desviacion + r.desviacionEjes * lejos);
+    pasos.Restringir(delante, delante, -ProductoEscalar(r.paso, p0.normal),
+                     kHolguraSombra - margenPlano, std::numeric_limits<double>::infinity());
+    if (pasos.Vacio()) {
+        return;
+    }
+    Fija fija{nullptr, 0, 0, 0, true, c, true};
+    PasosEnteros(pasos, 0, r.numero - 1, fija.desde, fija.hasta);
+    if (fija.desde <= fija.hasta) {
+        fijas.push_back(fija);
+    }
 }
 
 // The faces of one body that reach the row, two or more and none of them a band along it, give
@@ -1462,7 +1621,6 @@ bool CSombreado::Trabajo::RecorrerAlTraves(int fila, const Vector3& pasoR, Visit
 void CSombreado::Trabajo::BuscarBandas(const Referencia& ref, const Vector3& s, int fila,
                                        double margenError) {
     // Too few panels would share it to pay its search.
-    constexpr int kPanelesBanda = 4;
     const FilaPaneles& r = filas[fila];
     const double largoPaso = Modulo(r.paso);
     if (r.numero < kPanelesBanda || !(largoPaso > 0.0)) {
