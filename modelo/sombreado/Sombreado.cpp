@@ -502,6 +502,8 @@ struct CSombreado::Trabajo {
     // row's length times their number.
     std::vector<std::size_t> porDesde, activas;
     std::size_t siguienteFija = 0;
+    int finActivas = 0;  // the least last panel among the active ones
+    int proximaFija = 0; // the first panel of the next body to come in
     void EmpezarFijasActivas();
     void AvanzarFijasActivas(int k);
     // A caster's quad along the row, whose shadow the panels desde … hasta share.
@@ -528,13 +530,25 @@ struct CSombreado::Trabajo {
         std::vector<std::array<int, 2>> aristas;
         Vector3 base{}; // outward normal of the face it lacks; zero when closed
         double diametro = 0.0;
+        // The normals of each edge's triangles (zero for the base's side), and whether the two
+        // lie in one plane: a crossing of that edge is inside the face, on no outline.
+        std::vector<std::array<Vector3, 2>> caras;
+        std::vector<char> diagonal;
     };
+    // Per sun, each body's corners and edges that bound its faces turned to the sun, the only
+    // ones its shadow's outline may pass through: kMaxEsquinasCuerpo and kMaxAristasCuerpo
+    // places a body, and how many of each.
+    std::vector<Vector3> esquinasAlSol;
+    std::vector<std::array<int, 2>> aristasAlSol;
+    std::vector<std::array<int, 2>> cuantasAlSol;
     // Per sun, for the bodies whose hull casts: each seen along the sun, and its outline there
     // as the edges of a convex polygon, outward normal and offset.
     struct LadoSilueta {
         double nx, ny, o;
     };
     std::vector<ProyeccionSol> vistaCuerpos;
+    std::vector<Punto2>
+        esquinasSol; // each body's corners seen along the sun, kMaxEsquinasCuerpo a body
     std::vector<LadoSilueta> ladosSilueta;
     std::vector<int> inicioLados;
     std::vector<unsigned> anadidoCuerpo;
@@ -1287,13 +1301,15 @@ void CSombreado::Trabajo::HallarCuerpos(const std::vector<TrianguloSombreado>& t
         for (int e = 0; e < 3 && !descartado[c]; ++e) {
             const std::array<int, 2> arista{std::min(indices[e], indices[(e + 1) % 3]),
                                             std::max(indices[e], indices[(e + 1) % 3])};
-            if (std::find(cuerpo.aristas.begin(), cuerpo.aristas.end(), arista) ==
-                cuerpo.aristas.end()) {
-                if (cuerpo.aristas.size() == kMaxAristasCuerpo) {
-                    descartado[c] = 1;
-                } else {
-                    cuerpo.aristas.push_back(arista);
-                }
+            const auto donde = std::find(cuerpo.aristas.begin(), cuerpo.aristas.end(), arista);
+            if (donde != cuerpo.aristas.end()) {
+                cuerpo.caras[static_cast<std::size_t>(donde - cuerpo.aristas.begin())][1] =
+                    t[k].normal;
+            } else if (cuerpo.aristas.size() == kMaxAristasCuerpo) {
+                descartado[c] = 1;
+            } else {
+                cuerpo.aristas.push_back(arista);
+                cuerpo.caras.push_back({t[k].normal, Vector3{0.0, 0.0, 0.0}});
             }
         }
     }
@@ -1394,6 +1410,11 @@ void CSombreado::Trabajo::HallarCuerpos(const std::vector<TrianguloSombreado>& t
     cuentaCuerpo.assign(cuerpos.size(), 0);
     anadidoCuerpo.assign(cuerpos.size(), 0u);
     for (Cuerpo& cuerpo : cuerpos) {
+        cuerpo.diagonal.resize(cuerpo.caras.size());
+        for (std::size_t e = 0; e < cuerpo.caras.size(); ++e) {
+            const std::array<Vector3, 2>& n = cuerpo.caras[e];
+            cuerpo.diagonal[e] = Modulo(n[1]) > 0.0 && NormaMaxima(Resta(n[0], n[1])) <= 1e-12;
+        }
         for (const Vector3& p : cuerpo.esquinas) {
             for (const Vector3& q : cuerpo.esquinas) {
                 cuerpo.diametro = std::max(cuerpo.diametro, Modulo(Resta(p, q)));
@@ -1408,6 +1429,10 @@ void CSombreado::Trabajo::HallarCuerpos(const std::vector<TrianguloSombreado>& t
 // Each body seen along the sun: its box and the outline of its corners, counter-clockwise.
 void CSombreado::Trabajo::PrepararSiluetas() {
     vistaCuerpos.resize(cuerpos.size());
+    esquinasSol.resize(cuerpos.size() * kMaxEsquinasCuerpo);
+    esquinasAlSol.resize(cuerpos.size() * kMaxEsquinasCuerpo);
+    aristasAlSol.resize(cuerpos.size() * kMaxAristasCuerpo);
+    cuantasAlSol.assign(cuerpos.size(), {0, 0});
     ladosSilueta.clear();
     inicioLados.assign(1, 0);
     std::array<Punto2, kMaxEsquinasCuerpo> puntos;
@@ -1418,6 +1443,27 @@ void CSombreado::Trabajo::PrepararSiluetas() {
             inicioLados.push_back(static_cast<int>(ladosSilueta.size()));
             continue;
         }
+        const Cuerpo& cuerpo = cuerpos[c];
+        std::array<int, kMaxEsquinasCuerpo> nuevaEsquina;
+        nuevaEsquina.fill(-1);
+        std::array<int, 2>& cuantas = cuantasAlSol[c];
+        for (std::size_t a = 0; a < cuerpo.aristas.size(); ++a) {
+            if (cuerpo.diagonal[a] || !(ProductoEscalar(cuerpo.caras[a][0], marco.s) > 0.0 ||
+                                        ProductoEscalar(cuerpo.caras[a][1], marco.s) > 0.0)) {
+                continue;
+            }
+            std::array<int, 2> arista{};
+            for (int j = 0; j < 2; ++j) {
+                int& nueva = nuevaEsquina[static_cast<std::size_t>(cuerpo.aristas[a][j])];
+                if (nueva < 0) {
+                    nueva = cuantas[0]++;
+                    esquinasAlSol[c * kMaxEsquinasCuerpo + static_cast<std::size_t>(nueva)] =
+                        e[static_cast<std::size_t>(cuerpo.aristas[a][j])];
+                }
+                arista[j] = nueva;
+            }
+            aristasAlSol[c * kMaxAristasCuerpo + static_cast<std::size_t>(cuantas[1]++)] = arista;
+        }
         ProyeccionSol& v = vistaCuerpos[c];
         v = {{1e300, 1e300, -1e300, -1e300}, 1e300, -1e300};
         const int m = static_cast<int>(e.size());
@@ -1425,14 +1471,23 @@ void CSombreado::Trabajo::PrepararSiluetas() {
             const double x = ProductoEscalar(e[i], marco.e1), y = ProductoEscalar(e[i], marco.e2),
                          h = ProductoEscalar(e[i], marco.s);
             puntos[i] = {x, y};
+            esquinasSol[c * kMaxEsquinasCuerpo + static_cast<std::size_t>(i)] = {x, y};
             v.caja = {std::min(v.caja.xMin, x), std::min(v.caja.yMin, y), std::max(v.caja.xMax, x),
                       std::max(v.caja.yMax, y)};
             v.alturaMin = std::min(v.alturaMin, h);
             v.alturaMax = std::max(v.alturaMax, h);
         }
-        std::sort(puntos.begin(), puntos.begin() + m, [](const Punto2& a, const Punto2& b) {
-            return a.x != b.x ? a.x < b.x : a.y < b.y;
-        });
+        // By x, then y: an insertion sort, as they are few.
+        for (int i = 1; i < m; ++i) {
+            const Punto2 v = puntos[i];
+            int j = i;
+            for (; j > 0 &&
+                   (puntos[j - 1].x > v.x || (puntos[j - 1].x == v.x && puntos[j - 1].y > v.y));
+                 --j) {
+                puntos[j] = puntos[j - 1];
+            }
+            puntos[j] = v;
+        }
         const auto giro = [](const Punto2& o, const Punto2& a, const Punto2& b) {
             return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
         };
@@ -1500,22 +1555,23 @@ void CSombreado::Trabajo::AnadirCuerpo(int c, int fila, const Vector3& pasoR) {
             aMin = std::min(aMin, nx * q.x + ny * q.y);
             aMax = std::max(aMax, nx * q.x + ny * q.y);
         }
-        for (const Vector3& q : esquinas) {
-            const double x = ProductoEscalar(q, marco.e1), y = ProductoEscalar(q, marco.e2);
-            bMin = std::min(bMin, nx * x + ny * y);
-            bMax = std::max(bMax, nx * x + ny * y);
+        const Punto2* vistas = &esquinasSol[static_cast<std::size_t>(c) * kMaxEsquinasCuerpo];
+        for (std::size_t j = 0; j < esquinas.size(); ++j) {
+            const double a = nx * vistas[j].x + ny * vistas[j].y;
+            bMin = std::min(bMin, a);
+            bMax = std::max(bMax, a);
         }
         pasos.Restringir(aMin, aMax, nx * pasoR[0] + ny * pasoR[1], bMin - margen, bMax + margen);
     }
     // Some corner must stand in front of the panel's plane: the row's panels share their
     // reference's frame to its axes' deviation, over the body's distance from them.
     const PanelSombreado& p0 = *primeroFila;
-    double delante = -1e300, lejos = 0.0;
+    double delante = -1e300;
     for (const Vector3& q : esquinas) {
         delante = std::max(delante, ProductoEscalar(Resta(q, p0.esquinas[0]), p0.normal));
-        lejos = std::max(lejos, NormaMaxima(Resta(q, p0.esquinas[0])));
     }
-    lejos += std::fabs(r.numero * NormaMaxima(r.paso));
+    const double lejos = NormaMaxima(Resta(esquinas.front(), p0.esquinas[0])) +
+                         cuerpos[c].diametro + r.numero * NormaMaxima(r.paso);
     const double margenPlano = 1e-7 + 8.0 * (r.desviacion + r.desviacionEjes * lejos);
     pasos.Restringir(delante, delante, -ProductoEscalar(r.paso, p0.normal),
                      kHolguraSombra - margenPlano, std::numeric_limits<double>::infinity());
@@ -1955,6 +2011,8 @@ void CSombreado::Trabajo::EmpezarFijasActivas() {
     });
     activas.clear();
     siguienteFija = 0;
+    finActivas = std::numeric_limits<int>::max();
+    proximaFija = porDesde.empty() ? std::numeric_limits<int>::max() : fijas[porDesde[0]].desde;
 }
 
 // Panel k of the row, after panel k − 1: the bodies whose span starts at k come in, those whose
@@ -1965,14 +2023,26 @@ void CSombreado::Trabajo::AvanzarFijasActivas(int k) {
     }
     const std::size_t antes = activas.size();
     while (siguienteFija < porDesde.size() && fijas[porDesde[siguienteFija]].desde <= k) {
+        finActivas = std::min(finActivas, fijas[porDesde[siguienteFija]].hasta);
         activas.push_back(porDesde[siguienteFija++]);
     }
+    proximaFija = siguienteFija < porDesde.size() ? fijas[porDesde[siguienteFija]].desde
+                                                  : std::numeric_limits<int>::max();
     if (activas.size() != antes) {
         std::sort(activas.begin(), activas.end());
     }
-    activas.erase(std::remove_if(activas.begin(), activas.end(),
-                                 [&](std::size_t f) { return fijas[f].hasta < k; }),
-                  activas.end());
+    // Only once the first of them has ended.
+    if (k > finActivas) {
+        finActivas = std::numeric_limits<int>::max();
+        std::size_t quedan = 0;
+        for (const std::size_t f : activas) {
+            if (fijas[f].hasta >= k) {
+                activas[quedan++] = f;
+                finActivas = std::min(finActivas, fijas[f].hasta);
+            }
+        }
+        activas.resize(quedan);
+    }
 }
 
 // The shared union of a run: a panel of the row's run that no fixed body reaches receives only
@@ -1992,7 +2062,10 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
     EmpezarFijasActivas();
     comunes.clear();
     for (int k = 0; k < r.numero; ++k) {
-        AvanzarFijasActivas(k);
+        // Most panels neither start nor end a fixed body's span.
+        if (k >= proximaFija || k > finActivas) {
+            AvanzarFijasActivas(k);
+        }
         const int i = IndicePanel(r, k);
         if (i < 0) {
             continue; // a slot without a panel
@@ -2087,18 +2160,17 @@ inline bool CSombreado::Trabajo::SombrasFijas(const PanelSombreado& p, const Vec
             tomar(ProyectarSombra(*receptor, fija.esquinas, fija.n, sombra), sombra);
             continue;
         }
-        const Cuerpo& cuerpo = cuerpos[static_cast<std::size_t>(fija.cuerpo)];
         HuellaSombra huella;
-        if (ProyectarHuellaCuerpo(*receptor, cuerpo.esquinas.data(),
-                                  static_cast<int>(cuerpo.esquinas.size()), cuerpo.aristas.data(),
-                                  static_cast<int>(cuerpo.aristas.size()), huella)) {
+        const auto c = static_cast<std::size_t>(fija.cuerpo);
+        if (ProyectarHuellaCuerpo(*receptor, &esquinasAlSol[c * kMaxEsquinasCuerpo],
+                                  cuantasAlSol[c][0], &aristasAlSol[c * kMaxAristasCuerpo],
+                                  cuantasAlSol[c][1], huella)) {
             if (huella.plano.n >= 3) {
                 tomar(RecortarHuella(*receptor, huella, sombra), sombra);
             }
             continue;
         }
         // A hull of more corners than a clip leaves room for: its faces one by one.
-        const auto c = static_cast<std::size_t>(fija.cuerpo);
         for (int j = inicioCarasCuerpo[c]; j < inicioCarasCuerpo[c + 1] && !completa; ++j) {
             const CaraAlSol& cara = obstaculosDeCara[static_cast<std::size_t>(carasCuerpo[j])];
             tomar(ProyectarSombra(*receptor, cara.esquinas, cara.n, sombra), sombra);
