@@ -121,8 +121,8 @@ bool ProyectarHuella(const ReceptorSombra& r, const Vector3* esquinas, int n,
 }
 
 bool ProyectarHuellaCuerpo(const ReceptorSombra& r, const Vector3* esquinas, int n,
-                           const std::array<int, 2>* aristas, int numAristas,
-                           HuellaSombra& huella) {
+                           const std::array<int, 2>* aristas, int numAristas, const int* silueta,
+                           int numSilueta, HuellaSombra& huella) {
     const PanelSombreado& p = *r.panel;
     std::array<PuntoLocal, kMaxEsquinasCuerpo> local;
     bool algunoDelante = false, algunoDetras = false;
@@ -149,6 +149,16 @@ bool ProyectarHuellaCuerpo(const ReceptorSombra& r, const Vector3* esquinas, int
                                                    std::fabs(todas.yMin), std::fabs(todas.yMax)}));
     if (!algunoDelante || todas.xMax + holgura <= 0.0 || todas.xMin - holgura >= p.ancho ||
         todas.yMax + holgura <= 0.0 || todas.yMin - holgura >= p.alto) {
+        return true;
+    }
+    if (!algunoDetras && numSilueta > 0 && numSilueta <= kMaxEsquinasSombra - 4) {
+        // Nothing cut: the outline's corners are the hull's, already in turn.
+        for (int i = 0; i < numSilueta; ++i) {
+            const PuntoLocal& q = local[silueta[i]];
+            huella.plano.v[i] = {q.a - q.d * r.ka, q.b - q.d * r.kb};
+        }
+        huella.plano.n = numSilueta;
+        huella.caja = todas;
         return true;
     }
     // The corners kept and the crossings, as the faces' clip by the plane finds them.

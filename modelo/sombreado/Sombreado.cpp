@@ -540,7 +540,8 @@ struct CSombreado::Trabajo {
     // places a body, and how many of each.
     std::vector<Vector3> esquinasAlSol;
     std::vector<std::array<int, 2>> aristasAlSol;
-    std::vector<std::array<int, 2>> cuantasAlSol;
+    std::vector<int> siluetaAlSol; // the outline's corners among those, counter-clockwise
+    std::vector<std::array<int, 3>> cuantasAlSol; // corners, edges, the outline's (0: none)
     // Per sun, for the bodies whose hull casts: each seen along the sun, and its outline there
     // as the edges of a convex polygon, outward normal and offset.
     struct LadoSilueta {
@@ -1432,11 +1433,13 @@ void CSombreado::Trabajo::PrepararSiluetas() {
     esquinasSol.resize(cuerpos.size() * kMaxEsquinasCuerpo);
     esquinasAlSol.resize(cuerpos.size() * kMaxEsquinasCuerpo);
     aristasAlSol.resize(cuerpos.size() * kMaxAristasCuerpo);
-    cuantasAlSol.assign(cuerpos.size(), {0, 0});
+    siluetaAlSol.resize(cuerpos.size() * kMaxEsquinasCuerpo);
+    cuantasAlSol.assign(cuerpos.size(), {0, 0, 0});
     ladosSilueta.clear();
     inicioLados.assign(1, 0);
     std::array<Punto2, kMaxEsquinasCuerpo> puntos;
-    std::array<Punto2, 2 * kMaxEsquinasCuerpo> casco;
+    std::array<int, kMaxEsquinasCuerpo> orden;
+    std::array<int, 2 * kMaxEsquinasCuerpo> casco;
     for (std::size_t c = 0; c < cuerpos.size(); ++c) {
         const std::vector<Vector3>& e = cuerpos[c].esquinas;
         if (!cuerpoAlSol[c]) {
@@ -1446,7 +1449,7 @@ void CSombreado::Trabajo::PrepararSiluetas() {
         const Cuerpo& cuerpo = cuerpos[c];
         std::array<int, kMaxEsquinasCuerpo> nuevaEsquina;
         nuevaEsquina.fill(-1);
-        std::array<int, 2>& cuantas = cuantasAlSol[c];
+        std::array<int, 3>& cuantas = cuantasAlSol[c];
         for (std::size_t a = 0; a < cuerpo.aristas.size(); ++a) {
             if (cuerpo.diagonal[a] || !(ProductoEscalar(cuerpo.caras[a][0], marco.s) > 0.0 ||
                                         ProductoEscalar(cuerpo.caras[a][1], marco.s) > 0.0)) {
@@ -1478,39 +1481,51 @@ void CSombreado::Trabajo::PrepararSiluetas() {
             v.alturaMax = std::max(v.alturaMax, h);
         }
         // By x, then y: an insertion sort, as they are few.
-        for (int i = 1; i < m; ++i) {
+        for (int i = 0; i < m; ++i) {
             const Punto2 v = puntos[i];
             int j = i;
-            for (; j > 0 &&
-                   (puntos[j - 1].x > v.x || (puntos[j - 1].x == v.x && puntos[j - 1].y > v.y));
+            for (; j > 0 && (puntos[orden[j - 1]].x > v.x ||
+                             (puntos[orden[j - 1]].x == v.x && puntos[orden[j - 1]].y > v.y));
                  --j) {
-                puntos[j] = puntos[j - 1];
+                orden[j] = orden[j - 1];
             }
-            puntos[j] = v;
+            orden[j] = i;
         }
-        const auto giro = [](const Punto2& o, const Punto2& a, const Punto2& b) {
-            return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+        const auto giro = [&](int o, int a, int b) {
+            const Punto2 &po = puntos[o], &pa = puntos[a], &pb = puntos[b];
+            return (pa.x - po.x) * (pb.y - po.y) - (pa.y - po.y) * (pb.x - po.x);
         };
         int k = 0;
         for (int i = 0; i < m; ++i) {
-            while (k >= 2 && !(giro(casco[k - 2], casco[k - 1], puntos[i]) > 0.0)) {
+            while (k >= 2 && !(giro(casco[k - 2], casco[k - 1], orden[i]) > 0.0)) {
                 --k;
             }
-            casco[k++] = puntos[i];
+            casco[k++] = orden[i];
         }
         for (int i = m - 2, abajo = k + 1; i >= 0; --i) {
-            while (k >= abajo && !(giro(casco[k - 2], casco[k - 1], puntos[i]) > 0.0)) {
+            while (k >= abajo && !(giro(casco[k - 2], casco[k - 1], orden[i]) > 0.0)) {
                 --k;
             }
-            casco[k++] = puntos[i];
+            casco[k++] = orden[i];
         }
         for (int i = 0; i + 1 < k; ++i) {
-            const double dx = casco[i + 1].x - casco[i].x, dy = casco[i + 1].y - casco[i].y;
+            const Punto2 &a = puntos[casco[i]], &b = puntos[casco[i + 1]];
+            const double dx = b.x - a.x, dy = b.y - a.y;
             const double largo = std::sqrt(dx * dx + dy * dy);
             if (largo > 0.0) {
                 const double nx = dy / largo, ny = -dx / largo;
-                ladosSilueta.push_back({nx, ny, nx * casco[i].x + ny * casco[i].y});
+                ladosSilueta.push_back({nx, ny, nx * a.x + ny * a.y});
             }
+        }
+        // The outline among the corners of the faces turned to the sun, where they hold it.
+        cuantas[2] = k - 1 >= 3 ? k - 1 : 0;
+        for (int i = 0; i < cuantas[2]; ++i) {
+            const int nueva = nuevaEsquina[static_cast<std::size_t>(casco[i])];
+            if (nueva < 0) {
+                cuantas[2] = 0;
+                break;
+            }
+            siluetaAlSol[c * kMaxEsquinasCuerpo + static_cast<std::size_t>(i)] = nueva;
         }
         inicioLados.push_back(static_cast<int>(ladosSilueta.size()));
     }
@@ -2164,7 +2179,8 @@ inline bool CSombreado::Trabajo::SombrasFijas(const PanelSombreado& p, const Vec
         const auto c = static_cast<std::size_t>(fija.cuerpo);
         if (ProyectarHuellaCuerpo(*receptor, &esquinasAlSol[c * kMaxEsquinasCuerpo],
                                   cuantasAlSol[c][0], &aristasAlSol[c * kMaxAristasCuerpo],
-                                  cuantasAlSol[c][1], huella)) {
+                                  cuantasAlSol[c][1], &siluetaAlSol[c * kMaxEsquinasCuerpo],
+                                  cuantasAlSol[c][2], huella)) {
             if (huella.plano.n >= 3) {
                 tomar(RecortarHuella(*receptor, huella, sombra), sombra);
             }
