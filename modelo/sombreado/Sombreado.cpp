@@ -553,6 +553,15 @@ struct CSombreado::Trabajo {
     std::vector<LadoSilueta> ladosSilueta;
     std::vector<int> inicioLados;
     std::vector<unsigned> anadidoCuerpo;
+    // The row's first panel seen along the sun, and the axes square to its sides there, for
+    // the row of stamp selloVistaPrimero.
+    struct EjePanel {
+        bool valido;
+        double nx, ny, aMin, aMax, paso;
+    };
+    std::array<Punto2, 4> vistaPanel{};
+    std::array<EjePanel, 2> ejesPanel{};
+    unsigned selloVistaPrimero = 0;
     void PrepararSiluetas();
     void AnadirCuerpo(int c, int fila, const Vector3& pasoR);
     std::vector<Cuerpo> cuerpos;
@@ -1018,6 +1027,7 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
         std::fill(selloCuerpo.begin(), selloCuerpo.end(), 0u);
         std::fill(bandaCuerpo.begin(), bandaCuerpo.end(), 0u);
         std::fill(anadidoCuerpo.begin(), anadidoCuerpo.end(), 0u);
+        selloVistaPrimero = 0;
         selloCuerpos = 1;
     }
     // A body too short for a band along the row is tested whole, once, in place of its faces.
@@ -1425,6 +1435,7 @@ void CSombreado::Trabajo::HallarCuerpos(const std::vector<TrianguloSombreado>& t
     selloCuerpo.assign(cuerpos.size(), 0u);
     bandaCuerpo.assign(cuerpos.size(), 0u);
     selloCuerpos = 0;
+    selloVistaPrimero = 0;
 }
 
 // Each body seen along the sun: its box and the outline of its corners, counter-clockwise.
@@ -1540,11 +1551,34 @@ void CSombreado::Trabajo::AnadirCuerpo(int c, int fila, const Vector3& pasoR) {
     if (pasos.Vacio()) {
         return;
     }
-    std::array<Punto2, 4> primero;
-    for (int i = 0; i < 4; ++i) {
-        const Vector3& q = primeroFila->esquinas[i];
-        primero[i] = {ProductoEscalar(q, marco.e1), ProductoEscalar(q, marco.e2)};
+    // The row's first panel seen along the sun, once a row.
+    if (selloVistaPrimero != selloCuerpos) {
+        selloVistaPrimero = selloCuerpos;
+        for (int i = 0; i < 4; ++i) {
+            const Vector3& q = primeroFila->esquinas[i];
+            vistaPanel[i] = {ProductoEscalar(q, marco.e1), ProductoEscalar(q, marco.e2)};
+        }
+        for (int i = 0; i < 2; ++i) {
+            EjePanel& eje = ejesPanel[i];
+            const double dx = vistaPanel[i + 1].x - vistaPanel[i].x;
+            const double dy = vistaPanel[i + 1].y - vistaPanel[i].y;
+            const double largo = std::sqrt(dx * dx + dy * dy);
+            eje.valido = largo > 0.0;
+            if (!eje.valido) {
+                continue;
+            }
+            eje.nx = dy / largo;
+            eje.ny = -dx / largo;
+            eje.aMin = 1e300;
+            eje.aMax = -1e300;
+            for (const Punto2& q : vistaPanel) {
+                eje.aMin = std::min(eje.aMin, eje.nx * q.x + eje.ny * q.y);
+                eje.aMax = std::max(eje.aMax, eje.nx * q.x + eje.ny * q.y);
+            }
+            eje.paso = eje.nx * pasoR[0] + eje.ny * pasoR[1];
+        }
     }
+    const std::array<Punto2, 4>& primero = vistaPanel;
     const double margen = 1e-7 + 8.0 * r.desviacion;
     for (int l = inicioLados[c]; l < inicioLados[c + 1] && !pasos.Vacio(); ++l) {
         const LadoSilueta& lado = ladosSilueta[l];
@@ -1559,24 +1593,18 @@ void CSombreado::Trabajo::AnadirCuerpo(int c, int fila, const Vector3& pasoR) {
     // under a low sun most often leaves the body by.
     const std::vector<Vector3>& esquinas = cuerpos[c].esquinas;
     for (int i = 0; i < 2 && !pasos.Vacio(); ++i) {
-        const double dx = primero[i + 1].x - primero[i].x, dy = primero[i + 1].y - primero[i].y;
-        const double largo = std::sqrt(dx * dx + dy * dy);
-        if (!(largo > 0.0)) {
+        const EjePanel& eje = ejesPanel[i];
+        if (!eje.valido) {
             continue;
         }
-        const double nx = dy / largo, ny = -dx / largo;
-        double aMin = 1e300, aMax = -1e300, bMin = 1e300, bMax = -1e300;
-        for (const Punto2& q : primero) {
-            aMin = std::min(aMin, nx * q.x + ny * q.y);
-            aMax = std::max(aMax, nx * q.x + ny * q.y);
-        }
+        double bMin = 1e300, bMax = -1e300;
         const Punto2* vistas = &esquinasSol[static_cast<std::size_t>(c) * kMaxEsquinasCuerpo];
         for (std::size_t j = 0; j < esquinas.size(); ++j) {
-            const double a = nx * vistas[j].x + ny * vistas[j].y;
+            const double a = eje.nx * vistas[j].x + eje.ny * vistas[j].y;
             bMin = std::min(bMin, a);
             bMax = std::max(bMax, a);
         }
-        pasos.Restringir(aMin, aMax, nx * pasoR[0] + ny * pasoR[1], bMin - margen, bMax + margen);
+        pasos.Restringir(eje.aMin, eje.aMax, eje.paso, bMin - margen, bMax + margen);
     }
     // Some corner must stand in front of the panel's plane: the row's panels share their
     // reference's frame to its axes' deviation, over the body's distance from them.
