@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <span>
@@ -1171,8 +1172,13 @@ void CSombreado::Trabajo::PrepararCuadros(const CGeometriaSombreado& g) {
         cuerpoDeTriangulo.clear();
         return;
     }
+    // The same bits first: a compare of the bytes costs a fraction of one value by value.
+    static_assert(sizeof(TrianguloSombreado) == 12 * sizeof(double));
     if (t.size() == obstaculosVistos.size() &&
-        std::equal(t.begin(), t.end(), obstaculosVistos.begin(), MismoTriangulo)) {
+        (t.empty() ||
+         std::memcmp(t.data(), obstaculosVistos.data(), t.size() * sizeof(TrianguloSombreado)) ==
+             0 ||
+         std::equal(t.begin(), t.end(), obstaculosVistos.begin(), MismoTriangulo))) {
         return;
     }
     obstaculosVistos = t;
