@@ -551,8 +551,10 @@ struct CSombreado::Trabajo {
     std::vector<ProyeccionSol> vistaCuerpos;
     std::vector<Punto2>
         esquinasSol; // each body's corners seen along the sun, kMaxEsquinasCuerpo a body
-    std::vector<LadoSilueta> ladosSilueta;
-    std::vector<int> inicioLados;
+    std::vector<LadoSilueta> ladosSilueta; // kMaxEsquinasCuerpo places a body
+    std::vector<int> numLados;
+    std::vector<unsigned> siluetaHecha; // by the sun's stamp
+    unsigned selloSol = 0;
     std::vector<unsigned> anadidoCuerpo;
     // The row's first panel seen along the sun, and the axes square to its sides there, for
     // the row of stamp selloVistaPrimero.
@@ -564,6 +566,7 @@ struct CSombreado::Trabajo {
     std::array<EjePanel, 2> ejesPanel{};
     unsigned selloVistaPrimero = 0;
     void PrepararSiluetas();
+    void PrepararSilueta(std::size_t c);
     void AnadirCuerpo(int c, int fila, const Vector3& pasoR);
     std::vector<Cuerpo> cuerpos;
     std::vector<int> cuerpoDeTriangulo;
@@ -1039,6 +1042,7 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
             (r.numero < kPanelesBanda || cuerpos[c].diametro <= kPanelesBanda * largoPaso)) {
             if (anadidoCuerpo[c] != selloCuerpos) {
                 anadidoCuerpo[c] = selloCuerpos;
+                PrepararSilueta(static_cast<std::size_t>(c));
                 AnadirCuerpo(c, fila, pasoR);
             }
             return;
@@ -1444,25 +1448,37 @@ void CSombreado::Trabajo::HallarCuerpos(const std::vector<TrianguloSombreado>& t
     selloVistaPrimero = 0;
 }
 
-// Each body seen along the sun: its box and the outline of its corners, counter-clockwise.
+// Each body seen along the sun: its box and the outline of its corners, counter-clockwise;
+// its corners and edges that bound its faces turned to the sun.
 void CSombreado::Trabajo::PrepararSiluetas() {
     vistaCuerpos.resize(cuerpos.size());
     esquinasSol.resize(cuerpos.size() * kMaxEsquinasCuerpo);
     esquinasAlSol.resize(cuerpos.size() * kMaxEsquinasCuerpo);
     aristasAlSol.resize(cuerpos.size() * kMaxAristasCuerpo);
     siluetaAlSol.resize(cuerpos.size() * kMaxEsquinasCuerpo);
-    cuantasAlSol.assign(cuerpos.size(), {0, 0, 0});
-    ladosSilueta.clear();
-    inicioLados.assign(1, 0);
+    cuantasAlSol.resize(cuerpos.size());
+    ladosSilueta.resize(cuerpos.size() * kMaxEsquinasCuerpo);
+    numLados.resize(cuerpos.size());
+    siluetaHecha.resize(cuerpos.size());
+    if (++selloSol == 0) {
+        std::fill(siluetaHecha.begin(), siluetaHecha.end(), 0u);
+        selloSol = 1;
+    }
+}
+
+// One body's, the first time a row needs it for this sun.
+void CSombreado::Trabajo::PrepararSilueta(std::size_t c) {
+    if (siluetaHecha[c] == selloSol) {
+        return;
+    }
+    siluetaHecha[c] = selloSol;
     std::array<Punto2, kMaxEsquinasCuerpo> puntos;
     std::array<int, kMaxEsquinasCuerpo> orden;
     std::array<int, 2 * kMaxEsquinasCuerpo> casco;
-    for (std::size_t c = 0; c < cuerpos.size(); ++c) {
+    cuantasAlSol[c] = {0, 0, 0};
+    numLados[c] = 0;
+    {
         const std::vector<Vector3>& e = cuerpos[c].esquinas;
-        if (!cuerpoAlSol[c]) {
-            inicioLados.push_back(static_cast<int>(ladosSilueta.size()));
-            continue;
-        }
         const Cuerpo& cuerpo = cuerpos[c];
         std::array<int, kMaxEsquinasCuerpo> nuevaEsquina;
         nuevaEsquina.fill(-1);
@@ -1531,7 +1547,8 @@ void CSombreado::Trabajo::PrepararSiluetas() {
             const double largo = std::sqrt(dx * dx + dy * dy);
             if (largo > 0.0) {
                 const double nx = dy / largo, ny = -dx / largo;
-                ladosSilueta.push_back({nx, ny, nx * a.x + ny * a.y});
+                ladosSilueta[c * kMaxEsquinasCuerpo + static_cast<std::size_t>(numLados[c]++)] = {
+                    nx, ny, nx * a.x + ny * a.y};
             }
         }
         // The outline among the corners of the faces turned to the sun, where they hold it.
@@ -1544,7 +1561,6 @@ void CSombreado::Trabajo::PrepararSiluetas() {
             }
             siluetaAlSol[c * kMaxEsquinasCuerpo + static_cast<std::size_t>(i)] = nueva;
         }
-        inicioLados.push_back(static_cast<int>(ladosSilueta.size()));
     }
 }
 
@@ -1586,8 +1602,9 @@ void CSombreado::Trabajo::AnadirCuerpo(int c, int fila, const Vector3& pasoR) {
     }
     const std::array<Punto2, 4>& primero = vistaPanel;
     const double margen = 1e-7 + 8.0 * r.desviacion;
-    for (int l = inicioLados[c]; l < inicioLados[c + 1] && !pasos.Vacio(); ++l) {
-        const LadoSilueta& lado = ladosSilueta[l];
+    const LadoSilueta* lados = &ladosSilueta[static_cast<std::size_t>(c) * kMaxEsquinasCuerpo];
+    for (int l = 0; l < numLados[c] && !pasos.Vacio(); ++l) {
+        const LadoSilueta& lado = lados[l];
         double menor = 1e300;
         for (const Punto2& q : primero) {
             menor = std::min(menor, lado.nx * q.x + lado.ny * q.y);
@@ -1669,6 +1686,7 @@ void CSombreado::Trabajo::AgruparCuerpos() {
         if (cuentaCuerpo[c] > 0) {
             // Its first face: the body takes its place; the count, negated, where it stands.
             cuentaCuerpo[c] = -1 - static_cast<int>(escritas);
+            PrepararSilueta(c);
             fijas[escritas++] = {nullptr, 0, fija.desde, fija.hasta, true, fija.cuerpo, true};
             continue;
         }
