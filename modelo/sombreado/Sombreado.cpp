@@ -720,19 +720,27 @@ void CSombreado::Trabajo::ContarHuecos() {
     inicioHuecos.assign(filas.size(), -1);
     huecosAntes.clear();
     conHuecos = false;
+    // One pass over each line's slots: a line found to hold none empty gives its place back.
     for (std::size_t f = 0; f < filas.size(); ++f) {
         const FilaPaneles& fila = filas[f];
-        if (!fila.ConHuecos()) {
+        if (fila.indices.empty()) {
+            continue;
+        }
+        const std::size_t inicio = huecosAntes.size();
+        huecosAntes.resize(inicio + fila.indices.size() + 1);
+        int* cuentas = huecosAntes.data() + inicio;
+        int cuenta = 0;
+        cuentas[0] = 0;
+        for (std::size_t k = 0; k < fila.indices.size(); ++k) {
+            cuenta += fila.indices[k] < 0 ? 1 : 0;
+            cuentas[k + 1] = cuenta;
+        }
+        if (cuenta == 0) {
+            huecosAntes.resize(inicio);
             continue;
         }
         conHuecos = true;
-        inicioHuecos[f] = static_cast<int>(huecosAntes.size());
-        int cuenta = 0;
-        huecosAntes.push_back(0);
-        for (int k = 0; k < fila.numero; ++k) {
-            cuenta += fila.Panel(k) < 0 ? 1 : 0;
-            huecosAntes.push_back(cuenta);
-        }
+        inicioHuecos[f] = static_cast<int>(inicio);
     }
 }
 
