@@ -120,6 +120,112 @@ bool ProyectarHuella(const ReceptorSombra& r, const Vector3* esquinas, int n,
     return true;
 }
 
+bool ProyectarHuellaCuerpo(const ReceptorSombra& r, const Vector3* esquinas, int n,
+                           const std::array<int, 2>* aristas, int numAristas, const int* silueta,
+                           int numSilueta, HuellaSombra& huella) {
+    const PanelSombreado& p = *r.panel;
+    std::array<PuntoLocal, kMaxEsquinasCuerpo> local;
+    bool algunoDelante = false, algunoDetras = false;
+    // The crossings project between their edges' ends: the box of every corner's projection
+    // holds the shadow, and most often misses the panel.
+    Caja2D todas{1e300, 1e300, -1e300, -1e300};
+    for (int i = 0; i < n; ++i) {
+        const Vector3 rel = Resta(esquinas[i], p.esquinas[0]);
+        local[i] = {ProductoEscalar(rel, p.ejeAncho), ProductoEscalar(rel, p.ejeAlto),
+                    ProductoEscalar(rel, p.normal)};
+        algunoDelante |= local[i].d > kHolguraSombra;
+        algunoDetras |= local[i].d - kHolguraSombra < 0.0;
+        const double x = local[i].a - local[i].d * r.ka, y = local[i].b - local[i].d * r.kb;
+        todas.xMin = std::min(todas.xMin, x);
+        todas.xMax = std::max(todas.xMax, x);
+        todas.yMin = std::min(todas.yMin, y);
+        todas.yMax = std::max(todas.yMax, y);
+    }
+    huella.plano.n = 0;
+    huella.cortada = false;
+    huella.cercaniaHolgura = 0.0;
+    // A margin for the rounding of the crossings, far below any panel.
+    const double holgura = 1e-9 * (1.0 + std::max({std::fabs(todas.xMin), std::fabs(todas.xMax),
+                                                   std::fabs(todas.yMin), std::fabs(todas.yMax)}));
+    if (!algunoDelante || todas.xMax + holgura <= 0.0 || todas.xMin - holgura >= p.ancho ||
+        todas.yMax + holgura <= 0.0 || todas.yMin - holgura >= p.alto) {
+        return true;
+    }
+    if (!algunoDetras && numSilueta > 0 && numSilueta <= kMaxEsquinasSombra - 4) {
+        // Nothing cut: the outline's corners are the hull's, already in turn.
+        for (int i = 0; i < numSilueta; ++i) {
+            const PuntoLocal& q = local[silueta[i]];
+            huella.plano.v[i] = {q.a - q.d * r.ka, q.b - q.d * r.kb};
+        }
+        huella.plano.n = numSilueta;
+        huella.caja = todas;
+        return true;
+    }
+    // The corners kept and the crossings, as the faces' clip by the plane finds them.
+    std::array<Punto2, kMaxEsquinasCuerpo + kMaxAristasCuerpo> puntos;
+    int num = 0;
+    const auto proyectar = [&](const PuntoLocal& q) {
+        const Punto2 v{q.a - q.d * r.ka, q.b - q.d * r.kb};
+        // Sorted by x, then y, as they come: they are few.
+        int i = num++;
+        for (;
+             i > 0 && (puntos[i - 1].x > v.x || (puntos[i - 1].x == v.x && puntos[i - 1].y > v.y));
+             --i) {
+            puntos[i] = puntos[i - 1];
+        }
+        puntos[i] = v;
+    };
+    for (int i = 0; i < n; ++i) {
+        if (local[i].d - kHolguraSombra >= 0.0) {
+            proyectar(local[i]);
+        }
+    }
+    for (int e = 0; e < numAristas && algunoDetras; ++e) {
+        const PuntoLocal& a = local[aristas[e][0]];
+        const PuntoLocal& b = local[aristas[e][1]];
+        const double fa = a.d - kHolguraSombra, fb = b.d - kHolguraSombra;
+        if ((fa >= 0.0) != (fb >= 0.0)) {
+            huella.cortada = true;
+            proyectar(Interpolar(a, b, fa / (fa - fb)));
+        }
+    }
+    // Andrew's monotone chain, counter-clockwise; points in line are left out.
+    const int m = num;
+    std::array<Punto2, 2 * (kMaxEsquinasCuerpo + kMaxAristasCuerpo)> casco;
+    int k = 0;
+    const auto giro = [](const Punto2& o, const Punto2& a, const Punto2& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    for (int i = 0; i < m; ++i) {
+        while (k >= 2 && !(giro(casco[k - 2], casco[k - 1], puntos[i]) > 0.0)) {
+            --k;
+        }
+        casco[k++] = puntos[i];
+    }
+    for (int i = m - 2, abajo = k + 1; i >= 0; --i) {
+        while (k >= abajo && !(giro(casco[k - 2], casco[k - 1], puntos[i]) > 0.0)) {
+            --k;
+        }
+        casco[k++] = puntos[i];
+    }
+    k = std::max(k - 1, 0); // the last is the first again
+    if (k > kMaxEsquinasSombra - 4) {
+        return false; // each of the panel's edges may add a corner
+    }
+    Caja2D c{1e300, 1e300, -1e300, -1e300};
+    for (int i = 0; i < k; ++i) {
+        const Punto2& v = casco[i];
+        huella.plano.v[i] = v;
+        c.xMin = std::min(c.xMin, v.x);
+        c.xMax = std::max(c.xMax, v.x);
+        c.yMin = std::min(c.yMin, v.y);
+        c.yMax = std::max(c.yMax, v.y);
+    }
+    huella.plano.n = k;
+    huella.caja = c;
+    return true;
+}
+
 AlcanceSombra RecortarHuella(const ReceptorSombra& r, const HuellaSombra& huella,
                              PoligonoSombra& sombra) {
     const double w = r.panel->ancho, h = r.panel->alto;

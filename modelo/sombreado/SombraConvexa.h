@@ -78,6 +78,19 @@ struct HuellaSombra {
 // False when no part of the polygon stands in front of the panel.
 bool ProyectarHuella(const ReceptorSombra& r, const Vector3* esquinas, int n, HuellaSombra& huella);
 
+// A closed convex body, seen along the sun from a receiving panel: its part in front of the
+// panel's plane projected onto it is the convex hull of the projections of its corners in front
+// and of the points where its edges cross that plane. The same region as the union of its
+// faces' shadows, as one polygon. False where the hull has more corners than a clip to the
+// panel leaves room for (then `huella` is not a shadow); `huella.plano.n` is 0 where no part
+// stands in front. `silueta` (numSilueta of them, or none) lists the corners of the body's
+// outline seen along the sun, in turn: a body wholly in front of the plane casts that outline.
+inline constexpr int kMaxEsquinasCuerpo = 12;
+inline constexpr int kMaxAristasCuerpo = 3 * kMaxEsquinasCuerpo - 6;
+bool ProyectarHuellaCuerpo(const ReceptorSombra& r, const Vector3* esquinas, int n,
+                           const std::array<int, 2>* aristas, int numAristas, const int* silueta,
+                           int numSilueta, HuellaSombra& huella);
+
 enum class AlcanceSombra {
     Ninguna,  // no part of the panel, or a sliver of rounding
     Parcial,  // `sombra` holds it

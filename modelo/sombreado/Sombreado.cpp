@@ -16,13 +16,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <span>
 #include <utility>
 
 namespace modelo {
-
 namespace {
 
 // A panel takes a row's shared shadows only while their distance from its own, bounded from
@@ -32,6 +32,8 @@ constexpr double kErrorCompartido = 1e-8;
 constexpr double kMargenAlcance = 1e-9;
 // Slack on a caster's distance from the reference, in metres, far above what repetitions move it.
 constexpr double kMargenLejos = 1e-6;
+// A band along a row is looked for over this many panels at least.
+constexpr int kPanelesBanda = 4;
 // Up to this many rows a scan of them all is cheaper than an index of their boxes.
 constexpr std::size_t kFilasSinIndice = 64;
 // A row stands in the index of rows in at most this many pieces.
@@ -168,6 +170,7 @@ struct CaraAlSol {
     bool conArea;
     double lado = 0.0;  // its longest edge
     bool lista = false; // the last three found: only for a face that some row may meet
+    int cuerpo = -1;    // the closed convex body it bounds, if any
 };
 
 CaraAlSol PrepararCara(const Vector3* esquinas, int n, const Vector3& normal, int triangulo,
@@ -428,6 +431,9 @@ struct CSombreado::Trabajo {
     std::vector<Caja2D> cajasObstaculos;
     CIndiceEspacial indiceObstaculos;
     CSiluetasMallas siluetas; // the imported meshes, each casting its outline
+    // Body c's faces turned to the sun, as indices into obstaculosDeCara: from
+    // inicioCarasCuerpo[c] to inicioCarasCuerpo[c + 1].
+    std::vector<int> carasCuerpo, inicioCarasCuerpo, llenasCuerpo;
     bool indiceHecho = false;
     // Across the steps of the rows seen along the sun: that direction, and where each of the
     // obstacles' faces turned to the sun stands across it, in the order of obstaculosDeCara.
@@ -488,6 +494,8 @@ struct CSombreado::Trabajo {
         // A body not much larger than a panel casts a different part of itself on each panel
         // it reaches: a union with its shadow is not looked for among those remembered.
         bool pequena = false;
+        int cuerpo = -1;     // the closed convex body whose face it is, if any
+        bool entero = false; // that whole body, as one shadow
     };
     std::vector<Fija> fijas;
     // The fixed bodies that reach the panel being shaded, and those not reached yet by their
@@ -496,6 +504,8 @@ struct CSombreado::Trabajo {
     std::vector<std::size_t> porDesde, activas;
     std::vector<std::size_t> cuentaDesde; // bodies by their first panel, to order them
     std::size_t siguienteFija = 0;
+    int finActivas = 0;  // the least last panel among the active ones
+    int proximaFija = 0; // the first panel of the next body to come in
     void EmpezarFijasActivas();
     void AvanzarFijasActivas(int k);
     // A caster's quad along the row, whose shadow the panels desde … hasta share.
@@ -511,6 +521,70 @@ struct CSombreado::Trabajo {
     std::vector<int> parejaCuadro;
     std::vector<std::array<Vector3, 4>> cuadros;
     std::vector<int> primerTriangulo;
+    // The closed convex bodies among the obstacles (a box, a stretch of parapet), found with the
+    // quads, and each triangle's (-1: none). Such a body casts on a panel it stands wholly
+    // before, or partly, the hull of its corners and edges' crossings seen along the sun: one
+    // shadow where its faces cast up to three.
+    // A body may lack one face, the base it stands on (as a box on the roof): its corners' hull
+    // is then its shadow for the suns that base's plane turns away from.
+    struct Cuerpo {
+        std::vector<Vector3> esquinas;
+        std::vector<std::array<int, 2>> aristas;
+        Vector3 base{}; // outward normal of the face it lacks; zero when closed
+        double diametro = 0.0;
+        // The normals of each edge's triangles (zero for the base's side), and whether the two
+        // lie in one plane: a crossing of that edge is inside the face, on no outline.
+        std::vector<std::array<Vector3, 2>> caras;
+        std::vector<char> diagonal;
+    };
+    // Per sun, each body's corners and edges that bound its faces turned to the sun, the only
+    // ones its shadow's outline may pass through: kMaxEsquinasCuerpo and kMaxAristasCuerpo
+    // places a body, and how many of each.
+    std::vector<Vector3> esquinasAlSol;
+    std::vector<std::array<int, 2>> aristasAlSol;
+    std::vector<int> siluetaAlSol; // the outline's corners among those, counter-clockwise
+    std::vector<std::array<int, 3>> cuantasAlSol; // corners, edges, the outline's (0: none)
+    // Per sun, for the bodies whose hull casts: each seen along the sun, and its outline there
+    // as the edges of a convex polygon, outward normal and offset.
+    struct LadoSilueta {
+        double nx, ny, o;
+    };
+    std::vector<ProyeccionSol> vistaCuerpos;
+    std::vector<Punto2>
+        esquinasSol; // each body's corners seen along the sun, kMaxEsquinasCuerpo a body
+    std::vector<LadoSilueta> ladosSilueta; // kMaxEsquinasCuerpo places a body
+    std::vector<int> numLados;
+    std::vector<unsigned> siluetaHecha; // by the sun's stamp
+    unsigned selloSol = 0;
+    std::vector<unsigned> anadidoCuerpo;
+    // The row's first panel seen along the sun, and the axes square to its sides there, for
+    // the row of stamp selloVistaPrimero.
+    struct EjePanel {
+        bool valido;
+        double nx, ny, aMin, aMax, paso;
+    };
+    std::array<Punto2, 4> vistaPanel{};
+    std::array<EjePanel, 2> ejesPanel{};
+    unsigned selloVistaPrimero = 0;
+    void PrepararSiluetas();
+    void PrepararSilueta(std::size_t c);
+    void AnadirCuerpo(int c, int fila, const Vector3& pasoR);
+    std::vector<Cuerpo> cuerpos;
+    std::vector<int> cuerpoDeTriangulo;
+    std::vector<char> cuerpoAlSol; // per sun: whether the hull casts as the faces do
+    // An edge of one triangle only, as it turns in it.
+    struct Borde {
+        Vector3 a, b;
+        int triangulo;
+    };
+    // Per row: the bodies two or more of whose faces reach it, and those along which a band
+    // runs, by the row's stamp.
+    std::vector<unsigned> selloCuerpo, bandaCuerpo;
+    std::vector<int> cuentaCuerpo;
+    unsigned selloCuerpos = 0;
+    void HallarCuerpos(const std::vector<TrianguloSombreado>& t, const std::vector<char>& abierto,
+                       const std::vector<int>& raiz, const std::vector<Borde>& bordes);
+    void AgruparCuerpos();
     // The unions shared by the panels of a row's run, one for each set of bands they lie in,
     // and the panel each was taken for, whose cells they share.
     struct Comun {
@@ -647,19 +721,27 @@ void CSombreado::Trabajo::ContarHuecos() {
     inicioHuecos.assign(filas.size(), -1);
     huecosAntes.clear();
     conHuecos = false;
+    // One pass over each line's slots: a line found to hold none empty gives its place back.
     for (std::size_t f = 0; f < filas.size(); ++f) {
         const FilaPaneles& fila = filas[f];
-        if (!fila.ConHuecos()) {
+        if (fila.indices.empty()) {
+            continue;
+        }
+        const std::size_t inicio = huecosAntes.size();
+        huecosAntes.resize(inicio + fila.indices.size() + 1);
+        int* cuentas = huecosAntes.data() + inicio;
+        int cuenta = 0;
+        cuentas[0] = 0;
+        for (std::size_t k = 0; k < fila.indices.size(); ++k) {
+            cuenta += fila.indices[k] < 0 ? 1 : 0;
+            cuentas[k + 1] = cuenta;
+        }
+        if (cuenta == 0) {
+            huecosAntes.resize(inicio);
             continue;
         }
         conHuecos = true;
-        inicioHuecos[f] = static_cast<int>(huecosAntes.size());
-        int cuenta = 0;
-        huecosAntes.push_back(0);
-        for (int k = 0; k < fila.numero; ++k) {
-            cuenta += fila.Panel(k) < 0 ? 1 : 0;
-            huecosAntes.push_back(cuenta);
-        }
+        inicioHuecos[f] = static_cast<int>(inicio);
     }
 }
 
@@ -779,7 +861,30 @@ void CSombreado::Trabajo::PrepararCaras(const CGeometriaSombreado& g, const Vect
             obstaculosDeCara.push_back(PrepararCara(t.esquinas.data(), 3, t.normal, k, s));
             vistaObstaculos.push_back(ProyectarHaciaSol(t.esquinas, marco));
         }
+        obstaculosDeCara.back().cuerpo = cuerpoDeTriangulo.empty() ? -1 : cuerpoDeTriangulo[k];
         cajasObstaculos.push_back(vistaObstaculos.back().caja);
+    }
+    // Each body's faces turned to the sun, gathered by body.
+    cuerpoAlSol.resize(cuerpos.size());
+    for (std::size_t c = 0; c < cuerpos.size(); ++c) {
+        cuerpoAlSol[c] = ProductoEscalar(cuerpos[c].base, s) <= 0.0;
+    }
+    PrepararSiluetas();
+    inicioCarasCuerpo.assign(cuerpos.size() + 1, 0);
+    for (const CaraAlSol& c : obstaculosDeCara) {
+        if (c.cuerpo >= 0) {
+            ++inicioCarasCuerpo[static_cast<std::size_t>(c.cuerpo) + 1];
+        }
+    }
+    for (std::size_t c = 0; c < cuerpos.size(); ++c) {
+        inicioCarasCuerpo[c + 1] += inicioCarasCuerpo[c];
+    }
+    carasCuerpo.resize(static_cast<std::size_t>(inicioCarasCuerpo.back()));
+    llenasCuerpo.assign(inicioCarasCuerpo.begin(), inicioCarasCuerpo.end() - 1);
+    for (int m = 0; m < static_cast<int>(obstaculosDeCara.size()); ++m) {
+        if (const int c = obstaculosDeCara[m].cuerpo; c >= 0) {
+            carasCuerpo[static_cast<std::size_t>(llenasCuerpo[c]++)] = m;
+        }
     }
     indiceHecho = false; // built when a row first needs it
     conTravesia = false;
@@ -808,9 +913,9 @@ void CSombreado::Trabajo::AnadirCara(CaraAlSol& alSol, const ProyeccionSol& vist
     if (pasos.Vacio()) {
         return;
     }
-    Fija fija{alSol.esquinas, alSol.n, 0, 0,
-              alSol.lado * alSol.lado <
-                  4.0 * (primero.ancho * primero.ancho + primero.alto * primero.alto)};
+    const bool pequena = alSol.lado * alSol.lado <
+                         4.0 * (primero.ancho * primero.ancho + primero.alto * primero.alto);
+    Fija fija{alSol.esquinas, alSol.n, 0, 0, pequena, alSol.cuerpo};
     PasosEnteros(pasos, 0, r.numero - 1, fija.desde, fija.hasta);
     if (fija.desde <= fija.hasta) {
         fijas.push_back(fija);
@@ -931,7 +1036,26 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
         }
     }
     // Only the obstacles' faces whose view overlaps the row's can reach one of its panels.
+    if (++selloCuerpos == 0) {
+        std::fill(selloCuerpo.begin(), selloCuerpo.end(), 0u);
+        std::fill(bandaCuerpo.begin(), bandaCuerpo.end(), 0u);
+        std::fill(anadidoCuerpo.begin(), anadidoCuerpo.end(), 0u);
+        selloVistaPrimero = 0;
+        selloCuerpos = 1;
+    }
+    // A body too short for a band along the row is tested whole, once, in place of its faces.
+    const double largoPaso = Modulo(r.paso);
     const auto anadir = [&](int m) {
+        const int c = obstaculosDeCara[m].cuerpo;
+        if (c >= 0 && cuerpoAlSol[c] &&
+            (r.numero < kPanelesBanda || cuerpos[c].diametro <= kPanelesBanda * largoPaso)) {
+            if (anadidoCuerpo[c] != selloCuerpos) {
+                anadidoCuerpo[c] = selloCuerpos;
+                PrepararSilueta(static_cast<std::size_t>(c));
+                AnadirCuerpo(c, fila, pasoR);
+            }
+            return;
+        }
         AnadirCara(obstaculosDeCara[m], vistaObstaculos[m], s, fila);
     };
     if (!RecorrerAlTraves(fila, pasoR, anadir)) {
@@ -953,6 +1077,7 @@ bool CSombreado::Trabajo::PrepararFila(const CGeometriaSombreado& g, const Vecto
         }
     }
     BuscarBandas(ref, s, fila, permitido - error);
+    AgruparCuerpos();
     return true;
 }
 
@@ -1056,10 +1181,17 @@ void CSombreado::Trabajo::PrepararCuadros(const CGeometriaSombreado& g) {
         parejaCuadro.clear();
         cuadros.clear();
         primerTriangulo.clear();
+        cuerpos.clear();
+        cuerpoDeTriangulo.clear();
         return;
     }
+    // The same bits first: a compare of the bytes costs a fraction of one value by value.
+    static_assert(sizeof(TrianguloSombreado) == 12 * sizeof(double));
     if (t.size() == obstaculosVistos.size() &&
-        std::equal(t.begin(), t.end(), obstaculosVistos.begin(), MismoTriangulo)) {
+        (t.empty() ||
+         std::memcmp(t.data(), obstaculosVistos.data(), t.size() * sizeof(TrianguloSombreado)) ==
+             0 ||
+         std::equal(t.begin(), t.end(), obstaculosVistos.begin(), MismoTriangulo))) {
         return;
     }
     obstaculosVistos = t;
@@ -1076,16 +1208,18 @@ void CSombreado::Trabajo::PrepararCuadros(const CGeometriaSombreado& g) {
     struct Arista {
         Vector3 a, b;
         int triangulo;
+        bool invertida; // b before a in the triangle's turn
     };
     std::vector<Arista> aristas;
     aristas.reserve(3 * t.size());
     for (int k = 0; k < static_cast<int>(t.size()); ++k) {
         for (int e = 0; e < 3; ++e) {
             Vector3 a = t[k].esquinas[e], b = t[k].esquinas[(e + 1) % 3];
-            if (b < a) {
+            const bool invertida = b < a;
+            if (invertida) {
                 std::swap(a, b);
             }
-            aristas.push_back({a, b, k});
+            aristas.push_back({a, b, k, invertida});
         }
     }
     std::sort(aristas.begin(), aristas.end(), [](const Arista& x, const Arista& y) {
@@ -1110,6 +1244,466 @@ void CSombreado::Trabajo::PrepararCuadros(const CGeometriaSombreado& g) {
             primerTriangulo.push_back(std::min(x.triangulo, y.triangulo));
         }
     }
+    // The triangles joined across each edge that two of them share, turning opposite ways: a
+    // body is closed when every edge of it is so shared.
+    std::vector<int> raiz(t.size());
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        raiz[k] = static_cast<int>(k);
+    }
+    const auto buscar = [&](int k) {
+        while (raiz[k] != k) {
+            k = raiz[k] = raiz[raiz[k]];
+        }
+        return k;
+    };
+    std::vector<char> abierto(t.size(), 0);
+    std::vector<Borde> bordes;
+    for (std::size_t k = 0; k < aristas.size();) {
+        std::size_t j = k + 1;
+        while (j < aristas.size() && aristas[j].a == aristas[k].a && aristas[j].b == aristas[k].b) {
+            ++j;
+        }
+        const Arista& x = aristas[k];
+        if (j - k == 2 && x.invertida != aristas[k + 1].invertida) {
+            raiz[buscar(x.triangulo)] = buscar(aristas[k + 1].triangulo);
+        } else if (j - k == 1) {
+            bordes.push_back(x.invertida ? Borde{x.b, x.a, x.triangulo}
+                                         : Borde{x.a, x.b, x.triangulo});
+        } else {
+            for (std::size_t m = k; m < j; ++m) {
+                abierto[aristas[m].triangulo] = 1;
+            }
+        }
+        k = j;
+    }
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        raiz[k] = buscar(static_cast<int>(k));
+    }
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        if (abierto[k] || deMalla[k]) {
+            abierto[raiz[k]] = 1;
+        }
+    }
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        abierto[k] = abierto[raiz[k]];
+    }
+    HallarCuerpos(t, abierto, raiz, bordes);
+}
+
+// Of the closed sets of triangles, those that are convex bodies of few corners: every corner
+// behind or on every face's plane, each face square to its normal.
+void CSombreado::Trabajo::HallarCuerpos(const std::vector<TrianguloSombreado>& t,
+                                        const std::vector<char>& abierto,
+                                        const std::vector<int>& raiz,
+                                        const std::vector<Borde>& bordes) {
+    cuerpos.clear();
+    cuerpoDeTriangulo.assign(t.size(), -1);
+    std::vector<int> cuerpoDeRaiz(t.size(), -1);
+    std::vector<char> descartado;
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        if (abierto[k]) {
+            continue;
+        }
+        int& c = cuerpoDeRaiz[static_cast<std::size_t>(raiz[k])];
+        if (c < 0) {
+            c = static_cast<int>(cuerpos.size());
+            cuerpos.emplace_back();
+            descartado.push_back(0);
+        }
+        cuerpoDeTriangulo[k] = c;
+        if (descartado[c]) {
+            continue;
+        }
+        Cuerpo& cuerpo = cuerpos[c];
+        std::array<int, 3> indices{};
+        for (int e = 0; e < 3 && !descartado[c]; ++e) {
+            const Vector3& q = t[k].esquinas[e];
+            const auto donde = std::find(cuerpo.esquinas.begin(), cuerpo.esquinas.end(), q);
+            indices[e] = static_cast<int>(donde - cuerpo.esquinas.begin());
+            if (donde == cuerpo.esquinas.end()) {
+                if (cuerpo.esquinas.size() == kMaxEsquinasCuerpo) {
+                    descartado[c] = 1;
+                } else {
+                    cuerpo.esquinas.push_back(q);
+                }
+            }
+        }
+        for (int e = 0; e < 3 && !descartado[c]; ++e) {
+            const std::array<int, 2> arista{std::min(indices[e], indices[(e + 1) % 3]),
+                                            std::max(indices[e], indices[(e + 1) % 3])};
+            const auto donde = std::find(cuerpo.aristas.begin(), cuerpo.aristas.end(), arista);
+            if (donde != cuerpo.aristas.end()) {
+                cuerpo.caras[static_cast<std::size_t>(donde - cuerpo.aristas.begin())][1] =
+                    t[k].normal;
+            } else if (cuerpo.aristas.size() == kMaxAristasCuerpo) {
+                descartado[c] = 1;
+            } else {
+                cuerpo.aristas.push_back(arista);
+                cuerpo.caras.push_back({t[k].normal, Vector3{0.0, 0.0, 0.0}});
+            }
+        }
+    }
+    // Far above the rounding of placed corners, far below what a dent would change.
+    std::vector<double> tolerancias(cuerpos.size(), 1e-12);
+    for (std::size_t c = 0; c < cuerpos.size(); ++c) {
+        for (const Vector3& q : cuerpos[c].esquinas) {
+            tolerancias[c] = std::max(tolerancias[c], 1e-12 * NormaMaxima(q));
+        }
+    }
+    // The edges of one triangle only must all lie in one plane, that of the base the body
+    // lacks, with every corner behind it.
+    std::vector<Vector3> newell(cuerpos.size(), Vector3{0.0, 0.0, 0.0});
+    std::vector<Vector3> punto(cuerpos.size());
+    for (const Borde& b : bordes) {
+        const int c = cuerpoDeTriangulo[b.triangulo];
+        if (c >= 0) {
+            const Vector3& o = cuerpos[c].esquinas.front();
+            newell[c] = Suma(newell[c], ProductoVectorial(Resta(b.a, o), Resta(b.b, o)));
+            punto[c] = b.a;
+        }
+    }
+    for (std::size_t c = 0; c < cuerpos.size(); ++c) {
+        const double m = Modulo(newell[c]);
+        if (descartado[c] || m == 0.0) {
+            continue;
+        }
+        Vector3 n = Escalar(newell[c], 1.0 / m);
+        double delante = -1e300, detras = 1e300;
+        for (const Vector3& q : cuerpos[c].esquinas) {
+            const double d = ProductoEscalar(Resta(q, punto[c]), n);
+            delante = std::max(delante, d);
+            detras = std::min(detras, d);
+        }
+        if (delante > tolerancias[c]) {
+            n = Escalar(n, -1.0);
+            std::swap(delante, detras);
+            delante = -delante;
+            detras = -detras;
+        }
+        if (delante > tolerancias[c] || !(detras < -tolerancias[c])) {
+            descartado[c] = 1;
+            continue;
+        }
+        cuerpos[c].base = n;
+    }
+    for (const Borde& b : bordes) {
+        const int c = cuerpoDeTriangulo[b.triangulo];
+        if (c >= 0 && !descartado[c] &&
+            (Modulo(cuerpos[c].base) == 0.0 ||
+             std::fabs(ProductoEscalar(Resta(b.a, punto[c]), cuerpos[c].base)) > tolerancias[c] ||
+             std::fabs(ProductoEscalar(Resta(b.b, punto[c]), cuerpos[c].base)) > tolerancias[c])) {
+            descartado[c] = 1;
+        }
+    }
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        const int c = cuerpoDeTriangulo[k];
+        if (c < 0 || descartado[c]) {
+            continue;
+        }
+        const TrianguloSombreado& tri = t[k];
+        const Cuerpo& cuerpo = cuerpos[c];
+        const double tolerancia = tolerancias[c];
+        if (!(std::fabs(ProductoEscalar(tri.normal, tri.normal) - 1.0) <= 1e-9)) {
+            descartado[c] = 1; // a face that the reference would never cast
+            continue;
+        }
+        for (const Vector3& q : cuerpo.esquinas) {
+            const double d = ProductoEscalar(Resta(q, tri.esquinas[0]), tri.normal);
+            if (d > tolerancia) {
+                descartado[c] = 1;
+                break;
+            }
+        }
+        for (int e = 1; e < 3; ++e) {
+            if (std::fabs(ProductoEscalar(Resta(tri.esquinas[e], tri.esquinas[0]), tri.normal)) >
+                tolerancia) {
+                descartado[c] = 1;
+            }
+        }
+    }
+    // The bodies left out cast face by face; the rest are renumbered.
+    std::vector<int> nuevo(cuerpos.size(), -1);
+    std::size_t quedan = 0;
+    for (std::size_t c = 0; c < cuerpos.size(); ++c) {
+        if (!descartado[c]) {
+            nuevo[c] = static_cast<int>(quedan);
+            if (quedan != c) {
+                cuerpos[quedan] = std::move(cuerpos[c]);
+            }
+            ++quedan;
+        }
+    }
+    cuerpos.resize(quedan);
+    for (int& c : cuerpoDeTriangulo) {
+        c = c < 0 ? -1 : nuevo[static_cast<std::size_t>(c)];
+    }
+    cuentaCuerpo.assign(cuerpos.size(), 0);
+    anadidoCuerpo.assign(cuerpos.size(), 0u);
+    for (Cuerpo& cuerpo : cuerpos) {
+        cuerpo.diagonal.resize(cuerpo.caras.size());
+        for (std::size_t e = 0; e < cuerpo.caras.size(); ++e) {
+            const std::array<Vector3, 2>& n = cuerpo.caras[e];
+            cuerpo.diagonal[e] = Modulo(n[1]) > 0.0 && NormaMaxima(Resta(n[0], n[1])) <= 1e-12;
+        }
+        for (const Vector3& p : cuerpo.esquinas) {
+            for (const Vector3& q : cuerpo.esquinas) {
+                cuerpo.diametro = std::max(cuerpo.diametro, Modulo(Resta(p, q)));
+            }
+        }
+    }
+    selloCuerpo.assign(cuerpos.size(), 0u);
+    bandaCuerpo.assign(cuerpos.size(), 0u);
+    selloCuerpos = 0;
+    selloVistaPrimero = 0;
+}
+
+// Each body seen along the sun: its box and the outline of its corners, counter-clockwise;
+// its corners and edges that bound its faces turned to the sun.
+void CSombreado::Trabajo::PrepararSiluetas() {
+    vistaCuerpos.resize(cuerpos.size());
+    esquinasSol.resize(cuerpos.size() * kMaxEsquinasCuerpo);
+    esquinasAlSol.resize(cuerpos.size() * kMaxEsquinasCuerpo);
+    aristasAlSol.resize(cuerpos.size() * kMaxAristasCuerpo);
+    siluetaAlSol.resize(cuerpos.size() * kMaxEsquinasCuerpo);
+    cuantasAlSol.resize(cuerpos.size());
+    ladosSilueta.resize(cuerpos.size() * kMaxEsquinasCuerpo);
+    numLados.resize(cuerpos.size());
+    siluetaHecha.resize(cuerpos.size());
+    if (++selloSol == 0) {
+        std::fill(siluetaHecha.begin(), siluetaHecha.end(), 0u);
+        selloSol = 1;
+    }
+}
+
+// One body's, the first time a row needs it for this sun.
+void CSombreado::Trabajo::PrepararSilueta(std::size_t c) {
+    if (siluetaHecha[c] == selloSol) {
+        return;
+    }
+    siluetaHecha[c] = selloSol;
+    std::array<Punto2, kMaxEsquinasCuerpo> puntos;
+    std::array<int, kMaxEsquinasCuerpo> orden;
+    std::array<int, 2 * kMaxEsquinasCuerpo> casco;
+    cuantasAlSol[c] = {0, 0, 0};
+    numLados[c] = 0;
+    {
+        const std::vector<Vector3>& e = cuerpos[c].esquinas;
+        const Cuerpo& cuerpo = cuerpos[c];
+        std::array<int, kMaxEsquinasCuerpo> nuevaEsquina;
+        nuevaEsquina.fill(-1);
+        std::array<int, 3>& cuantas = cuantasAlSol[c];
+        for (std::size_t a = 0; a < cuerpo.aristas.size(); ++a) {
+            if (cuerpo.diagonal[a] || !(ProductoEscalar(cuerpo.caras[a][0], marco.s) > 0.0 ||
+                                        ProductoEscalar(cuerpo.caras[a][1], marco.s) > 0.0)) {
+                continue;
+            }
+            std::array<int, 2> arista{};
+            for (int j = 0; j < 2; ++j) {
+                int& nueva = nuevaEsquina[static_cast<std::size_t>(cuerpo.aristas[a][j])];
+                if (nueva < 0) {
+                    nueva = cuantas[0]++;
+                    esquinasAlSol[c * kMaxEsquinasCuerpo + static_cast<std::size_t>(nueva)] =
+                        e[static_cast<std::size_t>(cuerpo.aristas[a][j])];
+                }
+                arista[j] = nueva;
+            }
+            aristasAlSol[c * kMaxAristasCuerpo + static_cast<std::size_t>(cuantas[1]++)] = arista;
+        }
+        ProyeccionSol& v = vistaCuerpos[c];
+        v = {{1e300, 1e300, -1e300, -1e300}, 1e300, -1e300};
+        const int m = static_cast<int>(e.size());
+        for (int i = 0; i < m; ++i) {
+            const double x = ProductoEscalar(e[i], marco.e1), y = ProductoEscalar(e[i], marco.e2),
+                         h = ProductoEscalar(e[i], marco.s);
+            puntos[i] = {x, y};
+            esquinasSol[c * kMaxEsquinasCuerpo + static_cast<std::size_t>(i)] = {x, y};
+            v.caja = {std::min(v.caja.xMin, x), std::min(v.caja.yMin, y), std::max(v.caja.xMax, x),
+                      std::max(v.caja.yMax, y)};
+            v.alturaMin = std::min(v.alturaMin, h);
+            v.alturaMax = std::max(v.alturaMax, h);
+        }
+        // By x, then y: an insertion sort, as they are few.
+        for (int i = 0; i < m; ++i) {
+            const Punto2 v = puntos[i];
+            int j = i;
+            for (; j > 0 && (puntos[orden[j - 1]].x > v.x ||
+                             (puntos[orden[j - 1]].x == v.x && puntos[orden[j - 1]].y > v.y));
+                 --j) {
+                orden[j] = orden[j - 1];
+            }
+            orden[j] = i;
+        }
+        const auto giro = [&](int o, int a, int b) {
+            const Punto2 &po = puntos[o], &pa = puntos[a], &pb = puntos[b];
+            return (pa.x - po.x) * (pb.y - po.y) - (pa.y - po.y) * (pb.x - po.x);
+        };
+        int k = 0;
+        for (int i = 0; i < m; ++i) {
+            while (k >= 2 && !(giro(casco[k - 2], casco[k - 1], orden[i]) > 0.0)) {
+                --k;
+            }
+            casco[k++] = orden[i];
+        }
+        for (int i = m - 2, abajo = k + 1; i >= 0; --i) {
+            while (k >= abajo && !(giro(casco[k - 2], casco[k - 1], orden[i]) > 0.0)) {
+                --k;
+            }
+            casco[k++] = orden[i];
+        }
+        for (int i = 0; i + 1 < k; ++i) {
+            const Punto2 &a = puntos[casco[i]], &b = puntos[casco[i + 1]];
+            const double dx = b.x - a.x, dy = b.y - a.y;
+            const double largo = std::sqrt(dx * dx + dy * dy);
+            if (largo > 0.0) {
+                const double nx = dy / largo, ny = -dx / largo;
+                ladosSilueta[c * kMaxEsquinasCuerpo + static_cast<std::size_t>(numLados[c]++)] = {
+                    nx, ny, nx * a.x + ny * a.y};
+            }
+        }
+        // The outline among the corners of the faces turned to the sun, where they hold it.
+        cuantas[2] = k - 1 >= 3 ? k - 1 : 0;
+        for (int i = 0; i < cuantas[2]; ++i) {
+            const int nueva = nuevaEsquina[static_cast<std::size_t>(casco[i])];
+            if (nueva < 0) {
+                cuantas[2] = 0;
+                break;
+            }
+            siluetaAlSol[c * kMaxEsquinasCuerpo + static_cast<std::size_t>(i)] = nueva;
+        }
+    }
+}
+
+// A body whose hull casts: the panels of the row whose view of the sun overlaps its outline,
+// by its box and then by each side of the outline, with a margin far above the rows'
+// deviations and the products' rounding.
+void CSombreado::Trabajo::AnadirCuerpo(int c, int fila, const Vector3& pasoR) {
+    const FilaPaneles& r = filas[fila];
+    Pasos pasos = PasosEnLinea(vistaPrimero[fila], vistaCuerpos[c], Escalar(pasoR, -1.0), 0.0);
+    if (pasos.Vacio()) {
+        return;
+    }
+    // The row's first panel seen along the sun, once a row.
+    if (selloVistaPrimero != selloCuerpos) {
+        selloVistaPrimero = selloCuerpos;
+        for (int i = 0; i < 4; ++i) {
+            const Vector3& q = primeroFila->esquinas[i];
+            vistaPanel[i] = {ProductoEscalar(q, marco.e1), ProductoEscalar(q, marco.e2)};
+        }
+        for (int i = 0; i < 2; ++i) {
+            EjePanel& eje = ejesPanel[i];
+            const double dx = vistaPanel[i + 1].x - vistaPanel[i].x;
+            const double dy = vistaPanel[i + 1].y - vistaPanel[i].y;
+            const double largo = std::sqrt(dx * dx + dy * dy);
+            eje.valido = largo > 0.0;
+            if (!eje.valido) {
+                continue;
+            }
+            eje.nx = dy / largo;
+            eje.ny = -dx / largo;
+            eje.aMin = 1e300;
+            eje.aMax = -1e300;
+            for (const Punto2& q : vistaPanel) {
+                eje.aMin = std::min(eje.aMin, eje.nx * q.x + eje.ny * q.y);
+                eje.aMax = std::max(eje.aMax, eje.nx * q.x + eje.ny * q.y);
+            }
+            eje.paso = eje.nx * pasoR[0] + eje.ny * pasoR[1];
+        }
+    }
+    const std::array<Punto2, 4>& primero = vistaPanel;
+    const double margen = 1e-7 + 8.0 * r.desviacion;
+    const LadoSilueta* lados = &ladosSilueta[static_cast<std::size_t>(c) * kMaxEsquinasCuerpo];
+    for (int l = 0; l < numLados[c] && !pasos.Vacio(); ++l) {
+        const LadoSilueta& lado = lados[l];
+        double menor = 1e300;
+        for (const Punto2& q : primero) {
+            menor = std::min(menor, lado.nx * q.x + lado.ny * q.y);
+        }
+        pasos.Restringir(menor, menor, lado.nx * pasoR[0] + lado.ny * pasoR[1],
+                         -std::numeric_limits<double>::infinity(), lado.o + margen);
+    }
+    // The axes square to the panel's sides seen along the sun, which a thin view of a panel
+    // under a low sun most often leaves the body by.
+    const std::vector<Vector3>& esquinas = cuerpos[c].esquinas;
+    for (int i = 0; i < 2 && !pasos.Vacio(); ++i) {
+        const EjePanel& eje = ejesPanel[i];
+        if (!eje.valido) {
+            continue;
+        }
+        double bMin = 1e300, bMax = -1e300;
+        const Punto2* vistas = &esquinasSol[static_cast<std::size_t>(c) * kMaxEsquinasCuerpo];
+        for (std::size_t j = 0; j < esquinas.size(); ++j) {
+            const double a = eje.nx * vistas[j].x + eje.ny * vistas[j].y;
+            bMin = std::min(bMin, a);
+            bMax = std::max(bMax, a);
+        }
+        pasos.Restringir(eje.aMin, eje.aMax, eje.paso, bMin - margen, bMax + margen);
+    }
+    // Some corner must stand in front of the panel's plane: the row's panels share their
+    // reference's frame to its axes' deviation, over the body's distance from them.
+    const PanelSombreado& p0 = *primeroFila;
+    double delante = -1e300;
+    for (const Vector3& q : esquinas) {
+        delante = std::max(delante, ProductoEscalar(Resta(q, p0.esquinas[0]), p0.normal));
+    }
+    const double lejos = NormaMaxima(Resta(esquinas.front(), p0.esquinas[0])) +
+                         cuerpos[c].diametro + r.numero * NormaMaxima(r.paso);
+    const double margenPlano = 1e-7 + 8.0 * (r.desviacion + r.desviacionEjes * lejos);
+    pasos.Restringir(delante, delante, -ProductoEscalar(r.paso, p0.normal),
+                     kHolguraSombra - margenPlano, std::numeric_limits<double>::infinity());
+    if (pasos.Vacio()) {
+        return;
+    }
+    Fija fija{nullptr, 0, 0, 0, true, c, true};
+    PasosEnteros(pasos, 0, r.numero - 1, fija.desde, fija.hasta);
+    if (fija.desde <= fija.hasta) {
+        fijas.push_back(fija);
+    }
+}
+
+// The faces of one body that reach the row, two or more and none of them a band along it, give
+// way to the whole body over the panels any of them reaches.
+void CSombreado::Trabajo::AgruparCuerpos() {
+    if (cuerpos.empty() || fijas.size() < 2) {
+        return;
+    }
+    std::size_t conCuerpo = 0;
+    for (const Fija& f : fijas) {
+        if (f.cuerpo < 0 || bandaCuerpo[static_cast<std::size_t>(f.cuerpo)] == selloCuerpos ||
+            !cuerpoAlSol[static_cast<std::size_t>(f.cuerpo)]) {
+            continue;
+        }
+        const auto c = static_cast<std::size_t>(f.cuerpo);
+        if (selloCuerpo[c] != selloCuerpos) {
+            selloCuerpo[c] = selloCuerpos;
+            cuentaCuerpo[c] = 0;
+        }
+        ++cuentaCuerpo[c];
+        ++conCuerpo;
+    }
+    if (conCuerpo < 2) {
+        return;
+    }
+    std::size_t escritas = 0;
+    for (std::size_t f = 0; f < fijas.size(); ++f) {
+        const Fija fija = fijas[f];
+        const auto c = static_cast<std::size_t>(fija.cuerpo);
+        if (fija.cuerpo < 0 || bandaCuerpo[c] == selloCuerpos || !cuerpoAlSol[c] ||
+            selloCuerpo[c] != selloCuerpos || cuentaCuerpo[c] == 1) {
+            fijas[escritas++] = fija;
+            continue;
+        }
+        if (cuentaCuerpo[c] > 0) {
+            // Its first face: the body takes its place; the count, negated, where it stands.
+            cuentaCuerpo[c] = -1 - static_cast<int>(escritas);
+            PrepararSilueta(c);
+            fijas[escritas++] = {nullptr, 0, fija.desde, fija.hasta, true, fija.cuerpo, true};
+            continue;
+        }
+        Fija& entero = fijas[static_cast<std::size_t>(-1 - cuentaCuerpo[c])];
+        entero.desde = std::min(entero.desde, fija.desde);
+        entero.hasta = std::max(entero.hasta, fija.hasta);
+    }
+    fijas.resize(escritas);
 }
 
 // A row seen along the sun is its first panel's box moved along the steps: it stands within that
@@ -1159,7 +1753,6 @@ bool CSombreado::Trabajo::RecorrerAlTraves(int fila, const Vector3& pasoR, Visit
 void CSombreado::Trabajo::BuscarBandas(const Referencia& ref, const Vector3& s, int fila,
                                        double margenError) {
     // Too few panels would share it to pay its search.
-    constexpr int kPanelesBanda = 4;
     const FilaPaneles& r = filas[fila];
     const double largoPaso = Modulo(r.paso);
     if (r.numero < kPanelesBanda || !(largoPaso > 0.0)) {
@@ -1245,10 +1838,14 @@ void CSombreado::Trabajo::BuscarBandas(const Referencia& ref, const Vector3& s, 
         // those after it in a new entry.
         fijas[f].hasta = std::min(fija.hasta, desde - 1);
         if (fija.hasta > hasta) {
-            fijas.push_back({fija.esquinas, 4, std::max(fija.desde, hasta + 1), fija.hasta});
+            fijas.push_back({fija.esquinas, 4, std::max(fija.desde, hasta + 1), fija.hasta,
+                             fija.pequena, fija.cuerpo});
         }
         if (banda.sombra.alcance != AlcanceSombra::Ninguna) {
             bandas.push_back(banda);
+        }
+        if (fija.cuerpo >= 0) {
+            bandaCuerpo[static_cast<std::size_t>(fija.cuerpo)] = selloCuerpos;
         }
     }
     // A fixed body that reaches no panel any longer is left out.
@@ -1483,6 +2080,7 @@ void CSombreado::Trabajo::EmpezarFijasActivas() {
     porDesde.resize(fijas.size());
     activas.clear();
     siguienteFija = 0;
+    finActivas = proximaFija = std::numeric_limits<int>::max();
     if (fijas.empty()) {
         return;
     }
@@ -1505,6 +2103,7 @@ void CSombreado::Trabajo::EmpezarFijasActivas() {
         for (std::size_t f = 0; f < fijas.size(); ++f) {
             porDesde[cuentaDesde[static_cast<std::size_t>(fijas[f].desde - menor)]++] = f;
         }
+        proximaFija = fijas[porDesde.front()].desde;
         return;
     }
     for (std::size_t f = 0; f < fijas.size(); ++f) {
@@ -1514,6 +2113,7 @@ void CSombreado::Trabajo::EmpezarFijasActivas() {
     std::sort(porDesde.begin(), porDesde.end(), [&](std::size_t a, std::size_t b) {
         return fijas[a].desde != fijas[b].desde ? fijas[a].desde < fijas[b].desde : a < b;
     });
+    proximaFija = fijas[porDesde.front()].desde;
 }
 
 // Panel k of the row, after panel k − 1: the bodies whose span starts at k come in, those whose
@@ -1524,14 +2124,26 @@ void CSombreado::Trabajo::AvanzarFijasActivas(int k) {
     }
     const std::size_t antes = activas.size();
     while (siguienteFija < porDesde.size() && fijas[porDesde[siguienteFija]].desde <= k) {
+        finActivas = std::min(finActivas, fijas[porDesde[siguienteFija]].hasta);
         activas.push_back(porDesde[siguienteFija++]);
     }
+    proximaFija = siguienteFija < porDesde.size() ? fijas[porDesde[siguienteFija]].desde
+                                                  : std::numeric_limits<int>::max();
     if (activas.size() != antes) {
         std::sort(activas.begin(), activas.end());
     }
-    activas.erase(std::remove_if(activas.begin(), activas.end(),
-                                 [&](std::size_t f) { return fijas[f].hasta < k; }),
-                  activas.end());
+    // Only once the first of them has ended.
+    if (k > finActivas) {
+        finActivas = std::numeric_limits<int>::max();
+        std::size_t quedan = 0;
+        for (const std::size_t f : activas) {
+            if (fijas[f].hasta >= k) {
+                activas[quedan++] = f;
+                finActivas = std::min(finActivas, fijas[f].hasta);
+            }
+        }
+        activas.resize(quedan);
+    }
 }
 
 // The shared union of a run: a panel of the row's run that no fixed body reaches receives only
@@ -1551,7 +2163,10 @@ void CSombreado::Trabajo::SombrearFila(const CGeometriaSombreado& g, const Vecto
     EmpezarFijasActivas();
     comunes.clear();
     for (int k = 0; k < r.numero; ++k) {
-        AvanzarFijasActivas(k);
+        // Most panels neither start nor end a fixed body's span.
+        if (k >= proximaFija || k > finActivas) {
+            AvanzarFijasActivas(k);
+        }
         const int i = IndicePanel(r, k);
         if (i < 0) {
             continue; // a slot without a panel
@@ -1628,17 +2243,39 @@ inline bool CSombreado::Trabajo::SombrasFijas(const PanelSombreado& p, const Vec
         if (!receptor) {
             receptor = Receptor(p, s);
         }
+        const auto tomar = [&](AlcanceSombra alcance, const PoligonoSombra& sombra) {
+            switch (alcance) {
+            case AlcanceSombra::Ninguna:
+                break;
+            case AlcanceSombra::Parcial:
+                propias.push_back(sombra);
+                propiasUnicas = propiasUnicas || fija.pequena;
+                break;
+            case AlcanceSombra::Completa:
+                completa = true;
+                break;
+            }
+        };
         PoligonoSombra sombra;
-        switch (ProyectarSombra(*receptor, fija.esquinas, fija.n, sombra)) {
-        case AlcanceSombra::Ninguna:
-            break;
-        case AlcanceSombra::Parcial:
-            propias.push_back(sombra);
-            propiasUnicas = propiasUnicas || fija.pequena;
-            break;
-        case AlcanceSombra::Completa:
-            completa = true;
-            break;
+        if (!fija.entero) {
+            tomar(ProyectarSombra(*receptor, fija.esquinas, fija.n, sombra), sombra);
+            continue;
+        }
+        HuellaSombra huella;
+        const auto c = static_cast<std::size_t>(fija.cuerpo);
+        if (ProyectarHuellaCuerpo(*receptor, &esquinasAlSol[c * kMaxEsquinasCuerpo],
+                                  cuantasAlSol[c][0], &aristasAlSol[c * kMaxAristasCuerpo],
+                                  cuantasAlSol[c][1], &siluetaAlSol[c * kMaxEsquinasCuerpo],
+                                  cuantasAlSol[c][2], huella)) {
+            if (huella.plano.n >= 3) {
+                tomar(RecortarHuella(*receptor, huella, sombra), sombra);
+            }
+            continue;
+        }
+        // A hull of more corners than a clip leaves room for: its faces one by one.
+        for (int j = inicioCarasCuerpo[c]; j < inicioCarasCuerpo[c + 1] && !completa; ++j) {
+            const CaraAlSol& cara = obstaculosDeCara[static_cast<std::size_t>(carasCuerpo[j])];
+            tomar(ProyectarSombra(*receptor, cara.esquinas, cara.n, sombra), sombra);
         }
     }
     return completa;

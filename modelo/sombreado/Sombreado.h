@@ -23,7 +23,10 @@ namespace modelo {
 // shadows come out alike, in any row, share one union; a row standing on a roof face that the
 // sun is in front of skips the hall. A line goes on through the slots an obstacle leaves empty,
 // and a caster's quad along it (a parapet's side) casts the same shadow on every panel whose
-// rays meet it away from its ends: those panels share it as they share the rows' shadows. Rows whose configuration cannot be shown to repeat within
+// rays meet it away from its ends: those panels share it as they share the rows' shadows. A
+// closed convex obstacle of a few corners (a box, closed or standing on its base) casts on a
+// panel one shadow, the hull seen along the sun of its part before the panel's plane, where its
+// faces would cast two or three. Rows whose configuration cannot be shown to repeat within
 // a bound, and the panels that the hall's faces reach, take the exact path of one panel at a
 // time.
 //

@@ -458,6 +458,37 @@ INSTANTIATE_TEST_SUITE_P(
                                lista.front().alto = 1.1;
                                return NaveConObstaculos(NaveLarga(-60.0, 0.0), CVertiente{}, lista);
                            },
+                           false},
+        // Tall boxes turned every way among tilted panels: the panels' planes cut them, so
+        // that only a part of each box stands before a panel, and the low suns stretch them.
+        CasoNaveObstaculos{"CajasAltasEntrePanelesInclinados",
+                           [] {
+                               const CNave nave = NaveLarga(20.0, 6.0);
+                               CVertiente v;
+                               v.orientacion = 0.0;
+                               v.inclinacion = 30.0;
+                               v.altoPanel = 1.0;
+                               v.separacionFilas = 2.2;
+                               std::vector<CObstaculo> lista = Cajas(nave, 4, 23.0);
+                               for (CObstaculo& caja : lista) {
+                                   caja.alto = 2.5;
+                                   caja.largo = 0.7;
+                               }
+                               return NaveConObstaculos(nave, v, lista);
+                           },
+                           false},
+        // Cylinders have more corners than their outline may keep: they cast face by face,
+        // among boxes that cast whole.
+        CasoNaveObstaculos{"CilindrosYCajas",
+                           [] {
+                               const CNave nave = NaveLarga(-15.0, 12.0);
+                               std::vector<CObstaculo> lista = Cajas(nave, 4, 31.0);
+                               for (std::size_t k = 0; k < lista.size(); k += 2) {
+                                   lista[k].tipo = TipoObstaculo::Cilindro;
+                                   lista[k].diametro = 1.1;
+                               }
+                               return NaveConObstaculos(nave, CVertiente{}, lista);
+                           },
                            false}),
     [](const testing::TestParamInfo<CasoNaveObstaculos>& i) {
         return std::string(i.param.nombre);
@@ -503,6 +534,165 @@ TEST(SombraObstaculos, LineasConHuecosQueYaNoCuadranSeSombreanIgual) {
         }
     }
 }
+
+// A prism over a polygon of the plane z = z0 (counter-clockwise from above), its top moved by
+// `arriba`, each face turned outward; with its base or its top, or without.
+std::vector<TrianguloSombreado> Prisma(const std::vector<Vector3>& base, const Vector3& arriba,
+                                       bool conBase, bool conTecho) {
+    std::vector<TrianguloSombreado> t;
+    const auto triangulo = [&](const Vector3& a, const Vector3& b, const Vector3& c) {
+        const Vector3 n = ProductoVectorial(Resta(b, a), Resta(c, a));
+        t.push_back({{a, b, c}, Escalar(n, 1.0 / Modulo(n))});
+    };
+    const std::size_t n = base.size();
+    std::vector<Vector3> techo;
+    for (const Vector3& q : base) {
+        techo.push_back(Suma(q, arriba));
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t j = (k + 1) % n;
+        triangulo(base[k], base[j], techo[j]);
+        triangulo(base[k], techo[j], techo[k]);
+    }
+    for (std::size_t k = 1; k + 1 < n; ++k) {
+        if (conTecho) {
+            triangulo(techo[0], techo[k], techo[k + 1]);
+        }
+        if (conBase) {
+            triangulo(base[0], base[k + 1], base[k]);
+        }
+    }
+    return t;
+}
+
+// The corners of a w × l rectangle about (x, y) at height z, turned by `giro` radians.
+std::vector<Vector3> Rectangulo(double x, double y, double z, double w, double l, double giro) {
+    std::vector<Vector3> r;
+    for (const auto& [u, v] : {std::pair{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}}) {
+        const double a = u * w, b = v * l;
+        r.push_back({x + a * std::cos(giro) - b * std::sin(giro),
+                     y + a * std::sin(giro) + b * std::cos(giro), z});
+    }
+    return r;
+}
+
+struct CasoCuerpo {
+    const char* nombre;
+    // The bodies, from the hall's centre and the height of its panels' centres.
+    std::function<std::vector<TrianguloSombreado>(const Vector3& centro, double z)> cuerpos;
+};
+
+void PrintTo(const CasoCuerpo& c, std::ostream* os) {
+    *os << c.nombre;
+}
+
+class CuerposConvexos : public testing::TestWithParam<CasoCuerpo> {};
+
+// Bodies put into the geometry by hand among the panels: closed boxes whose bottoms sink
+// below the panels' planes or stand above them, leaning prisms, bodies that a convex hull
+// would not cast as their faces do (an L-shaped prism, a box without its top, two boxes
+// sharing a face), under low suns and high ones: the row-sharing engine casts what the
+// reference does.
+TEST_P(CuerposConvexos, ElMotorPorFilasDaLoMismoQueElGeneral) {
+    const CNave nave = NaveLarga(10.0, 10.0);
+    CVertiente v;
+    v.orientacion = 0.0;
+    v.inclinacion = 25.0;
+    v.altoPanel = 1.0;
+    v.separacionFilas = 2.0;
+    const CEscenario e = NaveConObstaculos(nave, v, {});
+    CGeometriaSombreado g = e.GeometriaSombreado();
+    ASSERT_GT(g.NumPaneles(), 0);
+    double z = 0.0;
+    Vector3 centro{0.0, 0.0, 0.0};
+    for (const PanelSombreado& p : g.paneles) {
+        for (int c = 0; c < 3; ++c) {
+            centro[c] += p.esquinas[0][c] / g.NumPaneles();
+        }
+        z += 0.5 * (p.esquinas[0][2] + p.esquinas[2][2]) / g.NumPaneles();
+    }
+    g.obstaculos = GetParam().cuerpos(centro, z);
+    CSombreado rapido;
+    CSombreadoGeneral general;
+    std::vector<SombraPanel> a, b;
+    int parciales = 0;
+    for (const double elevacion : {1.0, 3.0, 7.0, 15.0, 30.0, 60.0, 85.0}) {
+        for (double azimut = -175.0; azimut < 180.0; azimut += 25.0) {
+            const Vector3 s = DireccionHaciaSol(azimut, elevacion);
+            rapido.Calcular(g, s, a);
+            general.Calcular(g, s, b);
+            ASSERT_EQ(a.size(), b.size());
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                ASSERT_EQ(a[i].estado, b[i].estado) << "panel " << i;
+                ASSERT_NEAR(a[i].fraccion, b[i].fraccion, 1e-7)
+                    << "panel " << i << " sun " << azimut << ", " << elevacion;
+                parciales += b[i].fraccion > 0.0 && b[i].fraccion < 1.0 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(parciales, 100);
+}
+
+// Boxes along the hall at a few heights about the panels' centres.
+std::vector<TrianguloSombreado> CajasCerradas(const Vector3& c, double z, double giro, double bajo,
+                                              double alto, bool conBase, bool conTecho) {
+    std::vector<TrianguloSombreado> t;
+    for (int k = 0; k < 5; ++k) {
+        const std::vector<TrianguloSombreado> caja =
+            Prisma(Rectangulo(c[0] - 16.0 + 8.0 * k, c[1] + (k % 2 == 0 ? -3.0 : 4.0), z + bajo,
+                              1.3, 0.9, giro * k),
+                   {0.0, 0.0, alto}, conBase, conTecho);
+        t.insert(t.end(), caja.begin(), caja.end());
+    }
+    return t;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstaculos, CuerposConvexos,
+    testing::Values(CasoCuerpo{"CajasCerradasHundidas",
+                               [](const Vector3& c, double z) {
+                                   return CajasCerradas(c, z, 0.0, -1.0, 2.0, true, true);
+                               }},
+                    CasoCuerpo{"CajasCerradasGiradas",
+                               [](const Vector3& c, double z) {
+                                   return CajasCerradas(c, z, 0.37, -0.4, 1.6, true, true);
+                               }},
+                    CasoCuerpo{"CajasSinBaseSobreLosPaneles",
+                               [](const Vector3& c, double z) {
+                                   return CajasCerradas(c, z, 0.9, 0.8, 1.2, false, true);
+                               }},
+                    CasoCuerpo{"CajasSinTecho",
+                               [](const Vector3& c, double z) {
+                                   return CajasCerradas(c, z, 0.5, -0.5, 1.5, true, false);
+                               }},
+                    CasoCuerpo{"PrismaInclinado",
+                               [](const Vector3& c, double z) {
+                                   return Prisma(Rectangulo(c[0], c[1], z - 0.6, 1.5, 1.0, 0.2),
+                                                 {0.7, -0.4, 1.8}, true, true);
+                               }},
+                    CasoCuerpo{"PrismaEnL",
+                               [](const Vector3& c, double z) {
+                                   const double x = c[0], y = c[1], b = z - 0.5;
+                                   return Prisma({{x, y, b},
+                                                  {x + 3.0, y, b},
+                                                  {x + 3.0, y + 1.0, b},
+                                                  {x + 1.0, y + 1.0, b},
+                                                  {x + 1.0, y + 3.0, b},
+                                                  {x, y + 3.0, b}},
+                                                 {0.0, 0.0, 1.7}, true, true);
+                               }},
+                    CasoCuerpo{"DosCajasConUnaCaraComun",
+                               [](const Vector3& c, double z) {
+                                   std::vector<TrianguloSombreado> t =
+                                       Prisma(Rectangulo(c[0], c[1], z - 0.3, 1.0, 1.0, 0.0),
+                                              {0.0, 0.0, 1.4}, true, true);
+                                   const std::vector<TrianguloSombreado> otra =
+                                       Prisma(Rectangulo(c[0] + 1.0, c[1], z - 0.3, 1.0, 1.0, 0.0),
+                                              {0.0, 0.0, 1.4}, true, true);
+                                   t.insert(t.end(), otra.begin(), otra.end());
+                                   return t;
+                               }}),
+    [](const testing::TestParamInfo<CasoCuerpo>& i) { return std::string(i.param.nombre); });
 
 } // namespace
 } // namespace modelo
